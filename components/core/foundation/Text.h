@@ -1,0 +1,69 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace QuorAssets2009
+{
+
+/// A text that may be null, as a view.
+inline std::string_view ViewOf(const char* text)
+{
+    return text ? text : std::string_view();
+}
+
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// An ASCII letter, a digit or the underscore.
+constexpr bool IsWordCharacter(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+constexpr char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = LowerCase(c);
+    return lower;
+}
+
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+}
+
+/// Joins two parts of a dotted name, either of which may be empty.
+inline std::string Qualify(std::string_view package, std::string_view name)
+{
+    std::string qualified(package);
+    if (!package.empty() && !name.empty())
+        qualified += '.';
+    qualified += name;
+    return qualified;
+}
+
+/// What stands before the last dot of a dotted name; empty when there is no dot.
+inline std::string_view PackageOf(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return name.substr(0, dot == std::string_view::npos ? 0 : dot);
+}
+
+/// What stands after the last dot of a dotted name; all of it when there is no dot.
+inline std::string_view ShortNameOf(std::string_view name)
+{
+    return name.substr(name.rfind('.') + 1);
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/sorted_vector.h"
+
+namespace QuorAssets2009
+{
+
+/// Pointers to objects, in the order of a text key that each object compares itself with. It owns nothing.
+template <class T>
+class sorted_named_vector : public sorted_storage<T*>
+{
+public:
+    using sorted_storage<T*>::sorted_storage;
+
+    /// Of several equal keys, `index` is the first.
+    bool find(const char* key, std::size_t& index) const
+    {
+        const auto isBefore = [key](const T* item) { return *item < key; };
+        if (!this->search([key](const T* item) { return *item > key; }, isBefore, index))
+            return false;
+        while (this->mAllowDuplicates && index > 0 && !isBefore(this->mItems[index - 1]))
+            --index;
+        return true;
+    }
+
+    T* get(const char* key) const
+    {
+        std::size_t index = 0;
+        return find(key, index) ? this->mItems[index] : nullptr;
+    }
+
+    bool contains(const char* key) const { return get(key) != nullptr; }
+
+    /// False when `item` replaced the element with that key.
+    bool add(const char* key, T* item, std::size_t& index)
+    {
+        const bool found = find(key, index);
+        return this->store(found, item, index);
+    }
+
+    /// False, and nothing changes, when the key is taken.
+    bool add_unique(const char* key, T* item, std::size_t& index)
+    {
+        return !find(key, index) && this->store(false, item, index);
+    }
+
+    bool remove(const char* key)
+    {
+        std::size_t index = 0;
+        if (!find(key, index))
+            return false;
+        this->erase(index);
+        return true;
+    }
+
+    /// Takes out this very object, even if it was renamed after it was added.
+    bool remove_item(const T* item) { return std::erase(this->mItems, item) != 0; }
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+/// What the two sorted containers share: the elements, in ascending order, and the binary search.
+template <class T>
+class sorted_storage
+{
+public:
+    explicit sorted_storage(bool allowDuplicates = false) : mAllowDuplicates(allowDuplicates) {}
+
+    std::size_t size() const { return mItems.size(); }
+    bool empty() const { return mItems.empty(); }
+    const T& operator[](std::size_t index) const { return mItems[index]; }
+    auto begin() const { return mItems.begin(); }
+    auto end() const { return mItems.end(); }
+    void erase(std::size_t index) { mItems.erase(mItems.begin() + index); }
+    void clear() { mItems.clear(); }
+
+protected:
+    /// Sets `index` to a match, or to where one would be inserted.
+    template <class IsAfter, class IsBefore>
+    bool search(IsAfter isAfter, IsBefore isBefore, std::size_t& index) const
+    {
+        std::size_t low = 0;
+        for (std::size_t high = mItems.size(); low < high;)
+        {
+            index = (low + high) / 2;
+            if (isAfter(mItems[index]))
+                high = index;
+            else if (isBefore(mItems[index]))
+                low = index + 1;
+            else
+                return true;
+        }
+        index = low;
+        return false;
+    }
+
+    /// Stores `item` where a search ended. False when it took the place of the match.
+    bool store(bool found, const T& item, std::size_t index)
+    {
+        if (found && !mAllowDuplicates)
+        {
+            mItems[index] = item;
+            return false;
+        }
+        mItems.insert(mItems.begin() + index, item);
+        return true;
+    }
+
+    std::vector<T> mItems;
+    bool mAllowDuplicates;
+};
+
+/// Values in the order of their own less-than.
+template <class T>
+class sorted_vector : public sorted_storage<T>
+{
+public:
+    using sorted_storage<T>::sorted_storage;
+
+    bool find(const T& value, std::size_t& index) const
+    {
+        return this->search([&](const T& item) { return value < item; },
+                            [&](const T& item) { return item < value; }, index);
+    }
+
+    bool contains(const T& value) const
+    {
+        std::size_t index = 0;
+        return find(value, index);
+    }
+
+    /// False when `value` replaced an equal element.
+    bool add(const T& value, std::size_t& index)
+    {
+        const bool found = find(value, index);
+        return this->store(found, value, index);
+    }
+
+    /// False, and nothing changes, when there is an equal element.
+    bool add_unique(const T& value, std::size_t& index)
+    {
+        return !find(value, index) && this->store(false, value, index);
+    }
+
+    bool remove(const T& value)
+    {
+        std::size_t index = 0;
+        if (!find(value, index))
+            return false;
+        this->erase(index);
+        return true;
+    }
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,10 @@
+#pragma once
+
+/// Marks what the shared library exports.
+#if !defined(_WIN32)
+#define QUOR_ASSETS_API __attribute__((visibility("default")))
+#elif defined(QUOR_ASSETS_BUILDING)
+#define QUOR_ASSETS_API __declspec(dllexport)
+#else
+#define QUOR_ASSETS_API __declspec(dllimport)
+#endif

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QuorAssets/foundation/PropertyPath.h>
+
+namespace QuorAssets2009
+{
+
+/// A value was compared with one of another kind.
+class QUOR_ASSETS_API BadTypeException
+{
+};
+
+/// A not-a-number took part in a comparison.
+class QUOR_ASSETS_API BadValueException
+{
+};
+
+/// A function was given an input or an output that is not of the declared type.
+class QUOR_ASSETS_API IncompatibleValueException
+{
+};
+
+/// An index lies past the end of a fixed array, a package or a file.
+class QUOR_ASSETS_API IndexOutOfRangeException
+{
+};
+
+/// A path cannot be followed.
+class QUOR_ASSETS_API InvalidPathException
+{
+public:
+    explicit InvalidPathException(const PropertyPath& path) : mPath(path) {}
+
+    const PropertyPath& GetPath() const { return mPath; }
+
+private:
+    PropertyPath mPath;
+};
+
+} // namespace QuorAssets2009

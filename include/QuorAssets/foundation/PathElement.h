@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QuorAssets/foundation/String.h>
+
+namespace QuorAssets2009
+{
+
+/// One step of a `PropertyPath`: a name with the index -1, or an array index with the empty name.
+class QUOR_ASSETS_API PathElement
+{
+public:
+    PathElement(const char* element = "", int index = -1) : mElement(element), mIndex(index) {}
+
+    const char* GetElement() const { return mElement; }
+    int GetIndex() const { return mIndex; }
+
+    /// Makes this a named step.
+    void SetElement(const char* name) { *this = PathElement(name); }
+    /// Makes this an array step.
+    void SetIndex(int index) { *this = PathElement("", index); }
+
+    bool operator==(const PathElement& other) const
+    {
+        return mIndex == other.mIndex && mElement == other.mElement;
+    }
+    /// Steps that differ in both name and index are unordered.
+    bool operator<(const PathElement& other) const
+    {
+        return mElement == other.mElement ? mIndex < other.mIndex
+                                          : mIndex == other.mIndex && mElement < other.mElement;
+    }
+
+private:
+    String mElement;
+    int mIndex;
+};
+
+} // namespace QuorAssets2009
