@@ -1,0 +1,18 @@
+#pragma once
+
+// The whole public interface of the library in one include.
+
+#include <QuorAssets/Export.h>
+#include <QuorAssets/foundation/Exceptions.h>
+#include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/foundation/IErrorListener.h>
+#include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/foundation/LocalizedString.h>
+#include <QuorAssets/foundation/Lockable.h>
+#include <QuorAssets/foundation/NamedObject.h>
+#include <QuorAssets/foundation/Object.h>
+#include <QuorAssets/foundation/PathElement.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/foundation/String.h>
+#include <QuorAssets/foundation/Vector.h>
+#include <QuorAssets/foundation/VersionedObject.h>
