@@ -3,6 +3,8 @@
 // The whole public interface of the library in one include.
 
 #include <QuorAssets/Export.h>
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/IErrorListener.h>
@@ -13,6 +15,7 @@
 #include <QuorAssets/foundation/Object.h>
 #include <QuorAssets/foundation/PathElement.h>
 #include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/foundation/ResourceManager.h>
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
 #include <QuorAssets/foundation/VersionedObject.h>
