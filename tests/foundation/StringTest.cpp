@@ -98,7 +98,8 @@ TEST(String, ChangesReadAnArgumentThatPointsIntoTheText)
     text = text.Data() + 3;
     EXPECT_STREQ(text, "abc");
 
-    text = text;
+    const String& same = text;
+    text = same;
     EXPECT_STREQ(text, "abc");
 }
 
