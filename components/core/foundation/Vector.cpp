@@ -2,11 +2,17 @@
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
 
+// The vectors of the interface, compiled whole. Elsewhere than on Windows their declarations export them.
+#if defined(_WIN32)
+#define QUOR_ASSETS_VECTOR_DEFINITION_API QUOR_ASSETS_API
+#else
+#define QUOR_ASSETS_VECTOR_DEFINITION_API
+#endif
+
 namespace QuorAssets2009
 {
 
-// The two vectors of the interface are compiled here, whole, so that every module shares one of each.
-template class Vector<String>;
-template class Vector<PathElement>;
+template class QUOR_ASSETS_VECTOR_DEFINITION_API Vector<String>;
+template class QUOR_ASSETS_VECTOR_DEFINITION_API Vector<PathElement>;
 
 } // namespace QuorAssets2009

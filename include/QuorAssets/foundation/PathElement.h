@@ -37,6 +37,6 @@ private:
     int mIndex;
 };
 
-extern template class QUOR_ASSETS_API Vector<PathElement>;
+extern template class QUOR_ASSETS_VECTOR_API Vector<PathElement>;
 
 } // namespace QuorAssets2009

@@ -9,7 +9,8 @@
 namespace QuorAssets2009
 {
 
-/// An owned, NUL-terminated byte string. It is never null, and it compares as unsigned bytes.
+/// An owned, NUL-terminated byte string: a value, whose copies never share their text. `Data()` is never
+/// null, and texts compare as unsigned bytes.
 class QUOR_ASSETS_API String : public Object
 {
 public:
@@ -27,6 +28,7 @@ public:
     /// Null gives the empty text. `text` may point into this string.
     const String& operator=(const char* text);
 
+    /// A copy that the caller deletes.
     virtual String* Clone() const;
 
     /// The text, valid until the string changes.
@@ -77,6 +79,6 @@ private:
     std::string mText;
 };
 
-extern template class QUOR_ASSETS_API Vector<String>;
+extern template class QUOR_ASSETS_VECTOR_API Vector<String>;
 
 } // namespace QuorAssets2009

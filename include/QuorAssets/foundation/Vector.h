@@ -8,6 +8,14 @@
 #include <new>
 #include <utility>
 
+/// Declares a vector of the interface, which the library compiles whole so that every module shares it.
+/// On Windows the export goes on the library's own definition, and its declaration must not carry it.
+#if defined(_WIN32) && defined(QUOR_ASSETS_BUILDING)
+#define QUOR_ASSETS_VECTOR_API
+#else
+#define QUOR_ASSETS_VECTOR_API QUOR_ASSETS_API
+#endif
+
 namespace QuorAssets2009
 {
 
