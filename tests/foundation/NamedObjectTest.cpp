@@ -31,6 +31,15 @@ TEST(NamedObject, SetNameAcceptsOnlyAsciiWordCharacters)
     }
 }
 
+TEST(NamedObject, NameRuleAcceptsExactlyTheAsciiWordBytes)
+{
+    std::string accepted;
+    for (int byte = 1; byte < 256; ++byte)
+        if (const char name[] = {static_cast<char>(byte), '\0'}; NamedObject::IsValidGenericName(name))
+            accepted += name;
+    EXPECT_EQ(accepted, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+}
+
 TEST(NamedObject, NameRuleAnswersLongTextsAtOnce)
 {
     const std::string words(1 << 20, 'a');

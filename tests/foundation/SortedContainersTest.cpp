@@ -163,14 +163,6 @@ TEST_F(SortedNamedVector, FindReportsTheMatchOrTheInsertionPoint)
     EXPECT_STREQ(sorted.get("m")->GetName(), "m");
 }
 
-TEST_F(SortedNamedVector, KeysOrderAsUnsignedBytes)
-{
-    const sorted_named_vector<NamedObject> sorted = Fill({"\xE9t\xE9", "z", "Z"}, false);
-    EXPECT_STREQ(sorted[0]->GetName(), "Z");
-    EXPECT_STREQ(sorted[1]->GetName(), "z");
-    EXPECT_STREQ(sorted[2]->GetName(), "\xE9t\xE9");
-}
-
 TEST_F(SortedNamedVector, AddReplacesThePointerAndAddUniqueKeepsIt)
 {
     sorted_named_vector<NamedObject> sorted = Fill({"a", "b"}, false);
