@@ -9,8 +9,15 @@ namespace QuorAssets2009
 
 struct LocalizedString::Impl
 {
-    sorted_vector<String> mLanguages;
-    std::vector<String> mTexts; ///< Parallel to the languages.
+    /// The text of `language` alone, or null.
+    const char* Find(std::string_view language) const
+    {
+        std::size_t index = 0;
+        return mLanguages.find(String(language), index) ? mTexts[index].Data() : nullptr;
+    }
+
+    sorted_vector<String> mLanguages; ///< The default entry, when there is one, comes first.
+    std::vector<String> mTexts;       ///< Parallel to the languages.
 };
 
 LocalizedString::LocalizedString() = default;
@@ -61,10 +68,14 @@ const char* LocalizedString::Get(const char* language) const
     if (!mImpl)
         return nullptr;
     const std::string_view code = ViewOf(language);
-    for (const std::string_view candidate : {code, code.substr(0, code.find('_')), std::string_view()})
-        if (std::size_t index = 0; mImpl->mLanguages.find(String(candidate), index))
-            return mImpl->mTexts[index];
-    return nullptr;
+    if (const char* text = mImpl->Find(code))
+        return text;
+    if (code.empty())
+        return nullptr;
+    if (const std::size_t underscore = code.find('_'); underscore != code.npos)
+        if (const char* text = mImpl->Find(code.substr(0, underscore)))
+            return text;
+    return mImpl->Find({});
 }
 
 int LocalizedString::Size() const

@@ -1,6 +1,6 @@
 #include "foundation/NamedObjectImpl.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace QuorAssets2009
 {
@@ -45,12 +45,12 @@ NamedObject& NamedObject::operator=(const NamedObject& other)
 
 bool NamedObject::operator<(const char* key) const
 {
-    return std::strcmp(GetKey(), key) < 0;
+    return ViewOf(GetKey()).compare(ViewOf(key)) < 0;
 }
 
 bool NamedObject::operator>(const char* key) const
 {
-    return std::strcmp(GetKey(), key) > 0;
+    return ViewOf(GetKey()).compare(ViewOf(key)) > 0;
 }
 
 const char* NamedObject::GetName() const

@@ -62,19 +62,22 @@ void PropertyPath::SetPath(const char* text)
 
 String PropertyPath::GetPath() const
 {
-    String text;
+    std::string text;
     for (const PathElement& element : mElements)
     {
         if (element.GetIndex() != -1)
         {
-            text += ('[' + std::to_string(element.GetIndex()) + ']').c_str();
+            // An index wins over a name that the element may also have.
+            text += '[';
+            text += FormatNumber(element.GetIndex());
+            text += ']';
             continue;
         }
         if (&element != mElements.data())
             text += '.';
         text += element.GetElement();
     }
-    return text;
+    return String(text);
 }
 
 PropertyPath PropertyPath::GetFirst() const

@@ -1,3 +1,5 @@
+#include "foundation/Text.h"
+
 #include <QuorAssets/foundation/String.h>
 
 #include <utility>
@@ -42,6 +44,11 @@ const String& String::operator=(const char* text)
     return *this;
 }
 
+int String::Compare(const char* text) const
+{
+    return View().compare(ViewOf(text));
+}
+
 String* String::Clone() const
 {
     return new String(*this);
@@ -70,7 +77,7 @@ const String& String::operator+=(char character)
 
 const String& String::operator+=(const char* text)
 {
-    mText += text;
+    mText += ViewOf(text);
     return *this;
 }
 

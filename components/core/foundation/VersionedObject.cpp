@@ -1,3 +1,5 @@
+#include "foundation/Numbers.h"
+
 #include <QuorAssets/foundation/VersionedObject.h>
 
 namespace QuorAssets2009
@@ -41,7 +43,11 @@ void VersionedObject::SetPreviousVersion(VersionedObject* previous)
 
 void VersionedObject::MakeVersionedName(const char* name, int version, String& result)
 {
-    result = (std::string(name) + '#' + std::to_string(version)).c_str();
+    // Built aside, since `name` may point into `result`.
+    std::string versioned(ViewOf(name));
+    versioned += '#';
+    versioned += FormatNumber(version);
+    result = versioned.c_str();
 }
 
 } // namespace QuorAssets2009

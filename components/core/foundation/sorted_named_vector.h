@@ -5,7 +5,9 @@
 namespace QuorAssets2009
 {
 
-/// Pointers to objects, in the order of a text key that each object compares itself with. It owns nothing.
+/// Pointers to objects, in the order of a text key that each object compares itself with through its
+/// `operator<(const char*)` and `operator>(const char*)`. It owns nothing: removing or replacing a pointer
+/// leaves the object alive. The caller passes the object's own key when adding it.
 template <class T>
 class sorted_named_vector : public sorted_storage<T*>
 {
@@ -29,7 +31,11 @@ public:
         return find(key, index) ? this->mItems[index] : nullptr;
     }
 
-    bool contains(const char* key) const { return get(key) != nullptr; }
+    bool contains(const char* key) const
+    {
+        std::size_t index = 0;
+        return find(key, index);
+    }
 
     /// False when `item` replaced the element with that key.
     bool add(const char* key, T* item, std::size_t& index)

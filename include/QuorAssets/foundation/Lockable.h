@@ -18,10 +18,11 @@ public:
     explicit Lockable(LockState state = kUnlocked) : mState(state) {}
     Lockable(const Lockable&) = default;
     Lockable& operator=(const Lockable&) = default;
-    virtual ~Lockable() = default;
 
     LockState GetLockState() const { return mState; }
     virtual void SetLockState(LockState state) { mState = state; }
+
+    virtual ~Lockable() = default;
 
 private:
     LockState mState;

@@ -8,7 +8,7 @@ namespace QuorAssets2009
 {
 
 /// Something with a name, a key that orders it, labels and descriptions per language, and a comment.
-/// The texts that it returns are valid until they are changed.
+/// The object owns all of these; the texts that it returns are valid until they are changed.
 class QUOR_ASSETS_API NamedObject : public Object
 {
 public:
@@ -19,10 +19,11 @@ public:
     explicit NamedObject(const char* name);
     ~NamedObject() override;
 
-    /// Copies the name, the labels, the descriptions and the comment.
+    /// Copies the name (unchecked), the labels, the descriptions and the comment; nothing is shared.
     NamedObject& operator=(const NamedObject& other);
 
-    /// Compare `GetKey()` with `key`, byte by byte.
+    /// Compare `GetKey()` with `key` byte by byte, each byte taken as unsigned. Sorted containers order
+    /// named objects through these two.
     virtual bool operator<(const char* key) const;
     virtual bool operator>(const char* key) const;
 
@@ -33,7 +34,8 @@ public:
     /// What sorted containers order the object by: its name, unless a subclass says otherwise.
     virtual const char* GetKey() const;
 
-    /// True for one or more ASCII letters, digits and underscores.
+    /// True for one or more ASCII letters, digits and underscores, and nothing else. Bytes from 0x80 up
+    /// are refused whatever the locale, so a UTF-8 name is never valid. Null is refused.
     static bool IsValidGenericName(const char* name);
 
     const char* GetComment() const;
@@ -53,7 +55,7 @@ public:
     const char* GetDescriptionTextAt(int index) const;
 
 protected:
-    /// Takes ownership of `impl`.
+    /// Takes ownership of `impl`, which a subclass may have extended.
     explicit NamedObject(Impl* impl);
     NamedObject(const NamedObject& other);
 

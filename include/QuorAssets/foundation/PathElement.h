@@ -9,6 +9,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API PathElement
 {
 public:
+    /// A null name is the empty name.
     PathElement(const char* element = "", int index = -1) : mElement(element), mIndex(index) {}
 
     const char* GetElement() const { return mElement; }
@@ -23,7 +24,8 @@ public:
     {
         return mIndex == other.mIndex && mElement == other.mElement;
     }
-    /// Steps that differ in both name and index are unordered.
+    /// Orders steps with the same name by index, and steps with the same index by name. Steps that differ
+    /// in both are unordered: neither is less than the other.
     bool operator<(const PathElement& other) const
     {
         return mElement == other.mElement ? mIndex < other.mIndex
@@ -34,5 +36,7 @@ private:
     String mElement;
     int mIndex;
 };
+
+extern template class QUOR_ASSETS_VECTOR_API Vector<PathElement>;
 
 } // namespace QuorAssets2009

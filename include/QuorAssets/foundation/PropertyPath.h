@@ -8,6 +8,10 @@ namespace QuorAssets2009
 {
 
 /// The way to a value: names joined by dots, and array indices in brackets, as in "level.doors[2].open".
+///
+/// In the text form a dot only separates (so "a..b" and ".a" are the same as "a.b" and "a"), and an index
+/// is an `int` with an optional sign. Text whose index is not such a number or is not closed by ']' at
+/// once ("a[x]", "a[", "a[3", "a[3.b") cannot be parsed.
 class QUOR_ASSETS_API PropertyPath
 {
 public:
@@ -15,13 +19,15 @@ public:
     PropertyPath(const char* text = "");
     PropertyPath(const String& text);
     PropertyPath(const PathElement& element);
-    /// The elements of `source` from `first` up to `last`; -1 stands for the end.
+    /// The elements of `source` from `first` up to but not including `last`; -1, or a `last` past the end,
+    /// stands for the end.
     PropertyPath(const PropertyPath& source, int first = 0, int last = -1);
     PropertyPath& operator=(const PropertyPath&) = default;
     virtual ~PropertyPath();
 
     /// Text that cannot be parsed leaves the path as it was.
     void SetPath(const char* text);
+    /// The text form. An element with an index other than -1 prints as that index, whatever its name.
     String GetPath() const;
 
     std::size_t GetElementCount() const { return mElements.size(); }
@@ -32,7 +38,7 @@ public:
     PropertyPath GetFirst() const;
     PropertyPath GetSecond() const;
 
-    /// True when `other` begins with this path.
+    /// True when `other` begins with this path; a path begins with itself and with the empty path.
     bool IsSubPath(const PropertyPath& other) const;
     /// What follows this path in `other`. Throws `InvalidPathException` when `other` does not begin with it.
     PropertyPath GetSubPath(const PropertyPath& other) const;
@@ -43,11 +49,13 @@ public:
     /// Does nothing to the empty path.
     void Pop();
 
+    /// Appending a path to itself doubles it.
+    PropertyPath& operator+=(const PropertyPath& other);
+    PropertyPath operator+(const PropertyPath& other) const;
+
     bool operator==(const PropertyPath& other) const;
     /// Orders by the text form.
     bool operator<(const PropertyPath& other) const;
-    PropertyPath operator+(const PropertyPath& other) const;
-    PropertyPath& operator+=(const PropertyPath& other);
 
 private:
     std::vector<PathElement> mElements;

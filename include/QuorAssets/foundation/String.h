@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QuorAssets/foundation/Object.h>
+#include <QuorAssets/foundation/Vector.h>
 
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@
 namespace QuorAssets2009
 {
 
-/// An owned, NUL-terminated byte string. It is never null, and it compares as unsigned bytes.
+/// An owned, NUL-terminated byte string: a value, whose copies never share their text. `Data()` is never
+/// null, and texts compare as unsigned bytes.
 class QUOR_ASSETS_API String : public Object
 {
 public:
@@ -26,6 +28,7 @@ public:
     /// Null gives the empty text. `text` may point into this string.
     const String& operator=(const char* text);
 
+    /// A copy that the caller deletes.
     virtual String* Clone() const;
 
     /// The text, valid until the string changes.
@@ -38,18 +41,24 @@ public:
     /// The byte at `index`, or NUL at and past the end.
     char operator[](std::size_t index) const { return index < mText.size() ? mText[index] : '\0'; }
 
+    /// Comparisons are byte-wise, each byte taken as unsigned; a proper prefix orders first. A null text
+    /// compares as the empty text.
     bool operator==(const String& other) const { return mText == other.mText; }
     bool operator!=(const String& other) const { return mText != other.mText; }
     bool operator<(const String& other) const { return mText < other.mText; }
     bool operator>(const String& other) const { return mText > other.mText; }
-    bool operator==(const char* text) const { return mText == text; }
-    bool operator!=(const char* text) const { return mText != text; }
-    bool operator<(const char* text) const { return mText < text; }
-    bool operator>(const char* text) const { return mText > text; }
+    bool operator==(const char* text) const { return Compare(text) == 0; }
+    bool operator!=(const char* text) const { return Compare(text) != 0; }
+    bool operator<(const char* text) const { return Compare(text) < 0; }
+    bool operator>(const char* text) const { return Compare(text) > 0; }
+    /// With the text on the left, so that `"a" < name` does not compare addresses.
+    friend bool operator<(const char* text, const String& string) { return string.Compare(text) > 0; }
+    friend bool operator>(const char* text, const String& string) { return string.Compare(text) < 0; }
 
+    /// The text followed by `character` or `text`; the receiver is unchanged.
     String operator+(char character) const;
     String operator+(const char* text) const;
-    /// Appending NUL changes nothing.
+    /// Appending NUL, or a null text, changes nothing. `text` may point into this string.
     const String& operator+=(char character);
     const String& operator+=(const char* text);
 
@@ -65,7 +74,11 @@ public:
     String SubStr(std::size_t begin, std::size_t end) const;
 
 private:
+    int Compare(const char* text) const;
+
     std::string mText;
 };
+
+extern template class QUOR_ASSETS_VECTOR_API Vector<String>;
 
 } // namespace QuorAssets2009

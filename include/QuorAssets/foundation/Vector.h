@@ -3,13 +3,24 @@
 #include <QuorAssets/foundation/Object.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <new>
 #include <utility>
+
+/// Declares a vector of the interface, which the library compiles whole so that every module shares it.
+/// On Windows the export goes on the library's own definition, and its declaration must not carry it.
+#if defined(_WIN32) && defined(QUOR_ASSETS_BUILDING)
+#define QUOR_ASSETS_VECTOR_API
+#else
+#define QUOR_ASSETS_VECTOR_API QUOR_ASSETS_API
+#endif
 
 namespace QuorAssets2009
 {
 
-/// A growable array. It never deletes what its elements point at.
+/// A growable array that owns its elements. It never deletes what they point at: whoever fills a vector
+/// of pointers decides their fate. The slots past the count hold elements of no meaning.
 ///
 /// `Add` on a full vector makes room for three elements only, so call `Allocate` before a long run.
 template <class T>
@@ -18,11 +29,8 @@ class Vector : public Object
 public:
     Vector() = default;
     /// Holds `count` default elements and no spare room.
-    explicit Vector(std::size_t count) : mCount(count)
-    {
-        mData = NewSlots(count);
-        mCapacity = count;
-    }
+    explicit Vector(std::size_t count) : mCount(count), mCapacity(count), mData(NewSlots(count)) {}
+    /// The copy has the same capacity as `other`.
     Vector(const Vector& other) : Vector(other.mCapacity)
     {
         mCount = other.mCount;
@@ -35,6 +43,7 @@ public:
         return *this;
     }
 
+    /// A copy that the caller deletes.
     virtual Vector* Clone() const { return new Vector(*this); }
 
     std::size_t GetCount() const { return mCount; }
@@ -69,7 +78,8 @@ public:
         return true;
     }
 
-    /// Removes the element at `index`, or the last one when `index` is past it. False when there is none.
+    /// Removes the element at `index`, or the last one when `index` is past it. The capacity stays. False,
+    /// and nothing changes, on the empty vector.
     bool RemoveAt(std::size_t index)
     {
         if (mCount == 0)
@@ -81,18 +91,22 @@ public:
     }
 
     /// Makes room for `count` elements. When it has to grow, it adds twice the missing number as spare room.
+    /// It never shrinks. A capacity past what `std::size_t` holds throws `std::bad_array_new_length`.
     void Allocate(std::size_t count)
     {
         if (count <= mCapacity)
             return;
-        const std::size_t capacity = count + 2 * (count - mCount);
+        const std::size_t missing = count - mCount;
+        if (missing > (std::numeric_limits<std::size_t>::max() - count) / 2)
+            throw std::bad_array_new_length();
+        const std::size_t capacity = count + 2 * missing;
         std::unique_ptr<T[]> data = NewSlots(capacity);
         std::move(begin(), end(), data.get());
         mData = std::move(data);
         mCapacity = capacity;
     }
 
-    /// Sets the count; elements that come into use get the default value.
+    /// Sets the count; elements that come into use get the default value. Shrinking keeps the capacity.
     void Resize(std::size_t count)
     {
         Allocate(count);
@@ -101,9 +115,10 @@ public:
         mCount = count;
     }
 
-    /// Empties the vector and frees its storage.
+    /// Empties the vector and frees its storage, as if it were new.
     void Clear() { Vector().Swap(*this); }
 
+    /// Exchanges the storage of the two vectors; no element is copied.
     void Swap(Vector& other) noexcept
     {
         std::swap(mCount, other.mCount);
