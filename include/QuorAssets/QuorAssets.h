@@ -8,11 +8,13 @@
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/IErrorListener.h>
+#include <QuorAssets/foundation/IFileLoader.h>
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/foundation/LocalizedString.h>
 #include <QuorAssets/foundation/Lockable.h>
 #include <QuorAssets/foundation/NamedObject.h>
 #include <QuorAssets/foundation/Object.h>
+#include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/foundation/PathElement.h>
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/foundation/ResourceManager.h>
