@@ -1,6 +1,5 @@
 #include "model/annotations/Condition.h"
 
-#include <compare>
 #include <cstddef>
 #include <exception>
 #include <iterator>
@@ -42,7 +41,8 @@ private:
 };
 
 /// A position in the name that charges each read, move and comparison to a budget. Whatever the matcher
-/// does, it does through its positions, so this bounds its work.
+/// does, it does through its positions, so this bounds its work. It has what the matcher uses of a
+/// random-access iterator.
 class BudgetedIterator
 {
 public:
@@ -55,8 +55,16 @@ public:
     BudgetedIterator() = default;
     BudgetedIterator(const char* position, StepBudget& budget) : mPosition(position), mBudget(&budget) {}
 
-    reference operator*() const { return Spend(), *mPosition; }
-    reference operator[](difference_type offset) const { return Spend(), mPosition[offset]; }
+    reference operator*() const
+    {
+        Spend();
+        return *mPosition;
+    }
+    reference operator[](difference_type offset) const
+    {
+        Spend();
+        return mPosition[offset];
+    }
 
     BudgetedIterator& operator++() { return Move(1); }
     BudgetedIterator& operator--() { return Move(-1); }
@@ -75,23 +83,15 @@ public:
     BudgetedIterator& operator+=(difference_type offset) { return Move(offset); }
     BudgetedIterator& operator-=(difference_type offset) { return Move(-offset); }
 
-    friend BudgetedIterator operator+(BudgetedIterator at, difference_type offset) { return at.Move(offset); }
-    friend BudgetedIterator operator+(difference_type offset, BudgetedIterator at) { return at.Move(offset); }
-    friend BudgetedIterator operator-(BudgetedIterator at, difference_type offset)
-    {
-        return at.Move(-offset);
-    }
     friend difference_type operator-(const BudgetedIterator& a, const BudgetedIterator& b)
     {
-        return a.Spend(), a.mPosition - b.mPosition;
+        a.Spend();
+        return a.mPosition - b.mPosition;
     }
     friend bool operator==(const BudgetedIterator& a, const BudgetedIterator& b)
     {
-        return a.Spend(), a.mPosition == b.mPosition;
-    }
-    friend std::strong_ordering operator<=>(const BudgetedIterator& a, const BudgetedIterator& b)
-    {
-        return a.Spend(), a.mPosition <=> b.mPosition;
+        a.Spend();
+        return a.mPosition == b.mPosition;
     }
 
 private:
