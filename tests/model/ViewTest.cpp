@@ -49,7 +49,7 @@ TEST(Group, RemovedItemIsTheCallersAgain)
         group.RemoveViewItemAt(-1);
         EXPECT_EQ(NamesIn(group), "b");
 
-        // Free again, it may join another group, or this one.
+        // Free again, it may join a group once more.
         group.AddViewItemAt(removed.release(), -1);
         removed.reset(group.GetViewItemAt(1));
         group.RemoveViewItemAt(1);
