@@ -147,6 +147,21 @@ TEST(AssetTest, VisitsAsAnAsset)
     EXPECT_FALSE(asset.Visit(nullptr));
 }
 
+TEST(AssetTest, PackageCopyHoldsClonesOfItsAssets)
+{
+    Package package("a");
+    auto* asset = new Asset("a.x", NewNumber(4));
+    ASSERT_TRUE(package.AddPackageItem(asset, nullptr));
+
+    const Package copy(package);
+    ASSERT_EQ(copy.GetPackageItemCount(), 1u);
+    const auto* cloned = dynamic_cast<const Asset*>(copy.GetPackageItemAt(0));
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_NE(cloned, asset);
+    EXPECT_EQ(NumberOf(cloned->GetValue()), 4);
+    EXPECT_NE(cloned->GetValue(), asset->GetValue());
+}
+
 TEST(AssetManagerTest, KeepsOneAssetPerNameInByteOrder)
 {
     AssetManager manager(nullptr);
