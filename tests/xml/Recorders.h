@@ -28,15 +28,18 @@ struct EventLog : IXMLListener
 {
     bool OnBeginElement(const char* name) override
     {
-        std::string event = "<" + std::string(name) + ">";
+        std::string event = std::string("<").append(name).append(">");
         for (const std::string& attribute : mAttributes)
             if (const char* value = GetParser()->FindAttribute(attribute.c_str()))
                 event += " " + attribute + "=" + value;
         return Record(event) && mBeginResult;
     }
-    bool OnEndElement(const char* name) override { return Record("</" + std::string(name) + ">"); }
-    bool OnComment(const char* text) override { return Record("comment " + std::string(text)); }
-    bool OnText(const char* text) override { return Record("text " + std::string(text)); }
+    bool OnEndElement(const char* name) override
+    {
+        return Record(std::string("</").append(name).append(">"));
+    }
+    bool OnComment(const char* text) override { return Record(std::string("comment ").append(text)); }
+    bool OnText(const char* text) override { return Record(std::string("text ").append(text)); }
 
     bool Record(std::string event)
     {
