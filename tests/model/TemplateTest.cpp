@@ -236,6 +236,27 @@ TEST(TemplateOwnership, ReplacedPropertyLivesAsLongAsTheTemplateListsIt)
     version2.reset();
 }
 
+TEST(TemplateOwnership, PropertyDeletedWhileAnotherVersionListsItReadsAsGone)
+{
+    BuiltInTypes builtIn;
+    Template version1("T", 1), version2("T", 1);
+    version2.SetVersion(2);
+    AttributeProperty* property = Member("x", &builtIn.mInt32, 1);
+    version1.AddProperty(property, -1);
+    version2.AddProperty(property, -1);
+    ASSERT_TRUE(version1.RemoveProperty(property));
+    delete property;
+
+    EXPECT_EQ(version2.GetProperty("x", true), nullptr);
+    EXPECT_EQ(version2.GetPropertyAt(0, false), nullptr);
+    EXPECT_EQ(version2.GetValueSize(), 0u);
+    EXPECT_FALSE(version2.UsesType(&builtIn.mInt32, nullptr));
+    const std::unique_ptr<IInstance> value(version2.NewValue());
+    EXPECT_EQ(value->GetAttributeInstanceCount(), 0u);
+    const std::unique_ptr<Template> copy(version2.Clone());
+    EXPECT_EQ(copy->GetPropertyCount(), 0u);
+}
+
 TEST(TemplateLayout, SizesPadEachPropertyToItsTypesStoredAlignment)
 {
     BuiltInTypes builtIn;
