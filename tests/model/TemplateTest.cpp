@@ -327,6 +327,29 @@ TEST(TemplateProperties, RecordThatWouldContainItselfIsRefused)
     EXPECT_EQ(type.GetPropertyCount(), 0u);
 }
 
+TEST(TemplateParents, ParentThatHoldsTheTemplateIsRefused)
+{
+    Template node("Node", 1), holder("Holder", 1);
+    ArrayType nodes("Node[2]", &node, 2);
+    ASSERT_TRUE(holder.AddProperty(Member("nodes", &nodes), -1));
+    EXPECT_FALSE(node.AddParent(&holder));
+    EXPECT_EQ(node.GetParentCount(), 0u);
+}
+
+TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)
+{
+    Template type("T", 1);
+    ArrayType array("T[2]", &type, 2);
+    Alias alias("Ts", &array, 1);
+    const std::unique_ptr<AttributeProperty> direct(Member("direct", &alias));
+    EXPECT_FALSE(type.AddProperty(direct.get(), -1));
+
+    auto* later = new AttributeProperty("later", 1);
+    ASSERT_TRUE(type.AddProperty(later, -1));
+    EXPECT_FALSE(later->SetType(&alias));
+    EXPECT_EQ(later->GetType(), nullptr);
+}
+
 TEST(TemplateCompatibility, SameLayoutsOfInheritedProperties)
 {
     BuiltInTypes builtIn;

@@ -176,6 +176,13 @@ TEST(FunctionAndRelationTypes, CopiesKeepTheirTypesAndSizesAreThoseOfATemplate)
     EXPECT_TRUE(function.UsesType(&builtIn.mInt32, nullptr));
     EXPECT_TRUE(function.UsesType(&builtIn.mBool, nullptr));
 
+    // A function cannot take or give its own values: they would have no end.
+    Function recursive("Recursive");
+    recursive.SetInputType(&recursive);
+    EXPECT_EQ(recursive.GetInputType(), nullptr);
+    const std::unique_ptr<IFunctionValue> value(recursive.NewValue());
+    EXPECT_EQ(value->GetInput(), nullptr);
+
     Relation relation("R");
     auto* strength = new AttributeProperty("strength", 1);
     strength->SetType(&builtIn.mInt64);

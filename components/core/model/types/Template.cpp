@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
 #include "model/types/TemplateImpl.h"
@@ -220,7 +221,8 @@ void Template::clear()
 
 bool Template::AddParent(Template* parent)
 {
-    if (!parent || parent == this || parent->IsDescendantOf(this))
+    // Itself, a descendant, or a template that holds this one would make a record hold itself.
+    if (!parent || HoldsByValue(parent, this))
         return false;
     Impl& impl = ImplOf(*this);
     if (Template* root = Registry::Root(impl.mManager);
@@ -305,6 +307,9 @@ bool Template::IsDescendantOf(const Template* ancestor) const
 bool Template::AddProperty(Property* property, int index)
 {
     if (!property || property->UsesType(this, nullptr))
+        return false;
+    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property);
+        attribute && HoldsByValue(attribute->GetType(), this))
         return false;
     Impl& impl = ImplOf(*this);
     if (Property* existing = impl.mPropertiesByName.Get(property->GetName()))
