@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Property.h>
@@ -197,6 +198,13 @@ TEST(TemplateProperties, RemovedPropertyIsTheCallersAgain)
     EXPECT_FALSE(type.RemoveProperty(property));
     EXPECT_EQ(type.GetPropertyCount(), 0u);
     delete property;
+
+    // A property that another template lists stays that template's.
+    Template other("Other", 1);
+    AttributeProperty* kept = Member("y", &builtIn.mInt32);
+    other.AddProperty(kept, -1);
+    EXPECT_FALSE(type.RemoveProperty(kept));
+    EXPECT_TRUE(Anchor::IsShared(*kept));
 }
 
 /// A property that several versions list lives until the last of them lets it go, in either order.

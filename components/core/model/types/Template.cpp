@@ -40,18 +40,21 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
             list.insert(list.end(), inherited.begin(), inherited.end());
         }
 
-    // Where each name is first listed, made only when an override needs it.
+    // Where each name is first listed, kept from the first override on.
     std::unordered_map<std::string_view, std::size_t> firstOfName;
+    bool indexed = false;
     for (Property* property : impl.mProperties)
     {
         if (!property)
             continue;
         if (!dynamic_cast<PropertyOverride*>(property))
         {
+            if (indexed)
+                firstOfName.try_emplace(property->GetName(), list.size());
             list.push_back(property);
             continue;
         }
-        if (firstOfName.empty())
+        if (!std::exchange(indexed, true))
             for (std::size_t index = list.size(); index-- > 0;)
                 firstOfName[list[index]->GetName()] = index;
         if (const auto first = firstOfName.find(property->GetName()); first != firstOfName.end())
@@ -339,14 +342,15 @@ bool Template::AddProperty(Property* property, int index)
 bool Template::RemoveProperty(Property* property)
 {
     Impl& impl = ImplOf(*this);
-    if (!property)
+    const auto listed = std::find(impl.mProperties.begin(), impl.mProperties.end(), property);
+    if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
-    const bool removed = EraseLink(impl.mProperties, property);
+    impl.mProperties.erase(listed);
     ModelChange::Note();
-    return removed;
+    return true;
 }
 
 Property* Template::GetProperty(const char* name, bool inherited) const
