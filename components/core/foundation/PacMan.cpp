@@ -1,0 +1,325 @@
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+#include "foundation/sorted_vector.h"
+#include "platform/Platform.h"
+
+#include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/foundation/PacMan.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+IFileLoader::~IFileLoader() = default;
+
+namespace
+{
+
+using Platform::kPathSeparator;
+
+/// Whether what a dotted name stands for stays below the folder that it is looked up in: a leading '.'
+/// would become a separator at the start, and a separator or a drive would lead elsewhere.
+bool StaysBelow(std::string_view name)
+{
+    return !name.starts_with('.') && name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+bool EndsWithSeparator(std::string_view path)
+{
+    return path.ends_with('/') || path.ends_with(kPathSeparator);
+}
+
+/// The dotted name as a relative path: each '.' becomes a separator.
+std::string RelativePath(std::string_view dotted)
+{
+    std::string path(dotted);
+    std::replace(path.begin(), path.end(), '.', kPathSeparator);
+    return path;
+}
+
+std::string RelativeFileName(std::string_view item, std::string_view extension)
+{
+    return RelativePath(item).append(1, '.').append(extension);
+}
+
+/// A search path is stored normalised, with a final separator.
+std::string SearchPathOf(const char* folder)
+{
+    std::string path(MakeFileName(folder).View());
+    if (!path.empty() && !EndsWithSeparator(path))
+        path += kPathSeparator;
+    return path;
+}
+
+/// The package's folder below `searchPath`, as spelt on disk as far as it exists.
+std::string PackageFolder(std::string_view searchPath, std::string_view package)
+{
+    return Platform::LongPathName(std::string(searchPath) + RelativePath(package));
+}
+
+/// The file at `candidate` as spelt on disk; empty when there is none.
+std::string FindFile(const std::string& candidate)
+{
+    std::string onDisk = Platform::LongPathName(candidate);
+    return FileExists(onDisk.c_str()) ? onDisk : std::string();
+}
+
+/// `folder` joined with each element of a dotted package name in turn.
+String JoinPackage(String folder, std::string_view package)
+{
+    for (std::size_t begin = 0; begin <= package.size();)
+    {
+        const std::size_t end = std::min(package.find('.', begin), package.size());
+        folder = AppendElementToPath(folder, std::string(package.substr(begin, end - begin)).c_str());
+        begin = end + 1;
+    }
+    return folder;
+}
+
+/// Appends the files directly in `folder` that have `extension` (all files when it is null). False when
+/// the folder cannot be read.
+bool ListFiles(const std::string& folder, const char* extension, Vector<String>& files)
+{
+    Vector<String> all;
+    if (!ReadFolder(folder.c_str(), false, &all, kFiles))
+        return false;
+    for (const String& file : all)
+        if (!extension || FileHasExtension(file, extension))
+            Append(files, file);
+    return true;
+}
+
+enum class FolderLoad
+{
+    kUnread,
+    kFailed,
+    kLoaded,
+};
+
+/// Offers every file with `extension` in `folder` to the package manager's loaders, going on after a
+/// failure.
+FolderLoad LoadFiles(PacMan& manager, const std::string& folder, const char* extension)
+{
+    Vector<String> files;
+    if (!ListFiles(folder, extension, files))
+        return FolderLoad::kUnread;
+    bool loaded = true;
+    for (const String& file : files)
+        loaded = manager.LoadFile(file) && loaded;
+    return loaded ? FolderLoad::kLoaded : FolderLoad::kFailed;
+}
+
+} // namespace
+
+struct PacMan::Impl
+{
+    virtual ~Impl() = default;
+
+    std::vector<std::string>::const_iterator FindSearchPath(std::string_view path) const
+    {
+        return std::find_if(mSearchPaths.begin(), mSearchPaths.end(), [&](const std::string& searchPath) {
+            return EqualIgnoringCase(searchPath, path);
+        });
+    }
+
+    std::vector<std::string> mSearchPaths;
+    /// Nothing records a package here, so that each `LoadPackage` reads the folders again and finds the
+    /// files that came since; the registries rely on that.
+    sorted_vector<std::string> mLoadedPackages;
+    StringMap<IFileLoader*> mLoaders;
+};
+
+PacMan::PacMan() : mImpl(std::make_unique<Impl>()) {}
+
+PacMan::~PacMan() = default;
+
+bool PacMan::AddSearchPath(const char* folder)
+{
+    std::string path = SearchPathOf(folder);
+    if (mImpl->FindSearchPath(path) != mImpl->mSearchPaths.end())
+        return false;
+    mImpl->mSearchPaths.push_back(std::move(path));
+    return true;
+}
+
+bool PacMan::RemoveSearchPath(const char* folder)
+{
+    const auto found = mImpl->FindSearchPath(SearchPathOf(folder));
+    if (found == mImpl->mSearchPaths.end())
+        return false;
+    mImpl->mSearchPaths.erase(found);
+    return true;
+}
+
+std::size_t PacMan::GetSearchPathCount() const
+{
+    return mImpl->mSearchPaths.size();
+}
+
+const char* PacMan::GetSearchPathAt(std::size_t index) const
+{
+    return mImpl->mSearchPaths[index].c_str();
+}
+
+bool PacMan::RegisterFileLoader(const char* extension, IFileLoader* loader)
+{
+    return loader && mImpl->mLoaders.try_emplace(std::string(ViewOf(extension)), loader).second;
+}
+
+bool PacMan::UnregisterFileLoader(const char* extension)
+{
+    const auto found = mImpl->mLoaders.find(ViewOf(extension));
+    if (found == mImpl->mLoaders.end())
+        return false;
+    mImpl->mLoaders.erase(found);
+    return true;
+}
+
+bool PacMan::LoadFile(const char* fileName)
+{
+    const std::string_view name = ViewOf(fileName);
+    const auto found = mImpl->mLoaders.find(name.substr(GetFileExtensionPos(fileName)));
+    return found != mImpl->mLoaders.end() && found->second->LoadFile(fileName ? fileName : "");
+}
+
+bool PacMan::LoadFolder(const char* folder, const char* extension)
+{
+    return LoadFiles(*this, std::string(ViewOf(folder)), extension) == FolderLoad::kLoaded;
+}
+
+bool PacMan::LoadPackage(const char* package, const char* extension)
+{
+    const std::string_view name = ViewOf(package);
+    if (mImpl->mLoadedPackages.contains(std::string(name)))
+        return true;
+    if (!StaysBelow(name))
+        return false;
+
+    const bool noSearchPath = mImpl->mSearchPaths.empty();
+    bool found = false;
+    bool loaded = true;
+    // By index, and with a copy of each path: a loader may add search paths while it loads.
+    for (std::size_t index = 0; index < mImpl->mSearchPaths.size(); ++index)
+    {
+        const std::string folder = PackageFolder(mImpl->mSearchPaths[index], name);
+        const FolderLoad result = LoadFiles(*this, folder, extension);
+        found = found || result != FolderLoad::kUnread;
+        loaded = loaded && result != FolderLoad::kFailed;
+    }
+    return noSearchPath || (found && loaded);
+}
+
+bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vector<String>* usings)
+{
+    const std::string_view name = ViewOf(item);
+    if (name.empty() || !StaysBelow(name))
+        return false;
+    const std::string relative = RelativeFileName(name, ViewOf(extension));
+
+    // Each name is looked up once, and no file is offered twice: a loader may count a file that it has
+    // seen before as loaded, whatever became of it then.
+    std::vector<std::string> seen;
+    const auto isNew = [&](const std::string& path) {
+        if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            return false;
+        seen.push_back(path);
+        return true;
+    };
+    const auto load = [&](const String& candidate) {
+        const std::string path(candidate.View());
+        if (!isNew(path))
+            return false;
+        const std::string file = FindFile(path);
+        return !file.empty() && (file == path || isNew(file)) && LoadFile(file.c_str());
+    };
+
+    if (mImpl->mSearchPaths.empty())
+        return load(String(std::string_view(relative)));
+    for (std::size_t index = 0; index < mImpl->mSearchPaths.size(); ++index)
+    {
+        const String searchPath(std::string_view(mImpl->mSearchPaths[index]));
+        if (load(AppendElementToPath(searchPath, relative.c_str())))
+            return true;
+        if (!usings)
+            continue;
+        for (const String& package : *usings)
+            if (StaysBelow(package.View()) &&
+                load(AppendElementToPath(JoinPackage(searchPath, package.View()), relative.c_str())))
+                return true;
+    }
+    return false;
+}
+
+bool PacMan::EnumerateFilesInPackage(const char* package, Vector<String>& files, const char* extension) const
+{
+    const std::string_view name = ViewOf(package);
+    if (!StaysBelow(name))
+        return false;
+    bool read = false;
+    for (const std::string& searchPath : mImpl->mSearchPaths)
+        read = ListFiles(PackageFolder(searchPath, name), extension, files) || read;
+    return read;
+}
+
+std::size_t PacMan::EnumeratePackages(bool loadedOnly, Vector<String>& packages) const
+{
+    if (loadedOnly)
+    {
+        for (const std::string& package : mImpl->mLoadedPackages)
+            Append(packages, String(std::string_view(package)));
+        return mImpl->mLoadedPackages.size();
+    }
+    std::size_t count = 0;
+    for (const std::string& searchPath : mImpl->mSearchPaths)
+        count += EnumeratePackages(searchPath.c_str(), "", packages);
+    return count;
+}
+
+std::size_t PacMan::EnumeratePackages(const char* searchPath, const char* relative,
+                                      Vector<String>& packages) const
+{
+    // The recursive listing gives each folder before the folders inside it.
+    Vector<String> folders;
+    const std::string root = std::string(ViewOf(searchPath)).append(ViewOf(relative));
+    if (!ReadFolder(root.c_str(), true, &folders, kFolders))
+        return 0;
+    const std::size_t prefix = ViewOf(searchPath).size();
+    packages.Allocate(packages.GetCount() + folders.GetCount());
+    for (const String& folder : folders)
+    {
+        std::string package(folder.View().substr(prefix));
+        std::replace(package.begin(), package.end(), kPathSeparator, '.');
+        packages.Add(String(std::string_view(package)));
+    }
+    return folders.GetCount();
+}
+
+bool PacMan::GetAbsoluteFileName(const char* item, const char* extension, String& fileName) const
+{
+    if (mImpl->mSearchPaths.empty() || ViewOf(item).empty())
+        return false;
+    fileName = (mImpl->mSearchPaths.front() + RelativeFileName(ViewOf(item), ViewOf(extension))).c_str();
+    return true;
+}
+
+bool PacMan::GetRelativeFileName(const char* item, const char* extension, String& fileName) const
+{
+    if (ViewOf(item).empty())
+        return false;
+    fileName += RelativeFileName(ViewOf(item), ViewOf(extension)).c_str();
+    return true;
+}
+
+bool PacMan::GetItemName(const char* fileName, String& item) const
+{
+    std::string name(ViewOf(fileName));
+    std::replace(name.begin(), name.end(), kPathSeparator, '.');
+    item = name.c_str();
+    return !name.empty();
+}
+
+} // namespace QuorAssets2009

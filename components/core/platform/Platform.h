@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// What differs between operating systems. Everything above this layer is portable.
+namespace QuorAssets2009::Platform
+{
+
+/// The separator of joined paths on this system.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+/// The path with each existing element in its on-disk spelling: an exact match wins, otherwise a
+/// match without regard to ASCII case; the part that does not exist stays as written.
+std::string LongPathName(std::string_view path);
+
+/// Reads the whole file in text mode (CR LF becomes LF) into `text`, in large blocks, and closes it.
+/// False when it cannot be opened or read; `text` is then empty.
+bool ReadTextFile(const char* path, std::string& text);
+
+} // namespace QuorAssets2009::Platform

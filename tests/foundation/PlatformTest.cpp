@@ -1,0 +1,61 @@
+#include "platform/Platform.h"
+
+#include "support/FileTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::FileTree;
+
+TEST(ReadTextFile, TurnsLineEndsIntoLineFeeds)
+{
+    FileTree tree;
+    std::string text = "left over";
+    ASSERT_TRUE(Platform::ReadTextFile(tree.Write("small.xml", "a\r\nb\rc\n\r\n\r").c_str(), text));
+    EXPECT_EQ(text, "a\nb\rc\n\n\r");
+
+    // Longer than one block, so that line ends also meet at the edges of blocks.
+    std::string large;
+    for (int line = 0; line < 100000; ++line)
+        large += "<e/>\r\n";
+    ASSERT_TRUE(Platform::ReadTextFile(tree.Write("large.xml", large).c_str(), text));
+    EXPECT_EQ(text.size(), 500000u);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+
+    ASSERT_TRUE(Platform::ReadTextFile(tree.Write("empty.xml").c_str(), text));
+    EXPECT_EQ(text, "");
+}
+
+TEST(ReadTextFile, LeavesNothingWhenItCannotRead)
+{
+    FileTree tree;
+    std::string text = "left over";
+    EXPECT_FALSE(Platform::ReadTextFile(tree.Path("missing.xml").c_str(), text));
+    EXPECT_EQ(text, "");
+
+    text = "left over";
+    EXPECT_FALSE(Platform::ReadTextFile(tree.MakeFolder("folder").c_str(), text));
+    EXPECT_EQ(text, "");
+}
+
+TEST(LongPathName, KeepsWhatItCannotFindAsWritten)
+{
+    FileTree tree;
+    tree.Write("Geo/Point.template");
+    EXPECT_EQ(Platform::LongPathName(tree.Path("GEO//POINT.TEMPLATE")), tree.Path("Geo//Point.template"));
+    EXPECT_EQ(Platform::LongPathName(tree.Path("GEO/../geo/Nothing/POINT")),
+              tree.Path("Geo/../Geo/Nothing/POINT"));
+    EXPECT_EQ(Platform::LongPathName(""), "");
+
+    Testing::ScopedCurrentFolder current(tree.Path());
+    EXPECT_EQ(Platform::LongPathName("geo/point.template"), "Geo/Point.template");
+}
+
+} // namespace
+} // namespace QuorAssets2009
