@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     std::vector<std::string> mFiles;
     std::vector<std::string> mFailing;
 };
+
+Vector<String> Names(std::initializer_list<const char*> names)
+{
+    Vector<String> list;
+    for (const char* name : names)
+        list.Add(name);
+    return list;
+}
 
 std::vector<std::string> Texts(const Vector<String>& list)
 {
@@ -154,10 +163,7 @@ TEST_F(PacManTest, LoadPackagedItemTakesTheFirstFileThatLoads)
 TEST_F(PacManTest, LoadPackagedItemLooksBelowTheUsingPackages)
 {
     const std::string file = mTree.Write("P2/u/v/a/X.template");
-    Vector<String> usings;
-    usings.Add("");
-    usings.Add("w");
-    usings.Add("u.v");
+    const Vector<String> usings = Names({"", "w", "u.v"});
     EXPECT_TRUE(mManager.LoadPackagedItem("a.X", "template", &usings));
     EXPECT_THAT(mLoader.mFiles, ElementsAre(file));
     EXPECT_FALSE(mManager.LoadPackagedItem("a.X", "template", nullptr));
@@ -167,10 +173,7 @@ TEST_F(PacManTest, LoadPackagedItemOffersEachFileOnce)
 {
     const std::string broken = mTree.Write("P1/u/a/broken.template");
     mLoader.mFailing = {broken};
-    Vector<String> usings;
-    usings.Add("u");
-    usings.Add("U");
-    usings.Add("u");
+    const Vector<String> usings = Names({"u", "U", "u"});
     EXPECT_FALSE(mManager.LoadPackagedItem("a.broken", "template", &usings));
     EXPECT_THAT(mLoader.mFiles, ElementsAre(broken));
 }
@@ -216,9 +219,7 @@ TEST_F(PacManTest, NamesThatCouldLeadOutsideLoadNothing)
         EXPECT_FALSE(mManager.EnumerateFilesInPackage(name, files, nullptr)) << name;
     }
 
-    Vector<String> usings;
-    usings.Add("c:a");
-    usings.Add("/a");
+    const Vector<String> usings = Names({"c:a", "/a"});
     EXPECT_FALSE(mManager.LoadPackagedItem("b", "template", &usings));
 
     PacMan withoutSearchPaths;

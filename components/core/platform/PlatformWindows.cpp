@@ -5,6 +5,7 @@
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include <share.h>
 #include <windows.h>
 
 namespace QuorAssets2009::Platform
@@ -60,7 +61,8 @@ std::string LongPathName(std::string_view path)
 bool ReadTextFile(const char* path, std::string& text)
 {
     text.clear();
-    std::FILE* file = std::fopen(path, "rt");
+    // Text mode turns CR LF into LF; other readers and writers may have the file open too.
+    std::FILE* file = _fsopen(path, "rt", _SH_DENYNO);
     if (!file)
         return false;
     constexpr std::size_t kBlockSize = 1 << 16;

@@ -4,10 +4,9 @@
 #include <QuorAssets/foundation/Vector.h>
 
 /// File and folder names cross these functions as NUL-terminated byte strings in the system's narrow
-/// encoding; a null name counts as empty, while the lists they fill must not be null. None of them reports a
-/// message or throws for a failure of the file system: it gives false, or an empty or unchanged name. Joined
-/// paths get the system's separator
-/// ('\' on Windows, where '/' separates too; '/' elsewhere).
+/// encoding. A null name counts as empty; the lists they fill must not be null. None of them reports a
+/// message or throws for a failure of the file system: it gives false, or an empty or unchanged name.
+/// Joined paths get the system's separator: '\' on Windows, where '/' separates too, and '/' elsewhere.
 namespace QuorAssets2009
 {
 
@@ -21,7 +20,8 @@ enum EntryType
 
 /// The one form in which the library stores and compares a file or folder name, so that two ways of
 /// writing a name give the same text:
-/// - one final '/' or '\' is dropped, unless it is the root folder itself;
+/// - one final '/' or '\' is dropped, unless it is the root folder itself; on Windows every '/' becomes
+///   '\';
 /// - "." elements go, and so does a name followed by "..", without looking at the disk; what is left of
 ///   a relative path stays relative, and a name that comes to nothing becomes "." (the empty name stays
 ///   empty);
