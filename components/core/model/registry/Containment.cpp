@@ -6,13 +6,12 @@
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 
-#include <unordered_set>
 #include <vector>
 
 namespace QuorAssets2009
 {
 
-bool Contains(const Type* outer, const Type* inner)
+std::unordered_set<const Type*> TypesInside(const Type* outer)
 {
     std::vector<const Type*> pending{outer};
     std::unordered_set<const Type*> seen;
@@ -22,8 +21,6 @@ bool Contains(const Type* outer, const Type* inner)
         pending.pop_back();
         if (!type || !seen.insert(type).second)
             continue;
-        if (type == inner)
-            return true;
 
         if (const auto* alias = dynamic_cast<const Alias*>(type))
             pending.push_back(alias->GetBaseType());
@@ -46,7 +43,7 @@ bool Contains(const Type* outer, const Type* inner)
             }
         }
     }
-    return false;
+    return seen;
 }
 
 } // namespace QuorAssets2009

@@ -13,6 +13,7 @@
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -32,7 +33,10 @@ struct SubstituteTypeVisitor::Impl
     /// types that `user` is part of, which would then contain itself.
     Type* Replacement(NamedObject* user, const Type* whole, const Type* otherWhole = nullptr)
     {
-        if (!Contains(mNew, whole) && !(otherWhole && Contains(mNew, otherWhole)))
+        // Worked out once, when the first use is met.
+        if (!mInsideNew)
+            mInsideNew = TypesInside(mNew);
+        if (!mInsideNew->contains(whole) && !mInsideNew->contains(otherWhole))
             return mNew;
         Refuse(user);
         return Fallback();
@@ -57,6 +61,7 @@ struct SubstituteTypeVisitor::Impl
     /// The template whose properties are being visited.
     Template* mTemplate = nullptr;
     std::unordered_set<const Template*> mVisited;
+    std::optional<std::unordered_set<const Type*>> mInsideNew;
     std::unordered_set<const NamedObject*> mRefused;
     std::vector<NamedObject*> mRefusals;
 };
