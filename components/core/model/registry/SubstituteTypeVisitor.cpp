@@ -26,7 +26,7 @@ struct SubstituteTypeVisitor::Impl
         : mManager(manager), mOld(oldType), mNew(newType)
     {
     }
-    /// A walk starts afresh; what was refused stays listed.
+    /// A copy starts afresh, with nothing refused.
     Impl(const Impl& other) : Impl(other.mManager, other.mOld, other.mNew) {}
 
     /// What `user` should use in place of the old type: the new type, unless that contains one of the
