@@ -1,4 +1,4 @@
-#include "model/registry/Containment.h"
+#include "model/types/Containment.h"
 
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -13,7 +13,6 @@
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
-#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -29,17 +28,15 @@ struct SubstituteTypeVisitor::Impl
     /// A copy starts afresh, with nothing refused.
     Impl(const Impl& other) : Impl(other.mManager, other.mOld, other.mNew) {}
 
-    /// What `user` should use in place of the old type: the new type, unless that contains one of the
-    /// types that `user` is part of, which would then contain itself.
-    Type* Replacement(NamedObject* user, const Type* whole, const Type* otherWhole = nullptr)
+    /// Whether a setter refused the new type for a use, which the old type still fills: then `user` gets
+    /// a custom type of the old type's name, so that nothing is left referring to the old type.
+    template <class Set>
+    void Settle(NamedObject* user, const Type* current, Set set)
     {
-        // Worked out once, when the first use is met.
-        if (!mInsideNew)
-            mInsideNew = TypesInside(mNew);
-        if (!mInsideNew->contains(whole) && !mInsideNew->contains(otherWhole))
-            return mNew;
+        if (current != mOld)
+            return;
         Refuse(user);
-        return Fallback();
+        set(Fallback());
     }
 
     void Refuse(NamedObject* user)
@@ -61,7 +58,6 @@ struct SubstituteTypeVisitor::Impl
     /// The template whose properties are being visited.
     Template* mTemplate = nullptr;
     std::unordered_set<const Template*> mVisited;
-    std::optional<std::unordered_set<const Type*>> mInsideNew;
     std::unordered_set<const NamedObject*> mRefused;
     std::vector<NamedObject*> mRefusals;
 };
@@ -155,9 +151,15 @@ bool SubstituteTypeVisitor::VisitFunction(Function* type)
 {
     VisitTemplate(type);
     if (type->GetInputType() == mImpl->mOld)
+    {
         type->SetInputType(mImpl->mNew);
+        mImpl->Settle(type, type->GetInputType(), [type](Type* custom) { type->SetInputType(custom); });
+    }
     if (type->GetOutputType() == mImpl->mOld)
+    {
         type->SetOutputType(mImpl->mNew);
+        mImpl->Settle(type, type->GetOutputType(), [type](Type* custom) { type->SetOutputType(custom); });
+    }
     return true;
 }
 
@@ -170,13 +172,11 @@ bool SubstituteTypeVisitor::VisitAttributeProperty(AttributeProperty* property)
 {
     if (property->GetType() != mImpl->mOld)
         return true;
-    // The template being visited may list a property that another version owns.
-    Type* replacement = mImpl->Replacement(property, property->GetTemplate(), mImpl->mTemplate);
-    if (!property->SetType(replacement))
-    {
-        mImpl->Refuse(property);
-        property->SetType(mImpl->Fallback());
-    }
+    // The template being visited may list a property that another version owns, which the property's
+    // own test does not look at.
+    if (!HoldsByValue(mImpl->mNew, mImpl->mTemplate))
+        property->SetType(mImpl->mNew);
+    mImpl->Settle(property, property->GetType(), [property](Type* custom) { property->SetType(custom); });
     return true;
 }
 
@@ -188,7 +188,10 @@ bool SubstituteTypeVisitor::VisitPropertyOverride(PropertyOverride* property)
 bool SubstituteTypeVisitor::VisitAlias(Alias* type)
 {
     if (type->GetBaseType() == mImpl->mOld)
-        type->SetBaseType(mImpl->Replacement(type, type));
+    {
+        type->SetBaseType(mImpl->mNew);
+        mImpl->Settle(type, type->GetBaseType(), [type](Type* custom) { type->SetBaseType(custom); });
+    }
     return true;
 }
 
@@ -200,7 +203,10 @@ bool SubstituteTypeVisitor::VisitEnumeration(Enumeration* type)
 bool SubstituteTypeVisitor::VisitArrayType(ArrayType* type)
 {
     if (type->GetContentType() == mImpl->mOld)
-        type->SetContentType(mImpl->Replacement(type, type));
+    {
+        type->SetContentType(mImpl->mNew);
+        mImpl->Settle(type, type->GetContentType(), [type](Type* custom) { type->SetContentType(custom); });
+    }
     return true;
 }
 
