@@ -56,6 +56,18 @@ TEST(ValueConstVisitorDefaults, EveryKindEndsInVisitValue)
     EXPECT_EQ(visitor.mCount, 17);
 }
 
+TEST(ValueInterfaces, EachKindCastsToItsInterfaceAcrossTheLibrary)
+{
+    const AllValues kinds;
+    const auto values = kinds.Make();
+    EXPECT_NE(dynamic_cast<IArrayValue*>(values[12].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IReferenceValue*>(values[13].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IInstance*>(values[14].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IFunctionValue*>(values[15].get()), nullptr);
+    EXPECT_NE(dynamic_cast<IRelationValue*>(values[16].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<IFunctionValue*>(values[14].get()), nullptr);
+}
+
 struct RecordCounter : IValueConstVisitor
 {
     bool VisitInstance(const IInstance*) override { return ++mCount, true; }
