@@ -28,12 +28,13 @@ struct SubstituteTypeVisitor::Impl
     /// A copy starts afresh, with nothing refused.
     Impl(const Impl& other) : Impl(other.mManager, other.mOld, other.mNew) {}
 
-    /// Whether a setter refused the new type for a use, which the old type still fills: then `user` gets
-    /// a custom type of the old type's name, so that nothing is left referring to the old type.
+    /// Called after a setter of `user` was handed the new type. When the old type still fills the use, the
+    /// setter refused, and `user` gets a custom type of the old type's name: nothing is left referring to
+    /// the old type. A custom type holds nothing, so no setter refuses it.
     template <class Set>
     void Settle(NamedObject* user, const Type* current, Set set)
     {
-        if (current != mOld)
+        if (current != mOld || mNew == mOld)
             return;
         Refuse(user);
         set(Fallback());
