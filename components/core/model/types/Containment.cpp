@@ -14,7 +14,7 @@ namespace QuorAssets2009
 namespace
 {
 
-/// What a value of `type` holds directly.
+/// Whether `visit` answers true for one of the parts that a value of `type` holds directly.
 template <class Visit>
 bool AnyPart(const Type* type, Visit visit)
 {

@@ -19,8 +19,8 @@ class ITypeVisitor;
 /// A named, versioned member of a template. Its key is its name; its full name adds the owning template's
 /// short name in front ("Box.width").
 ///
-/// The templates that list a property share it (see `Template`); the owner is linked, not owned, and reads
-/// as null once it is gone.
+/// The templates that list a property share it (see `Template`), and so do the attribute instances made
+/// for it. The owner is linked, not owned, and reads as null once it is gone.
 class QUOR_ASSETS_API Property : public NamedObject, public VersionedObject, public Lockable
 {
 public:

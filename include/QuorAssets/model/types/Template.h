@@ -16,7 +16,8 @@ class Property;
 /// Parents and children are linked, not owned. A property that `AddProperty` accepts is shared by the
 /// templates that list it (several versions may) and is deleted when the last of them lets it go; the one
 /// version whose number equals the property's is its owner. `RemoveProperty` hands a property back to the
-/// caller, who must not delete it while another template still lists it.
+/// caller; should the caller delete it while another version still lists it, that version reads it as
+/// gone.
 class QUOR_ASSETS_API Template : public Type, public VersionedObject
 {
 public:

@@ -78,7 +78,8 @@ public:
     /// Stores the normalised `file` and keeps the registry's set of loaded files.
     void SetFileName(const char* file);
     void SetAlignment(int alignment);
-    /// The padding that brings `offset` to a multiple of the stored alignment; 0 when that is 0.
+    /// The padding that brings `offset` to a multiple of the stored alignment; none for an alignment of 0
+    /// or less.
     int GetBinaryAlignmentSize(std::int64_t offset) const;
 
     TemplateManager* GetTemplateManager() const;
