@@ -19,3 +19,12 @@
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
 #include <QuorAssets/foundation/VersionedObject.h>
+#include <QuorAssets/native/images/BasicBinaryOffsetResolver.h>
+#include <QuorAssets/native/images/BasicBinaryStrategy.h>
+#include <QuorAssets/native/images/BigEndianBinaryStream.h>
+#include <QuorAssets/native/images/BinaryStream.h>
+#include <QuorAssets/native/images/IBinaryOffsetResolver.h>
+#include <QuorAssets/native/images/IBinaryStrategy.h>
+#include <QuorAssets/native/images/IValueBinaryWriter.h>
+#include <QuorAssets/native/images/ValueBinaryReader.h>
+#include <QuorAssets/native/images/ValueBinaryWriter.h>
