@@ -132,9 +132,8 @@ bool ValueBinaryReader::VisitAttributeInstance(IAttributeInstance* attribute)
 {
     Impl& impl = *mImpl;
     const LayoutMember* member = std::exchange(impl.mMember, nullptr);
-    const AttributeProperty* property = attribute ? attribute->GetProperty() : nullptr;
-    const Type* declared = member ? member->mType : property ? property->GetType() : nullptr;
-    const Layout& expected = member ? *member->mLayout : impl.mLayouts.Of(declared);
+    const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
+    const Type* declared = slot.mType;
 
     // A member is read into its attribute instance's value, which is made when there is none; a member
     // that the record lacks is read into a value of its own and dropped.
@@ -156,13 +155,13 @@ bool ValueBinaryReader::VisitAttributeInstance(IAttributeInstance* attribute)
     }
     if (!value)
     {
-        impl.SkipValue(expected);
+        impl.SkipValue(*slot.mLayout);
         return true;
     }
-    const Layout& actual = LayoutOfValue(*value, declared, expected, impl.mLayouts);
-    if (!actual.Fits(expected))
+    const Layout* actual = slot.Fit(*value, impl.mLayouts);
+    if (!actual)
         return false;
-    impl.mExpected.Set(value, actual);
+    impl.mExpected.Set(value, *actual);
     return value->Visit(this);
 }
 

@@ -224,20 +224,17 @@ bool ValueBinaryWriter::VisitAttributeInstance(IAttributeInstance* attribute)
 {
     Impl& impl = *mImpl;
     const LayoutMember* member = std::exchange(impl.mMember, nullptr);
-    const AttributeProperty* property = attribute ? attribute->GetProperty() : nullptr;
-    const Type* declared = member ? member->mType : property ? property->GetType() : nullptr;
-    const Layout& expected = member ? *member->mLayout : impl.mLayouts.Of(declared);
-
-    const MemberValue value(attribute, declared);
+    const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
+    const MemberValue value(attribute, slot.mType);
     if (!value.Get())
     {
-        impl.SkipValue(expected);
+        impl.SkipValue(*slot.mLayout);
         return true;
     }
-    const Layout& actual = LayoutOfValue(*value.Get(), declared, expected, impl.mLayouts);
-    if (!actual.Fits(expected))
+    const Layout* actual = slot.Fit(*value.Get(), impl.mLayouts);
+    if (!actual)
         throw BinaryWriterException();
-    impl.mExpected.Set(value.Get(), actual);
+    impl.mExpected.Set(value.Get(), *actual);
     value.Get()->Visit(this);
     return true;
 }
@@ -387,25 +384,17 @@ bool ValueBinaryWriter::DoVisitArrayElement(IArrayValue* array, unsigned long lo
     const Layout& layout = impl.mArray ? *impl.mArray : impl.mLayouts.Of(array->GetType());
     if (!layout.mElement)
         throw BinaryWriterException();
-    const Layout& expected = *layout.mElement;
-
-    IValue* element = array->GetContentValue(index);
-    std::unique_ptr<IValue> substitute;
-    if (!element && layout.mContent)
+    const ElementValue element(*array, index, layout);
+    if (!element.Get())
     {
-        substitute.reset(layout.mContent->NewValue());
-        element = substitute.get();
-    }
-    if (!element)
-    {
-        impl.SkipValue(expected);
+        impl.SkipValue(*layout.mElement);
         return true;
     }
-    const Layout& actual = LayoutOfValue(*element, layout.mContent, expected, impl.mLayouts);
-    if (!actual.Fits(expected))
+    const Layout* actual = Slot{layout.mContent, layout.mElement}.Fit(*element.Get(), impl.mLayouts);
+    if (!actual)
         throw BinaryWriterException();
-    impl.mExpected.Set(element, actual);
-    return element->Visit(this);
+    impl.mExpected.Set(element.Get(), *actual);
+    return element.Get()->Visit(this);
 }
 
 const char* ValueBinaryWriter::GetBinaryStream()

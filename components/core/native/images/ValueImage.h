@@ -76,13 +76,30 @@ private:
     const Layout* mLayout = nullptr;
 };
 
-/// The layout of `value`, which stands where one of `declared` (laid out as `expected`) is declared.
-inline const Layout& LayoutOfValue(const IValue& value, const Type* declared, const Layout& expected,
-                                   LayoutCache& layouts)
+/// Where a value stands: its declared type, or null, and that type's layout.
+struct Slot
 {
-    const Type* type = value.GetType();
-    return type == declared ? expected : layouts.Of(type);
-}
+    const Type* mType = nullptr;
+    const Layout* mLayout = nullptr;
+
+    /// The slot of the attribute instance of `member`, or, without a member, of `attribute`'s property.
+    static Slot Of(const LayoutMember* member, const IAttributeInstance* attribute, LayoutCache& layouts)
+    {
+        if (member)
+            return {member->mType, member->mLayout};
+        const AttributeProperty* property = attribute ? attribute->GetProperty() : nullptr;
+        const Type* type = property ? property->GetType() : nullptr;
+        return {type, &layouts.Of(type)};
+    }
+
+    /// The layout of `value`, which stands here; null when it does not fit.
+    const Layout* Fit(const IValue& value, LayoutCache& layouts) const
+    {
+        const Type* type = value.GetType();
+        const Layout& layout = type == mType ? *mLayout : layouts.Of(type);
+        return layout.Fits(*mLayout) ? &layout : nullptr;
+    }
+};
 
 /// The attribute instance of `member` in `record`: where a record of the member's template keeps it, or
 /// else found by name (a record made before its template changed). Null when it has none.
@@ -118,6 +135,27 @@ public:
 
     IValue* Get() const { return mValue; }
     bool IsSubstitute() const { return mSubstitute != nullptr; }
+
+private:
+    IValue* mValue;
+    std::unique_ptr<IValue> mSubstitute;
+};
+
+/// The element that a writer writes: the array's own, or else a new value of the content type that it owns.
+class ElementValue
+{
+public:
+    ElementValue(const IArrayValue& array, std::size_t index, const Layout& layout)
+        : mValue(array.GetContentValue(index))
+    {
+        if (!mValue && layout.mContent)
+        {
+            mSubstitute.reset(layout.mContent->NewValue());
+            mValue = mSubstitute.get();
+        }
+    }
+
+    IValue* Get() const { return mValue; }
 
 private:
     IValue* mValue;
