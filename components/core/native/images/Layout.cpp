@@ -196,14 +196,6 @@ const Layout kEmpty;
 
 } // namespace
 
-std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
-{
-    if (alignment <= 1)
-        return 0;
-    const std::uint64_t rest = position % alignment;
-    return rest == 0 ? 0 : static_cast<std::size_t>(alignment - rest);
-}
-
 std::size_t RoundUp(std::size_t position, std::size_t alignment)
 {
     return Add(position, PaddingFor(position, alignment));

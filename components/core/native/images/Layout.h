@@ -96,7 +96,13 @@ struct Layout
 };
 
 /// The padding that brings `position` to a multiple of `alignment`; none for an alignment of 0 or 1.
-std::size_t PaddingFor(std::uint64_t position, std::size_t alignment);
+inline std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
+{
+    if ((alignment & (alignment - 1)) == 0) // A power of two, or 0.
+        return alignment == 0 ? 0 : static_cast<std::size_t>(-position & (alignment - 1));
+    const std::uint64_t rest = position % alignment;
+    return rest == 0 ? 0 : static_cast<std::size_t>(alignment - rest);
+}
 
 /// `position` rounded up to a multiple of `alignment`, saturating instead of wrapping.
 std::size_t RoundUp(std::size_t position, std::size_t alignment);

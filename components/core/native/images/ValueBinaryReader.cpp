@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace QuorAssets2009
 {
@@ -28,8 +29,8 @@ struct ValueBinaryReader::Impl
     {
         if (other.mOwnedResolver)
         {
-            mOwnedResolver = std::make_unique<BasicBinaryOffsetResolver>(*other.mOwnedResolver);
-            mResolver = mOwnedResolver.get();
+            mOwnedResolver.emplace(*other.mOwnedResolver);
+            mResolver = &*mOwnedResolver;
         }
     }
 
@@ -37,7 +38,7 @@ struct ValueBinaryReader::Impl
     /// The data given to `Read`.
     const char* mTop = nullptr;
     const IBinaryOffsetResolver* mResolver = nullptr;
-    std::unique_ptr<BasicBinaryOffsetResolver> mOwnedResolver;
+    std::optional<BasicBinaryOffsetResolver> mOwnedResolver;
     bool mSwapBytes;
 
     LayoutCache mLayouts{ImageFormat::Blocks};
@@ -104,8 +105,7 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
     impl.mResolver = resolver;
     if (!resolver)
     {
-        impl.mOwnedResolver = std::make_unique<BasicBinaryOffsetResolver>(data);
-        impl.mResolver = impl.mOwnedResolver.get();
+        impl.mResolver = &impl.mOwnedResolver.emplace(data);
     }
     impl.mBlock = {data, 0, true};
     impl.mTop = data;
