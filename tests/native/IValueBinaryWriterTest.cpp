@@ -90,8 +90,11 @@ TEST(IValueBinaryWriter, RefusesWhatDoesNotFitAndCanBeUsedAgain)
     const std::unique_ptr<IInstance> loop(node.NewValue());
     loop->GetAttributeInstance("next")->SetValue(new FixedReference(&toNode, loop.get()));
 
+    Chain longChain(100000);
+
     IValueBinaryWriter writer;
     EXPECT_THROW(writer.Write(&wrong), BinaryWriterException);
+    EXPECT_THROW(writer.Write(longChain.mNodes[0].get()), BinaryWriterException);
     EXPECT_THROW(writer.Write(loop.get()), BinaryWriterException);
     EXPECT_THROW(writer.Write(nullptr), BinaryWriterException);
     const unsigned long long start = writer.GetBytesWritten();
