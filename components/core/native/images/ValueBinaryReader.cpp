@@ -24,6 +24,7 @@ struct ValueBinaryReader::Impl
     };
 
     explicit Impl(bool swapBytes) : mSwapBytes(swapBytes) {}
+    /// The flag and the resolver; nothing of a walk.
     Impl(const Impl& other)
         : mBlock(other.mBlock), mTop(other.mTop), mResolver(other.mResolver), mSwapBytes(other.mSwapBytes)
     {
@@ -113,11 +114,11 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
         return false;
 
     impl.mLayouts.Refresh();
-    impl.mChain.Clear();
+    impl.mChain.LeaveTo(0);
     impl.mChain.Enter(value);
     impl.mExpected.Set(value, impl.mLayouts.Of(value->GetType()));
     const bool read = value->Visit(this);
-    impl.mChain.Clear();
+    impl.mChain.LeaveTo(0);
     return read;
 }
 
