@@ -129,6 +129,8 @@ public:
             member.mLayout = &mCache.Of(member.mType);
             member.mOffset = RoundUp(position, member.mLayout->mAlignment);
             position = Add(member.mOffset, member.mLayout->mSize);
+            // Aligned at least like its most aligned member, a record keeps its members' places wherever
+            // it stands.
             mLayout.mAlignment = std::max(mLayout.mAlignment, member.mLayout->mAlignment);
             mLayout.mMembers.push_back(std::move(member));
         }

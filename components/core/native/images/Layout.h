@@ -7,6 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+/// \file
+/// Where each value stands in a binary value image. A record is laid out flat: the members of its
+/// inherited properties in the order of `Template::GetInheritedProperties` (parents first, an override in
+/// the place of what it overrides), each at a multiple of its alignment from the record's start. The image
+/// writers, the reader and the header generators all take sizes, alignments and positions from here.
+
 namespace QuorAssets2009
 {
 
