@@ -5,6 +5,7 @@
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
@@ -73,6 +74,14 @@ void Set(IInstance& record, const char* name, T value)
     else
         dynamic_cast<INumericValue<T>*>(record.GetAttributeInstance(name)->GetValue())->SetValue(value);
 }
+
+/// An array that claims more elements than 32 bits can count.
+class HugeArray : public ArrayValue
+{
+public:
+    using ArrayValue::ArrayValue;
+    std::size_t GetDimension() const override { return std::size_t(1) << 32; }
+};
 
 /// Records of a template `Node` {INT32 value; Node* next}, each leading to the next.
 struct Chain

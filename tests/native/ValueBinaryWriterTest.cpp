@@ -186,14 +186,6 @@ TEST(ValueBinaryWriter, OverAlignedAliasIsPaddedOnBothSides)
     EXPECT_EQ(ImageOf(writer), (Bytes{3, 0, 0, 0, CC, CC, CC, CC, 4, CC, CC, CC, CC, CC, CC, CC}));
 }
 
-/// An array that claims more elements than 32 bits can count.
-class HugeArray : public ArrayValue
-{
-public:
-    using ArrayValue::ArrayValue;
-    std::size_t GetDimension() const override { return std::size_t(1) << 32; }
-};
-
 TEST(ValueBinaryWriter, RefusesWhatItCannotLayOutAndLeavesTheImageAsItWas)
 {
     BuiltInTypes builtIn;
