@@ -108,7 +108,10 @@ TEST(TypeLayout, PaddingBringsOffsetsToTheStoredAlignment)
         int mAlignment;
         std::int64_t mOffset;
         int mPadding;
-    } cases[] = {{4, 0, 0}, {4, 5, 3}, {4, 8, 0}, {8, 13, 3}, {8, 16, 0}, {1, 7, 0}, {0, 5, 0}, {16, 1, 15}};
+    } cases[] = {{4, 0, 0},  {4, 5, 3},   {4, 8, 0},
+                 {8, 13, 3}, {8, 16, 0},  {1, 7, 0},
+                 {0, 5, 0},  {16, 1, 15}, {-1, -2147483648LL, 0},
+                 {-4, 5, 0}};
     for (const Case& c : cases)
     {
         BoolType type("B", c.mAlignment);
