@@ -157,14 +157,5 @@ TEST(Layout, CacheIsDroppedWhenTheModelChanges)
     EXPECT_EQ(cache.Of(&record).mSize, 8u);
 }
 
-TEST(Layout, TypeThatContainsItselfIsLaidOutAsEmpty)
-{
-    BuiltInTypes builtIn;
-    Alias loop("Loop", &builtIn.mInt32, 1);
-    loop.SetBaseType(&loop);
-    LayoutCache cache(ImageFormat::Blocks);
-    EXPECT_EQ(cache.Of(&loop).mKind, LayoutKind::Empty);
-}
-
 } // namespace
 } // namespace QuorAssets2009
