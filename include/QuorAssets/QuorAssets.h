@@ -56,3 +56,11 @@
 #include <QuorAssets/model/values/RelationValue.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/ITokenizerListener.h>
+#include <QuorAssets/xml/IXMLListener.h>
+#include <QuorAssets/xml/IXMLWriter.h>
+#include <QuorAssets/xml/Parser.h>
+#include <QuorAssets/xml/Tokenizer.h>
+#include <QuorAssets/xml/XMLContextParser.h>
+#include <QuorAssets/xml/XMLParser.h>
+#include <QuorAssets/xml/XMLWriter.h>
