@@ -37,6 +37,9 @@
 #include <QuorAssets/model/packages/SearchPath.h>
 #include <QuorAssets/model/packages/SearchPathManager.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/registry/TypeFromPathVisitor.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
