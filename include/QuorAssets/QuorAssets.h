@@ -34,6 +34,9 @@
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewItem.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/registry/TypeFromPathVisitor.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
