@@ -3,6 +3,10 @@
 // The whole public interface of the library in one include.
 
 #include <QuorAssets/Export.h>
+#include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
+#include <QuorAssets/files/readers/ElementXMLContextParser.h>
+#include <QuorAssets/files/readers/LabelXMLContextParser.h>
+#include <QuorAssets/files/readers/PackageXMLContextParser.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>
