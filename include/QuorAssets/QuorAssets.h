@@ -30,6 +30,13 @@
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewItem.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/packages/File.h>
+#include <QuorAssets/model/packages/Package.h>
+#include <QuorAssets/model/packages/PackageItem.h>
+#include <QuorAssets/model/packages/SearchPath.h>
+#include <QuorAssets/model/packages/SearchPathManager.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
