@@ -7,6 +7,7 @@
 #include <QuorAssets/files/readers/ElementXMLContextParser.h>
 #include <QuorAssets/files/readers/LabelXMLContextParser.h>
 #include <QuorAssets/files/readers/PackageXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>
