@@ -1,6 +1,9 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/xml/XMLParser.h>
@@ -48,7 +51,7 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
     GetImplAs<Impl>().mEnds.push_back({reader->GetElementName(), [this, reader, object, keep] {
                                            Object* built = (reader->*object)();
                                            const bool kept =
-                                               keep ? keep(*GetTemplateManager(), built) : built;
+                                               keep ? keep(*GetTemplateManager(), built) : built != nullptr;
                                            PassCommentTo(built);
                                            reader->Reset(kept);
                                        }});
@@ -58,7 +61,12 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
 // views reach the registry when their element begins; binding sets and levels of detail at its end.
 // The three template kinds hand over `GetTemplate`: a template that the element reopened stays the
 // registry's whatever its kind.
-void TemplatesXMLContextParser::AddTopLevelReaders() {}
+void TemplatesXMLContextParser::AddTopLevelReaders()
+{
+    AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+}
 
 void TemplatesXMLContextParser::Init()
 {
