@@ -14,6 +14,7 @@
 #include <QuorAssets/files/readers/MinValueXMLContextParser.h>
 #include <QuorAssets/files/readers/PackageXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
