@@ -34,6 +34,9 @@ public:
     void Init();
 
 private:
+    /// Gives the loading code of the asset manager the reader's private state.
+    friend struct AssetsReaderAccess;
+
     struct Impl;
     Impl& State() const;
 };
