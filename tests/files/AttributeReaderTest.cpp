@@ -38,6 +38,80 @@ TEST(AttributeElements, AttributeTakesItsNameVersionAndType)
     EXPECT_TRUE(files.Messages().empty());
 }
 
+std::size_t AssetCount(const TemplateFiles& files)
+{
+    Vector<String> names;
+    files.mManager.GetAssetManager()->GetAssets(names);
+    return names.GetCount();
+}
+
+template <class T>
+T NumberOf(const IValue* value)
+{
+    const auto* number = dynamic_cast<const INumericValue<T>*>(value);
+    EXPECT_NE(number, nullptr);
+    return number ? number->GetValue() : T();
+}
+
+TEST(AttributeElements, InlineValuesAreReadInTheTextFormOfTheType)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<template name='T'>
+        <attribute name='speed' type='FLOAT' defaultvalue='1.5'/>
+        <attribute name='count' type='INT32' maxvalue='10' minvalue='x'/>
+        <attribute name='empty' type='INT32' defaultvalue=''/>
+    </template>)"));
+
+    const AttributeProperty* speed = files.GetAttribute("T", "speed");
+    EXPECT_EQ(NumberOf<float>(speed->GetDefaultValue()), 1.5f);
+    EXPECT_EQ(speed->GetMaxValue(), nullptr);
+    const AttributeProperty* count = files.GetAttribute("T", "count");
+    EXPECT_EQ(NumberOf<int>(count->GetMaxValue()), 10);
+    EXPECT_EQ(NumberOf<int>(count->GetMinValue()), 0);
+    EXPECT_EQ(NumberOf<int>(files.GetAttribute("T", "empty")->GetDefaultValue()), 0);
+    EXPECT_EQ(files.Messages(), (std::vector<Reported>{{1, 4, "Cannot convert 'x' to type 'int'"}}));
+}
+
+TEST(AttributeElements, ValueElementOverridesTheInlineValueWhenItsTypeFits)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='T'>
+            <attribute name='a' type='INT32' defaultvalue='1'><defaultvalue value='2'/></attribute>
+            <attribute name='b' type='INT32' defaultvalue='1'>
+                <defaultvalue type='STRING' value='text'/><maxvalue value='9'/>
+            </attribute>
+            <attribute name='c' type='INT32'><minvalue name='Named' value='4'/></attribute>
+        </template>
+    </templates>)"));
+
+    EXPECT_EQ(NumberOf<int>(files.GetAttribute("T", "a")->GetDefaultValue()), 2);
+    const AttributeProperty* b = files.GetAttribute("T", "b");
+    EXPECT_EQ(NumberOf<int>(b->GetDefaultValue()), 1);
+    EXPECT_EQ(NumberOf<int>(b->GetMaxValue()), 9);
+    // A named value element gives the property its value and makes no asset.
+    EXPECT_EQ(NumberOf<int>(files.GetAttribute("T", "c")->GetMinValue()), 4);
+    EXPECT_EQ(AssetCount(files), 0u);
+    EXPECT_EQ(files.Messages(),
+              (std::vector<Reported>{
+                  {1, 6, "The type of the Default value doesn't match the current property type"}}));
+}
+
+TEST(AttributeElements, ValuesInsideARefusedAttributeReachNothing)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='T'>
+            <attribute name='kept' type='INT32'/>
+            <attribute name='a-b' type='INT32'><defaultvalue name='Lost' value='3'/><maxvalue type='Unknown.Thing'/></attribute>
+        </template>
+    </templates>)"));
+    EXPECT_EQ(files.GetAttribute("T", "kept")->GetDefaultValue(), nullptr);
+    EXPECT_EQ(files.GetTemplate("T")->GetPropertyCount(), 1u);
+    EXPECT_EQ(AssetCount(files), 0u);
+    EXPECT_EQ(files.Messages().size(), 1u);
+}
+
 TEST(AttributeElements, TypeDefinedFurtherDownIsSettledAfterTheFile)
 {
     TemplateFiles files;

@@ -3,6 +3,10 @@
 #include "files/readers/ReaderVersions.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MinValueXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
@@ -57,6 +61,8 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     Template* mTemplate = nullptr;
     std::unique_ptr<AttributeProperty> mAttribute;
     LOD* mLOD = nullptr;
+    /// The readers of the value elements, in the order of `kValueSlots`.
+    std::array<AssetXMLContextParser*, 3> mValueReaders{};
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -88,6 +94,10 @@ AttributeXMLContextParser::~AttributeXMLContextParser() = default;
 void AttributeXMLContextParser::AddChildReaders()
 {
     AddLabelReaders();
+    Impl& impl = GetImplAs<Impl>();
+    impl.mValueReaders = {AddChildReader<DefaultValueXMLContextParser>(),
+                          AddChildReader<MaxValueXMLContextParser>(),
+                          AddChildReader<MinValueXMLContextParser>()};
 }
 
 void AttributeXMLContextParser::SetTemplate(Template* owner)
@@ -206,7 +216,32 @@ bool AttributeXMLContextParser::BeginProperty()
         return true;
     }
     impl.mAttribute = std::move(property);
+    for (AssetXMLContextParser* reader : impl.mValueReaders)
+        reader->SetType(type);
+    ReadInlineValues(*type);
     return true;
+}
+
+void AttributeXMLContextParser::ReadInlineValues(Type& type)
+{
+    AttributeProperty& property = *GetAttribute();
+    for (const ValueSlot& slot : kValueSlots)
+    {
+        if (!GetParser()->FindAttribute(slot.mTag))
+            continue;
+        SetValueVisitor visitor(this, GetTemplateManager(), String(slot.mTag), true);
+        const bool needsElements = type.Visit(&visitor);
+        std::unique_ptr<IValue> value(visitor.GetResult());
+        if (needsElements)
+        {
+            // Arrays and records are given by child elements only: the readers of their parts go.
+            for (const char* part : {Tags::kValue, Tags::kAttributeInstance})
+                if (Select(part))
+                    UnRegister(part);
+            continue;
+        }
+        (property.*slot.mSet)(value.release());
+    }
 }
 
 bool AttributeXMLContextParser::OnEndElement(const char* tag)
@@ -215,7 +250,25 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
         return true;
     if (IsLabelOrDescription(tag))
         return EndLabelOrDescription(tag, GetAttribute(), LabelRefusals::kProperty);
+    if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
+    {
+        EndValue(slot);
+        return true;
+    }
     return XMLContextParser::OnEndElement(tag);
+}
+
+void AttributeXMLContextParser::EndValue(std::size_t slot)
+{
+    AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
+    AttributeProperty* property = GetAttribute();
+    IValue* value = reader.GetValue();
+    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
+    if (fits)
+        (property->*kValueSlots[slot].mSet)(value);
+    else if (value)
+        Report(kValueSlots[slot].mMismatch);
+    reader.Reset(fits);
 }
 
 } // namespace QuorAssets2009
