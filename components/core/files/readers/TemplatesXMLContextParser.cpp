@@ -5,6 +5,8 @@
 #include <QuorAssets/files/readers/RelationXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -15,6 +17,23 @@ namespace QuorAssets2009
 {
 
 const String TemplatesXMLContextParser::sTagName = Tags::kTemplates;
+
+namespace
+{
+
+/// A binding set joins the registry at its end; one that the registry refuses is deleted by its reader.
+[[maybe_unused]] bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
+{
+    return set && manager.AddBindingSet(set);
+}
+
+/// A level of detail found by name is registered already, and adding it again changes nothing.
+[[maybe_unused]] bool RegisterLOD(TemplateManager& manager, LOD* lod)
+{
+    return lod && (manager.AddLOD(lod) || manager.GetLOD(lod->GetName()) == lod);
+}
+
+} // namespace
 
 struct TemplatesXMLContextParser::Impl : PackageXMLContextParser::Impl
 {
