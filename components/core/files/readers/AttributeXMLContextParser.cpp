@@ -1,6 +1,5 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
-#include "files/readers/ReaderVersions.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
@@ -15,6 +14,7 @@
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -174,9 +174,10 @@ bool AttributeXMLContextParser::BeginProperty()
         Report(Messages::kAttributeWithoutName);
         return true;
     }
-    int version = 1;
-    if (!ReadVersion(parser, "version", version))
+    int version = 0;
+    if (!ReadWholeNumber("version", version))
         return true;
+    version = std::max(version, 1); // version 0 is version 1
     const String typeName = GetTypeName(String(name));
     if (typeName.Empty())
     {

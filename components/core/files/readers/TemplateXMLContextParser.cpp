@@ -1,6 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
-#include "files/readers/ReaderVersions.h"
+#include "files/readers/TemplateVersions.h"
 #include "foundation/Text.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -13,7 +13,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -241,10 +241,13 @@ bool TemplateXMLContextParser::BeginExtends()
         Report(Messages::kExtendsWithoutTemplate);
         return true;
     }
-    int parentVersion = 1;
-    int version = 1;
-    if (!ReadVersion(parser, "templateVersion", parentVersion) || !ReadVersion(parser, "version", version))
+    // Version 0 is version 1.
+    int parentVersion = 0;
+    int version = 0;
+    if (!ReadWholeNumber("templateVersion", parentVersion) || !ReadWholeNumber("version", version))
         return true;
+    parentVersion = std::max(parentVersion, 1);
+    version = std::max(version, 1);
 
     Template* parent = GetTemplateVersion(parentName.c_str(), parentVersion);
     if (!parent)

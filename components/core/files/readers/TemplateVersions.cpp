@@ -1,12 +1,10 @@
-#include "files/readers/ReaderVersions.h"
+#include "files/readers/TemplateVersions.h"
 
 #include "foundation/Numbers.h"
-#include "xml/ParserImpl.h"
 
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
-#include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,24 +14,6 @@
 
 namespace QuorAssets2009
 {
-
-bool ReadVersion(const XMLParser& parser, const char* name, int& version)
-{
-    const char* text = parser.FindAttribute(name);
-    if (!text)
-        return true;
-    int number = 0;
-    // The parser reports a text that is no number at all.
-    if (!parser.FindAttribute(name, number))
-        return false;
-    if (number < 0)
-    {
-        Report(parser, Messages::kCannotConvert, {text, "unsigned int"});
-        return false;
-    }
-    version = number == 0 ? 1 : number;
-    return true;
-}
 
 std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type)
 {

@@ -3,7 +3,7 @@
 #include <vector>
 
 /// \file
-/// The versions that the template and attribute readers read and the versions of a template they reach.
+/// The later versions of a template, which the template reader lists the properties of a file in.
 
 namespace QuorAssets2009
 {
@@ -11,12 +11,6 @@ namespace QuorAssets2009
 class Property;
 class Template;
 class TemplateManager;
-class XMLParser;
-
-/// Reads the integer attribute `name` of the open element into `version`: 1 when it is absent or 0. A
-/// text that is no whole number, or a negative one, is reported, and the element is to be refused: false,
-/// and `version` is left as it was.
-bool ReadVersion(const XMLParser& parser, const char* name, int& version);
 
 /// The registered versions of `type`'s template that are later than `type` and no later than its latest,
 /// in ascending order. The cost depends on the number of versions, not on their numbers.
