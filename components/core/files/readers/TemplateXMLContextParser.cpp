@@ -223,6 +223,9 @@ bool TemplateXMLContextParser::BeginTemplate()
             created->SetFileName(parser.GetSourceName());
             ConvertForwardTemplate(manager, ahead, created.release());
         }
+        // What the element defines is version 1; the later versions made ahead list it.
+        impl.mTemplate = manager.GetTemplateVersion(fullName.c_str(), 1);
+        return true;
     }
     // Otherwise its children are read into the template defined before, which keeps its file.
     impl.mTemplate = dynamic_cast<Template*>(manager.ResolveLoadedType(fullName.c_str()));
