@@ -1,5 +1,6 @@
 #include "foundation/Containers.h"
 #include "foundation/Messages.h"
+#include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "xml/ParserImpl.h"
 
@@ -15,6 +16,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,10 @@ namespace QuorAssets2009
 
 namespace
 {
+
+/// How many template files have been read, by every registry: a type name that was not found stays
+/// unfound until this changes.
+std::atomic<std::uint64_t> sFilesRead{0};
 
 /// The name a placeholder stands for, as the file wrote it: never only its last part, so that
 /// other.Point cannot be found as geo.Point.
@@ -59,16 +65,19 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     if (!placeholders)
         return;
     const XMLParser& parser = *reader.GetParser();
-    // Many placeholders share a name: each name is looked for once.
-    StringMap<Type*> found;
+    // Many placeholders share a name. One that nothing defined is not looked for again, which would ask
+    // the file system, until another file has been read.
+    StringMap<std::uint64_t> unfound;
     for (UnknownType* placeholder : *placeholders)
     {
         const char* name = WrittenNameOf(*placeholder);
-        auto known = found.find(std::string_view(name));
-        if (known == found.end())
-            known = found.emplace(name, manager.ResolveType(name, reader.GetUsingPackages())).first;
+        const auto miss = unfound.find(std::string_view(name));
+        Type* replacement = nullptr;
+        if (miss == unfound.end() || miss->second != sFilesRead)
+            replacement = manager.ResolveType(name, reader.GetUsingPackages());
+        if (!replacement)
+            unfound.insert_or_assign(name, sFilesRead.load());
 
-        Type* replacement = known->second;
         std::unique_ptr<CustomType> custom;
         if (!replacement)
         {
@@ -112,10 +121,10 @@ bool TemplateManager::LoadFile(const char* file)
     const String fileName = MakeFileName(file);
     if (!FileExists(fileName))
         return false;
-    const std::string key(MakeFileNameToLower(file).View());
     std::size_t index = 0;
-    if (!mImpl->mLoadedFiles.add_unique(key, index))
+    if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
+    ++sFilesRead;
 
     TemplatesXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
     reader.Activate();

@@ -1,7 +1,12 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -12,6 +17,23 @@ namespace QuorAssets2009
 {
 
 const String TemplatesXMLContextParser::sTagName = Tags::kTemplates;
+
+namespace
+{
+
+/// A binding set joins the registry at its end; one that the registry refuses is deleted by its reader.
+[[maybe_unused]] bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
+{
+    return set && manager.AddBindingSet(set);
+}
+
+/// A level of detail found by name is registered already, and adding it again changes nothing.
+[[maybe_unused]] bool RegisterLOD(TemplateManager& manager, LOD* lod)
+{
+    return lod && (manager.AddLOD(lod) || manager.GetLOD(lod->GetName()) == lod);
+}
+
+} // namespace
 
 struct TemplatesXMLContextParser::Impl : PackageXMLContextParser::Impl
 {
@@ -48,7 +70,7 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
     GetImplAs<Impl>().mEnds.push_back({reader->GetElementName(), [this, reader, object, keep] {
                                            Object* built = (reader->*object)();
                                            const bool kept =
-                                               keep ? keep(*GetTemplateManager(), built) : built;
+                                               keep ? keep(*GetTemplateManager(), built) : built != nullptr;
                                            PassCommentTo(built);
                                            reader->Reset(kept);
                                        }});
@@ -58,7 +80,12 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
 // views reach the registry when their element begins; binding sets and levels of detail at its end.
 // The three template kinds hand over `GetTemplate`: a template that the element reopened stays the
 // registry's whatever its kind.
-void TemplatesXMLContextParser::AddTopLevelReaders() {}
+void TemplatesXMLContextParser::AddTopLevelReaders()
+{
+    AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+}
 
 void TemplatesXMLContextParser::Init()
 {

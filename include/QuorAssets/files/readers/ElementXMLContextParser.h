@@ -17,26 +17,34 @@ struct LabelRefusal;
 /// What every reader of template and asset files shares: it owns its child readers and registers them
 /// while it is the listener, gives the text of its "label" and "description" children to its object,
 /// hands pending comments on, checks names and reports messages through its parser. A reader's own file
-/// then holds only what is special about its element:
+/// then holds only what is special about its element. Its private data extends the base's (the library
+/// defines `PackageXMLContextParser::Impl` in "files/readers/PackageXMLContextParserImpl.h", the element
+/// names and the label refusals in "files/readers/ElementNames.h"):
 ///
 /// ```cpp
+/// struct TypeXMLContextParser::Impl : PackageXMLContextParser::Impl
+/// {
+///     using PackageXMLContextParser::Impl::Impl;
+///     Alias* mType = nullptr;
+/// };
+///
 /// TypeXMLContextParser::TypeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
 ///     : PackageXMLContextParser(new Impl(manager), sTagName, parent)
 /// {
-///     AddLabelReaders();                        // registered in `Activate`, in the order added
+///     AddLabelReaders(); // registered while this reader is active, in the order added
 /// }
 ///
 /// bool TypeXMLContextParser::OnEndElement(const char* tag)
 /// {
 ///     if (IsUnknownElementRegistered(tag))
 ///         return true;
-///     if (IsLabelOrDescription(tag))           // the type takes the text, or the message of
-///         return EndLabelOrDescription(tag, GetType(), LabelRefusals::kType); // its refusal
+///     if (IsLabelOrDescription(tag)) // the type takes the text, or the refusal is reported
+///         return EndLabelOrDescription(tag, GetImplAs<Impl>().mType, LabelRefusals::kType);
 ///     return XMLContextParser::OnEndElement(tag);
 /// }
 /// ```
 ///
-/// The reader owns its child readers and deletes them with itself; they live as long as it does.
+/// The reader owns its child readers and deletes them with itself. Readers are not copied.
 class QUOR_ASSETS_API ElementXMLContextParser : public XMLContextParser
 {
 public:
@@ -97,6 +105,11 @@ protected:
     /// True when `name` follows the generic name rule (`NamedObject::IsValidGenericName`); otherwise
     /// reports `invalid` with the name as its argument.
     bool CheckName(const char* name, const Message& invalid) const;
+
+    /// Reads the whole-number attribute `name` of the current element into `value`; an absent one leaves
+    /// `value` as it is. False, with "Cannot convert '%1%' to type '%2%'" reported, for a text that is no
+    /// number or a negative one: the reader then refuses its element.
+    bool ReadWholeNumber(const char* name, int& value) const;
 
     /// Translates, formats and reports `message` through this reader's parser, with the document's name
     /// and the current line.
