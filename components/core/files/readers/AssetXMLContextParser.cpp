@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
 
 #include <QuorAssets/files/readers/AssetXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -144,11 +145,11 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
 
-    auto visitor = std::make_unique<SetValueVisitor>(this, manager, "value", false);
-    const bool expectsChildren = state.mType->Visit(visitor.get());
-    state.mValue = visitor->GetResult();
+    SetValueVisitor visitor(this, manager, kValueAttribute, false);
+    const bool expectsChildren = state.mType->Visit(&visitor);
+    state.mValue = visitor.GetResult();
     if (expectsChildren)
-        state.mVisitor = std::move(visitor);
+        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
     if (state.mAsset)
         state.mAsset->SetValue(state.mValue);
     return true;

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -122,13 +123,13 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kMemberPropertyMissing, {name});
         return true;
     }
-    auto visitor = std::make_unique<SetValueVisitor>(this, GetTemplateManager(), "value", false);
-    if (property->Visit(visitor.get()))
+    SetValueVisitor visitor(this, GetTemplateManager(), kValueAttribute, false);
+    if (property->Visit(&visitor))
     {
         state.mCurrent = current;
-        state.mVisitor = std::move(visitor);
+        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
     }
-    else if (IValue* value = visitor->GetResult())
+    else if (IValue* value = visitor.GetResult())
         current->SetValue(value);
     return true;
 }

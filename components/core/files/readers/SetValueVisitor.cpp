@@ -23,14 +23,16 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace QuorAssets2009
 {
 
 struct SetValueVisitor::Impl
 {
-    Impl(PackageXMLContextParser* reader, TemplateManager* manager, const String& attributeName,
+    Impl(PackageXMLContextParser* reader, TemplateManager* manager, std::string_view attributeName,
          bool optional)
         : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional)
     {
@@ -55,13 +57,15 @@ struct SetValueVisitor::Impl
 
     /// The value to fill, as the interface of its kind: the one an enclosing alias made, or a new value
     /// of `type`. Null when the type makes no such value, or when it would be too large to build; then
-    /// the element's content is skipped.
+    /// the element's content is skipped. Only arrays and records can be too large.
     template <class Interface>
     Interface* Obtain(const Type& type)
     {
+        constexpr bool kMayBeLarge =
+            std::is_same_v<Interface, IArrayValue> || std::is_base_of_v<IInstance, Interface>;
         if (!mPreset)
         {
-            if (!MakeValue(type))
+            if (!MakeValue(type, kMayBeLarge))
                 return nullptr;
             mPreset = true; // The same value serves the second phase.
         }
@@ -69,9 +73,9 @@ struct SetValueVisitor::Impl
     }
 
     /// Makes the result a new value of `type`, unless it would be too large.
-    bool MakeValue(const Type& type)
+    bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
-        if (IsTooLargeToBuild(type))
+        if (mayBeLarge && IsTooLargeToBuild(type))
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
             if (XMLParser* parser = Parser())
@@ -86,7 +90,7 @@ struct SetValueVisitor::Impl
     /// is missing.
     std::optional<std::string_view> ScalarText() const
     {
-        if (const std::string_view text = Text(mAttributeName); !text.empty())
+        if (const std::string_view text = Text(mAttributeName.c_str()); !text.empty())
             return text;
         if (!mOptional)
             Report(Messages::kNoValue);
@@ -163,7 +167,7 @@ struct SetValueVisitor::Impl
     PackageXMLContextParser* mReader;
     /// Between the two phases of an array or a record.
     std::unique_ptr<XMLContextParser> mChildReader;
-    String mAttributeName;
+    std::string mAttributeName;
     bool mOptional;
     /// The result is made: by an enclosing alias, or by the first phase.
     bool mPreset = false;
@@ -171,7 +175,7 @@ struct SetValueVisitor::Impl
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
                                  const String& attributeName, bool optional)
-    : mImpl(std::make_unique<Impl>(reader, manager, attributeName, optional))
+    : mImpl(std::make_unique<Impl>(reader, manager, attributeName.View(), optional))
 {
 }
 
@@ -193,11 +197,13 @@ SetValueVisitor& SetValueVisitor::operator=(const SetValueVisitor& other)
     return *this;
 }
 
+SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
+
 SetValueVisitor::~SetValueVisitor() = default;
 
 IValue* SetValueVisitor::GetResult()
 {
-    return mImpl->mResult;
+    return mImpl ? mImpl->mResult : nullptr;
 }
 
 bool SetValueVisitor::VisitAttributeProperty(AttributeProperty* property)
@@ -244,7 +250,7 @@ bool SetValueVisitor::VisitFunction(Function* type)
 bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 {
     if (auto* value = mImpl->Obtain<IReferenceValue>(*type))
-        if (const char* text = mImpl->Text(mImpl->mAttributeName); *text)
+        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
             value->SetName(text);
     return false;
 }
@@ -290,7 +296,7 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
 bool SetValueVisitor::VisitStringType(StringType* type)
 {
     if (auto* value = mImpl->Obtain<IStringValue>(*type))
-        if (const char* text = mImpl->Text(mImpl->mAttributeName); *text)
+        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
             value->SetValue(text);
     return false;
 }

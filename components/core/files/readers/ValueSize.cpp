@@ -1,8 +1,11 @@
 #include "files/readers/ValueSize.h"
 
-#include <QuorAssets/foundation/Vector.h>
+#include "model/types/TemplateImpl.h"
+
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 
@@ -12,50 +15,69 @@ namespace QuorAssets2009
 namespace
 {
 
+constexpr std::size_t kTooMany = kMaxValueElements + 1;
 /// Deeper than any type a file can sensibly describe; a chain this long is taken for a cycle.
 constexpr int kMaxDepth = 512;
 
-/// The elements of a value of `type`, or more than the limit when it holds more.
-std::size_t CountElements(const Type* type, int depth)
+/// Counts the elements of a value of the visited type into `mCount`, which ends above the limit when
+/// the value would hold more.
+class ElementCounter : public ITypeConstVisitor
 {
-    if (!type)
-        return 1;
-    if (depth > kMaxDepth)
-        return kMaxValueElements + 1;
-    if (const auto* alias = dynamic_cast<const Alias*>(type))
-        return CountElements(alias->GetBaseType(), depth + 1);
-    if (const auto* array = dynamic_cast<const ArrayType*>(type))
+public:
+    std::size_t Count(const Type* type)
     {
-        const std::size_t dimension = array->GetDimension();
-        if (dimension == 0)
+        if (!type)
             return 1;
-        if (dimension > kMaxValueElements)
-            return kMaxValueElements + 1;
-        const std::size_t content = CountElements(array->GetContentType(), depth + 1);
-        return content > kMaxValueElements / dimension ? kMaxValueElements + 1 : dimension * content;
+        if (mDepth == kMaxDepth)
+            return kTooMany;
+        ++mDepth;
+        mCount = 1;
+        type->Visit(this);
+        --mDepth;
+        return mCount;
     }
-    if (const auto* record = dynamic_cast<const Template*>(type))
+
+    bool VisitAlias(const Alias* type) override { return Set(Count(type->GetBaseType())); }
+    bool VisitEnumeration(const Enumeration* type) override { return VisitAlias(type); }
+    bool VisitArrayType(const ArrayType* type) override
     {
-        Vector<Property*> properties;
-        record->GetInheritedProperties(properties);
+        const std::size_t dimension = type->GetDimension();
+        if (dimension == 0)
+            return Set(1);
+        if (dimension > kMaxValueElements)
+            return Set(kTooMany);
+        const std::size_t content = Count(type->GetContentType());
+        return Set(content > kMaxValueElements / dimension ? kTooMany : dimension * content);
+    }
+    bool VisitTemplate(const Template* type) override
+    {
         std::size_t total = 1;
-        for (const Property* property : properties)
+        for (const Property* property : InheritedPropertiesOf(*type))
         {
-            const auto* attribute = dynamic_cast<const AttributeProperty*>(property);
-            total += attribute ? CountElements(attribute->GetType(), depth + 1) : 0;
+            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+                total += Count(attribute->GetType());
             if (total > kMaxValueElements)
                 break;
         }
-        return total;
+        return Set(total);
     }
-    return 1;
-}
+
+private:
+    bool Set(std::size_t count)
+    {
+        mCount = count;
+        return true;
+    }
+
+    std::size_t mCount = 1;
+    int mDepth = 0;
+};
 
 } // namespace
 
 bool IsTooLargeToBuild(const Type& type)
 {
-    return CountElements(&type, 0) > kMaxValueElements;
+    return ElementCounter().Count(&type) > kMaxValueElements;
 }
 
 } // namespace QuorAssets2009

@@ -2,6 +2,7 @@
 
 #include "foundation/Numbers.h"
 
+#include <QuorAssets/foundation/String.h>
 #include <QuorAssets/model/types/NumericKinds.h>
 
 #include <optional>
@@ -12,6 +13,9 @@
 
 namespace QuorAssets2009
 {
+
+/// The attribute that holds the text of an element's value.
+inline const String kValueAttribute = "value";
 
 /// The name of the conversion type of a numeric kind, which messages about rejected text show.
 template <NumericElement T>

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
 
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -85,10 +86,10 @@ bool ValueXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kElementTypeNotFound, {typeName});
         return true;
     }
-    auto visitor = std::make_unique<SetValueVisitor>(this, manager, "value", false);
-    if (state.mType->Visit(visitor.get()))
-        state.mVisitor = std::move(visitor);
-    else if (IValue* value = visitor->GetResult())
+    SetValueVisitor visitor(this, manager, kValueAttribute, false);
+    if (state.mType->Visit(&visitor))
+        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+    else if (IValue* value = visitor.GetResult())
         Append(state.mValues, value);
     return true;
 }

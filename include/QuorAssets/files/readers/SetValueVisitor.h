@@ -32,6 +32,8 @@ public:
     /// Copies the settings and the value built so far; a child reader stays with `other`.
     SetValueVisitor(const SetValueVisitor& other);
     SetValueVisitor& operator=(const SetValueVisitor& other);
+    /// Takes over everything `other` holds, a child reader included; `other` is left empty.
+    SetValueVisitor(SetValueVisitor&& other) noexcept;
     /// Deletes a child reader still held; never the result.
     ~SetValueVisitor() override;
 
