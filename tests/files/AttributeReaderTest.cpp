@@ -163,6 +163,42 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
     }
 }
 
+TEST(AttributeElements, RecordValueOfATypeDefinedFurtherDownKeepsItsMembers)
+{
+    const char* attribute = R"(
+        <template name='T'>
+            <attribute name='corner' type='Point'>
+                <defaultvalue>
+                    <attribute property='x' value='3'/>
+                    <attribute property='z' value='&amp;'/>
+                </defaultvalue>
+            </attribute>
+        </template>)";
+    for (const bool definitionFirst : {true, false})
+    {
+        TemplateFiles files;
+        const char* point = "<template name='Point'><attribute name='x' type='INT32'/></template>";
+        std::string xml = "<templates>";
+        xml += definitionFirst ? point : "";
+        xml += attribute;
+        xml += definitionFirst ? "" : point;
+        xml += "</templates>";
+        ASSERT_TRUE(files.Load(xml));
+
+        const auto* corner =
+            dynamic_cast<const IInstance*>(files.GetAttribute("T", "corner")->GetDefaultValue());
+        ASSERT_NE(corner, nullptr) << definitionFirst;
+        EXPECT_EQ(corner->GetType(), files.GetTemplate("Point"));
+        const IAttributeInstance* x = corner->GetAttributeInstance("x");
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(NumberOf<int>(x->GetValue()), 3);
+        EXPECT_EQ(
+            files.Messages(),
+            (std::vector<Reported>{{1, 7, "Attribute instance named 'z' not found in the current instance"}}))
+            << definitionFirst;
+    }
+}
+
 TEST(AttributeElements, OverrideWithoutTypeTakesTheInheritedType)
 {
     TemplateFiles files;

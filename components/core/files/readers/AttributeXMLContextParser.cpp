@@ -21,10 +21,10 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -59,20 +59,7 @@ std::size_t SlotOf(const char* tag)
     return slot;
 }
 
-/// A value whose type the file defines further down: its text waits until the file has been read.
-struct DeferredValue
-{
-    Link<AttributeProperty> mProperty;
-    std::size_t mSlot;
-    /// An inline attribute, or else a value element.
-    bool mInline;
-    std::string mText;
-    /// The "type" of a value element; empty for the property's type.
-    std::string mTypeName;
-    int mLine;
-};
-
-/// `text` as an attribute value in double quotes.
+/// `text` as XML character data or an attribute value in double quotes.
 std::string Escaped(std::string_view text)
 {
     std::string escaped;
@@ -97,6 +84,99 @@ std::string Escaped(std::string_view text)
     return escaped;
 }
 
+/// A value element as a document of its own, in which each element stands on its line of the file, so
+/// that what its reading reports carries the file's line. The outermost element is a "defaultvalue".
+class ValueDocument
+{
+public:
+    /// An empty document stands for an empty inline text.
+    bool IsEmpty() const { return mDepth == 0 && mText.empty(); }
+
+    /// Opens an element with the attributes that value elements have.
+    void Open(std::string_view tag, int line, const XMLParser& parser)
+    {
+        Start(line);
+        mText += '<';
+        mText += mDepth++ == 0 ? Tags::kDefaultValue : tag;
+        for (const char* name : {"name", "type", "value", "property"})
+            if (const char* value = parser.FindAttribute(name))
+                mText.append(" ").append(name).append("=\"").append(Escaped(value)).append("\"");
+        mText += '>';
+    }
+    /// The element that an inline attribute's text stands for.
+    void OpenInline(std::string_view text, int line)
+    {
+        Start(line);
+        mText.append("<").append(Tags::kDefaultValue).append(" value=\"").append(Escaped(text)).append("\">");
+        ++mDepth;
+    }
+    void Text(std::string_view text)
+    {
+        mText += Escaped(text);
+        mLine += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    /// True when the outermost element is closed.
+    bool Close(std::string_view tag)
+    {
+        mText.append("</").append(--mDepth == 0 ? Tags::kDefaultValue : tag).append(">");
+        return mDepth == 0;
+    }
+
+    const std::string& GetText() const { return mText; }
+
+private:
+    void Start(int line)
+    {
+        if (mText.empty())
+            mText = "<?xml version='1.0'?>";
+        for (; mLine < line; ++mLine)
+            mText += '\n';
+    }
+
+    std::string mText;
+    int mLine = 1;
+    int mDepth = 0;
+};
+
+/// Writes down a value element, with all it holds, instead of reading it.
+class ValueRecorder final : public XMLContextParser
+{
+public:
+    explicit ValueRecorder(XMLContextParser* parent) : XMLContextParser(parent) {}
+
+    void Start(ValueDocument* document) { mDocument = document; }
+
+    bool OnBeginElement(const char* tag) override
+    {
+        mDocument->Open(ViewOf(tag), GetParser()->GetLineCount(), *GetParser());
+        return true;
+    }
+    bool OnText(const char* text) override
+    {
+        mDocument->Text(ViewOf(text));
+        return true;
+    }
+    bool OnEndElement(const char* tag) override
+    {
+        // The end of the outermost element goes back to the attribute reader.
+        return !mDocument->Close(ViewOf(tag)) || XMLContextParser::OnEndElement(tag);
+    }
+
+private:
+    ValueDocument* mDocument = nullptr;
+};
+
+/// A value whose type the file defines further down: it waits, written down, until the file has been
+/// read.
+struct DeferredValue
+{
+    Link<AttributeProperty> mProperty;
+    std::size_t mSlot;
+    /// From an inline attribute, which gives no value for a type whose values need elements.
+    bool mInline;
+    ValueDocument mDocument;
+};
+
 /// Whether a value of `type` is given by child elements only, so that an inline text gives none.
 bool NeedsElements(const Type& type)
 {
@@ -118,8 +198,10 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     LOD* mLOD = nullptr;
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
-    /// In document order.
-    std::vector<DeferredValue> mDeferred;
+    /// In document order; a recording writes into the last.
+    std::deque<DeferredValue> mDeferred;
+    std::unique_ptr<ValueRecorder> mRecorder;
+    bool mRecording = false;
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -152,6 +234,7 @@ void AttributeXMLContextParser::AddChildReaders()
 {
     AddLabelReaders();
     Impl& impl = GetImplAs<Impl>();
+    impl.mRecorder = std::make_unique<ValueRecorder>(this);
     impl.mValueReaders = {AddChildReader<DefaultValueXMLContextParser>(),
                           AddChildReader<MaxValueXMLContextParser>(),
                           AddChildReader<MinValueXMLContextParser>()};
@@ -209,12 +292,16 @@ bool AttributeXMLContextParser::OnBeginElement(const char* tag)
         AttributeProperty* property = GetAttribute();
         if (property && IsForward(*property))
         {
-            const XMLParser& parser = *GetParser();
-            GetImplAs<Impl>().mDeferred.push_back(
-                {property, slot, false, std::string(ViewOf(parser.FindAttribute("value"))),
-                 std::string(ViewOf(parser.FindAttribute("type"))), parser.GetLineCount()});
+            Impl& impl = GetImplAs<Impl>();
+            impl.mDeferred.push_back({property, slot, false, {}});
+            impl.mRecorder->Start(&impl.mDeferred.back().mDocument);
+            impl.mRecording = true;
+            DeActivate();
+            impl.mRecorder->OnBeginElement(tag);
+            impl.mRecorder->Activate();
+            return true;
         }
-        if (!property || IsForward(*property))
+        if (!property)
         {
             RegisterUnknownElement(tag);
             return true;
@@ -306,36 +393,32 @@ void AttributeXMLContextParser::DeferInlineValues()
     const XMLParser& parser = *GetParser();
     for (std::size_t slot = 0; slot < kValueSlots.size(); ++slot)
         if (const char* text = parser.FindAttribute(kValueSlots[slot].mTag))
-            impl.mDeferred.push_back({impl.mAttribute.get(), slot, true, text, "", parser.GetLineCount()});
+        {
+            DeferredValue& value =
+                impl.mDeferred.emplace_back(DeferredValue{impl.mAttribute.get(), slot, true, {}});
+            if (*text)
+            {
+                value.mDocument.OpenInline(text, parser.GetLineCount());
+                value.mDocument.Close(Tags::kDefaultValue);
+            }
+        }
 }
 
 void AttributeXMLContextParser::FinishFile()
 {
     PackageXMLContextParser::FinishFile();
-    std::vector<DeferredValue> deferred = std::move(GetImplAs<Impl>().mDeferred);
+    const std::deque<DeferredValue> deferred = std::move(GetImplAs<Impl>().mDeferred);
     for (const DeferredValue& value : deferred)
     {
         AttributeProperty* property = value.mProperty.Get();
         Type* type = property ? property->GetType() : nullptr;
         if (!type || IsForward(*property) || (value.mInline && NeedsElements(*type)))
             continue;
-        const ValueSlot& slot = kValueSlots[value.mSlot];
-        if (value.mInline && value.mText.empty())
+        if (value.mDocument.IsEmpty())
         {
-            (property->*slot.mSet)(type->NewValue());
+            (property->*kValueSlots[value.mSlot].mSet)(type->NewValue());
             continue;
         }
-
-        // The value is read as an element of its own, standing on its line of the file, so that what
-        // its reading reports carries the file's name and the line.
-        std::ostringstream element;
-        element << "<?xml version='1.0'?>"
-                << std::string(static_cast<std::size_t>(std::max(value.mLine - 1, 0)), '\n');
-        element << '<' << Tags::kDefaultValue << " value=\"" << Escaped(value.mText) << '"';
-        if (!value.mTypeName.empty())
-            element << " type=\"" << Escaped(value.mTypeName) << '"';
-        element << "/>";
-
         DefaultValueXMLContextParser reader(GetTemplateManager(), static_cast<XMLParser*>(nullptr));
         String package = GetPackage();
         reader.SetCurrentPackage(&package);
@@ -344,7 +427,7 @@ void AttributeXMLContextParser::FinishFile()
         XMLParser& parser = *reader.GetParser();
         parser.SetErrorListener(GetParser()->GetErrorListener());
         reader.Activate();
-        parser.Parse(GetParser()->GetSourceName(), element.str().c_str());
+        parser.Parse(GetParser()->GetSourceName(), value.mDocument.GetText().c_str());
         TakeValue(value.mSlot, *property, reader);
     }
 }
@@ -379,7 +462,9 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
         return EndLabelOrDescription(tag, GetAttribute(), LabelRefusals::kProperty);
     if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {
-        EndValue(slot);
+        // A value written down for later has nothing to give now.
+        if (!std::exchange(GetImplAs<Impl>().mRecording, false))
+            EndValue(slot);
         return true;
     }
     return XMLContextParser::OnEndElement(tag);
