@@ -90,7 +90,9 @@ class ValueDocument
 {
 public:
     /// An empty document stands for an empty inline text.
-    bool IsEmpty() const { return mDepth == 0 && mText.empty(); }
+    bool IsEmpty() const { return mText.empty(); }
+    /// Whether the outermost element is still open: the file ended inside it.
+    bool IsOpen() const { return mDepth > 0; }
 
     /// Opens an element with the attributes that value elements have.
     void Open(std::string_view tag, int line, const XMLParser& parser)
@@ -412,13 +414,15 @@ void AttributeXMLContextParser::FinishFile()
     {
         AttributeProperty* property = value.mProperty.Get();
         Type* type = property ? property->GetType() : nullptr;
-        if (!type || IsForward(*property) || (value.mInline && NeedsElements(*type)))
+        if (!type || IsForward(*property) || (value.mInline && NeedsElements(*type)) ||
+            value.mDocument.IsOpen())
             continue;
         if (value.mDocument.IsEmpty())
         {
             (property->*kValueSlots[value.mSlot].mSet)(type->NewValue());
             continue;
         }
+        // Read as a document of its own, with the file's name, package and using packages.
         DefaultValueXMLContextParser reader(GetTemplateManager(), static_cast<XMLParser*>(nullptr));
         String package = GetPackage();
         reader.SetCurrentPackage(&package);

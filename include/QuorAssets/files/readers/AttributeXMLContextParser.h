@@ -42,9 +42,9 @@ public:
     /// Forgets the property and the level of detail; without `keep`, deletes the property first.
     void Reset(bool keep);
 
-    /// Reads the values that waited for a type defined further down the file, now that it is settled:
-    /// as they would have been read with the definition first, except that a value element then gives
-    /// only its "value" text, not elements inside it.
+    /// Reads the values that waited for a type defined further down the file, now that it is settled, as
+    /// they would have been read with the definition first; what their reading reports carries the lines
+    /// of the file. A value element that the file ended inside gives nothing.
     void FinishFile() override;
 
 protected:
