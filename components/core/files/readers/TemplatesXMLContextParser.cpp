@@ -67,7 +67,7 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
     GetImplAs<Impl>().mEnds.push_back({reader->GetElementName(), [this, reader, object, keep] {
                                            Object* built = (reader->*object)();
                                            const bool kept =
-                                               keep ? keep(*GetTemplateManager(), built) : built;
+                                               keep ? keep(*GetTemplateManager(), built) : built != nullptr;
                                            PassCommentTo(built);
                                            reader->Reset(kept);
                                        }});
