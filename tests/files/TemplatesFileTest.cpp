@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,23 @@ TEST(TemplateManagerLoading, APackageLoadOffersOnlyTemplateFiles)
     EXPECT_TRUE(library.mManager.LoadPackage("p"));
     EXPECT_EQ(library.Messages(), (Strings{"2 2: Unknown XML tag 'x', skipping element."}));
     EXPECT_FALSE(library.mManager.LoadPackage("q"));
+}
+
+TEST(TemplateManagerLoading, APackageWhoseFilesUseItIsReadOnce)
+{
+    Library library;
+    for (const char* name : {"a", "b", "c"})
+        library.Write(std::string("p/") + name + ".template",
+                      std::string("<templates>\n<using package='p'/>\n<") + name + "/></templates>");
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    Strings messages = library.Messages();
+    std::sort(messages.begin(), messages.end());
+    Strings expected;
+    for (const char* name : {"a", "b", "c"})
+        expected.push_back(std::string("2 4: Unknown XML tag '") + name + "', skipping element.");
+    EXPECT_EQ(messages, expected);
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    EXPECT_EQ(library.Messages().size(), 3u);
 }
 
 } // namespace
