@@ -356,8 +356,9 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-// Designed for the load of 4,000 templates of eleven attributes, half of them naming a template further
-// down, to cost a few times a bare pass of an XML reader; here only a generous bound is checked.
+// 4,000 templates of eleven attributes, half of them naming a template further down, should cost a few
+// times a bare pass of an XML reader; here only a generous bound is checked. Disabled while settling
+// the placeholders after the file walks the whole registry once for each placeholder.
 TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
 {
     auto file = [](int templates) {
