@@ -260,15 +260,21 @@ TEST(AttributeElements, CommentsGoToTheNextPropertyThatTakesOne)
     EXPECT_STREQ(files.GetAttribute("B", "y")->GetComment(), "dangling");
 }
 
-TEST(AttributeElements, LabelsOfARefusedAttributeReachNoObject)
+TEST(AttributeElements, RefusedAttributeReachesNoObjectAndNoRegistry)
 {
     TemplateFiles files;
-    ASSERT_TRUE(files.Load(R"(<template name='T'>
-        <attribute name='a-b' type='INT32'><label>lost</label></attribute>
-        <attribute name='a' type='INT32'><label>kept</label></attribute>
-    </template>)"));
+    // The attribute of the template without a name ends the load.
+    EXPECT_FALSE(files.Load(R"(<templates>
+        <template name='T'>
+            <attribute name='a-b' type='INT32' lod='one'><label>lost</label></attribute>
+            <attribute name='self' type='T' lod='two'><label>lost</label></attribute>
+            <attribute name='a' type='INT32'><label>kept</label></attribute>
+        </template>
+        <template><attribute name='b' type='INT32' lod='three'/></template>
+    </templates>)"));
     EXPECT_STREQ(files.GetAttribute("T", "a")->GetLabel(""), "kept");
     EXPECT_EQ(files.GetTemplate("T")->GetLabel(""), nullptr);
+    EXPECT_EQ(files.mManager.GetLODCount(), 0u);
 }
 
 // Each input stands inside a template "T" and is followed by a template "After", which exists when the

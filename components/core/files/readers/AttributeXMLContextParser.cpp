@@ -352,16 +352,6 @@ bool AttributeXMLContextParser::BeginProperty()
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);
-    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
-    {
-        impl.mLOD = manager.GetLOD(lod);
-        if (!impl.mLOD)
-        {
-            auto created = std::make_unique<LOD>(lod);
-            if (manager.AddLOD(created.get()))
-                impl.mLOD = created.release();
-        }
-    }
     if (!type)
     {
         type = AddUnknownType(resolvedName.c_str());
@@ -375,6 +365,17 @@ bool AttributeXMLContextParser::BeginProperty()
         return true;
     }
     impl.mAttribute = std::move(property);
+    // Only an accepted property names a level of detail, which is registered at once.
+    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
+    {
+        impl.mLOD = manager.GetLOD(lod);
+        if (!impl.mLOD)
+        {
+            auto created = std::make_unique<LOD>(lod);
+            if (manager.AddLOD(created.get()))
+                impl.mLOD = created.release();
+        }
+    }
     for (AssetXMLContextParser* reader : impl.mValueReaders)
         reader->SetType(type);
     if (IsForward(*impl.mAttribute))
