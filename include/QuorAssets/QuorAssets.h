@@ -3,11 +3,24 @@
 // The whole public interface of the library in one include.
 
 #include <QuorAssets/Export.h>
+#include <QuorAssets/files/readers/AssetXMLContextParser.h>
+#include <QuorAssets/files/readers/AssetsXMLContextParser.h>
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
+#include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
 #include <QuorAssets/files/readers/ElementXMLContextParser.h>
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
 #include <QuorAssets/files/readers/LabelXMLContextParser.h>
+#include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MinValueXMLContextParser.h>
+#include <QuorAssets/files/readers/OverrideXMLContextParser.h>
 #include <QuorAssets/files/readers/PackageXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/files/readers/ValueXMLContextParser.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>
@@ -35,6 +48,13 @@
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewItem.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/packages/File.h>
+#include <QuorAssets/model/packages/Package.h>
+#include <QuorAssets/model/packages/PackageItem.h>
+#include <QuorAssets/model/packages/SearchPath.h>
+#include <QuorAssets/model/packages/SearchPathManager.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/registry/TypeFromPathVisitor.h>

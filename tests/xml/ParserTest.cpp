@@ -96,6 +96,12 @@ TEST(Parser, SetInputReadsTheNamedFile)
     EXPECT_FALSE(parser.ReadUntil('!', true));
     EXPECT_EQ(parser.Collected(), "one\ntwo");
 
+    // Reading again starts at the beginning of the file.
+    parser.Clear();
+    ASSERT_TRUE(parser.SetInput());
+    EXPECT_TRUE(parser.ReadUntil('e', true));
+    EXPECT_EQ(parser.Collected(), "one");
+
     parser.SetSourceName((file.Folder() + "/missing.txt").c_str());
     EXPECT_FALSE(parser.SetInput());
     EXPECT_FALSE(parser.ReadUntil('o', true));

@@ -6,6 +6,8 @@ namespace QuorAssets2009
 
 bool Parser::Impl::LoadFile()
 {
+    mPosition = 0;
+    mLinesCountedTo = 0;
     return Platform::ReadTextFile(mSourceName.c_str(), mInput);
 }
 

@@ -46,12 +46,14 @@ struct Parser::Impl
         else
             loaded = LoadFile();
         mPosition = 0;
-        mLineCount = 1;
         mLinesCountedTo = 0;
+        mLineCount = 1;
         mBufferLength = 0;
         return loaded;
     }
 
+    /// Makes the whole file named by the source name the input, to be read from its start; the line
+    /// counter goes on from where it stands. False, with an empty input, when the file cannot be read.
     bool LoadFile();
 
     /// The line of the character before `mPosition`. Lines are counted only when asked for, and each

@@ -3,7 +3,9 @@
 
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ constexpr bool IsTagSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-char* Find(char* begin, const char* end, char c)
+char* FindByte(char* begin, const char* end, char c)
 {
     return static_cast<char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
 }
@@ -32,7 +34,7 @@ char* Find(char* begin, const char* end, char c)
 /// The first "-->" that begins at or after `begin`, or null.
 char* FindCommentEnd(char* begin, const char* end)
 {
-    for (char* gt = Find(begin, end, '>'); gt; gt = Find(gt + 1, end, '>'))
+    for (char* gt = FindByte(begin, end, '>'); gt; gt = FindByte(gt + 1, end, '>'))
         if (gt - begin >= 2 && gt[-1] == '-' && gt[-2] == '-')
             return gt - 2;
     return nullptr;
@@ -49,7 +51,7 @@ char* DecodeEntities(char* begin, char* end)
         char mCharacter;
     } kEntities[] = {{"gt;", '>'}, {"lt;", '<'}, {"apos;", '\''}, {"quot;", '"'}, {"amp;", '&'}};
 
-    char* in = Find(begin, end, '&');
+    char* in = FindByte(begin, end, '&');
     if (!in)
         return end;
     char* out = in;
@@ -67,7 +69,7 @@ char* DecodeEntities(char* begin, char* end)
             }
         *out++ = decoded;
 
-        char* next = Find(in, end, '&');
+        char* next = FindByte(in, end, '&');
         char* runEnd = next ? next : end;
         std::memmove(out, in, static_cast<std::size_t>(runEnd - in));
         out += runEnd - in;
@@ -116,7 +118,7 @@ struct XMLParser::Impl : Parser::Impl
         mTables.reserve(kMaxDepth);
     }
 
-    void StartDocument()
+    void ClearStacks()
     {
         mNames.clear();
         mOpen.clear();
@@ -141,8 +143,8 @@ struct XMLParser::Impl : Parser::Impl
     }
 
     /// Reads the start tag [tag, tag + length), which may be changed, into `mCurrent`. Returns the
-    /// element's name, cut out of the tag.
-    const char* ReadStartTag(const Parser& parser, char* tag, std::size_t length);
+    /// element's name, cut out of the tag, so followed by a NUL.
+    std::string_view ReadStartTag(const Parser& parser, char* tag, std::size_t length);
 
     bool Begin(const Parser& parser, const char* name, std::size_t length);
     bool End(const Parser& parser, const char* name, std::size_t length);
@@ -165,7 +167,7 @@ struct XMLParser::Impl : Parser::Impl
     std::size_t mSkipDepth = 0;
 };
 
-const char* XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
+std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
 {
     mCurrentIsInstruction = length > 0 && tag[0] == '?';
     mCurrent.mBegin = mCurrent.mEnd = mTables.empty() ? 0 : mTables.back().mEnd;
@@ -206,7 +208,7 @@ const char* XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::
             break;
         }
         char* const value = tag + p + 1;
-        char* const quote = QuorAssets2009::Find(value, tag + length, tag[p]);
+        char* const quote = FindByte(value, tag + length, tag[p]);
         if (!quote)
         {
             Report(parser, Messages::kMissingClosingQuote);
@@ -227,7 +229,7 @@ const char* XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::
                                   [](const Attribute& a, const Attribute& b) { return a.mName == b.mName; }),
                       mAttributes.end());
     mCurrent.mEnd = mAttributes.size();
-    return name;
+    return {name, static_cast<std::size_t>(nameEnd - name)};
 }
 
 bool XMLParser::Impl::Begin(const Parser& parser, const char* name, std::size_t length)
@@ -330,8 +332,8 @@ void XMLParser::SetXMLListener(IXMLListener* listener)
 bool XMLParser::Parse(const char* fileName, const char* text)
 {
     Impl& state = State();
-    state.StartDocument();
-    if (!state.Parser::Impl::StartDocument(fileName, text))
+    state.ClearStacks();
+    if (!state.StartDocument(fileName, text))
         return false;
 
     char* const begin = state.mInput.data();
@@ -340,14 +342,14 @@ bool XMLParser::Parse(const char* fileName, const char* text)
         state.mPosition = static_cast<std::size_t>(position - begin);
     };
 
-    char* lt = QuorAssets2009::Find(begin, end, '<');
+    char* lt = FindByte(begin, end, '<');
     if (!lt)
     {
         setPosition(end);
         Report(*this, Messages::kMissingHeader);
         return false;
     }
-    char* gt = QuorAssets2009::Find(lt + 1, end, '>');
+    char* gt = FindByte(lt + 1, end, '>');
     setPosition(gt ? gt + 1 : end);
     const std::string_view header(lt + 1, static_cast<std::size_t>((gt ? gt : end) - (lt + 1)));
     if (!gt || header.size() < 5 || !EqualIgnoringCase(header.substr(0, 4), "?xml") || !header.ends_with('?'))
@@ -358,7 +360,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
 
     for (char* p = gt + 1;;)
     {
-        lt = QuorAssets2009::Find(p, end, '<');
+        lt = FindByte(p, end, '<');
         if (!lt)
         {
             setPosition(end);
@@ -394,7 +396,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
             continue;
         }
 
-        gt = QuorAssets2009::Find(tag, end, '>');
+        gt = FindByte(tag, end, '>');
         if (!gt)
             return reportNoClosingBracket();
         setPosition(gt + 1);
@@ -415,9 +417,9 @@ bool XMLParser::Parse(const char* fileName, const char* text)
         }
 
         const bool empty = length >= 1 && tag[length - 1] == '/';
-        const char* name = state.ReadStartTag(*this, tag, length);
-        const std::size_t nameLength = std::strlen(name);
-        if (!state.Begin(*this, name, nameLength) || (empty && !state.End(*this, name, nameLength)))
+        const std::string_view name = state.ReadStartTag(*this, tag, length);
+        if (!state.Begin(*this, name.data(), name.size()) ||
+            (empty && !state.End(*this, name.data(), name.size())))
             return false;
     }
 }

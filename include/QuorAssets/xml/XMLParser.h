@@ -20,8 +20,9 @@ public:
     explicit XMLParser(IErrorListener* listener);
     ~XMLParser() override;
 
-    /// Sends the events of later documents to `listener`, which must not be null and stays the
-    /// caller's, and makes this parser the listener's parser.
+    /// Sends the events of later documents to `listener`, which stays the caller's, and makes this
+    /// parser the listener's parser. Without a listener a document is still checked, and its events
+    /// go nowhere.
     void SetXMLListener(IXMLListener* listener);
 
     /// Reads a whole document, delivering its events as they come. True when it is well formed and

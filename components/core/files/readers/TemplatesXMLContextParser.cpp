@@ -1,6 +1,9 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
@@ -77,7 +80,12 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
 // views reach the registry when their element begins; binding sets and levels of detail at its end.
 // The three template kinds hand over `GetTemplate`: a template that the element reopened stays the
 // registry's whatever its kind.
-void TemplatesXMLContextParser::AddTopLevelReaders() {}
+void TemplatesXMLContextParser::AddTopLevelReaders()
+{
+    AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+}
 
 void TemplatesXMLContextParser::Init()
 {
