@@ -82,7 +82,8 @@ public:
         if (!IsTag(tag, "thing"))
             return XMLContextParser::OnBeginElement(tag);
         const char* name = GetParser()->FindAttribute("name");
-        if (CheckName(name, Messages::kInvalidTypeName))
+        mSize = 1;
+        if (CheckName(name, Messages::kInvalidTypeName) && ReadWholeNumber("size", mSize))
             mThing = std::make_unique<NamedObject>(name);
         return true;
     }
@@ -99,6 +100,7 @@ public:
     }
 
     std::unique_ptr<NamedObject> mThing;
+    int mSize = 1;
     PartReader* mParts;
     LabelRefusal mRefusal = LabelRefusals::kType;
 };
@@ -280,6 +282,32 @@ TEST(ElementXMLContextParser, LabelsOfAReaderWithoutObjectAreRefusedAsItsKindSay
         EXPECT_EQ(reading.mResult, c.mResult);
         EXPECT_EQ(reading.mLog.mMessages, c.mMessages);
         EXPECT_TRUE(reading.mBox.mCollected.empty());
+    }
+}
+
+TEST(ElementXMLContextParser, AWholeNumberAttributeIsNeverNegative)
+{
+    struct Case
+    {
+        const char* mAttribute;
+        int mSize;
+        const char* mMessage;
+    } cases[] = {
+        {"", 1, nullptr},
+        {"size='0'", 0, nullptr},
+        {"size='2147483647'", 2147483647, nullptr},
+        {"size='-1'", -1, "1 2: Cannot convert '-1' to type 'unsigned int'"},
+        {"size='two'", -1, "1 2: Cannot convert 'two' to type 'int'"},
+        {"size='99999999999'", -1, "1 2: Cannot convert '99999999999' to type 'int'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAttribute);
+        const Reading reading(std::string("<box><thing name='t' ") + c.mAttribute + "/></box>");
+        EXPECT_TRUE(reading.mResult);
+        EXPECT_EQ(reading.mLog.mMessages, c.mMessage ? Strings{c.mMessage} : Strings{});
+        ASSERT_EQ(reading.mBox.mCollected.size(), c.mSize < 0 ? 0u : 1u);
+        EXPECT_EQ(reading.mBox.mThings->mSize, c.mSize < 0 ? 1 : c.mSize);
     }
 }
 

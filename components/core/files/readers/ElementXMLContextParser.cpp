@@ -96,6 +96,24 @@ bool ElementXMLContextParser::CheckName(const char* name, const Message& invalid
     return false;
 }
 
+bool ElementXMLContextParser::ReadWholeNumber(const char* name, int& value) const
+{
+    const XMLParser& parser = *GetParser();
+    const char* text = parser.FindAttribute(name);
+    if (!text)
+        return true;
+    int number = 0;
+    if (!parser.FindAttribute(name, number)) // reported there
+        return false;
+    if (number < 0)
+    {
+        Report(Messages::kCannotConvert, {text, "unsigned int"});
+        return false;
+    }
+    value = number;
+    return true;
+}
+
 void ElementXMLContextParser::Report(const Message& message,
                                      std::initializer_list<std::string_view> arguments) const
 {

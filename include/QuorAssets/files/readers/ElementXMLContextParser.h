@@ -106,6 +106,11 @@ protected:
     /// reports `invalid` with the name as its argument.
     bool CheckName(const char* name, const Message& invalid) const;
 
+    /// Reads the whole-number attribute `name` of the current element into `value`; an absent one leaves
+    /// `value` as it is. False, with "Cannot convert '%1%' to type '%2%'" reported, for a text that is no
+    /// number or a negative one: the reader then refuses its element.
+    bool ReadWholeNumber(const char* name, int& value) const;
+
     /// Translates, formats and reports `message` through this reader's parser, with the document's name
     /// and the current line.
     void Report(const Message& message, std::initializer_list<std::string_view> arguments = {}) const;
