@@ -39,6 +39,13 @@ void ElementXMLContextParser::DeActivate()
         UnRegister(reader->GetElementName());
 }
 
+void ElementXMLContextParser::OnTypesResolved()
+{
+    for (const auto& reader : mImpl->mChildReaders)
+        if (auto* element = dynamic_cast<ElementXMLContextParser*>(reader.get()))
+            element->OnTypesResolved();
+}
+
 TemplateManager* ElementXMLContextParser::GetTemplateManager() const
 {
     return mImpl->mManager;

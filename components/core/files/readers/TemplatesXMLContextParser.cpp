@@ -1,10 +1,16 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
+#include <QuorAssets/files/readers/LODXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/files/readers/TypeXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewXMLContextParser.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <functional>
@@ -19,13 +25,13 @@ namespace
 {
 
 /// A binding set joins the registry at its end; one that the registry refuses is deleted by its reader.
-[[maybe_unused]] bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
+bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
 {
     return set && manager.AddBindingSet(set);
 }
 
 /// A level of detail found by name is registered already, and adding it again changes nothing.
-[[maybe_unused]] bool RegisterLOD(TemplateManager& manager, LOD* lod)
+bool RegisterLOD(TemplateManager& manager, LOD* lod)
 {
     return lod && (manager.AddLOD(lod) || manager.GetLOD(lod->GetName()) == lod);
 }
@@ -67,7 +73,7 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
     GetImplAs<Impl>().mEnds.push_back({reader->GetElementName(), [this, reader, object, keep] {
                                            Object* built = (reader->*object)();
                                            const bool kept =
-                                               keep ? keep(*GetTemplateManager(), built) : built;
+                                               keep ? keep(*GetTemplateManager(), built) : built != nullptr;
                                            PassCommentTo(built);
                                            reader->Reset(kept);
                                        }});
@@ -77,7 +83,14 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
 // views reach the registry when their element begins; binding sets and levels of detail at its end.
 // The three template kinds hand over `GetTemplate`: a template that the element reopened stays the
 // registry's whatever its kind.
-void TemplatesXMLContextParser::AddTopLevelReaders() {}
+void TemplatesXMLContextParser::AddTopLevelReaders()
+{
+    AddTopLevelReader<TypeXMLContextParser>(&TypeXMLContextParser::GetType);
+    AddTopLevelReader<ViewXMLContextParser>(&ViewXMLContextParser::GetView);
+    AddTopLevelReader<BindingSetXMLContextParser>(&BindingSetXMLContextParser::GetBindingSet,
+                                                  RegisterBindingSet);
+    AddTopLevelReader<LODXMLContextParser>(&LODXMLContextParser::GetLOD, RegisterLOD);
+}
 
 void TemplatesXMLContextParser::Init()
 {

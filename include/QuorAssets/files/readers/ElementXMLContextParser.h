@@ -58,6 +58,10 @@ public:
     void Activate() override;
     /// Unregisters the owned child readers.
     void DeActivate() override;
+    /// Called once the document has been read (also when its parse stopped) and each placeholder has
+    /// been replaced by the type its name stands for: completes what waited for those types. The base
+    /// passes the call on to each owned child reader.
+    virtual void OnTypesResolved();
 
     /// The registry the file is read into; not owned, and null for a reader made without one.
     TemplateManager* GetTemplateManager() const;
