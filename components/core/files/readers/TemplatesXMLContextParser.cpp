@@ -2,7 +2,10 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 
 #include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
 #include <QuorAssets/files/readers/LODXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
 #include <QuorAssets/files/readers/TypeXMLContextParser.h>
 #include <QuorAssets/files/readers/ViewXMLContextParser.h>
@@ -85,6 +88,9 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
 // registry's whatever its kind.
 void TemplatesXMLContextParser::AddTopLevelReaders()
 {
+    AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
     AddTopLevelReader<TypeXMLContextParser>(&TypeXMLContextParser::GetType);
     AddTopLevelReader<ViewXMLContextParser>(&ViewXMLContextParser::GetView);
     AddTopLevelReader<BindingSetXMLContextParser>(&BindingSetXMLContextParser::GetBindingSet,
