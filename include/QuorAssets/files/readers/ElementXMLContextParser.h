@@ -68,11 +68,6 @@ public:
     /// The registry the file is read into; not owned, and null for a reader made without one.
     TemplateManager* GetTemplateManager() const;
 
-    /// Called on the root reader once its file has been read and the placeholders of the file settled,
-    /// also after a failed read; passes the call on to the child readers. A reader whose objects had to
-    /// wait for types defined further down the file completes them here.
-    virtual void FinishFile();
-
     /// The comment rule of template files: when `object` is not null and `reader` holds a comment, the
     /// comment becomes the object's; the reader's comment is cleared in every case.
     static void SetComment(NamedObject* object, XMLContextParser* reader);
