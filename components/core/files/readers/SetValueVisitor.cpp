@@ -97,7 +97,8 @@ struct SetValueVisitor::Impl
         return std::nullopt;
     }
 
-    template <NumericElement T>
+    template <class T>
+    requires kIsNumericElement<T>
     void ReadNumber(NumericType<T>& type)
     {
         auto* value = Obtain<INumericValue<T>>(type);
