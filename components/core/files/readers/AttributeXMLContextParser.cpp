@@ -1,19 +1,14 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
-#include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MinValueXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
-#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
-#include <QuorAssets/model/types/ArrayType.h>
-#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Property.h>
-#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IValue.h>
@@ -21,10 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace QuorAssets2009
 {
@@ -59,136 +52,6 @@ std::size_t SlotOf(const char* tag)
     return slot;
 }
 
-/// `text` as XML character data or an attribute value in double quotes.
-std::string Escaped(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text)
-        switch (c)
-        {
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    return escaped;
-}
-
-/// A value element as a document of its own, in which each element stands on its line of the file, so
-/// that what its reading reports carries the file's line. The outermost element is a "defaultvalue".
-class ValueDocument
-{
-public:
-    /// An empty document stands for an empty inline text.
-    bool IsEmpty() const { return mText.empty(); }
-    /// Whether the outermost element is still open: the file ended inside it.
-    bool IsOpen() const { return mDepth > 0; }
-
-    /// Opens an element with the attributes that value elements have.
-    void Open(std::string_view tag, int line, const XMLParser& parser)
-    {
-        Start(line);
-        mText += '<';
-        mText += mDepth++ == 0 ? Tags::kDefaultValue : tag;
-        for (const char* name : {"name", "type", "value", "property"})
-            if (const char* value = parser.FindAttribute(name))
-                mText.append(" ").append(name).append("=\"").append(Escaped(value)).append("\"");
-        mText += '>';
-    }
-    /// The element that an inline attribute's text stands for.
-    void OpenInline(std::string_view text, int line)
-    {
-        Start(line);
-        mText.append("<").append(Tags::kDefaultValue).append(" value=\"").append(Escaped(text)).append("\">");
-        ++mDepth;
-    }
-    void Text(std::string_view text)
-    {
-        mText += Escaped(text);
-        mLine += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-    /// True when the outermost element is closed.
-    bool Close(std::string_view tag)
-    {
-        mText.append("</").append(--mDepth == 0 ? Tags::kDefaultValue : tag).append(">");
-        return mDepth == 0;
-    }
-
-    const std::string& GetText() const { return mText; }
-
-private:
-    void Start(int line)
-    {
-        if (mText.empty())
-            mText = "<?xml version='1.0'?>";
-        for (; mLine < line; ++mLine)
-            mText += '\n';
-    }
-
-    std::string mText;
-    int mLine = 1;
-    int mDepth = 0;
-};
-
-/// Writes down a value element, with all it holds, instead of reading it.
-class ValueRecorder final : public XMLContextParser
-{
-public:
-    explicit ValueRecorder(XMLContextParser* parent) : XMLContextParser(parent) {}
-
-    void Start(ValueDocument* document) { mDocument = document; }
-
-    bool OnBeginElement(const char* tag) override
-    {
-        mDocument->Open(ViewOf(tag), GetParser()->GetLineCount(), *GetParser());
-        return true;
-    }
-    bool OnText(const char* text) override
-    {
-        mDocument->Text(ViewOf(text));
-        return true;
-    }
-    bool OnEndElement(const char* tag) override
-    {
-        // The end of the outermost element goes back to the attribute reader.
-        return !mDocument->Close(ViewOf(tag)) || XMLContextParser::OnEndElement(tag);
-    }
-
-private:
-    ValueDocument* mDocument = nullptr;
-};
-
-/// A value whose type the file defines further down: it waits, written down, until the file has been
-/// read.
-struct DeferredValue
-{
-    Link<AttributeProperty> mProperty;
-    std::size_t mSlot;
-    /// From an inline attribute, which gives no value for a type whose values need elements.
-    bool mInline;
-    ValueDocument mDocument;
-};
-
-/// Whether a value of `type` is given by child elements only, so that an inline text gives none.
-bool NeedsElements(const Type& type)
-{
-    const Type* root = type.GetRootType();
-    if (dynamic_cast<const Relation*>(root))
-        return false;
-    return dynamic_cast<const Template*>(root) || dynamic_cast<const ArrayType*>(root) ||
-           dynamic_cast<const CustomType*>(root);
-}
-
 } // namespace
 
 struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
@@ -200,10 +63,6 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     LOD* mLOD = nullptr;
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
-    /// In document order; a recording writes into the last.
-    std::deque<DeferredValue> mDeferred;
-    std::unique_ptr<ValueRecorder> mRecorder;
-    bool mRecording = false;
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -236,7 +95,6 @@ void AttributeXMLContextParser::AddChildReaders()
 {
     AddLabelReaders();
     Impl& impl = GetImplAs<Impl>();
-    impl.mRecorder = std::make_unique<ValueRecorder>(this);
     impl.mValueReaders = {AddChildReader<DefaultValueXMLContextParser>(),
                           AddChildReader<MaxValueXMLContextParser>(),
                           AddChildReader<MinValueXMLContextParser>()};
@@ -287,22 +145,10 @@ bool AttributeXMLContextParser::OnBeginElement(const char* tag)
         return true;
     if (IsTag(tag, GetElementName()))
         return BeginProperty();
-    // The values of a refused property are skipped unread, so that nothing of them reaches a registry;
-    // those of a type defined further down are read when the file has been read.
+    // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
     if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {
         AttributeProperty* property = GetAttribute();
-        if (property && IsForward(*property))
-        {
-            Impl& impl = GetImplAs<Impl>();
-            impl.mDeferred.push_back({property, slot, false, {}});
-            impl.mRecorder->Start(&impl.mDeferred.back().mDocument);
-            impl.mRecording = true;
-            DeActivate();
-            impl.mRecorder->OnBeginElement(tag);
-            impl.mRecorder->Activate();
-            return true;
-        }
         if (!property)
         {
             RegisterUnknownElement(tag);
@@ -378,63 +224,8 @@ bool AttributeXMLContextParser::BeginProperty()
     }
     for (AssetXMLContextParser* reader : impl.mValueReaders)
         reader->SetType(type);
-    if (IsForward(*impl.mAttribute))
-        DeferInlineValues();
-    else
-        ReadInlineValues(*type);
+    ReadInlineValues(*type);
     return true;
-}
-
-bool AttributeXMLContextParser::IsForward(const AttributeProperty& property)
-{
-    return dynamic_cast<const UnknownType*>(property.GetType()) != nullptr;
-}
-
-void AttributeXMLContextParser::DeferInlineValues()
-{
-    Impl& impl = GetImplAs<Impl>();
-    const XMLParser& parser = *GetParser();
-    for (std::size_t slot = 0; slot < kValueSlots.size(); ++slot)
-        if (const char* text = parser.FindAttribute(kValueSlots[slot].mTag))
-        {
-            DeferredValue& value =
-                impl.mDeferred.emplace_back(DeferredValue{impl.mAttribute.get(), slot, true, {}});
-            if (*text)
-            {
-                value.mDocument.OpenInline(text, parser.GetLineCount());
-                value.mDocument.Close(Tags::kDefaultValue);
-            }
-        }
-}
-
-void AttributeXMLContextParser::FinishFile()
-{
-    PackageXMLContextParser::FinishFile();
-    const std::deque<DeferredValue> deferred = std::move(GetImplAs<Impl>().mDeferred);
-    for (const DeferredValue& value : deferred)
-    {
-        AttributeProperty* property = value.mProperty.Get();
-        Type* type = property ? property->GetType() : nullptr;
-        if (!type || IsForward(*property) || (value.mInline && NeedsElements(*type)) ||
-            value.mDocument.IsOpen())
-            continue;
-        if (value.mDocument.IsEmpty())
-        {
-            (property->*kValueSlots[value.mSlot].mSet)(type->NewValue());
-            continue;
-        }
-        // Read as a document of its own, with the file's name, package and using packages.
-        DefaultValueXMLContextParser reader(GetTemplateManager(), static_cast<XMLParser*>(nullptr));
-        String package = GetPackage();
-        reader.SetCurrentPackage(&package);
-        reader.SetUsingPackages(GetUsingPackages());
-        reader.SetType(type);
-        XMLParser& parser = *reader.GetParser();
-        parser.SetErrorListener(GetParser()->GetErrorListener());
-        reader.Activate();
-        parser.Parse(GetParser()->GetSourceName(), value.mDocument.GetText().c_str());
-        TakeValue(value.mSlot, *property, reader);
-    }
 }
 
 void AttributeXMLContextParser::ReadInlineValues(Type& type)
@@ -467,9 +258,7 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
         return EndLabelOrDescription(tag, GetAttribute(), LabelRefusals::kProperty);
     if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {
-        // A value written down for later has nothing to give now.
-        if (!std::exchange(GetImplAs<Impl>().mRecording, false))
-            EndValue(slot);
+        EndValue(slot);
         return true;
     }
     return XMLContextParser::OnEndElement(tag);
@@ -478,21 +267,13 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
 void AttributeXMLContextParser::EndValue(std::size_t slot)
 {
     AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
-    if (AttributeProperty* property = GetAttribute())
-        TakeValue(slot, *property, reader);
-    else
-        reader.Reset(false);
-}
-
-void AttributeXMLContextParser::TakeValue(std::size_t slot, AttributeProperty& property,
-                                          AssetXMLContextParser& reader)
-{
+    AttributeProperty* property = GetAttribute();
     IValue* value = reader.GetValue();
-    const bool fits = value && property.GetType() && property.GetType()->IsA(value->GetType());
+    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
     if (fits)
-        (property.*kValueSlots[slot].mSet)(value);
+        (property->*kValueSlots[slot].mSet)(value);
     else if (value)
-        QuorAssets2009::Report(*reader.GetParser(), kValueSlots[slot].mMismatch);
+        Report(kValueSlots[slot].mMismatch);
     reader.Reset(fits);
 }
 
