@@ -1,0 +1,280 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/PackageXMLContextParserImpl.h"
+
+#include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MinValueXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+
+const String AttributeXMLContextParser::sTagName = Tags::kAttribute;
+
+namespace
+{
+
+/// One of the three values of a property: the element or inline attribute that gives it, how the
+/// property takes it, and what a child element of another type is told.
+struct ValueSlot
+{
+    const char* mTag;
+    void (AttributeProperty::*mSet)(IValue*);
+    const Message& mMismatch;
+};
+
+/// In the order the inline attributes are read.
+const std::array<ValueSlot, 3> kValueSlots{{
+    {Tags::kDefaultValue, &AttributeProperty::SetDefaultValue, Messages::kDefaultValueMismatch},
+    {Tags::kMaxValue, &AttributeProperty::SetMaxValue, Messages::kMaxValueMismatch},
+    {Tags::kMinValue, &AttributeProperty::SetMinValue, Messages::kMinValueMismatch},
+}};
+
+/// The slot of a value element; the count of slots for any other tag.
+std::size_t SlotOf(const char* tag)
+{
+    std::size_t slot = 0;
+    while (slot < kValueSlots.size() && !IsTag(tag, kValueSlots[slot].mTag))
+        ++slot;
+    return slot;
+}
+
+} // namespace
+
+struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
+{
+    using PackageXMLContextParser::Impl::Impl;
+
+    Template* mTemplate = nullptr;
+    std::unique_ptr<AttributeProperty> mAttribute;
+    LOD* mLOD = nullptr;
+    /// The readers of the value elements, in the order of `kValueSlots`.
+    std::array<AssetXMLContextParser*, 3> mValueReaders{};
+};
+
+AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
+    : AttributeXMLContextParser(manager, sTagName, parent)
+{
+}
+
+AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLParser* parser)
+    : AttributeXMLContextParser(manager, sTagName, parser)
+{
+}
+
+AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, const char* elementName,
+                                                     XMLContextParser* parent)
+    : PackageXMLContextParser(new Impl(manager), elementName, parent)
+{
+    AddChildReaders();
+}
+
+AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, const char* elementName,
+                                                     XMLParser* parser)
+    : PackageXMLContextParser(new Impl(manager), elementName, parser)
+{
+    AddChildReaders();
+}
+
+AttributeXMLContextParser::~AttributeXMLContextParser() = default;
+
+void AttributeXMLContextParser::AddChildReaders()
+{
+    AddLabelReaders();
+    Impl& impl = GetImplAs<Impl>();
+    impl.mValueReaders = {AddChildReader<DefaultValueXMLContextParser>(),
+                          AddChildReader<MaxValueXMLContextParser>(),
+                          AddChildReader<MinValueXMLContextParser>()};
+}
+
+void AttributeXMLContextParser::SetTemplate(Template* owner)
+{
+    GetImplAs<Impl>().mTemplate = owner;
+}
+
+Template* AttributeXMLContextParser::GetOwner() const
+{
+    return GetImplAs<Impl>().mTemplate;
+}
+
+AttributeProperty* AttributeXMLContextParser::GetAttribute() const
+{
+    return GetImplAs<Impl>().mAttribute.get();
+}
+
+LOD* AttributeXMLContextParser::GetLOD() const
+{
+    return GetImplAs<Impl>().mLOD;
+}
+
+void AttributeXMLContextParser::Reset(bool keep)
+{
+    Impl& impl = GetImplAs<Impl>();
+    if (keep)
+        static_cast<void>(impl.mAttribute.release());
+    impl.mAttribute.reset();
+    impl.mLOD = nullptr;
+}
+
+AttributeProperty* AttributeXMLContextParser::CreateProperty(const char* name, int version)
+{
+    return new AttributeProperty(name, version);
+}
+
+String AttributeXMLContextParser::GetTypeName(String)
+{
+    return String(GetParser()->FindAttribute("type"));
+}
+
+bool AttributeXMLContextParser::OnBeginElement(const char* tag)
+{
+    if (IsUnknownElementRegistered())
+        return true;
+    if (IsTag(tag, GetElementName()))
+        return BeginProperty();
+    // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
+    if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
+    {
+        AttributeProperty* property = GetAttribute();
+        if (!property)
+        {
+            RegisterUnknownElement(tag);
+            return true;
+        }
+    }
+    return XMLContextParser::OnBeginElement(tag);
+}
+
+bool AttributeXMLContextParser::BeginProperty()
+{
+    Impl& impl = GetImplAs<Impl>();
+    const XMLParser& parser = *GetParser();
+    if (impl.mAttribute)
+    {
+        Report(Messages::kNestedAttribute, {impl.mAttribute->GetName()});
+        impl.mAttribute.reset();
+        return false;
+    }
+    // Inside a refused template nothing is built; the template reader reports the element's end.
+    if (!impl.mTemplate)
+        return true;
+
+    const char* name = parser.FindAttribute("name");
+    if (!NamedObject::IsValidGenericName(name))
+    {
+        Report(Messages::kAttributeWithoutName);
+        return true;
+    }
+    int version = 0;
+    if (!ReadWholeNumber("version", version))
+        return true;
+    version = std::max(version, 1); // version 0 is version 1
+    const String typeName = GetTypeName(String(name));
+    if (typeName.Empty())
+    {
+        Report(Messages::kInvalidAttributeName, {name});
+        return true;
+    }
+
+    // A reference made this way is the type that the name followed by '*' gives, so that it is
+    // registered and settled like one.
+    const bool reference = Parser::IsValueTrue(parser.FindAttribute("reference"));
+    const std::string resolvedName = std::string(typeName.View()) + (reference ? "*" : "");
+    TemplateManager& manager = *GetTemplateManager();
+    Type* type = manager.ResolveType(resolvedName.c_str(), GetUsingPackages());
+
+    std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
+    property->SetTemplate(impl.mTemplate);
+    if (!type)
+    {
+        type = AddUnknownType(resolvedName.c_str());
+        type->SetTemplateManager(&manager);
+    }
+    if (reference)
+        Report(Messages::kDeprecatedReference, {typeName.View()});
+    if (!property->SetType(type))
+    {
+        Report(Messages::kCircularAttribute, {typeName.View(), property->GetFullName()});
+        return true;
+    }
+    impl.mAttribute = std::move(property);
+    // Only an accepted property names a level of detail, which is registered at once.
+    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
+    {
+        impl.mLOD = manager.GetLOD(lod);
+        if (!impl.mLOD)
+        {
+            auto created = std::make_unique<LOD>(lod);
+            if (manager.AddLOD(created.get()))
+                impl.mLOD = created.release();
+        }
+    }
+    for (AssetXMLContextParser* reader : impl.mValueReaders)
+        reader->SetType(type);
+    ReadInlineValues(*type);
+    return true;
+}
+
+void AttributeXMLContextParser::ReadInlineValues(Type& type)
+{
+    AttributeProperty& property = *GetAttribute();
+    for (const ValueSlot& slot : kValueSlots)
+    {
+        if (!GetParser()->FindAttribute(slot.mTag))
+            continue;
+        SetValueVisitor visitor(this, GetTemplateManager(), String(slot.mTag), true);
+        const bool needsElements = type.Visit(&visitor);
+        std::unique_ptr<IValue> value(visitor.GetResult());
+        if (needsElements)
+        {
+            // Arrays and records are given by child elements only: the readers of their parts go.
+            for (const char* part : {Tags::kValue, Tags::kAttributeInstance})
+                if (Select(part))
+                    UnRegister(part);
+            continue;
+        }
+        (property.*slot.mSet)(value.release());
+    }
+}
+
+bool AttributeXMLContextParser::OnEndElement(const char* tag)
+{
+    if (IsUnknownElementRegistered(tag))
+        return true;
+    if (IsLabelOrDescription(tag))
+        return EndLabelOrDescription(tag, GetAttribute(), LabelRefusals::kProperty);
+    if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
+    {
+        EndValue(slot);
+        return true;
+    }
+    return XMLContextParser::OnEndElement(tag);
+}
+
+void AttributeXMLContextParser::EndValue(std::size_t slot)
+{
+    AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
+    AttributeProperty* property = GetAttribute();
+    IValue* value = reader.GetValue();
+    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
+    if (fits)
+        (property->*kValueSlots[slot].mSet)(value);
+    else if (value)
+        Report(kValueSlots[slot].mMismatch);
+    reader.Reset(fits);
+}
+
+} // namespace QuorAssets2009
