@@ -1,0 +1,154 @@
+#include "model/annotations/Condition.h"
+
+#include <cstddef>
+#include <exception>
+#include <iterator>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+/// Thrown out of the matcher when a match has used up its steps.
+struct OutOfSteps
+{
+};
+
+/// The steps left to one match.
+class StepBudget
+{
+public:
+    explicit StepBudget(std::size_t steps) : mLeft(steps) {}
+
+    void Spend()
+    {
+        if (mLeft > 0)
+        {
+            --mLeft;
+            return;
+        }
+        // Only once: the matcher cleans up after an exception, and that must run to its end.
+        if (!mExhausted)
+        {
+            mExhausted = true;
+            throw OutOfSteps();
+        }
+    }
+
+private:
+    std::size_t mLeft;
+    bool mExhausted = false;
+};
+
+/// A position in the name that charges each read, move and comparison to a budget. Whatever the matcher
+/// does, it does through its positions, so this bounds its work. It has what the matcher uses of a
+/// random-access iterator.
+class BudgetedIterator
+{
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    BudgetedIterator() = default;
+    BudgetedIterator(const char* position, StepBudget& budget) : mPosition(position), mBudget(&budget) {}
+
+    reference operator*() const
+    {
+        Spend();
+        return *mPosition;
+    }
+    reference operator[](difference_type offset) const
+    {
+        Spend();
+        return mPosition[offset];
+    }
+
+    BudgetedIterator& operator++() { return Move(1); }
+    BudgetedIterator& operator--() { return Move(-1); }
+    BudgetedIterator operator++(int)
+    {
+        BudgetedIterator before = *this;
+        Move(1);
+        return before;
+    }
+    BudgetedIterator operator--(int)
+    {
+        BudgetedIterator before = *this;
+        Move(-1);
+        return before;
+    }
+    BudgetedIterator& operator+=(difference_type offset) { return Move(offset); }
+    BudgetedIterator& operator-=(difference_type offset) { return Move(-offset); }
+
+    friend difference_type operator-(const BudgetedIterator& a, const BudgetedIterator& b)
+    {
+        a.Spend();
+        return a.mPosition - b.mPosition;
+    }
+    friend bool operator==(const BudgetedIterator& a, const BudgetedIterator& b)
+    {
+        a.Spend();
+        return a.mPosition == b.mPosition;
+    }
+
+private:
+    void Spend() const
+    {
+        // The matcher's results start from positions that belong to no name.
+        if (mBudget)
+            mBudget->Spend();
+    }
+    BudgetedIterator& Move(difference_type offset)
+    {
+        Spend();
+        mPosition += offset;
+        return *this;
+    }
+
+    const char* mPosition = nullptr;
+    StepBudget* mBudget = nullptr;
+};
+
+} // namespace
+
+bool Condition::Set(std::string_view text)
+{
+    try
+    {
+        mExpression.assign(text.data(), text.data() + text.size(), boost::regex::perl);
+    }
+    catch (const std::exception&)
+    {
+        // `assign` leaves the expression as it was when the text does not compile.
+        return false;
+    }
+    mText = text;
+    return true;
+}
+
+bool Condition::Matches(std::string_view name) const
+{
+    if (!IsSet())
+        return false;
+    StepBudget budget(kBaseSteps + kStepsPerCharacter * name.size());
+    const BudgetedIterator first(name.data(), budget);
+    const BudgetedIterator last(name.data() + name.size(), budget);
+    try
+    {
+        return boost::regex_match(first, last, mExpression);
+    }
+    catch (const OutOfSteps&)
+    {
+        return false;
+    }
+    catch (const std::exception&)
+    {
+        // The matcher's own limits on complexity and memory.
+        return false;
+    }
+}
+
+} // namespace QuorAssets2009

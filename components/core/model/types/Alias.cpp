@@ -1,0 +1,103 @@
+#include "model/types/TypeImpl.h"
+#include "model/types/TypeWalk.h"
+
+#include <QuorAssets/model/types/ITypeVisitor.h>
+
+namespace QuorAssets2009
+{
+
+Alias::Alias(const char* name, Type* base, int alignment)
+    : Alias(new Impl(name, base, std::max(alignment, base ? base->GetAlignment() : alignment)))
+{
+}
+
+Alias::Alias(Impl* impl) : Type(impl) {}
+
+Alias::Alias(const Alias& other) = default;
+
+Alias::~Alias() = default;
+
+Alias* Alias::Clone() const
+{
+    return new Alias(*this);
+}
+
+Type* Alias::GetRootType()
+{
+    return GetBaseType();
+}
+
+const Type* Alias::GetRootType() const
+{
+    return GetBaseType();
+}
+
+Alias& Alias::operator=(const Alias& other)
+{
+    Type::operator=(other);
+    ImplOf(*this).mBase = ImplOf(other).mBase;
+    return *this;
+}
+
+bool Alias::IsA(const Type* other) const
+{
+    const Type* base = GetBaseType();
+    return other == this || (base && base->IsA(other));
+}
+
+IValue* Alias::NewValue(const Type*, IValueFactory* factory) const
+{
+    const Type* base = GetBaseType();
+    return base ? base->NewValue(this, factory) : nullptr;
+}
+
+int Alias::GetAlignment() const
+{
+    return Walk<AlignmentQuestion, int>::Answer({this}, Type::GetAlignment(), [this] {
+        const Type* base = GetBaseType();
+        return std::max(Type::GetAlignment(), base ? base->GetAlignment() : 0);
+    });
+}
+
+bool Alias::Visit(ITypeConstVisitor* visitor) const
+{
+    return visitor->VisitAlias(this);
+}
+
+bool Alias::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitAlias(this);
+}
+
+bool Alias::IsBinaryCompatible(const Type* other) const
+{
+    const Type* base = GetBaseType();
+    return base ? base->IsBinaryCompatible(other) : Type::IsBinaryCompatible(other);
+}
+
+bool Alias::UsesType(Type* type, const char* file) const
+{
+    if (!type || (type != this && type != GetBaseType()))
+        return false;
+    return !file || !EqualIgnoringCase(GetFileName(), file);
+}
+
+std::size_t Alias::GetValueSize() const
+{
+    return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
+        const Type* base = GetBaseType();
+        return base ? base->GetValueSize() : 0;
+    });
+}
+
+Type* Alias::GetBaseType() const
+{
+    return ImplOf(*this).mBase;
+}
+
+void Alias::SetBaseType(Type* base)
+{
+    ImplOf(*this).mBase = LinkTo(base);
+}
+
+} // namespace QuorAssets2009

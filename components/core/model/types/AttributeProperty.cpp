@@ -1,0 +1,154 @@
+#include "model/types/PropertyImpl.h"
+#include "model/types/TypeImpl.h"
+
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
+
+namespace QuorAssets2009
+{
+
+AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name)) {}
+
+AttributeProperty::AttributeProperty(int version, Impl* impl) : Property(version, impl) {}
+
+AttributeProperty::AttributeProperty(const AttributeProperty& other) = default;
+
+AttributeProperty::AttributeProperty(const AttributeProperty& other, Impl* impl) : Property(other, impl)
+{
+    impl->mType = ImplOf(other).mType;
+    AllocateDefaultValues();
+}
+
+AttributeProperty::~AttributeProperty() = default;
+
+AttributeProperty* AttributeProperty::Clone() const
+{
+    return new AttributeProperty(*this);
+}
+
+int AttributeProperty::GetBinaryAlignmentSize(std::int64_t offset) const
+{
+    const Type* type = GetType();
+    return type ? type->GetBinaryAlignmentSize(offset) : 0;
+}
+
+bool AttributeProperty::IsBinaryCompatible(const Property* other) const
+{
+    const auto* that = dynamic_cast<const AttributeProperty*>(other);
+    if (!that)
+        return false;
+    const Type* mine = GetType();
+    const Type* theirs = that->GetType();
+    if (mine == theirs)
+        return true;
+    return mine && theirs && mine->IsBinaryCompatible(theirs);
+}
+
+bool AttributeProperty::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitAttributeProperty(this);
+}
+
+std::size_t AttributeProperty::GetSize() const
+{
+    const Type* type = GetType();
+    return type ? type->GetValueSize() : 0;
+}
+
+bool AttributeProperty::UsesType(Type* type, const char* file) const
+{
+    const Type* own = GetType();
+    if (!own)
+        return false;
+    // A use from a template of another file counts whatever file the used type is in. A property that no
+    // template owns cannot tell, and is taken as belonging to the examined file.
+    const Template* owner = GetTemplate();
+    if (file && owner && !EqualIgnoringCase(owner->GetFileName(), file))
+        return own->UsesType(type, nullptr);
+    return own->UsesType(type, file);
+}
+
+IAttributeInstance* AttributeProperty::NewInstance(IInstance* owner)
+{
+    return new AttributeInstance(owner, this);
+}
+
+bool AttributeProperty::IsValueValid(const IValue*) const
+{
+    return true;
+}
+
+AttributeProperty& AttributeProperty::operator=(const AttributeProperty& other)
+{
+    if (this != &other)
+    {
+        Property::operator=(other);
+        Impl& impl = ImplOf(*this);
+        const Impl& source = ImplOf(other);
+        impl.mType = source.mType;
+        impl.mDefault = CloneOf(source.mDefault.get());
+        impl.mMin = CloneOf(source.mMin.get());
+        impl.mMax = CloneOf(source.mMax.get());
+    }
+    return *this;
+}
+
+Type* AttributeProperty::GetType() const
+{
+    return ImplOf(*this).mType;
+}
+
+bool AttributeProperty::SetType(Type* type)
+{
+    // A record that contains itself, directly or through arrays and aliases, would have no size.
+    if (Template* owner = GetTemplate(); owner && type && type->UsesType(owner, nullptr))
+        return false;
+    ImplOf(*this).mType = LinkTo(type);
+    return true;
+}
+
+IValue* AttributeProperty::GetDefaultValue() const
+{
+    return ImplOf(*this).mDefault.get();
+}
+
+IValue* AttributeProperty::GetMinValue() const
+{
+    return ImplOf(*this).mMin.get();
+}
+
+IValue* AttributeProperty::GetMaxValue() const
+{
+    return ImplOf(*this).mMax.get();
+}
+
+void AttributeProperty::SetDefaultValue(IValue* value)
+{
+    Adopt(ImplOf(*this).mDefault, value);
+}
+
+void AttributeProperty::SetMinValue(IValue* value)
+{
+    Adopt(ImplOf(*this).mMin, value);
+}
+
+void AttributeProperty::SetMaxValue(IValue* value)
+{
+    Adopt(ImplOf(*this).mMax, value);
+}
+
+void AttributeProperty::AllocateDefaultValues()
+{
+    Impl& impl = ImplOf(*this);
+    const Type* type = impl.mType;
+    if (!type)
+        return;
+    impl.mDefault.reset(type->NewValue());
+    impl.mMin.reset(type->NewValue());
+    impl.mMax.reset(type->NewValue());
+    if (dynamic_cast<const CustomType*>(type))
+        impl.mType = LinkTo(type->Clone());
+}
+
+} // namespace QuorAssets2009

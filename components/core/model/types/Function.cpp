@@ -1,0 +1,84 @@
+#include "model/types/TemplateImpl.h"
+
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/values/FunctionValue.h>
+#include <QuorAssets/model/values/IValueFactory.h>
+
+namespace QuorAssets2009
+{
+
+struct Function::Impl : Template::Impl
+{
+    using Template::Impl::Impl;
+    Impl(const Impl&) = default;
+    Type::Impl* Copy() const override { return new Impl(*this); }
+
+    Link<const Type> mInput;
+    Link<const Type> mOutput;
+};
+
+Function::Function(const char* name) : Template(new Impl(name, 1)) {}
+
+Function::Function(const Function& other) = default;
+
+Function::~Function() = default;
+
+Function* Function::Clone() const
+{
+    return new Function(*this);
+}
+
+IFunctionValue* Function::NewValue(const Type* type, IValueFactory* factory) const
+{
+    type = type ? type : this;
+    return factory ? factory->NewFunctionValue(type) : new FunctionValue(type);
+}
+
+bool Function::UsesType(Type* type, const char* file) const
+{
+    const Type* input = GetInputType();
+    const Type* output = GetOutputType();
+    return Template::UsesType(type, file) || (input && input->UsesType(type, file)) ||
+           (output && output->UsesType(type, file));
+}
+
+bool Function::Visit(ITypeConstVisitor* visitor) const
+{
+    return visitor->VisitFunction(this);
+}
+
+bool Function::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitFunction(this);
+}
+
+Function& Function::operator=(const Function& other)
+{
+    Template::operator=(other);
+    ImplOf(*this).mInput = ImplOf(other).mInput;
+    ImplOf(*this).mOutput = ImplOf(other).mOutput;
+    return *this;
+}
+
+const Type* Function::GetInputType() const
+{
+    return ImplOf(*this).mInput;
+}
+
+const Type* Function::GetOutputType() const
+{
+    return ImplOf(*this).mOutput;
+}
+
+void Function::SetInputType(const Type* type)
+{
+    ImplOf(*this).mInput = type;
+}
+
+void Function::SetOutputType(const Type* type)
+{
+    ImplOf(*this).mOutput = type;
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,57 @@
+#include "model/types/ModelLinks.h"
+
+#include "foundation/Text.h"
+
+// While the registry and the file-name functions are not built into the library, no type can have a
+// registry, and file names are taken as they are given, with '/' between elements.
+
+namespace QuorAssets2009
+{
+
+namespace Registry
+{
+
+void KeyChanged(TemplateManager*, Type*) {}
+
+void FileChanged(TemplateManager*, const char*, const char*) {}
+
+Template* Root(const TemplateManager*)
+{
+    return nullptr;
+}
+
+IValue* ResolveValue(const TemplateManager*, const PropertyPath&)
+{
+    return nullptr;
+}
+
+} // namespace Registry
+
+namespace FileNames
+{
+
+std::string Normalise(const char* file)
+{
+    std::string name(ViewOf(file));
+    if (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    return name;
+}
+
+std::string LastElement(const char* path)
+{
+    const std::string_view text = ViewOf(path);
+    return std::string(text.substr(text.find_last_of("/\\") + 1));
+}
+
+std::string Append(std::string_view path, std::string_view element)
+{
+    std::string joined(path);
+    if (!joined.empty() && joined.back() != '/' && joined.back() != '\\')
+        joined += '/';
+    return joined.append(element);
+}
+
+} // namespace FileNames
+
+} // namespace QuorAssets2009

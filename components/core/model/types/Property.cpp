@@ -1,0 +1,81 @@
+#include "model/types/ModelChange.h"
+#include "model/types/PropertyImpl.h"
+
+#include <QuorAssets/model/types/ITypeVisitor.h>
+
+namespace QuorAssets2009
+{
+
+Property::Property(int version, Impl* impl) : NamedObject(impl), VersionedObject(version) {}
+
+Property::Property(const Property& other) : Property(other, ImplOf(other).Copy()) {}
+
+Property::Property(const Property& other, Impl* impl)
+    : NamedObject(impl), VersionedObject(other), Lockable(other)
+{
+    impl->AssignNames(ImplOf(other));
+    impl->mFullName = ImplOf(other).mFullName;
+}
+
+Property::~Property()
+{
+    ModelChange::Note();
+}
+
+bool Property::SetName(const char* name)
+{
+    ModelChange::Note();
+    return NamedObject::SetName(name);
+}
+
+Property& Property::operator=(const Property& other)
+{
+    if (this != &other)
+    {
+        NamedObject::operator=(other);
+        ImplOf(*this).mFullName = ImplOf(other).mFullName;
+        ImplOf(*this).mTemplate = ImplOf(other).mTemplate;
+        ModelChange::Note();
+    }
+    return *this;
+}
+
+bool Property::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitProperty(this);
+}
+
+bool Property::UsesType(Type*, const char*) const
+{
+    return false;
+}
+
+const char* Property::GetFullName() const
+{
+    return ImplOf(*this).mFullName.c_str();
+}
+
+const char* Property::GetFullNameKey() const
+{
+    return GetFullName();
+}
+
+Template* Property::GetTemplate() const
+{
+    return ImplOf(*this).mTemplate;
+}
+
+void Property::SetTemplate(Template* owner)
+{
+    ImplOf(*this).mTemplate = owner;
+    UpdateFullName();
+}
+
+void Property::UpdateFullName()
+{
+    Impl& impl = ImplOf(*this);
+    const Template* owner = impl.mTemplate;
+    impl.mFullName = owner ? std::string(owner->GetName()) + '.' + GetKey() : impl.mName;
+}
+
+} // namespace QuorAssets2009

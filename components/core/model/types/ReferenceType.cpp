@@ -1,0 +1,78 @@
+#include "model/types/TypeImpl.h"
+
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/values/IValueFactory.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+
+namespace QuorAssets2009
+{
+
+struct ReferenceType::Impl : Type::Impl
+{
+    Impl(const char* name, Type* referenced) : Type::Impl(name, 4), mReferenced(LinkTo(referenced)) {}
+    Impl(const Impl&) = default;
+    Type::Impl* Copy() const override { return new Impl(*this); }
+
+    Link<Type> mReferenced;
+};
+
+ReferenceType::ReferenceType(const char* name, Type* referenced) : Type(new Impl(name, referenced)) {}
+
+ReferenceType::ReferenceType(const ReferenceType& other) = default;
+
+ReferenceType::~ReferenceType() = default;
+
+ReferenceType* ReferenceType::Clone() const
+{
+    return new ReferenceType(*this);
+}
+
+bool ReferenceType::IsA(const Type* other) const
+{
+    if (Type::IsA(other))
+        return true;
+    const auto* reference = dynamic_cast<const ReferenceType*>(other);
+    const Type* referenced = GetReferencedType();
+    return reference && referenced && referenced->IsA(reference->GetReferencedType());
+}
+
+IValue* ReferenceType::NewValue(const Type* type, IValueFactory* factory) const
+{
+    type = type ? type : this;
+    return factory ? factory->NewReferenceValue(type) : new ReferenceValue(type);
+}
+
+bool ReferenceType::Visit(ITypeConstVisitor* visitor) const
+{
+    return visitor->VisitReferenceType(this);
+}
+
+bool ReferenceType::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitReferenceType(this);
+}
+
+std::size_t ReferenceType::GetValueSize() const
+{
+    return 0;
+}
+
+ReferenceType& ReferenceType::operator=(const ReferenceType& other)
+{
+    Type::operator=(other);
+    ImplOf(*this).mReferenced = ImplOf(other).mReferenced;
+    return *this;
+}
+
+Type* ReferenceType::GetReferencedType() const
+{
+    return ImplOf(*this).mReferenced;
+}
+
+void ReferenceType::SetReferencedType(Type* referenced)
+{
+    ImplOf(*this).mReferenced = LinkTo(referenced);
+}
+
+} // namespace QuorAssets2009

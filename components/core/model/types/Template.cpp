@@ -1,0 +1,425 @@
+#include "model/types/ModelChange.h"
+#include "model/types/ModelLinks.h"
+#include "model/types/TemplateImpl.h"
+#include "model/types/TypeWalk.h"
+
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/values/IValueFactory.h>
+#include <QuorAssets/model/values/Instance.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Takes the link to `item` out of `links`; false when there is none.
+template <class T>
+bool EraseLink(std::vector<Link<T>>& links, const T* item)
+{
+    const auto found =
+        std::find_if(links.begin(), links.end(), [item](const Link<T>& link) { return link == item; });
+    if (found == links.end())
+        return false;
+    links.erase(found);
+    return true;
+}
+
+/// What the inherited properties of `type` are, with its parents' taken from their own lists.
+std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
+{
+    std::vector<Property*> list;
+    for (const Template* parent : impl.mParents)
+        if (parent)
+        {
+            const std::vector<Property*>& inherited = InheritedPropertiesOf(*parent);
+            list.insert(list.end(), inherited.begin(), inherited.end());
+        }
+
+    // Where each name is first listed, made only when an override needs it.
+    std::unordered_map<std::string_view, std::size_t> firstOfName;
+    for (Property* property : impl.mProperties)
+    {
+        if (!property)
+            continue;
+        if (!dynamic_cast<PropertyOverride*>(property))
+        {
+            list.push_back(property);
+            continue;
+        }
+        if (firstOfName.empty())
+            for (std::size_t index = list.size(); index-- > 0;)
+                firstOfName[list[index]->GetName()] = index;
+        if (const auto first = firstOfName.find(property->GetName()); first != firstOfName.end())
+            list[first->second] = property;
+    }
+    return list;
+}
+
+} // namespace
+
+const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
+{
+    const Template::Impl& impl = ImplOf(type);
+    if (impl.mInheritedChange != ModelChange::Current())
+    {
+        impl.mInherited = WorkOutInheritedProperties(impl);
+        impl.mInheritedChange = ModelChange::Current();
+    }
+    return impl.mInherited;
+}
+
+Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
+
+Template::Template(Impl* impl) : Type(impl), VersionedObject(1)
+{
+    UpdateKey();
+}
+
+Template::Template(const Template& other) : Type(other), VersionedObject(other)
+{
+    for (Template* parent : ImplOf(other).mParents)
+        if (parent)
+            AddParent(parent);
+    int index = 0;
+    for (const Property* property : ImplOf(other).mPropertiesByName)
+    {
+        std::unique_ptr<Property> clone(property->Clone());
+        if (AddProperty(clone.get(), index++))
+            static_cast<void>(clone.release());
+    }
+}
+
+Template::~Template()
+{
+    Template::clear();
+}
+
+const char* Template::GetKey() const
+{
+    return ImplOf(*this).mKey.c_str();
+}
+
+Template* Template::Clone() const
+{
+    return new Template(*this);
+}
+
+bool Template::IsA(const Type* other) const
+{
+    const auto* ancestor = dynamic_cast<const Template*>(other);
+    return other == this || (ancestor && IsDescendantOf(ancestor));
+}
+
+IInstance* Template::NewValue(const Type*, IValueFactory* factory) const
+{
+    return factory ? factory->NewInstance(this) : new Instance(this);
+}
+
+int Template::GetAlignment() const
+{
+    return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
+        const Impl& impl = ImplOf(*this);
+        int alignment = 0;
+        const std::size_t count = std::min(impl.mPropertiesByName.size(), impl.mProperties.size());
+        for (std::size_t index = 0; index < count; ++index)
+            if (const auto* property = dynamic_cast<const AttributeProperty*>(impl.mProperties[index].Get()))
+                if (const Type* type = property->GetType())
+                    alignment = std::max(alignment, type->GetAlignment());
+        for (const Template* parent : impl.mParents)
+            if (parent)
+                alignment = std::max(alignment, parent->GetAlignment());
+        return alignment;
+    });
+}
+
+bool Template::Visit(ITypeConstVisitor* visitor) const
+{
+    return visitor->VisitTemplate(this);
+}
+
+bool Template::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitTemplate(this);
+}
+
+bool Template::IsBinaryCompatible(const Type* other) const
+{
+    if (other == this)
+        return true;
+    const auto* that = dynamic_cast<const Template*>(other);
+    if (!that)
+        return false;
+    const std::vector<Property*>& mine = InheritedPropertiesOf(*this);
+    const std::vector<Property*>& theirs = InheritedPropertiesOf(*that);
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                      [](const Property* a, const Property* b) { return a->IsBinaryCompatible(b); });
+}
+
+bool Template::UsesType(Type* type, const char* file) const
+{
+    return Walk<UsesTypeQuestion, bool>::Answer({this, type, file}, false, [&] {
+        const Impl& impl = ImplOf(*this);
+        if (file && EqualIgnoringCase(impl.mFileName, file))
+            return false;
+        if (type == this)
+            return true;
+        if (dynamic_cast<const Template*>(type))
+            for (const Template* parent : impl.mParents)
+                if (parent && (parent == type || parent->UsesType(type, file)))
+                    return true;
+        return std::any_of(impl.mPropertiesByName.begin(), impl.mPropertiesByName.end(),
+                           [&](const Property* property) { return property->UsesType(type, file); });
+    });
+}
+
+std::size_t Template::GetValueSize() const
+{
+    return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
+        const Impl& impl = ImplOf(*this);
+        std::size_t size = 0;
+        for (const Template* parent : impl.mParents)
+            if (parent)
+                size += parent->GetValueSize();
+        for (const Property* property : impl.mProperties)
+            if (const std::size_t own = property ? property->GetSize() : 0; own != 0)
+                size += static_cast<std::size_t>(property->GetBinaryAlignmentSize(std::int64_t(size))) + own;
+        if (size != 0)
+            size += static_cast<std::size_t>(GetBinaryAlignmentSize(std::int64_t(size)));
+        return size;
+    });
+}
+
+void Template::SetVersion(int version)
+{
+    VersionedObject::SetVersion(version);
+    UpdateKey();
+}
+
+Template& Template::operator=(const Template& other)
+{
+    Type::operator=(other);
+    VersionedObject::operator=(other);
+    return *this;
+}
+
+void Template::clear()
+{
+    Impl& impl = ImplOf(*this);
+    for (Template* parent : std::exchange(impl.mParents, {}))
+        if (parent)
+            parent->RemoveChild(this);
+    const std::vector<Link<Template>> children = std::exchange(impl.mChildren, {});
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (*child)
+            (*child)->RemoveParent(this);
+    DeleteAllProperties();
+}
+
+bool Template::AddParent(Template* parent)
+{
+    if (!parent || parent == this || parent->IsDescendantOf(this))
+        return false;
+    Impl& impl = ImplOf(*this);
+    if (Template* root = Registry::Root(impl.mManager);
+        root && impl.mParents.size() == 1 && impl.mParents[0] == root)
+        RemoveParent(root);
+    if (IsChildOf(parent))
+        return false;
+    impl.mParents.emplace_back(parent);
+    parent->AddChild(this);
+    ModelChange::Note();
+    return true;
+}
+
+bool Template::RemoveParent(Template* parent)
+{
+    Impl& impl = ImplOf(*this);
+    const bool removed = EraseLink(impl.mParents, parent);
+    if (removed)
+    {
+        parent->RemoveChild(this);
+        ModelChange::Note();
+    }
+    if (Template* root = Registry::Root(impl.mManager); root && impl.mParents.empty() && parent != root)
+        AddParent(root);
+    return removed;
+}
+
+std::size_t Template::GetParentCount() const
+{
+    return ImplOf(*this).mParents.size();
+}
+
+Template* Template::GetParentAt(std::size_t index) const
+{
+    return ImplOf(*this).mParents[index];
+}
+
+Template* Template::GetParent(const char* name) const
+{
+    const std::string_view wanted = ViewOf(name);
+    for (Template* parent : ImplOf(*this).mParents)
+        if (parent && parent->GetName() == wanted)
+            return parent;
+    return nullptr;
+}
+
+std::size_t Template::GetChildCount() const
+{
+    return ImplOf(*this).mChildren.size();
+}
+
+Template* Template::GetChildAt(int index) const
+{
+    return ImplOf(*this).mChildren[static_cast<std::size_t>(index)];
+}
+
+Template* Template::GetChild(const char* key) const
+{
+    const std::string_view wanted = ViewOf(key);
+    for (Template* child : ImplOf(*this).mChildren)
+        if (child && child->GetKey() == wanted)
+            return child;
+    return nullptr;
+}
+
+bool Template::IsChildOf(const Template* parent) const
+{
+    const auto& parents = ImplOf(*this).mParents;
+    return std::find(parents.begin(), parents.end(), parent) != parents.end();
+}
+
+bool Template::IsDescendantOf(const Template* ancestor) const
+{
+    return Walk<DescendantQuestion, bool>::Answer({this, ancestor}, false, [&] {
+        const auto& parents = ImplOf(*this).mParents;
+        return std::any_of(parents.rbegin(), parents.rend(), [ancestor](const Template* parent) {
+            return parent && (parent == ancestor || parent->IsDescendantOf(ancestor));
+        });
+    });
+}
+
+bool Template::AddProperty(Property* property, int index)
+{
+    if (!property || property->UsesType(this, nullptr))
+        return false;
+    Impl& impl = ImplOf(*this);
+    if (Property* existing = impl.mPropertiesByName.get(property->GetName()))
+    {
+        if (existing == property || existing->GetVersion() == GetVersion())
+            return false;
+        if (GetVersion() < existing->GetVersion())
+        {
+            property->SetPreviousVersion(existing->GetPreviousVersion());
+            existing->SetPreviousVersion(property);
+        }
+        else
+            property->SetPreviousVersion(existing);
+    }
+    if (property->GetVersion() == GetVersion())
+        property->SetTemplate(this);
+
+    std::size_t position = 0;
+    impl.mPropertiesByName.add(property->GetName(), property, position);
+    const std::size_t count = impl.mProperties.size();
+    const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
+    impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
+    Anchor::Share(*property);
+    ModelChange::Note();
+    return true;
+}
+
+bool Template::RemoveProperty(Property* property)
+{
+    Impl& impl = ImplOf(*this);
+    if (!property)
+        return false;
+    std::size_t position = 0;
+    if (impl.mPropertiesByName.find(property->GetName(), position) &&
+        impl.mPropertiesByName[position] == property)
+        impl.mPropertiesByName.erase(position);
+    // Given back before the link goes, so that letting go does not delete it.
+    Anchor::Unshare(*property);
+    const bool removed = EraseLink(impl.mProperties, property);
+    ModelChange::Note();
+    return removed;
+}
+
+Property* Template::GetProperty(const char* name, bool inherited) const
+{
+    const Impl& impl = ImplOf(*this);
+    if (Property* own = impl.mPropertiesByName.get(name ? name : ""))
+        return own;
+    if (inherited)
+        for (const Template* parent : impl.mParents)
+            if (Property* found = parent ? parent->GetProperty(name, true) : nullptr)
+                return found;
+    return nullptr;
+}
+
+Property* Template::GetPropertyAt(std::size_t index, bool byName) const
+{
+    const Impl& impl = ImplOf(*this);
+    return byName ? impl.mPropertiesByName[index] : impl.mProperties[index].Get();
+}
+
+std::size_t Template::GetPropertyCount() const
+{
+    return ImplOf(*this).mPropertiesByName.size();
+}
+
+std::size_t Template::GetInheritedProperties(Vector<Property*>& list) const
+{
+    AppendAll(list, InheritedPropertiesOf(*this));
+    return list.GetCount();
+}
+
+void Template::DeleteAllProperties()
+{
+    Impl& impl = ImplOf(*this);
+    impl.mPropertiesByName.clear();
+    // Each property that no other template lists goes with its last link.
+    std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
+    while (!properties.empty())
+        properties.pop_back();
+    ModelChange::Note();
+}
+
+int Template::GetLatestVersion() const
+{
+    return ImplOf(*this).mLatestVersion;
+}
+
+void Template::SetLatestVersion(int version)
+{
+    ImplOf(*this).mLatestVersion = version;
+}
+
+void Template::UpdateKey()
+{
+    String key;
+    MakeVersionedName(GetFullName(), GetVersion(), key);
+    ImplOf(*this).mKey = key.View();
+}
+
+bool Template::AddChild(Template* child)
+{
+    if (!child)
+        return false;
+    auto& children = ImplOf(*this).mChildren;
+    if (std::find(children.begin(), children.end(), child) != children.end())
+        return false;
+    children.emplace_back(child);
+    return true;
+}
+
+bool Template::RemoveChild(Template* child)
+{
+    return EraseLink(ImplOf(*this).mChildren, child);
+}
+
+} // namespace QuorAssets2009

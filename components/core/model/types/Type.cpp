@@ -1,0 +1,228 @@
+#include "model/types/ModelLinks.h"
+#include "model/types/TypeImpl.h"
+
+#include <QuorAssets/model/types/ITypeVisitor.h>
+
+namespace QuorAssets2009
+{
+
+Type::Type(const char* name, int alignment) : Type(new Impl(name, alignment)) {}
+
+Type::Type(Impl* impl) : NamedObject(impl)
+{
+    const std::string name = impl->mName;
+    Type::SetName(name.c_str());
+}
+
+Type::Type(const Type& other) : NamedObject(ImplOf(other).Copy())
+{
+    ImplOf(*this).mManager = nullptr;
+}
+
+Type::~Type() = default;
+
+bool Type::SetName(const char* name)
+{
+    const std::string_view text = ViewOf(name);
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+    {
+        if (!NamedObject::SetName(name))
+            return false;
+    }
+    else
+    {
+        if (!NamedObject::SetName(std::string(text.substr(dot + 1)).c_str()))
+            return false;
+        ImplOf(*this).mPackageName = text.substr(0, dot);
+    }
+    UpdateFullName();
+    return true;
+}
+
+bool Type::IsValidName(const char* name) const
+{
+    return IsValidTypeName(name);
+}
+
+const char* Type::GetKey() const
+{
+    return GetFullName();
+}
+
+Type* Type::GetRootType()
+{
+    return this;
+}
+
+const Type* Type::GetRootType() const
+{
+    return this;
+}
+
+Type& Type::operator=(const Type& other)
+{
+    if (this != &other)
+    {
+        NamedObject::operator=(other);
+        ImplOf(*this).AssignTypeFields(ImplOf(other));
+    }
+    return *this;
+}
+
+bool Type::IsA(const Type* other) const
+{
+    return other && other->GetRootType() == this;
+}
+
+int Type::GetAlignment() const
+{
+    return ImplOf(*this).mAlignment;
+}
+
+void Type::SetSearchPath(const char* root)
+{
+    const Impl& impl = ImplOf(*this);
+    std::string file = FileNames::Normalise(root);
+    std::string_view package = impl.mPackageName;
+    while (!package.empty())
+    {
+        const std::size_t dot = std::min(package.find('.'), package.size());
+        file = FileNames::Append(file, package.substr(0, dot));
+        package.remove_prefix(std::min(dot + 1, package.size()));
+    }
+    const std::string item =
+        impl.mFileName.empty() ? impl.mName + ".template" : FileNames::LastElement(impl.mFileName.c_str());
+    SetFileName(FileNames::Append(file, item).c_str());
+}
+
+bool Type::Visit(ITypeConstVisitor* visitor) const
+{
+    return visitor->VisitType(this);
+}
+
+bool Type::Visit(ITypeVisitor* visitor)
+{
+    return visitor->VisitType(this);
+}
+
+bool Type::IsBinaryCompatible(const Type* other) const
+{
+    return other == this;
+}
+
+bool Type::UsesType(Type* type, const char* file) const
+{
+    return type == this && (!file || !EqualIgnoringCase(ImplOf(*this).mFileName, file));
+}
+
+const char* Type::GetFullName() const
+{
+    return ImplOf(*this).mFullName.c_str();
+}
+
+const char* Type::GetPackageName() const
+{
+    return ImplOf(*this).mPackageName.c_str();
+}
+
+void Type::SetPackageName(const char* package)
+{
+    ImplOf(*this).mPackageName = ViewOf(package);
+    UpdateFullName();
+}
+
+const char* Type::GetFileName() const
+{
+    return ImplOf(*this).mFileName.c_str();
+}
+
+void Type::SetFileName(const char* file)
+{
+    Impl& impl = ImplOf(*this);
+    const std::string previous = std::exchange(impl.mFileName, FileNames::Normalise(file));
+    if (impl.mManager)
+        Registry::FileChanged(impl.mManager, previous.c_str(), impl.mFileName.c_str());
+}
+
+void Type::SetAlignment(int alignment)
+{
+    ImplOf(*this).mAlignment = alignment;
+}
+
+int Type::GetBinaryAlignmentSize(std::int64_t offset) const
+{
+    const int alignment = ImplOf(*this).mAlignment;
+    if (alignment == 0)
+        return 0;
+    // The remainder of the low 32 bits, as the layouts of stored images were made.
+    const int remainder = static_cast<int>(static_cast<std::int32_t>(offset)) % alignment;
+    return remainder == 0 ? 0 : alignment - remainder;
+}
+
+TemplateManager* Type::GetTemplateManager() const
+{
+    return ImplOf(*this).mManager;
+}
+
+void Type::SetTemplateManager(TemplateManager* manager)
+{
+    ImplOf(*this).mManager = manager;
+}
+
+bool Type::IsRecycled() const
+{
+    return ImplOf(*this).mRecycled;
+}
+
+void Type::SetRecycled(bool recycled)
+{
+    ImplOf(*this).mRecycled = recycled;
+}
+
+bool Type::IsValidTypeName(const char* name)
+{
+    std::string_view text = ViewOf(name);
+    const std::size_t word =
+        std::min(text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+                 text.size());
+    if (word == 0)
+        return false;
+    text.remove_prefix(word);
+    // Then any mix of pointer marks and bracketed decimal indices.
+    while (!text.empty())
+    {
+        if (text.front() == '*')
+        {
+            text.remove_prefix(1);
+            continue;
+        }
+        if (text.front() != '[')
+            return false;
+        const std::size_t digits = std::min(text.find_first_not_of("0123456789", 1), text.size());
+        if (digits == 1 || digits == text.size() || text[digits] != ']')
+            return false;
+        text.remove_prefix(digits + 1);
+    }
+    return true;
+}
+
+bool Type::IsValidPackageName(const char* name)
+{
+    const std::string_view text = ViewOf(name);
+    return !text.empty() && text.front() != '.' && text.back() != '.' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || IsWordCharacter(c); });
+}
+
+void Type::UpdateFullName()
+{
+    Impl& impl = ImplOf(*this);
+    impl.mFullName = Qualify(impl.mPackageName, impl.mName);
+    UpdateKey();
+    if (impl.mManager)
+        Registry::KeyChanged(impl.mManager, this);
+}
+
+void Type::UpdateKey() {}
+
+} // namespace QuorAssets2009

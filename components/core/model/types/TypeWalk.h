@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Containers.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace QuorAssets2009
+{
+
+/// One node of a walk with what it is asked about.
+struct WalkKey
+{
+    const void* mNode;
+    const void* mFirst = nullptr;
+    const void* mSecond = nullptr;
+
+    bool operator==(const WalkKey&) const = default;
+};
+
+struct WalkKeyHash
+{
+    std::size_t operator()(const WalkKey& key) const noexcept
+    {
+        const std::hash<const void*> hash;
+        return hash(key.mNode) ^ (hash(key.mFirst) * 31) ^ (hash(key.mSecond) * 961);
+    }
+};
+
+/// Answers one question about a graph of types so that each node is worked out once per outermost
+/// question, however many paths lead to it. A node met again while its own answer is still being worked
+/// out (which only a cycle can do) answers `whileOpen`, so a cycle ends instead of recursing forever.
+template <class Question, class Result>
+class Walk
+{
+public:
+    template <class Compute>
+    static Result Answer(const WalkKey& key, Result whileOpen, Compute&& compute)
+    {
+        if (!sAnswers)
+        {
+            Answers answers;
+            const ScopedValue<Answers*> walk(sAnswers, &answers);
+            return Answer(key, whileOpen, compute);
+        }
+        if (const auto known = sAnswers->find(key); known != sAnswers->end())
+            return known->second;
+        sAnswers->emplace(key, whileOpen);
+        const Result result = compute();
+        (*sAnswers)[key] = result;
+        return result;
+    }
+
+private:
+    using Answers = std::unordered_map<WalkKey, Result, WalkKeyHash>;
+    static inline thread_local Answers* sAnswers = nullptr;
+};
+
+/// The questions that walks answer.
+struct UsesTypeQuestion;
+struct AlignmentQuestion;
+struct ValueSizeQuestion;
+struct DescendantQuestion;
+
+} // namespace QuorAssets2009

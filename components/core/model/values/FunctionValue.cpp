@@ -1,0 +1,169 @@
+#include "foundation/Containers.h"
+#include "model/values/InstanceImpl.h"
+
+#include <QuorAssets/foundation/Exceptions.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/values/FunctionValue.h>
+#include <QuorAssets/model/values/IValueVisitor.h>
+
+#include <string_view>
+
+namespace QuorAssets2009
+{
+
+struct FunctionValue::Impl : Instance::Impl
+{
+    using Instance::Impl::Impl;
+
+    std::unique_ptr<IValue> mInput;
+    std::unique_ptr<IValue> mOutput;
+};
+
+namespace
+{
+
+/// The root of `type` when it is a function.
+const Type* RootFunctionOf(const Type* type)
+{
+    const Type* root = type ? type->GetRootType() : nullptr;
+    return dynamic_cast<const Function*>(root) ? root : nullptr;
+}
+
+/// Makes `holder` hold `value`, which must be of the `declared` type when one is declared.
+void Place(std::unique_ptr<IValue>& holder, IValue* value, const Type* declared)
+{
+    if (value && declared)
+    {
+        const Type* type = value->GetType();
+        if (!type || !type->IsA(declared))
+            throw IncompatibleValueException();
+    }
+    Adopt(holder, value);
+}
+
+/// A new value of `type`, or null.
+IValue* NewValueOf(const Type* type)
+{
+    return type ? type->NewValue() : nullptr;
+}
+
+} // namespace
+
+FunctionValue::FunctionValue(const Type* type) : mImpl(new Impl(RootFunctionOf(type), this))
+{
+    if (const Function* function = GetType())
+    {
+        SetInput(NewValueOf(function->GetInputType()));
+        SetOutput(NewValueOf(function->GetOutputType()));
+    }
+}
+
+FunctionValue::FunctionValue(const FunctionValue& other) : mImpl(new Impl(*other.mImpl, this))
+{
+    mImpl->mInput = CloneOf(other.GetInput());
+    mImpl->mOutput = CloneOf(other.GetOutput());
+}
+
+FunctionValue& FunctionValue::operator=(const FunctionValue& other)
+{
+    if (this != &other)
+    {
+        auto copy = std::make_unique<Impl>(*other.mImpl, this);
+        copy->mInput = CloneOf(other.GetInput());
+        copy->mOutput = CloneOf(other.GetOutput());
+        mImpl = std::move(copy);
+    }
+    return *this;
+}
+
+FunctionValue::~FunctionValue() = default;
+
+FunctionValue* FunctionValue::Clone() const
+{
+    return new FunctionValue(*this);
+}
+
+const IValue* FunctionValue::Resolve(const PropertyPath& path) const
+{
+    return const_cast<FunctionValue*>(this)->Resolve(path);
+}
+
+IValue* FunctionValue::Resolve(const PropertyPath& path)
+{
+    if (path.GetElementCount() == 0)
+        return this;
+    // The two ends of a function go before attribute instances of the same name.
+    const std::string_view first = path.GetElement(0).GetElement();
+    if (first == "input" || first == "output")
+    {
+        IValue* end = first == "input" ? GetInput() : GetOutput();
+        return end ? end->Resolve(path.GetSecond()) : nullptr;
+    }
+    return mImpl->Resolve(path);
+}
+
+const Function* FunctionValue::GetType() const
+{
+    return dynamic_cast<const Function*>(mImpl->mType.Get());
+}
+
+std::size_t FunctionValue::GetSize() const
+{
+    const IValue* input = GetInput();
+    const IValue* output = GetOutput();
+    return mImpl->GetSize() + (input ? input->GetSize() : 0) + (output ? output->GetSize() : 0);
+}
+
+int FunctionValue::Compare(const IValue* other) const
+{
+    return mImpl->Compare(other);
+}
+
+bool FunctionValue::Visit(IValueConstVisitor* visitor) const
+{
+    return visitor->VisitFunctionValue(this);
+}
+
+bool FunctionValue::Visit(IValueVisitor* visitor)
+{
+    return visitor->VisitFunctionValue(this);
+}
+
+std::size_t FunctionValue::GetAttributeInstanceCount() const
+{
+    return mImpl->mAttributes.size();
+}
+
+IAttributeInstance* FunctionValue::GetAttributeInstanceAt(std::size_t index) const
+{
+    return mImpl->mAttributes[index].get();
+}
+
+IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const
+{
+    return mImpl->Lookup(name);
+}
+
+void FunctionValue::SetInput(IValue* value)
+{
+    const Function* function = GetType();
+    Place(mImpl->mInput, value, function ? function->GetInputType() : nullptr);
+}
+
+void FunctionValue::SetOutput(IValue* value)
+{
+    const Function* function = GetType();
+    Place(mImpl->mOutput, value, function ? function->GetOutputType() : nullptr);
+}
+
+IValue* FunctionValue::GetInput() const
+{
+    return mImpl->mInput.get();
+}
+
+IValue* FunctionValue::GetOutput() const
+{
+    return mImpl->mOutput.get();
+}
+
+} // namespace QuorAssets2009

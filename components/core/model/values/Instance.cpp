@@ -1,0 +1,193 @@
+#include "model/types/TemplateImpl.h"
+#include "model/values/InstanceImpl.h"
+#include "model/values/Ordering.h"
+
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
+#include <QuorAssets/model/values/IValueVisitor.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+auto NameOrder()
+{
+    return [](const std::unique_ptr<IAttributeInstance>& attribute, const char* name) {
+        return *attribute < name;
+    };
+}
+
+/// The root of `type` when it is a template.
+const Type* RootTemplateOf(const Type* type)
+{
+    const Type* root = type ? type->GetRootType() : nullptr;
+    return dynamic_cast<const Template*>(root) ? root : nullptr;
+}
+
+} // namespace
+
+Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(owner)
+{
+    const Template* record = GetTemplate();
+    if (!record)
+        return;
+    for (Property* property : InheritedPropertiesOf(*record))
+    {
+        const char* name = property->GetFullName();
+        const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), name, NameOrder());
+        if (place != mAttributes.end() && std::strcmp((*place)->GetName(), name) == 0)
+            continue;
+        if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})
+            mAttributes.insert(place, std::move(attribute));
+    }
+}
+
+Instance::Impl::Impl(const Impl& source, IInstance* owner) : Impl(source.mType, owner)
+{
+    const std::size_t count = std::min(mAttributes.size(), source.mAttributes.size());
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        auto* copy = dynamic_cast<AttributeInstance*>(mAttributes[index].get());
+        const auto* original = dynamic_cast<const AttributeInstance*>(source.mAttributes[index].get());
+        if (copy && original)
+            if (const IValue* value = original->GetValue())
+                copy->SetValue(value->Clone());
+    }
+}
+
+Instance::Impl::~Impl() = default;
+
+const Template* Instance::Impl::GetTemplate() const
+{
+    return dynamic_cast<const Template*>(mType.Get());
+}
+
+IAttributeInstance* Instance::Impl::Find(const char* fullName) const
+{
+    const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), fullName, NameOrder());
+    return place != mAttributes.end() && std::strcmp((*place)->GetName(), fullName) == 0 ? place->get()
+                                                                                         : nullptr;
+}
+
+IAttributeInstance* Instance::Impl::Lookup(const char* name) const
+{
+    name = name ? name : "";
+    if (IAttributeInstance* attribute = Find(name))
+        return attribute;
+    const Template* record = GetTemplate();
+    const Property* property = record ? record->GetProperty(name, true) : nullptr;
+    return property ? Find(property->GetFullName()) : nullptr;
+}
+
+IValue* Instance::Impl::Resolve(const PropertyPath& path) const
+{
+    IAttributeInstance* attribute = Lookup(path.GetElement(0).GetElement());
+    return attribute ? attribute->Resolve(path.GetSecond()) : nullptr;
+}
+
+std::size_t Instance::Impl::GetSize() const
+{
+    const Template* record = GetTemplate();
+    if (!record)
+        return 0;
+    std::size_t offset = 0;
+    for (const Property* property : InheritedPropertiesOf(*record))
+        if (const IAttributeInstance* attribute = Find(property->GetFullName()))
+        {
+            if (const AttributeProperty* slot = attribute->GetProperty())
+                offset += static_cast<std::size_t>(slot->GetBinaryAlignmentSize(std::int64_t(offset)));
+            offset += attribute->GetSize();
+        }
+    return offset;
+}
+
+int Instance::Impl::Compare(const IValue* other) const
+{
+    const auto& that = KindOf<IInstance>(other);
+    if (const int order = Order(mAttributes.size(), that.GetAttributeInstanceCount()); order != 0)
+        return order;
+    for (std::size_t index = 0; index < mAttributes.size(); ++index)
+    {
+        const IAttributeInstance* mine = mAttributes[index].get();
+        const IAttributeInstance* theirs = that.GetAttributeInstanceAt(index);
+        if (const int order = mine && theirs ? mine->Compare(theirs) : 0; order != 0)
+            return order;
+    }
+    return 0;
+}
+
+Instance::Instance(const Type* type) : mImpl(new Impl(RootTemplateOf(type), this)) {}
+
+Instance::Instance(const Instance& other) : mImpl(new Impl(*other.mImpl, this)) {}
+
+Instance& Instance::operator=(const Instance& other)
+{
+    if (this != &other)
+        mImpl = std::make_unique<Impl>(*other.mImpl, this);
+    return *this;
+}
+
+Instance::~Instance() = default;
+
+Instance* Instance::Clone() const
+{
+    return new Instance(*this);
+}
+
+const IValue* Instance::Resolve(const PropertyPath& path) const
+{
+    return path.GetElementCount() == 0 ? this : mImpl->Resolve(path);
+}
+
+IValue* Instance::Resolve(const PropertyPath& path)
+{
+    return path.GetElementCount() == 0 ? this : mImpl->Resolve(path);
+}
+
+const Template* Instance::GetType() const
+{
+    return mImpl->GetTemplate();
+}
+
+std::size_t Instance::GetSize() const
+{
+    return mImpl->GetSize();
+}
+
+int Instance::Compare(const IValue* other) const
+{
+    return mImpl->Compare(other);
+}
+
+bool Instance::Visit(IValueConstVisitor* visitor) const
+{
+    return visitor->VisitInstance(this);
+}
+
+bool Instance::Visit(IValueVisitor* visitor)
+{
+    return visitor->VisitInstance(this);
+}
+
+std::size_t Instance::GetAttributeInstanceCount() const
+{
+    return mImpl->mAttributes.size();
+}
+
+IAttributeInstance* Instance::GetAttributeInstanceAt(std::size_t index) const
+{
+    return mImpl->mAttributes[index].get();
+}
+
+IAttributeInstance* Instance::GetAttributeInstance(const char* name) const
+{
+    return mImpl->Lookup(name);
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/values/Instance.h>
+
+#include <memory>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+/// The record part that instances, function values and relation values share: the type, the attribute
+/// instances in name order, and the record they belong to.
+struct Instance::Impl
+{
+    /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
+    /// is a template.
+    Impl(const Type* type, IInstance* owner);
+    /// A record of the same type for `owner`, whose attribute instances hold clones of `source`'s values.
+    /// Those of `source` that have none get one first.
+    Impl(const Impl& source, IInstance* owner);
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    virtual ~Impl();
+
+    const Template* GetTemplate() const;
+    /// By full name, else by the name of a property of the template, own or inherited.
+    IAttributeInstance* Lookup(const char* name) const;
+    /// A first step that names an attribute instance, then the rest inside its value.
+    IValue* Resolve(const PropertyPath& path) const;
+    std::size_t GetSize() const;
+    /// By the number of attribute instances, then position by position.
+    int Compare(const IValue* other) const;
+
+    Link<const Type> mType;
+    std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
+    IInstance* mOwner;
+
+private:
+    IAttributeInstance* Find(const char* fullName) const;
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QuorAssets/model/types/Type.h>
+
+namespace QuorAssets2009
+{
+
+/// An array of a content type: fixed with a dimension, dynamic with dimension 0. The content is linked,
+/// not owned.
+class QUOR_ASSETS_API ArrayType : public Type
+{
+public:
+    struct Impl;
+
+    /// Stores the content's alignment for a fixed array with content, else 1.
+    ArrayType(const char* name, Type* content, std::size_t dimension);
+    ArrayType(const ArrayType& other);
+    ~ArrayType() override;
+
+    ArrayType* Clone() const override;
+    using Type::operator=;
+    /// The other's root must be an array of the same dimension whose content this content IsA.
+    bool IsA(const Type* other) const override;
+    IValue* NewValue(const Type* type = nullptr, IValueFactory* factory = nullptr) const override;
+    /// Dynamic: the stored alignment; fixed: the larger of that and the content's.
+    int GetAlignment() const override;
+    bool Visit(ITypeConstVisitor* visitor) const override;
+    bool Visit(ITypeVisitor* visitor) override;
+    bool UsesType(Type* type, const char* file) const override;
+    /// Dynamic: 16; fixed: the dimension times the content's size padded to its stored alignment.
+    std::size_t GetValueSize() const override;
+
+    virtual ArrayType& operator=(const ArrayType& other);
+
+    Type* GetContentType() const;
+    /// Also stores the content's alignment (1 for null), whatever the dimension.
+    void SetContentType(Type* content);
+    /// 0 for a dynamic array.
+    std::size_t GetDimension() const;
+    /// The stored alignment stays as it is.
+    void SetDimension(std::size_t dimension);
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QuorAssets/model/types/Alias.h>
+
+namespace QuorAssets2009
+{
+
+class IAsset;
+class Asset;
+
+/// An alias whose values are drawn from named items, kept in name order.
+///
+/// The items stay their creator's: the enumeration never deletes an item it was given. What it makes
+/// itself, the clones that a copy or an assignment holds, it owns and deletes with itself (or with the
+/// next assignment); `RemoveItem` hands such a clone to the caller.
+class QUOR_ASSETS_API Enumeration : public Alias
+{
+public:
+    struct Impl;
+
+    Enumeration(const char* name, Type* base, int alignment);
+    /// The copy holds clones of the source's items.
+    Enumeration(const Enumeration& other);
+    ~Enumeration() override;
+
+    Enumeration* Clone() const override;
+    IValue* NewValue(const Type* type = nullptr, IValueFactory* factory = nullptr) const override;
+    /// The read-only visit stays `Alias`'s.
+    using Alias::Visit;
+    bool Visit(ITypeVisitor* visitor) override;
+    std::size_t GetValueSize() const override;
+    using Alias::operator=;
+
+    virtual Enumeration& operator=(const Enumeration& other);
+    virtual std::size_t GetItemCount() const;
+    /// The index must be below the count.
+    virtual IAsset* GetItemAt(std::size_t index) const;
+
+    /// Lists `item` at its name's place. An item of the same name is replaced, not deleted: false then.
+    bool AddItem(IAsset* item);
+    /// Makes an asset named `name` and adds it; the caller owns it.
+    Asset* CreateItem(const char* name);
+    IAsset* GetItem(const char* name) const;
+    /// Takes out the item named like `item`, without deleting it; false when there is none.
+    bool RemoveItem(IAsset* item);
+};
+
+} // namespace QuorAssets2009

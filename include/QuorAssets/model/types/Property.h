@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QuorAssets/foundation/Lockable.h>
+#include <QuorAssets/foundation/NamedObject.h>
+#include <QuorAssets/foundation/VersionedObject.h>
+
+#include <cstdint>
+
+namespace QuorAssets2009
+{
+
+class Type;
+class Template;
+class IValue;
+class IInstance;
+class IAttributeInstance;
+class ITypeVisitor;
+
+/// A named, versioned member of a template. Its key is its name; its full name adds the owning template's
+/// short name in front ("Box.width").
+///
+/// The templates that list a property share it (see `Template`); the owner is linked, not owned, and reads
+/// as null once it is gone.
+class QUOR_ASSETS_API Property : public NamedObject, public VersionedObject, public Lockable
+{
+public:
+    struct Impl;
+
+    /// Stores `name` unchecked.
+    Property(const char* name, int version);
+    /// Copies the names and the lock state; the copy has no owner, and its previous version is `other`.
+    Property(const Property& other);
+    ~Property() override;
+
+    /// The full name stays as it is until the next `SetTemplate`.
+    bool SetName(const char* name) override;
+
+    virtual Property* Clone() const = 0;
+    /// Assigns the names, the full name and the owner.
+    virtual Property& operator=(const Property& other);
+    virtual int GetBinaryAlignmentSize(std::int64_t offset) const = 0;
+    virtual bool IsBinaryCompatible(const Property* other) const = 0;
+    virtual bool Visit(ITypeVisitor* visitor);
+    /// The bytes the property takes in a record's layout.
+    virtual std::size_t GetSize() const = 0;
+    virtual bool UsesType(Type* type, const char* file) const;
+    /// A new slot for this property in `owner`, owned by the caller.
+    virtual IAttributeInstance* NewInstance(IInstance* owner) = 0;
+
+    const char* GetFullName() const;
+    const char* GetFullNameKey() const;
+    Template* GetTemplate() const;
+    /// Makes `owner` the owning template and rebuilds the full name.
+    void SetTemplate(Template* owner);
+
+protected:
+    Property(int version, Impl* impl);
+    Property(const Property& other, Impl* impl);
+    virtual void UpdateFullName();
+};
+
+/// A property with a type and optional default, minimum and maximum values, which it owns. It makes the
+/// slots of record values.
+class QUOR_ASSETS_API AttributeProperty : public Property
+{
+public:
+    struct Impl;
+
+    AttributeProperty(const char* name, int version);
+    /// The same type and clones of the values.
+    AttributeProperty(const AttributeProperty& other);
+    ~AttributeProperty() override;
+
+    AttributeProperty* Clone() const override;
+    int GetBinaryAlignmentSize(std::int64_t offset) const override;
+    bool IsBinaryCompatible(const Property* other) const override;
+    bool Visit(ITypeVisitor* visitor) override;
+    std::size_t GetSize() const override;
+    /// A use from a template of another file than `file` counts whatever file the used type is in.
+    bool UsesType(Type* type, const char* file) const override;
+    IAttributeInstance* NewInstance(IInstance* owner) override;
+    /// True for every value.
+    virtual bool IsValueValid(const IValue* value) const;
+
+    using Property::operator=;
+    AttributeProperty& operator=(const AttributeProperty& other);
+
+    Type* GetType() const;
+    /// False, and nothing changes, when the owning template would contain itself through `type`. The
+    /// values stay as they are.
+    bool SetType(Type* type);
+
+    /// The values stay the property's.
+    IValue* GetDefaultValue() const;
+    IValue* GetMinValue() const;
+    IValue* GetMaxValue() const;
+    /// Takes `value`, which may be null, and deletes the one held before unless it is the same.
+    void SetDefaultValue(IValue* value);
+    void SetMinValue(IValue* value);
+    void SetMaxValue(IValue* value);
+
+protected:
+    AttributeProperty(int version, Impl* impl);
+    /// Copies the `Property` part and the type, then gives the copy fresh values.
+    AttributeProperty(const AttributeProperty& other, Impl* impl);
+    /// Each value becomes a new value of the type; a custom type is replaced by a clone of its own.
+    void AllocateDefaultValues();
+};
+
+/// A property that a derived template declares in place of an inherited one of the same name, with other
+/// values. It takes no room of its own.
+class QUOR_ASSETS_API PropertyOverride : public AttributeProperty
+{
+public:
+    PropertyOverride(const char* name, int version);
+    PropertyOverride(const PropertyOverride& other);
+    ~PropertyOverride() override;
+
+    PropertyOverride* Clone() const override;
+    bool Visit(ITypeVisitor* visitor) override;
+    /// 0.
+    std::size_t GetSize() const override;
+
+    using AttributeProperty::operator=;
+    virtual PropertyOverride& operator=(const PropertyOverride& other);
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QuorAssets/model/values/ValueInterfaces.h>
+
+#include <memory>
+
+namespace QuorAssets2009
+{
+
+/// The slot of one property inside a record value. It owns its value, starting with a clone of the
+/// property's default, and links to the property; the owner is only noted.
+class QUOR_ASSETS_API AttributeInstance : public IAttributeInstance
+{
+public:
+    struct Impl;
+
+    AttributeInstance(IInstance* owner, AttributeProperty* property);
+    /// The same property and owner, and a clone of the value.
+    AttributeInstance(const AttributeInstance& other);
+    AttributeInstance& operator=(const AttributeInstance& other);
+    ~AttributeInstance() override;
+
+    AttributeInstance* Clone() const override;
+    /// The value's `Resolve` of the whole path; null without a value.
+    const IValue* Resolve(const PropertyPath& path) const override;
+    IValue* Resolve(const PropertyPath& path) override;
+    bool operator<(const char* name) const override;
+    bool operator>(const char* name) const override;
+    std::size_t GetSize() const override;
+    /// By the full names of the values' types, then by the values.
+    int Compare(const IAttributeInstance* other) const override;
+    bool Visit(IValueVisitor* visitor) override;
+    const char* GetName() const override;
+    AttributeProperty* GetProperty() const override;
+    /// Makes a value of the property's type on first use when the slot is empty.
+    IValue* GetValue() const override;
+    /// Takes `value`, which may be null, and deletes the one held before unless it is the same.
+    void SetValue(IValue* value) override;
+
+    /// False for an empty slot; otherwise whether the property accepts the value.
+    virtual bool IsValid() const;
+
+protected:
+    explicit AttributeInstance(Impl* impl);
+
+private:
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace QuorAssets2009

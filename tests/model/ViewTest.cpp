@@ -1,0 +1,192 @@
+#include <QuorAssets/model/annotations/IViewVisitor.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+/// The names of a group's items, in order.
+std::string NamesIn(const Group& group)
+{
+    std::string names;
+    for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+        names += std::string(names.empty() ? "" : " ") + group.GetViewItemAt(i)->GetName();
+    return names;
+}
+
+TEST(Group, InsertsBeforeTheIndexAndAppendsForANegativeOne)
+{
+    Group group("g");
+    group.AddViewItemAt(new ViewItem("a"), -1);
+    group.AddViewItemAt(new ViewItem("b"), -1);
+    group.AddViewItemAt(new ViewItem("first"), 0);
+    group.AddViewItemAt(new ViewItem("middle"), 2);
+    group.AddViewItemAt(new ViewItem("last"), 99);
+    EXPECT_EQ(NamesIn(group), "first a middle b last");
+    EXPECT_EQ(group.GetViewItemCount(), 5u);
+    EXPECT_EQ(group.GetViewItemAt(5), nullptr);
+}
+
+TEST(Group, RemovedItemIsTheCallersAgain)
+{
+    std::unique_ptr<ViewItem> removed;
+    {
+        Group group("g");
+        group.AddViewItemAt(new ViewItem("a"), -1);
+        group.AddViewItemAt(new ViewItem("b"), -1);
+        removed.reset(group.GetViewItemAt(0));
+        group.RemoveViewItemAt(0);
+        group.RemoveViewItemAt(5);
+        group.RemoveViewItemAt(-1);
+        EXPECT_EQ(NamesIn(group), "b");
+
+        // Free again, it may join another group, or this one.
+        group.AddViewItemAt(removed.release(), -1);
+        removed.reset(group.GetViewItemAt(1));
+        group.RemoveViewItemAt(1);
+    }
+    EXPECT_STREQ(removed->GetName(), "a");
+}
+
+TEST(Group, EachItemHasOneOwnerAndATreeNoCycle)
+{
+    Group outer("outer");
+    auto* inner = new Group("inner");
+    auto* leaf = new ViewItem("leaf");
+    outer.AddViewItemAt(inner, -1);
+    inner->AddViewItemAt(leaf, -1);
+
+    inner->AddViewItemAt(leaf, -1);   // twice into one group
+    outer.AddViewItemAt(leaf, -1);    // into a second group
+    inner->AddViewItemAt(inner, -1);  // into itself
+    inner->AddViewItemAt(&outer, -1); // into its own descendant
+    outer.AddViewItemAt(nullptr, -1);
+    EXPECT_EQ(NamesIn(outer), "inner");
+    EXPECT_EQ(NamesIn(*inner), "leaf");
+
+    Group other("other");
+    other.AddViewItemAt(inner, -1);
+    EXPECT_EQ(other.GetViewItemCount(), 0u);
+}
+
+TEST(Group, DeletingAnItemTakesItOutOfItsGroup)
+{
+    Group group("g");
+    auto* doomed = new ViewItem("doomed");
+    group.AddViewItemAt(new ViewItem("a"), -1);
+    group.AddViewItemAt(doomed, -1);
+    group.AddViewItemAt(new ViewItem("b"), -1);
+    delete doomed;
+    EXPECT_EQ(NamesIn(group), "a b");
+}
+
+TEST(View, CloneCopiesTheWholeTree)
+{
+    View view("main", nullptr);
+    view.SetLabel("en", "Main");
+    auto* group = new Group("transform");
+    group->SetComment("where it is");
+    group->AddViewItemAt(new ViewProperty("x", nullptr), -1);
+    group->AddViewItemAt(new ViewProperty("y", nullptr), -1);
+    view.AddViewItemAt(group, -1);
+
+    const std::unique_ptr<View> clone(view.Clone());
+    EXPECT_STREQ(clone->GetName(), "main");
+    EXPECT_STREQ(clone->GetLabel("en"), "Main");
+    ASSERT_EQ(clone->GetViewItemCount(), 1u);
+    auto* clonedGroup = dynamic_cast<Group*>(clone->GetViewItemAt(0));
+    ASSERT_NE(clonedGroup, nullptr);
+    EXPECT_NE(clonedGroup, group);
+    EXPECT_STREQ(clonedGroup->GetComment(), "where it is");
+    EXPECT_EQ(NamesIn(*clonedGroup), "x y");
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(dynamic_cast<ViewProperty*>(clonedGroup->GetViewItemAt(i)), nullptr);
+        EXPECT_NE(clonedGroup->GetViewItemAt(i), group->GetViewItemAt(i));
+    }
+
+    // The clone's nodes are its own: they may be taken out and deleted without touching the source.
+    delete clonedGroup->GetViewItemAt(0);
+    EXPECT_EQ(NamesIn(*clonedGroup), "y");
+    EXPECT_EQ(NamesIn(*group), "x y");
+}
+
+TEST(ViewItem, CopyIsUnlockedAndAssignmentKeepsWhatIsNotANamePart)
+{
+    ViewItem locked("locked");
+    locked.SetLockState(static_cast<LockState>(3));
+    EXPECT_EQ(ViewItem(locked).GetLockState(), kUnlocked);
+    const std::unique_ptr<ViewItem> clone(locked.Clone());
+    EXPECT_EQ(clone->GetLockState(), kUnlocked);
+
+    ViewItem target("target");
+    target = locked;
+    EXPECT_STREQ(target.GetName(), "locked");
+    EXPECT_EQ(target.GetLockState(), kUnlocked);
+
+    Group source("source");
+    source.AddViewItemAt(new ViewItem("s"), -1);
+    Group receiver("receiver");
+    receiver.AddViewItemAt(new ViewItem("r"), -1);
+    receiver.SetLockState(static_cast<LockState>(1));
+    receiver = source;
+    EXPECT_STREQ(receiver.GetName(), "source");
+    EXPECT_EQ(NamesIn(receiver), "r");
+    EXPECT_EQ(receiver.GetLockState(), 1);
+}
+
+/// Records which function a visit reached.
+struct RecordingVisitor : IViewVisitor
+{
+    bool VisitViewItem(ViewItem*) override
+    {
+        reached += "item ";
+        return false;
+    }
+    std::string reached;
+};
+
+struct GroupVisitor : RecordingVisitor
+{
+    bool VisitGroup(Group*) override
+    {
+        reached += "group ";
+        return true;
+    }
+};
+
+TEST(IViewVisitor, DefaultsPassEachKindToAMoreGeneralOne)
+{
+    ViewItem item("i");
+    ViewProperty property("p", nullptr);
+    Group group("g");
+    View view("v", nullptr);
+    ViewItem* const nodes[] = {&item, &property, &group, &view};
+
+    IViewVisitor plain;
+    for (ViewItem* node : nodes)
+        EXPECT_TRUE(node->Visit(&plain)) << node->GetName();
+
+    RecordingVisitor items;
+    for (ViewItem* node : nodes)
+        EXPECT_FALSE(node->Visit(&items)) << node->GetName();
+    EXPECT_EQ(items.reached, "item item item item ");
+
+    GroupVisitor groups;
+    for (ViewItem* node : nodes)
+        node->Visit(&groups);
+    EXPECT_EQ(groups.reached, "item item group group ");
+
+    for (ViewItem* node : nodes)
+        EXPECT_FALSE(node->Visit(nullptr));
+}
+
+} // namespace
+} // namespace QuorAssets2009
