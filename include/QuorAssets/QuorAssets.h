@@ -21,3 +21,5 @@
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
 #include <QuorAssets/foundation/VersionedObject.h>
+#include <QuorAssets/native/headers/CPPWriter.h>
+#include <QuorAssets/native/headers/ICPPWriter.h>
