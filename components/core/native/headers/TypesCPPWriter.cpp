@@ -1,0 +1,773 @@
+#include "native/headers/TypesCPPWriterImpl.h"
+
+#include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/IValueVisitor.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+#include "native/headers/HeaderDependencies.h"
+#include "native/headers/HeaderText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Stores the decimal text of an integer value; any other value answers false.
+class IsIntegerValueVisitor : public IValueConstVisitor
+{
+public:
+    bool VisitValue(const IValue*) override { return false; }
+#define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T)                                                                   \
+    bool VisitNumericValue(const INumericValue<T>* value) override                                          \
+    {                                                                                                        \
+        if constexpr (!std::is_integral_v<T>)                                                                \
+            return VisitValue(value);                                                                        \
+        else                                                                                                 \
+        {                                                                                                    \
+            mText = std::to_string(+value->GetValue());                                                      \
+            return true;                                                                                     \
+        }                                                                                                    \
+    }
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
+#undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
+
+    std::string mText;
+};
+
+/// The bytes of an integer type, or 0 for any other type.
+std::size_t IntegerSize(const Type* type)
+{
+#define QUOR_ASSETS_INTEGER_SIZE(T)                                                                          \
+    if (std::is_integral_v<T> && dynamic_cast<const NumericType<T>*>(type))                                 \
+        return sizeof(T);
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_INTEGER_SIZE)
+#undef QUOR_ASSETS_INTEGER_SIZE
+    return 0;
+}
+
+/// What an enumeration's values are stored as: its base behind every alias.
+Type* StorageOf(Enumeration* enumeration)
+{
+    Type* base = enumeration->GetBaseType();
+    while (auto* alias = dynamic_cast<Alias*>(base))
+        base = alias->GetBaseType();
+    return base;
+}
+
+bool IsRecord(const Type* type)
+{
+    return dynamic_cast<const Template*>(type) != nullptr;
+}
+
+const char* const kBuiltInTypes[] = {"VOID",   "BOOL",  "INT8",   "UINT8", "INT16",  "UINT16", "INT32",
+                                     "UINT32", "INT64", "UINT64", "FLOAT", "DOUBLE", "STRING"};
+
+/// The registry's own built-in types, which generated code finds in the library's namespace.
+bool IsBuiltIn(const Type* type)
+{
+    if (*type->GetFileName() != '\0' || *type->GetPackageName() != '\0')
+        return false;
+    const std::string_view name = type->GetName();
+    return std::find(std::begin(kBuiltInTypes), std::end(kBuiltInTypes), name) != std::end(kBuiltInTypes);
+}
+
+/// The declared name of a type: an older version of a template adds "_v" and its number, so that each
+/// version of a file gets a class of its own.
+std::string DeclaredName(const TemplateManager* manager, const Type* type)
+{
+    std::string name = type->GetName();
+    if (auto* record = dynamic_cast<const Template*>(type))
+    {
+        const Template* latest = manager->GetTemplate(record->GetFullName());
+        if (latest && latest != record)
+            name += "_v" + std::to_string(record->GetVersion());
+    }
+    return name;
+}
+
+} // namespace
+
+
+TypesCPPWriter::TypesCPPWriter(TemplateManager* manager) : mImpl(new Impl(manager, 1)) {}
+
+TypesCPPWriter::TypesCPPWriter() = default;
+
+TypesCPPWriter::TypesCPPWriter(const TypesCPPWriter& other) : ITypeVisitor(other), mImpl(other.mImpl->NewEmpty())
+{
+}
+
+TypesCPPWriter& TypesCPPWriter::operator=(const TypesCPPWriter& other)
+{
+    if (this != &other)
+        mImpl.reset(other.mImpl->NewEmpty());
+    return *this;
+}
+
+TypesCPPWriter::~TypesCPPWriter() = default;
+
+namespace
+{
+
+/// The described order: each type goes just before the first type already placed that uses it.
+std::vector<Type*> PlacedOrder(const TypesCPPWriter::Impl& s)
+{
+    std::unordered_map<const Type*, std::unordered_set<const Type*>> users;
+    for (const auto& [user, used] : s.mUses)
+        for (const Type* type : used)
+            users[type].insert(user);
+    std::vector<Type*> order;
+    order.reserve(s.mFileTypes.size());
+    for (Type* type : s.mFileTypes)
+    {
+        auto position = order.end();
+        if (const auto found = users.find(type); found != users.end())
+            position = std::find_if(order.begin(), order.end(),
+                                    [&](const Type* placed) { return found->second.contains(placed); });
+        order.insert(position, type);
+    }
+    return order;
+}
+
+/// True when every type of `order` comes after the types whose definition it needs.
+bool DefinesBeforeUse(const TypesCPPWriter::Impl& s, const std::vector<Type*>& order)
+{
+    std::unordered_set<const Type*> defined;
+    for (const Type* type : order)
+    {
+        if (const auto needs = s.mNeeds.find(type); needs != s.mNeeds.end())
+            for (const Type* needed : needs->second)
+                if (needed != type && !defined.contains(needed))
+                    return false;
+        defined.insert(type);
+    }
+    return true;
+}
+
+/// The order in which the file's types are declared: the described one where it defines each type before
+/// its use, else the same order with each type moved behind what it needs.
+std::vector<Type*> DeclarationOrder(const TypesCPPWriter::Impl& s)
+{
+    std::vector<Type*> order = PlacedOrder(s);
+    if (DefinesBeforeUse(s, order))
+        return order;
+    std::vector<Type*> sorted;
+    sorted.reserve(order.size());
+    std::unordered_set<const Type*> placed;
+    const auto place = [&](auto& self, Type* type) -> void {
+        if (!placed.insert(type).second)
+            return;
+        if (const auto needs = s.mNeeds.find(type); needs != s.mNeeds.end())
+            for (Type* needed : needs->second)
+                self(self, needed);
+        sorted.push_back(type);
+    };
+    for (Type* type : order)
+        place(place, type);
+    return sorted;
+}
+
+} // namespace
+
+bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const char* includeDir)
+{
+    Impl& s = *mImpl;
+    if (includeDir)
+        s.mIncludeDir = AppendElementToPath(includeDir, "/").View();
+    s.mOut = out;
+    s.mFileTypes.clear();
+    s.mWritingOrder.clear();
+    s.mUses.clear();
+    s.mNeeds.clear();
+
+    Vector<Type*> listed;
+    s.mManager->GetTypesByFileName(templateFile, &listed, true);
+    if (listed.GetCount() == 0)
+        return false;
+    s.mFileTypes.assign(listed.begin(), listed.end());
+
+    s.mWriter.Open(out);
+    const Type* first = s.mFileTypes.front();
+    const String guard = FileToGuard(first->GetPackageName(), first->GetFileName());
+    s.mWriter.OpenHeaderFile(guard);
+    s.mIncludedFiles.clear();
+    s.mWriter.WriteInclude(AppendElementToPath(s.mIncludeDir.c_str(), "types.h"));
+
+    s.mIncludes.str("");
+    s.mWriter.Open(&s.mIncludes);
+    for (Type* type : s.mFileTypes)
+        WriteInclude(type);
+    s.mWritingOrder = DeclarationOrder(s);
+
+    s.mWriter.Open(out);
+    s.mWriter.Write(&s.mIncludes);
+    s.mPackage = s.mFileTypes.back()->GetPackageName();
+    WriteForwardDeclarations(false);
+    s.mWriter.NewLine();
+
+    const Vector<String> namespaces = PackageNameToNamespace(s.mPackage.c_str());
+    for (const String& name : namespaces)
+        s.mWriter.OpenNamespace(name);
+    WriteForwardDeclarations(true);
+    bool result = true;
+    for (Type* type : s.mWritingOrder)
+        result = type->Visit(this);
+    for (std::size_t i = namespaces.GetCount(); i-- > 0;)
+        s.mWriter.CloseNamespace(namespaces[i]);
+    s.mWriter.CloseHeaderFile(guard);
+    s.mWriter.NewLine();
+    s.mWriter.Close();
+    return result && !out->fail();
+}
+
+void TypesCPPWriter::WriteForwardDeclarations(bool local)
+{
+    // A record that a member only refers to need only be declared: before the namespaces when it is of
+    // another file, whose header is not included for it; inside them when it is declared further down.
+    Impl& s = *mImpl;
+    const std::unordered_set<const Type*> ofFile(s.mFileTypes.begin(), s.mFileTypes.end());
+    std::unordered_set<const Type*> declared;
+    std::vector<Template*> referenced;
+    for (const Type* type : s.mWritingOrder)
+    {
+        declared.insert(type);
+        auto* record = dynamic_cast<const Template*>(type);
+        if (!record)
+            continue;
+        referenced.clear();
+        CollectReferencedRecords(record, referenced);
+        for (Template* target : referenced)
+        {
+            if (ofFile.contains(target) != local || declared.contains(target))
+                continue;
+            declared.insert(target);
+            const std::string name = DeclaredName(s.mManager, target);
+            if (local)
+            {
+                s.mWriter.WriteLine(("class " + name + ";").c_str());
+                continue;
+            }
+            const Vector<String> namespaces =
+                PackageNameToNamespace(IsBuiltIn(target) ? "QUOR_ASSETS_NS" : target->GetPackageName());
+            std::string line;
+            for (const String& segment : namespaces)
+                line += "namespace " + std::string(segment.View()) + " { ";
+            line += "class " + name + ";";
+            for (std::size_t i = 0; i < namespaces.GetCount(); ++i)
+                line += " }";
+            s.mWriter.WriteLine(line.c_str());
+        }
+    }
+}
+
+bool TypesCPPWriter::WriteInclude(Type* type)
+{
+    Impl& s = *mImpl;
+    HeaderDependencies used(false);
+    HeaderDependencies complete(true);
+    type->Visit(&used);
+    type->Visit(&complete);
+    std::unordered_set<const Type*> needed;
+    for (std::size_t i = 0; i < complete.GetTypeCount(); ++i)
+        needed.insert(complete.GetTypeAt(i));
+
+    const std::unordered_set<const Type*> ofFile(s.mFileTypes.begin(), s.mFileTypes.end());
+    std::vector<Type*>& uses = s.mUses[type];
+    std::vector<Type*>& needs = s.mNeeds[type];
+    for (std::size_t i = 0; i < used.GetTypeCount(); ++i)
+    {
+        Type* u = used.GetTypeAt(i);
+        if (ofFile.contains(u))
+        {
+            uses.push_back(u);
+            if (needed.contains(u))
+                needs.push_back(u);
+            continue;
+        }
+        const std::string_view file = u->GetFileName();
+        // A file whose records are only referred to is not included: its classes are declared ahead.
+        if (file.empty() || !needed.contains(u) || !s.mIncludedFiles.insert(std::string(file)).second)
+            continue;
+        s.mWriter.WriteInclude(
+            AppendElementToPath(s.mIncludeDir.c_str(), FileToInclude(u->GetPackageName(), u->GetFileName())));
+    }
+    return true;
+}
+
+String TypesCPPWriter::FileToGuard(const char* package, const char* file)
+{
+    std::string guard = Replaced(ViewOf(package), '.', "_") + "_" + std::string(BaseFileName(file).View()) + "_h";
+    // A file name may hold what a macro name cannot.
+    for (char& c : guard)
+        if (!IsWordCharacter(c))
+            c = '_';
+    if (IsDigit(guard.front()))
+        guard.insert(guard.begin(), '_');
+    return String(std::string_view(guard));
+}
+
+String TypesCPPWriter::FileToInclude(const char* package, const char* file)
+{
+    const std::string_view name = ViewOf(package);
+    std::string include = Replaced(name, '.', "/");
+    if (name.find_first_not_of('.') != std::string_view::npos)
+        include += '/';
+    include += BaseFileName(file).View();
+    include += ".h";
+    return String(std::string_view(include));
+}
+
+Vector<String> TypesCPPWriter::PackageNameToNamespace(const char* package)
+{
+    Vector<String> names;
+    const std::string_view text = ViewOf(package);
+    if (text.empty())
+    {
+        names.Add("QUOR_ASSETS_NS");
+        return names;
+    }
+    std::size_t begin = 0;
+    for (std::size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', begin))
+    {
+        Append(names, String(text.substr(begin, dot - begin)));
+        begin = dot + 1;
+    }
+    Append(names, String(text.substr(begin)));
+    return names;
+}
+
+String TypesCPPWriter::FullQuorAssetsTypeNameToNamespacedCPPType(const Type* type)
+{
+    const Impl& s = *mImpl;
+    const std::string name = DeclaredName(s.mManager, type);
+    const std::string package = IsBuiltIn(type) ? "QUOR_ASSETS_NS" : type->GetPackageName();
+    if (package == s.mPackage)
+        return String(std::string_view(name));
+    // The header of the empty package declares its types in the library's namespace, so another header
+    // reaches them there.
+    const std::string prefix = package.empty() ? "QUOR_ASSETS_NS" : Replaced(package, '.', "::");
+    return String(std::string_view(prefix + "::" + name));
+}
+
+int TypesCPPWriter::GetAlignment(const Type*) const
+{
+    const Alias* alias = mImpl->mAlias;
+    return alias && alias->GetAlignment() >= 1 ? alias->GetAlignment() : 0;
+}
+
+String TypesCPPWriter::GetMemberNameForMethod(const String& name) const
+{
+    std::string text(name.View());
+    if (!text.empty())
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return String(std::string_view(text));
+}
+
+void TypesCPPWriter::GetTemplateParents(const Template* type, Vector<String>& bases) const
+{
+    const Template* root = mImpl->mManager->GetTemplate("Object");
+    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+    {
+        const Template* parent = type->GetParentAt(i);
+        if (parent != root)
+            Append(bases, const_cast<TypesCPPWriter*>(this)->FullQuorAssetsTypeNameToNamespacedCPPType(parent));
+    }
+}
+
+// The visits. At file level a type writes its declaration; inside a class (while a property's type is
+// visited) it writes the accessors and members of that property.
+
+bool TypesCPPWriter::VisitProperty(Property*)
+{
+    return true;
+}
+
+bool TypesCPPWriter::VisitPropertyOverride(PropertyOverride*)
+{
+    return true;
+}
+
+bool TypesCPPWriter::VisitAttributeProperty(AttributeProperty* property)
+{
+    Type* type = property->GetType();
+    if (!type)
+        return true;
+    ScopedValue members(mImpl->mClassMembers, true);
+    return type->Visit(this);
+}
+
+bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
+{
+    Impl& s = *mImpl;
+    if (s.mClassMembers)
+    {
+        // The values of an enumeration over a non-integer type are not enumerators.
+        Type* storage = StorageOf(type);
+        if (storage && !IntegerSize(storage))
+            return storage->Visit(this);
+        return VisitType(type);
+    }
+    if (s.mWritingAlias)
+        return VisitType(type);
+    std::string items;
+    for (std::size_t i = 0; i < type->GetItemCount(); ++i)
+    {
+        const IAsset* item = type->GetItemAt(i);
+        items += i == 0 ? "\t" : ",\n\t";
+        items += ShortNameOf(item->GetName());
+        IsIntegerValueVisitor value;
+        if (item->GetValue() && item->GetValue()->Visit(&value))
+            items += " = " + value.mText;
+    }
+    // Only an enumeration stored in 32 bits may leave its underlying type to the compiler.
+    std::string underlying;
+    if (const Type* storage = StorageOf(type); storage && IntegerSize(storage) && IntegerSize(storage) != 4)
+        underlying = " : " + std::string(FullQuorAssetsTypeNameToNamespacedCPPType(storage).View());
+    s.mWriter.Write(HeaderFormat("enum %1%%2% \n{\n%3%\n};\n", type->GetName(), underlying, items).c_str());
+    return true;
+}
+
+bool TypesCPPWriter::VisitTemplate(Template* type)
+{
+    Impl& s = *mImpl;
+    if (s.mClassMembers)
+        return WritePlainMember(type);
+    if (s.mWritingAlias)
+        return VisitType(type);
+    Vector<String> bases;
+    GetTemplateParents(type, bases);
+    s.mWriter.Open(s.mOut);
+    s.mWriter.NewLine();
+    const int alignment = type->GetAlignment();
+    const std::string prefix = alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
+    s.mWriter.OpenClass(DeclaredName(s.mManager, type).c_str(), Description(type).c_str(), bases, prefix.c_str());
+    for (std::stringstream* section : {&s.mConstants, s.mAccessors.front().get(), &s.mMembers})
+        section->str("");
+    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+    {
+        Property* property = type->GetPropertyAt(i, false);
+        s.mProperty = property->GetName();
+        property->Visit(this);
+    }
+    s.mWriter.Open(s.mOut);
+    if (type->GetPropertyCount() != 0)
+    {
+        s.mWriter.Write(&s.mConstants);
+        s.mWriter.NewLine();
+        s.mWriter.Write(s.mAccessors.front().get());
+        s.mWriter.NewLine();
+        s.mWriter.WriteLine("protected:");
+        s.mWriter.Write(&s.mMembers);
+    }
+    s.mWriter.CloseClass();
+    s.mWriter.NewLine();
+    return true;
+}
+
+bool TypesCPPWriter::VisitAlias(Alias* type)
+{
+    Impl& s = *mImpl;
+    Type* base = type->GetBaseType();
+    if (s.mClassMembers)
+        return base ? base->Visit(this) : true;
+    if (s.mWritingAlias)
+        return VisitType(type);
+    ScopedValue writing(s.mWritingAlias, true);
+    s.mWriter.Open(s.mOut);
+    s.mAlias = type;
+    const bool result = base ? base->Visit(this) : true;
+    s.mWriter.NewLine();
+    return result;
+}
+
+bool TypesCPPWriter::VisitFunction(Function* type)
+{
+    return VisitTemplate(type);
+}
+
+bool TypesCPPWriter::VisitRelation(Relation* type)
+{
+    return VisitTemplate(type);
+}
+
+bool TypesCPPWriter::VisitReferenceType(ReferenceType* type)
+{
+    Impl& s = *mImpl;
+    Type* referenced = type->GetReferencedType();
+    if (!s.mClassMembers || !referenced)
+        return VisitType(type);
+    const std::string target(FullQuorAssetsTypeNameToNamespacedCPPType(referenced).View());
+    const std::string& member = s.mProperty;
+    const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
+    for (bool isConst : {false, true})
+    {
+        Vector<String> code, params;
+        WriteReferenceTypeGetAccessor(target.c_str(), member.c_str(), code, params, isConst);
+        WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name, target, params, code, isConst);
+    }
+    Vector<String> code, params;
+    WriteReferenceTypeSetAccessor(target.c_str(), member.c_str(), code, params);
+    WriteAccessor(type, " Set" + name, "void", params, code, false);
+    WriteDeclaration(member + "Offset", kIndexType);
+    return true;
+}
+
+bool TypesCPPWriter::VisitType(Type* type)
+{
+    Impl& s = *mImpl;
+    if (s.mClassMembers)
+        return WritePlainMember(type);
+    if (s.mWritingAlias)
+        return WriteTypedef(type);
+    return true;
+}
+
+bool TypesCPPWriter::VisitArrayType(ArrayType* type)
+{
+    Impl& s = *mImpl;
+    Type* content = type->GetContentType();
+    const std::size_t dimension = type->GetDimension();
+    if (!content || (!s.mClassMembers && !s.mWritingAlias))
+        return true;
+    if (!s.mClassMembers)
+    {
+        // Elements that are arrays add their bounds; elements held as offsets are offsets.
+        const auto [element, bounds] = Declarator(content);
+        const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
+        const int alignment = GetAlignment(content);
+        s.mWriter.Open(s.mOut);
+        if (dimension == 0)
+            s.mWriter.Write((bounds.empty() ? HeaderFormat("typedef %1%* %2%;", element, alias)
+                                            : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds))
+                                .c_str());
+        else if (alignment < 1)
+            s.mWriter.Write(HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds).c_str());
+        else if (alignment <= content->GetAlignment())
+            s.mWriter.Write(HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias,
+                                         dimension, alignment, bounds)
+                                .c_str());
+        else // aligning the elements beyond their size would not compile: the array is aligned instead
+            s.mWriter.Write(HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias,
+                                         dimension, alignment, bounds)
+                                .c_str());
+        return true;
+    }
+
+    const std::string element = ElementName(content);
+    const std::string& member = s.mProperty;
+    const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
+    const Vector<String> none;
+    const Vector<String> index = Texts({kIndexType + " pIndex"});
+    if (dimension != 0)
+    {
+        const Vector<String> all = Texts({"return " + member + ";"});
+        WriteAccessor(type, "* Get" + name, element, none, all, false);
+        WriteAccessor(type, "const* Get" + name, element, none, all, true);
+        const Vector<String> count = Texts({"return " + member + "_size;"});
+        WriteAccessor(type, "Get" + name + "Count", kIndexType, none, count, false);
+        WriteAccessor(type, "const Get" + name + "Count", kIndexType, none, count, true);
+        const Vector<String> at = Texts({"return " + member + "[pIndex];"});
+        WriteAccessor(type, "& Get" + name + "At", element, index, at, false);
+        WriteAccessor(type, "const& Get" + name + "At", element, index, at, true);
+        s.mWriter.Open(&s.mConstants);
+        s.mWriter.WriteMember(HeaderFormat("{ %1%_size = %2% }", member, dimension).c_str(), "enum");
+        WriteDeclaration(member + "[" + member + "_size]", element);
+        return true;
+    }
+    for (bool isConst : {false, true})
+    {
+        Vector<String> code, params;
+        WriteArrayTypeGetAccessor(element.c_str(), member.c_str(), code, params, isConst);
+        WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name, element, params, code, isConst);
+    }
+    const Vector<String> count = Texts({"return " + member + "Count;"});
+    WriteAccessor(type, "& Get" + name + "Count", kIndexType, none, count, false);
+    WriteAccessor(type, "const& Get" + name + "Count", kIndexType, none, count, true);
+    for (bool isConst : {false, true})
+    {
+        Vector<String> code, params;
+        WriteArrayTypeElementGetAccessor(element.c_str(), member.c_str(), code, params, isConst);
+        WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name + "At", element, params, code, isConst);
+    }
+    WriteDeclaration(member + "Count", kIndexType);
+    WriteDeclaration(member + "Offset", kIndexType);
+    return true;
+}
+
+bool TypesCPPWriter::VisitStringType(StringType* type)
+{
+    Impl& s = *mImpl;
+    if (!s.mClassMembers)
+        return VisitType(type);
+    const std::string& member = s.mProperty;
+    const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
+    for (bool isConst : {false, true})
+    {
+        Vector<String> code, params;
+        WriteStringTypeGetAccessor("char", member.c_str(), code, params, isConst);
+        WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name, "char", params, code, isConst);
+    }
+    WriteDeclaration(member + "Offset", kIndexType);
+    return true;
+}
+
+bool TypesCPPWriter::VisitBoolType(BoolType* type)
+{
+    return VisitType(type);
+}
+
+#define QUOR_ASSETS_VISIT_NUMERIC_TYPE(T)                                                                    \
+    bool TypesCPPWriter::VisitNumericType(NumericType<T>* type)                                              \
+    {                                                                                                        \
+        return VisitType(type);                                                                              \
+    }
+QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_TYPE)
+#undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
+
+// The offset accessors of this style add the stored offset to the record's own address, and read an
+// offset of 0 as null.
+
+void TypesCPPWriter::WriteArrayTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
+                                               Vector<String>&, bool isConst)
+{
+    AddText(code, HeaderFormat("return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset);",
+                              type, member, isConst ? "const" : "", "this"));
+}
+
+void TypesCPPWriter::WriteArrayTypeElementGetAccessor(const char* type, const char* member, Vector<String>& code,
+                                                      Vector<String>& params, bool isConst)
+{
+    AddText(params, HeaderFormat("%1% pIndex", kIndexType));
+    AddText(code,
+            HeaderFormat("return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset)+pIndex;",
+                        type, member, isConst ? "const" : "", "this"));
+}
+
+void TypesCPPWriter::WriteReferenceTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
+                                                   Vector<String>&, bool isConst)
+{
+    AddText(code, HeaderFormat("return %2%Offset ? reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+"
+                              "%2%Offset) : nullptr;",
+                              type, member, isConst ? "const" : "", "this"));
+}
+
+void TypesCPPWriter::WriteReferenceTypeSetAccessor(const char* type, const char* member, Vector<String>& code,
+                                                   Vector<String>& params)
+{
+    AddText(params, HeaderFormat("%1% * pPtr", type));
+    AddText(code, HeaderFormat("%2%Offset = pPtr ? %4%(reinterpret_cast<char *>(pPtr)-reinterpret_cast<char *>(%3%))"
+                              " : 0;",
+                              type, member, "this", kIndexType));
+}
+
+void TypesCPPWriter::WriteStringTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
+                                                Vector<String>&, bool isConst)
+{
+    AddText(code, HeaderFormat("return reinterpret_cast<char %3%*>(%4%)+%2%Offset;", type, member,
+                              isConst ? "const" : "", "this"));
+}
+
+void TypesCPPWriter::WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
+                                   const Vector<String>& params, const Vector<String>& code, bool isConst)
+{
+    Impl& s = *mImpl;
+    s.mWriter.Open(s.mAccessors.front().get());
+    s.mWriter.WriteMethod(name.c_str(), Description(visited).c_str(), returnType.c_str(), params, code, nullptr,
+                          isConst);
+}
+
+void TypesCPPWriter::WriteDeclaration(const std::string& name, const std::string& type)
+{
+    Impl& s = *mImpl;
+    s.mWriter.Open(&s.mMembers);
+    s.mWriter.WriteMember(name.c_str(), type.c_str());
+}
+
+bool TypesCPPWriter::WritePlainMember(Type* type)
+{
+    // A void member holds nothing and cannot be declared.
+    if (IsBuiltIn(type) && std::string_view(type->GetName()) == "VOID")
+        return true;
+    const std::string& member = mImpl->mProperty;
+    const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
+    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
+    const Vector<String> none;
+    const Vector<String> code = Texts({"return m" + member + ";"});
+    WriteAccessor(type, "& Get" + name, cppType, none, code, false);
+    WriteAccessor(type, "const& Get" + name, cppType, none, code, true);
+    WriteDeclaration("m" + member, cppType);
+    return true;
+}
+
+bool TypesCPPWriter::WriteTypedef(Type* base)
+{
+    Impl& s = *mImpl;
+    std::string baseName;
+    if (IsBuiltIn(base))
+        baseName = base->GetName();
+    else if (auto* reference = dynamic_cast<ReferenceType*>(base); reference && reference->GetReferencedType())
+        baseName = std::string(FullQuorAssetsTypeNameToNamespacedCPPType(reference->GetReferencedType()).View()) + "*";
+    else if (IsRecord(base) || dynamic_cast<Alias*>(base))
+        baseName = FullQuorAssetsTypeNameToNamespacedCPPType(base).View(); // qualified when of another package
+    else
+        baseName = base->GetName();
+    const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
+    const int alignment = GetAlignment(base);
+    s.mWriter.Write((alignment < 1 ? HeaderFormat("typedef %1% %2%;", baseName, alias)
+                                   : HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%3%) %2%;", baseName, alias,
+                                                  alignment))
+                        .c_str());
+    return true;
+}
+
+std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
+{
+    Type* behind = BehindAliases(type);
+    if (auto* enumeration = dynamic_cast<Enumeration*>(behind))
+        if (Type* storage = StorageOf(enumeration); storage && !IntegerSize(storage))
+            return Declarator(storage);
+    if (dynamic_cast<ReferenceType*>(behind))
+        return {kIndexType, ""};
+    if (auto* array = dynamic_cast<ArrayType*>(behind); array && array->GetContentType())
+    {
+        if (array->GetDimension() == 0)
+            return {kIndexType, "[2]"};
+        auto [element, bounds] = Declarator(array->GetContentType());
+        return {element, "[" + std::to_string(array->GetDimension()) + "]" + bounds};
+    }
+    return {std::string(FullQuorAssetsTypeNameToNamespacedCPPType(type).View()), ""};
+}
+
+std::string TypesCPPWriter::ElementName(Type* content)
+{
+    Impl& s = *mImpl;
+    auto [element, bounds] = Declarator(content);
+    if (bounds.empty())
+        return element;
+    const std::string name = s.mProperty + "_element";
+    s.mWriter.Open(&s.mConstants);
+    s.mWriter.WriteMember((name + bounds).c_str(), ("typedef " + element).c_str());
+    return name;
+}
+
+} // namespace QuorAssets2009

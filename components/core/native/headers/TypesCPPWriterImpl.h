@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QuorAssets/native/headers/CPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+class Alias;
+
+/// The state of one generator, shared by its three styles.
+struct TypesCPPWriter::Impl
+{
+    Impl(TemplateManager* manager, std::size_t accessorSections) : mManager(manager)
+    {
+        for (std::size_t i = 0; i < accessorSections; ++i)
+            mAccessors.push_back(std::make_unique<std::stringstream>());
+    }
+    virtual ~Impl() = default;
+
+    /// An empty state for the same manager, with as many accessor sections.
+    Impl* NewEmpty() const { return new Impl(mManager, mAccessors.size()); }
+
+    std::ostream* mOut = nullptr;
+    std::stringstream mIncludes;
+    std::stringstream mConstants;
+    std::vector<std::unique_ptr<std::stringstream>> mAccessors;
+    std::stringstream mMembers;
+    CPPWriter mWriter;
+    TemplateManager* mManager;
+    std::vector<Type*> mFileTypes;
+    std::vector<Type*> mWritingOrder;
+    /// Per type of the file, the other types of the file that it uses, and those of them whose
+    /// definition its declaration needs (all but records that it only refers to); filled by
+    /// `WriteInclude`.
+    std::unordered_map<const Type*, std::vector<Type*>> mUses;
+    std::unordered_map<const Type*, std::vector<Type*>> mNeeds;
+    std::set<std::string> mIncludedFiles;
+    std::string mIncludeDir;
+    std::string mPackage;
+    std::string mProperty;
+    bool mClassMembers = false;
+    Alias* mAlias = nullptr;
+    bool mWritingAlias = false;
+};
+
+} // namespace QuorAssets2009
