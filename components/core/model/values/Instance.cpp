@@ -37,15 +37,20 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
     const Template* record = GetTemplate();
     if (!record)
         return;
-    for (Property* property : InheritedPropertiesOf(*record))
-    {
-        const char* name = property->GetFullName();
-        const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), name, NameOrder());
-        if (place != mAttributes.end() && std::strcmp((*place)->GetName(), name) == 0)
-            continue;
+    // One attribute instance per full name: the first listing of a property reached twice.
+    std::vector<Property*> properties = InheritedPropertiesOf(*record);
+    const auto byName = [](const Property* a, const Property* b) {
+        return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
+    };
+    std::stable_sort(properties.begin(), properties.end(), byName);
+    const auto sameName = [&](const Property* a, const Property* b) {
+        return !byName(a, b) && !byName(b, a);
+    };
+    properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
+    mAttributes.reserve(properties.size());
+    for (Property* property : properties)
         if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})
-            mAttributes.insert(place, std::move(attribute));
-    }
+            mAttributes.push_back(std::move(attribute));
 }
 
 Instance::Impl::Impl(const Impl& source, IInstance* owner) : Impl(source.mType, owner)

@@ -12,6 +12,8 @@ class QUOR_ASSETS_API BoolType : public Type
 public:
     BoolType(const char* name, int alignment);
     BoolType(const BoolType& other);
+    using Type::operator=;
+    BoolType& operator=(const BoolType& other) = default;
     ~BoolType() override;
 
     BoolType* Clone() const override;
@@ -27,6 +29,8 @@ class QUOR_ASSETS_API StringType : public Type
 public:
     StringType(const char* name, int alignment);
     StringType(const StringType& other);
+    using Type::operator=;
+    StringType& operator=(const StringType& other) = default;
     ~StringType() override;
 
     StringType* Clone() const override;
@@ -45,6 +49,8 @@ class QUOR_ASSETS_API NumericType : public Type
 public:
     NumericType(const char* name, int alignment);
     NumericType(const NumericType& other);
+    using Type::operator=;
+    NumericType& operator=(const NumericType& other) = default;
     ~NumericType() override;
 
     NumericType* Clone() const override;

@@ -12,6 +12,8 @@ class QUOR_ASSETS_API UnknownType : public Template
 public:
     explicit UnknownType(const char* name);
     UnknownType(const UnknownType& other);
+    using Template::operator=;
+    UnknownType& operator=(const UnknownType& other) = default;
     ~UnknownType() override;
 
     UnknownType* Clone() const override;

@@ -1,0 +1,198 @@
+#include "BuiltInTypes.h"
+
+#include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ScalarValues.h>
+
+#include <gtest/gtest.h>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::BuiltInTypes;
+
+TEST(PropertyName, FullNameFollowsTheOwnerWhenItIsSet)
+{
+    BuiltInTypes builtIn;
+    Template box("geo.Box", 1);
+    auto* width = new AttributeProperty("width", 1);
+    width->SetType(&builtIn.mInt32);
+    EXPECT_STREQ(width->GetFullName(), "width");
+
+    ASSERT_TRUE(box.AddProperty(width, -1));
+    EXPECT_STREQ(width->GetFullName(), "Box.width");
+    EXPECT_STREQ(width->GetKey(), "width");
+
+    EXPECT_TRUE(width->SetName("height"));
+    EXPECT_STREQ(width->GetFullName(), "Box.width");
+    width->SetTemplate(&box);
+    EXPECT_STREQ(width->GetFullNameKey(), "Box.height");
+    EXPECT_FALSE(width->SetName("not valid"));
+}
+
+TEST(PropertyCopy, CopyHasNoOwnerItsOwnValuesAndTheSameType)
+{
+    BuiltInTypes builtIn;
+    Template box("Box", 1);
+    auto* width = new AttributeProperty("width", 1);
+    width->SetType(&builtIn.mInt32);
+    auto* initial = new NumericValue<int>(&builtIn.mInt32);
+    initial->SetValue(7);
+    width->SetDefaultValue(initial);
+    width->SetLockState(LockState(3));
+    box.AddProperty(width, -1);
+
+    const std::unique_ptr<AttributeProperty> copy(width->Clone());
+    EXPECT_EQ(copy->GetTemplate(), nullptr);
+    EXPECT_EQ(copy->GetPreviousVersion(), width);
+    EXPECT_EQ(copy->GetType(), &builtIn.mInt32);
+    EXPECT_EQ(copy->GetLockState(), LockState(3));
+    ASSERT_NE(copy->GetDefaultValue(), nullptr);
+    EXPECT_NE(copy->GetDefaultValue(), initial);
+    EXPECT_EQ(copy->GetDefaultValue()->Compare(initial), 0);
+    EXPECT_EQ(copy->GetMinValue(), nullptr);
+
+    AttributeProperty assigned("other", 1);
+    assigned = *width;
+    EXPECT_EQ(assigned.GetTemplate(), &box);
+    EXPECT_NE(assigned.GetDefaultValue(), initial);
+}
+
+TEST(PropertyValues, SettersReplaceAndKeepWhatTheyAlreadyHold)
+{
+    BuiltInTypes builtIn;
+    AttributeProperty property("x", 1);
+    auto* first = new BoolValue(&builtIn.mBool);
+    property.SetMaxValue(first);
+    property.SetMaxValue(first);
+    EXPECT_EQ(property.GetMaxValue(), first);
+    property.SetMaxValue(new BoolValue(&builtIn.mBool));
+    EXPECT_NE(property.GetMaxValue(), nullptr);
+    property.SetMaxValue(nullptr);
+    EXPECT_EQ(property.GetMaxValue(), nullptr);
+}
+
+TEST(PropertyType, RefusesTypesThatWouldMakeItsOwnerContainItself)
+{
+    BuiltInTypes builtIn;
+    Template owner("Owner", 1), other("Other", 1), holder("Holder", 1);
+    holder.AddProperty(new AttributeProperty("owner", 1), -1);
+    auto* property = new AttributeProperty("x", 1);
+    owner.AddProperty(property, -1);
+    auto* back = new AttributeProperty("o", 1);
+    holder.AddProperty(back, -1);
+    ASSERT_TRUE(back->SetType(&owner));
+
+    ArrayType ownerArray("OwnerArray", &owner, 2);
+    Alias ownerAlias("OwnerAlias", &owner, 1);
+    ReferenceType ownerReference("OwnerRef", &owner);
+    for (Type* refused : std::initializer_list<Type*>{&owner, &holder, &ownerArray, &ownerAlias})
+    {
+        EXPECT_FALSE(property->SetType(refused)) << refused->GetName();
+        EXPECT_EQ(property->GetType(), nullptr);
+    }
+    EXPECT_TRUE(property->SetType(&ownerReference));
+    EXPECT_TRUE(property->SetType(&other));
+    EXPECT_EQ(property->GetType(), &other);
+}
+
+TEST(PropertyLayout, OverrideTakesNoRoomWhateverItsType)
+{
+    BuiltInTypes builtIn;
+    PropertyOverride override_("x", 1);
+    override_.SetType(&builtIn.mInt64);
+    EXPECT_EQ(override_.GetSize(), 0u);
+    EXPECT_EQ(override_.GetBinaryAlignmentSize(1), 7);
+    const std::unique_ptr<PropertyOverride> clone(override_.Clone());
+    EXPECT_EQ(clone->GetType(), &builtIn.mInt64);
+
+    AttributeProperty untyped("y", 1);
+    EXPECT_EQ(untyped.GetSize(), 0u);
+    EXPECT_EQ(untyped.GetBinaryAlignmentSize(3), 0);
+    EXPECT_FALSE(untyped.UsesType(&builtIn.mInt64, nullptr));
+}
+
+TEST(PropertyCompatibility, SameTypeOrCompatibleTypesOfAttributeProperties)
+{
+    BuiltInTypes builtIn;
+    Alias count("Count", &builtIn.mInt32, 1);
+    AttributeProperty a("a", 1), b("b", 1), c("c", 1), untyped("u", 1);
+    a.SetType(&builtIn.mInt32);
+    b.SetType(&count);
+    c.SetType(&builtIn.mInt16);
+    PropertyOverride override_("o", 1);
+    override_.SetType(&builtIn.mInt32);
+
+    EXPECT_TRUE(a.IsBinaryCompatible(&override_));
+    EXPECT_TRUE(b.IsBinaryCompatible(&a));
+    EXPECT_FALSE(a.IsBinaryCompatible(&c));
+    EXPECT_FALSE(a.IsBinaryCompatible(&untyped));
+    EXPECT_FALSE(a.IsBinaryCompatible(nullptr));
+}
+
+TEST(PropertyUses, UseFromAnotherFileCountsWhereverTheTypeIs)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1), user("User", 1);
+    point.SetFileName("/shapes.template");
+    user.SetFileName("/users.template");
+    auto* property = new AttributeProperty("p", 1);
+    property->SetType(&point);
+    user.AddProperty(property, -1);
+
+    EXPECT_TRUE(property->UsesType(&point, "/shapes.template"));
+    EXPECT_TRUE(property->UsesType(&point, "/USERS.template"));
+
+    Template neighbour("Neighbour", 1);
+    neighbour.SetFileName("/shapes.template");
+    auto* inside = new AttributeProperty("p", 1);
+    inside->SetType(&point);
+    neighbour.AddProperty(inside, -1);
+    EXPECT_FALSE(inside->UsesType(&point, "/Shapes.template"));
+    EXPECT_FALSE(property->UsesType(&builtIn.mInt32, nullptr));
+
+    AttributeProperty orphan("q", 1);
+    orphan.SetType(&point);
+    EXPECT_FALSE(orphan.UsesType(&point, "/shapes.template"));
+    EXPECT_TRUE(orphan.UsesType(&point, "/users.template"));
+}
+
+/// A custom type handed to several properties is deleted once, with the last of them.
+TEST(PropertyOwnership, CustomTypeGoesWithItsLastUser)
+{
+    auto* custom = new CustomType("Missing", 1);
+    auto first = std::make_unique<AttributeProperty>("a", 1);
+    auto second = std::make_unique<AttributeProperty>("b", 1);
+    first->SetType(custom);
+    second->SetType(custom);
+    ArrayType array("MissingArray", custom, 2);
+    EXPECT_TRUE(Anchor::IsShared(*custom));
+
+    first.reset();
+    EXPECT_EQ(second->GetType(), custom);
+    second.reset();
+    EXPECT_EQ(array.GetContentType(), custom);
+    array.SetContentType(nullptr);
+}
+
+TEST(PropertyOwnership, CustomTypeOutlivesAPropertyThatSwitchesAway)
+{
+    BuiltInTypes builtIn;
+    auto* custom = new CustomType("Missing", 1);
+    AttributeProperty first("a", 1), second("b", 1);
+    first.SetType(custom);
+    second.SetType(custom);
+    first.SetType(&builtIn.mInt8);
+    EXPECT_EQ(second.GetType(), custom);
+    EXPECT_STREQ(second.GetType()->GetName(), "Missing");
+}
+
+} // namespace
+} // namespace QuorAssets2009

@@ -1,0 +1,382 @@
+#include "BuiltInTypes.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/Instance.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::BuiltInTypes;
+
+AttributeProperty* Member(const char* name, Type* type, int version = 1)
+{
+    auto* property = new AttributeProperty(name, version);
+    property->SetType(type);
+    return property;
+}
+
+std::vector<std::string> InheritedNames(const Template& type)
+{
+    Vector<Property*> list;
+    type.GetInheritedProperties(list);
+    std::vector<std::string> names;
+    for (const Property* property : list)
+        names.push_back(property->GetFullName());
+    return names;
+}
+
+TEST(TemplateInheritance, ListsAncestorsFirstAndDiamondsTwice)
+{
+    BuiltInTypes builtIn;
+    Template c("C", 1), a("A", 1), b("B", 1), t("T", 1);
+    c.AddProperty(Member("c", &builtIn.mInt32), -1);
+    a.AddProperty(Member("a", &builtIn.mInt32), -1);
+    b.AddProperty(Member("b", &builtIn.mInt32), -1);
+    t.AddProperty(Member("t", &builtIn.mInt32), -1);
+    ASSERT_TRUE(a.AddParent(&c));
+    ASSERT_TRUE(b.AddParent(&c));
+    ASSERT_TRUE(t.AddParent(&a));
+    ASSERT_TRUE(t.AddParent(&b));
+
+    EXPECT_EQ(InheritedNames(t), (std::vector<std::string>{"C.c", "A.a", "C.c", "B.b", "T.t"}));
+    Vector<Property*> list;
+    list.Add(nullptr);
+    EXPECT_EQ(t.GetInheritedProperties(list), 6u);
+}
+
+TEST(TemplateInheritance, OverrideTakesThePlaceOfTheInheritedProperty)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), derived("Derived", 1);
+    base.AddProperty(Member("x", &builtIn.mInt32), -1);
+    base.AddProperty(Member("y", &builtIn.mInt32), -1);
+    derived.AddParent(&base);
+    auto* override_ = new PropertyOverride("x", 1);
+    override_->SetType(&builtIn.mInt32);
+    derived.AddProperty(override_, -1);
+    derived.AddProperty(new PropertyOverride("nothing", 1), -1);
+
+    EXPECT_EQ(InheritedNames(derived), (std::vector<std::string>{"Derived.x", "Base.y"}));
+    // The override takes no room: the record is as large as its parent's.
+    EXPECT_EQ(derived.GetValueSize(), base.GetValueSize());
+}
+
+TEST(TemplateInheritance, InheritedPropertiesFollowChangesOfTheModel)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), derived("Derived", 1);
+    derived.AddParent(&base);
+    EXPECT_TRUE(InheritedNames(derived).empty());
+
+    base.AddProperty(Member("x", &builtIn.mInt32), -1);
+    EXPECT_EQ(InheritedNames(derived), (std::vector<std::string>{"Base.x"}));
+    derived.RemoveParent(&base);
+    EXPECT_TRUE(InheritedNames(derived).empty());
+}
+
+TEST(TemplateParents, RefusesItselfItsDescendantsAndParentsItHas)
+{
+    Template a("A", 1), b("B", 1), c("C", 1);
+    ASSERT_TRUE(b.AddParent(&a));
+    ASSERT_TRUE(c.AddParent(&b));
+    EXPECT_FALSE(a.AddParent(&a));
+    EXPECT_FALSE(a.AddParent(&c));
+    EXPECT_FALSE(c.AddParent(&b));
+    EXPECT_EQ(a.GetParentCount(), 0u);
+    EXPECT_EQ(c.GetParentCount(), 1u);
+    EXPECT_EQ(b.GetChildCount(), 1u);
+
+    EXPECT_TRUE(c.IsDescendantOf(&a));
+    EXPECT_TRUE(c.IsA(&a));
+    EXPECT_FALSE(a.IsA(&c));
+    EXPECT_TRUE(c.IsChildOf(&b));
+    EXPECT_FALSE(c.IsChildOf(&a));
+
+    EXPECT_TRUE(c.RemoveParent(&b));
+    EXPECT_FALSE(c.RemoveParent(&b));
+    EXPECT_EQ(b.GetChildCount(), 0u);
+}
+
+TEST(TemplateParents, ParentsAreFoundByShortNameAndChildrenByVersionedKey)
+{
+    Template first("geo.First", 1), second("geo.Second", 1), child("Child", 1);
+    child.AddParent(&first);
+    child.AddParent(&second);
+    EXPECT_EQ(child.GetParent("Second"), &second);
+    EXPECT_EQ(child.GetParent("geo.Second"), nullptr);
+    EXPECT_EQ(child.GetParent("Third"), nullptr);
+    EXPECT_EQ(first.GetChild("Child#1"), &child);
+    EXPECT_EQ(first.GetChild("Child"), nullptr);
+    EXPECT_EQ(first.GetChildAt(0), &child);
+}
+
+TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)
+{
+    auto parent = std::make_unique<Template>("Parent", 1);
+    auto child = std::make_unique<Template>("Child", 1);
+    child->AddParent(parent.get());
+    parent.reset();
+    EXPECT_EQ(child->GetParentCount(), 0u);
+
+    parent = std::make_unique<Template>("Parent", 1);
+    child->AddParent(parent.get());
+    child.reset();
+    EXPECT_EQ(parent->GetChildCount(), 0u);
+}
+
+TEST(TemplateProperties, SecondPropertyOfANameAndVersionIsRefused)
+{
+    BuiltInTypes builtIn;
+    Template type("T", 1);
+    ASSERT_TRUE(type.AddProperty(Member("x", &builtIn.mInt32), -1));
+    const std::unique_ptr<AttributeProperty> again(Member("x", &builtIn.mInt16));
+    EXPECT_FALSE(type.AddProperty(again.get(), -1));
+    EXPECT_EQ(type.GetPropertyCount(), 1u);
+    EXPECT_EQ(type.GetProperty("x", false)->GetSize(), 4u);
+    EXPECT_EQ(again->GetTemplate(), nullptr);
+}
+
+TEST(TemplateProperties, DeclarationAndNameOrdersAreKeptApart)
+{
+    BuiltInTypes builtIn;
+    Template type("T", 1);
+    type.AddProperty(Member("b", &builtIn.mInt32), -1);
+    type.AddProperty(Member("c", &builtIn.mInt32), -1);
+    type.AddProperty(Member("a", &builtIn.mInt32), 1);
+    EXPECT_STREQ(type.GetPropertyAt(0, true)->GetName(), "a");
+    EXPECT_STREQ(type.GetPropertyAt(2, true)->GetName(), "c");
+    EXPECT_STREQ(type.GetPropertyAt(0, false)->GetName(), "b");
+    EXPECT_STREQ(type.GetPropertyAt(1, false)->GetName(), "a");
+
+    const std::unique_ptr<Template> copy(type.Clone());
+    EXPECT_STREQ(copy->GetPropertyAt(0, false)->GetName(), "a");
+    EXPECT_STREQ(copy->GetPropertyAt(2, false)->GetName(), "c");
+    EXPECT_NE(copy->GetProperty("a", false), type.GetProperty("a", false));
+    EXPECT_EQ(copy->GetProperty("a", false)->GetTemplate(), copy.get());
+    EXPECT_EQ(copy->GetPreviousVersion(), &type);
+}
+
+TEST(TemplateProperties, LaterVersionJoinsTheChainOfVersions)
+{
+    BuiltInTypes builtIn;
+    Template version1("T", 1), version2(version1);
+    version2.SetVersion(2);
+    EXPECT_STREQ(version2.GetKey(), "T#2");
+
+    AttributeProperty* first = Member("x", &builtIn.mInt32, 1);
+    AttributeProperty* second = Member("x", &builtIn.mInt64, 2);
+    ASSERT_TRUE(version1.AddProperty(first, -1));
+    ASSERT_TRUE(version2.AddProperty(first, -1));
+    ASSERT_TRUE(version2.AddProperty(second, -1));
+    EXPECT_EQ(second->GetPreviousVersion(), first);
+    EXPECT_EQ(version2.GetProperty("x", false), second);
+    EXPECT_EQ(version2.GetPropertyCount(), 1u);
+    EXPECT_EQ(first->GetTemplate(), &version1);
+    EXPECT_EQ(second->GetTemplate(), &version2);
+}
+
+TEST(TemplateProperties, RemovedPropertyIsTheCallersAgain)
+{
+    BuiltInTypes builtIn;
+    Template type("T", 1);
+    AttributeProperty* property = Member("x", &builtIn.mInt32);
+    type.AddProperty(property, -1);
+    EXPECT_TRUE(type.RemoveProperty(property));
+    EXPECT_FALSE(type.RemoveProperty(property));
+    EXPECT_EQ(type.GetPropertyCount(), 0u);
+    delete property;
+}
+
+/// A property that several versions list lives until the last of them lets it go, in either order.
+TEST(TemplateOwnership, SharedPropertyOutlivesWhicheverVersionGoesFirst)
+{
+    BuiltInTypes builtIn;
+    for (const bool ownerFirst : {true, false})
+    {
+        auto version1 = std::make_unique<Template>("T", 1);
+        auto version2 = std::make_unique<Template>(*version1);
+        version2->SetVersion(2);
+        AttributeProperty* shared = Member("x", &builtIn.mInt32, 1);
+        ASSERT_TRUE(version1->AddProperty(shared, -1));
+        ASSERT_TRUE(version2->AddProperty(shared, -1));
+
+        (ownerFirst ? version1 : version2).reset();
+        Template& survivor = ownerFirst ? *version2 : *version1;
+        ASSERT_EQ(survivor.GetProperty("x", false), shared);
+        EXPECT_EQ(shared->GetSize(), 4u);
+        EXPECT_EQ(shared->GetTemplate(), ownerFirst ? nullptr : &survivor);
+        survivor.clear();
+        EXPECT_EQ(survivor.GetPropertyCount(), 0u);
+    }
+}
+
+TEST(TemplateOwnership, ReplacedPropertyLivesAsLongAsTheTemplateListsIt)
+{
+    BuiltInTypes builtIn;
+    auto version2 = std::make_unique<Template>("T", 1);
+    version2->SetVersion(2);
+    AttributeProperty* older = Member("x", &builtIn.mInt32, 1);
+    AttributeProperty* newer = Member("x", &builtIn.mInt16, 2);
+    ASSERT_TRUE(version2->AddProperty(older, -1));
+    ASSERT_TRUE(version2->AddProperty(newer, -1));
+    EXPECT_EQ(version2->GetPropertyAt(0, false), older);
+    EXPECT_EQ(newer->GetPreviousVersion(), older);
+    version2.reset();
+}
+
+TEST(TemplateLayout, SizesPadEachPropertyToItsTypesStoredAlignment)
+{
+    BuiltInTypes builtIn;
+    ArrayType six("Six", &builtIn.mInt16, 3);
+    ArrayType three("Three", &builtIn.mInt8, 3);
+    Template first("First", 1), second("Second", 1), record("Record", 1);
+    first.AddProperty(Member("a", &six), -1);
+    second.AddProperty(Member("b", &three), -1);
+    record.AddParent(&first);
+    record.AddParent(&second);
+    record.AddProperty(Member("c", &builtIn.mInt8), -1);
+    record.AddProperty(Member("d", &builtIn.mInt32), -1);
+    EXPECT_EQ(record.GetValueSize(), 16u);
+    EXPECT_EQ(record.GetAlignment(), 4);
+
+    Template small("Small", 1), wide("Wide", 1);
+    small.AddProperty(Member("x", &three), -1);
+    wide.AddParent(&small);
+    wide.AddProperty(Member("y", &builtIn.mInt64), -1);
+    EXPECT_EQ(wide.GetValueSize(), 16u);
+    EXPECT_EQ(wide.GetAlignment(), 8);
+
+    const Template empty("Empty", 1);
+    EXPECT_EQ(empty.GetValueSize(), 0u);
+    EXPECT_EQ(empty.GetAlignment(), 0);
+}
+
+TEST(TemplateLayout, ReferencesAndOverridesTakeNoRoom)
+{
+    BuiltInTypes builtIn;
+    Template type("T", 1);
+    ReferenceType reference("R", &builtIn.mInt64);
+    type.AddProperty(Member("a", &builtIn.mInt8), -1);
+    type.AddProperty(new PropertyOverride("b", 1), -1);
+    type.AddProperty(Member("r", &reference), -1);
+    type.AddProperty(Member("c", &builtIn.mInt8), -1);
+    EXPECT_EQ(type.GetValueSize(), 2u);
+}
+
+TEST(TemplateUses, ParentsAndPropertiesButNotFromTheTemplatesOwnFile)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), point("Point", 1), user("User", 1);
+    point.AddParent(&base);
+    point.AddProperty(Member("x", &builtIn.mInt32), -1);
+    point.SetFileName("/points.template");
+    user.AddProperty(Member("p", &point), -1);
+    user.SetFileName("/users.template");
+
+    EXPECT_TRUE(point.UsesType(&base, nullptr));
+    EXPECT_TRUE(point.UsesType(&builtIn.mInt32, nullptr));
+    EXPECT_TRUE(user.UsesType(&base, nullptr));
+    EXPECT_FALSE(point.UsesType(&base, "/POINTS.template"));
+    EXPECT_TRUE(user.UsesType(&point, "/points.template"));
+    EXPECT_FALSE(base.UsesType(&point, nullptr));
+}
+
+TEST(TemplateProperties, RecordThatWouldContainItselfIsRefused)
+{
+    Template type("T", 1);
+    ArrayType array("TArray", &type, 2);
+    Alias alias("TAlias", &type, 1);
+    for (Type* content : std::initializer_list<Type*>{&type, &array, &alias})
+    {
+        const std::unique_ptr<AttributeProperty> property(Member("self", content));
+        EXPECT_FALSE(type.AddProperty(property.get(), -1)) << content->GetName();
+    }
+    EXPECT_EQ(type.GetPropertyCount(), 0u);
+}
+
+TEST(TemplateCompatibility, SameLayoutsOfInheritedProperties)
+{
+    BuiltInTypes builtIn;
+    Template a("A", 1), b("B", 1), c("C", 1);
+    a.AddProperty(Member("x", &builtIn.mInt32), -1);
+    b.AddProperty(Member("y", &builtIn.mInt32), -1);
+    c.AddProperty(Member("z", &builtIn.mInt16), -1);
+    EXPECT_TRUE(a.IsBinaryCompatible(&a));
+    EXPECT_TRUE(a.IsBinaryCompatible(&b)); // names do not count
+    EXPECT_FALSE(a.IsBinaryCompatible(&c));
+    EXPECT_FALSE(a.IsBinaryCompatible(&builtIn.mInt32));
+    const std::unique_ptr<Template> copy(a.Clone());
+    EXPECT_TRUE(a.IsBinaryCompatible(copy.get()));
+}
+
+/// Forty levels, each with two properties of the level below: each walk must visit each level once.
+TEST(TemplateCost, WalksVisitEachTemplateOnce)
+{
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Template>> levels;
+    levels.push_back(std::make_unique<Template>("Level0", 1));
+    levels[0]->AddProperty(Member("value", &builtIn.mInt32), -1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int level = 1; level < 40; ++level)
+    {
+        Template* below = levels.back().get();
+        levels.push_back(std::make_unique<Template>(("Level" + std::to_string(level)).c_str(), 1));
+        ASSERT_TRUE(levels.back()->AddProperty(Member("left", below), -1));
+        ASSERT_TRUE(levels.back()->AddProperty(Member("right", below), -1));
+    }
+    const Template& top = *levels.back();
+    EXPECT_EQ(top.GetValueSize(), std::size_t(4) << 39);
+    EXPECT_EQ(top.GetAlignment(), 4);
+    EXPECT_TRUE(top.UsesType(&builtIn.mInt32, nullptr));
+    EXPECT_FALSE(top.UsesType(&builtIn.mInt16, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    // A value of it makes its members only when they are asked for.
+    const std::unique_ptr<IInstance> value(top.NewValue());
+    EXPECT_EQ(value->GetAttributeInstanceCount(), 2u);
+    levels.clear();
+}
+
+TEST(TemplateCost, ChainOfAThousandParents)
+{
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Template>> chain;
+    for (int level = 0; level < 1000; ++level)
+    {
+        chain.push_back(std::make_unique<Template>(("Level" + std::to_string(level)).c_str(), 1));
+        chain.back()->AddProperty(Member("v", &builtIn.mInt8), -1);
+        if (level > 0)
+        {
+            ASSERT_TRUE(chain.back()->AddParent(chain[chain.size() - 2].get()));
+        }
+    }
+    const Template& bottom = *chain.back();
+    EXPECT_TRUE(bottom.IsDescendantOf(chain.front().get()));
+    EXPECT_FALSE(chain.front()->AddParent(chain.back().get()));
+    EXPECT_EQ(bottom.GetValueSize(), 1000u);
+    EXPECT_EQ(bottom.GetAlignment(), 1);
+    EXPECT_EQ(bottom.GetProperty("v", true), bottom.GetProperty("v", false));
+    Vector<Property*> inherited;
+    EXPECT_EQ(bottom.GetInheritedProperties(inherited), 1000u);
+    const std::unique_ptr<IInstance> value(bottom.NewValue());
+    EXPECT_EQ(value->GetAttributeInstanceCount(), 1000u);
+    EXPECT_EQ(value->GetSize(), 1000u);
+    // Destroyed from the root down, so that every child in turn loses its parent.
+    for (auto& level : chain)
+        level.reset();
+}
+
+} // namespace
+} // namespace QuorAssets2009
