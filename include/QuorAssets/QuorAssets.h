@@ -23,3 +23,6 @@
 #include <QuorAssets/foundation/VersionedObject.h>
 #include <QuorAssets/native/headers/CPPWriter.h>
 #include <QuorAssets/native/headers/ICPPWriter.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>

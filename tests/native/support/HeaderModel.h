@@ -27,7 +27,10 @@ class TestItem : public IAsset
 {
 public:
     TestItem(const char* name, IValue* value) : mName(name), mValue(value) {}
-    TestItem* Clone() const override { return new TestItem(mName.c_str(), mValue ? mValue->Clone() : nullptr); }
+    TestItem* Clone() const override
+    {
+        return new TestItem(mName.c_str(), mValue ? mValue->Clone() : nullptr);
+    }
     const IValue* Resolve(const PropertyPath&) const override { return mValue.get(); }
     IValue* Resolve(const PropertyPath&) override { return mValue.get(); }
     bool operator<(const char* name) const override { return mName < name; }
@@ -55,7 +58,8 @@ public:
     Type* Get(const char* name) { return registry.GetType(name); }
 
     /// A registered template of `file` with the given properties, declared in order.
-    Template* Record(const char* name, const char* file, std::initializer_list<std::pair<const char*, Type*>> members,
+    Template* Record(const char* name, const char* file,
+                     std::initializer_list<std::pair<const char*, Type*>> members,
                      std::initializer_list<Template*> parents = {})
     {
         auto* record = new Template(name, 1);
@@ -100,7 +104,8 @@ public:
     }
 
     /// An enumeration of `file` whose items get the values 0, 1, ... in the order given.
-    Enumeration* Enum(const char* name, const char* file, Type* base, std::initializer_list<const char*> items)
+    Enumeration* Enum(const char* name, const char* file, Type* base,
+                      std::initializer_list<const char*> items)
     {
         auto* enumeration = new Enumeration(name, base, 1);
         int value = 0;

@@ -1,7 +1,7 @@
-#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
-
 #include "native/headers/HeaderText.h"
 #include "native/headers/TypesCPPWriterImpl.h"
+
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
 
 namespace QuorAssets2009
 {
@@ -29,7 +29,8 @@ BasePointerTypesCPPWriter::BasePointerTypesCPPWriter(TemplateManager* manager) :
 
 BasePointerTypesCPPWriter::BasePointerTypesCPPWriter(const BasePointerTypesCPPWriter& other) = default;
 
-BasePointerTypesCPPWriter& BasePointerTypesCPPWriter::operator=(const BasePointerTypesCPPWriter& other) = default;
+BasePointerTypesCPPWriter& BasePointerTypesCPPWriter::operator=(const BasePointerTypesCPPWriter& other) =
+    default;
 
 BasePointerTypesCPPWriter::~BasePointerTypesCPPWriter() = default;
 
@@ -65,8 +66,9 @@ void BasePointerTypesCPPWriter::WriteReferenceTypeSetAccessor(const char* type, 
     AddText(code, HeaderFormat("%1%Offset = SetOffset(pContext, pPtr);", member));
 }
 
-void BasePointerTypesCPPWriter::WriteStringTypeGetAccessor(const char*, const char* member, Vector<String>& code,
-                                                           Vector<String>& params, bool isConst)
+void BasePointerTypesCPPWriter::WriteStringTypeGetAccessor(const char*, const char* member,
+                                                           Vector<String>& code, Vector<String>& params,
+                                                           bool isConst)
 {
     WriteArrayTypeGetAccessor("char", member, code, params, isConst);
 }

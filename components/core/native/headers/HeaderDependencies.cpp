@@ -1,12 +1,15 @@
 #include "native/headers/HeaderDependencies.h"
 
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace QuorAssets2009
@@ -42,6 +45,36 @@ Type* BehindAliases(Type* type)
     while (type && typeid(*type) == typeid(Alias))
         type = static_cast<Alias*>(type)->GetBaseType();
     return type;
+}
+
+std::size_t IntegerSize(const Type* type)
+{
+#define QUOR_ASSETS_INTEGER_SIZE(T)                                                                          \
+    if (std::is_integral_v<T> && dynamic_cast<const NumericType<T>*>(type))                                  \
+        return sizeof(T);
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_INTEGER_SIZE)
+#undef QUOR_ASSETS_INTEGER_SIZE
+    return 0;
+}
+
+Type* StorageOf(const Enumeration* enumeration)
+{
+    Type* base = enumeration->GetBaseType();
+    while (auto* alias = dynamic_cast<Alias*>(base))
+        base = alias->GetBaseType();
+    return base;
+}
+
+std::string DeclaredName(const TemplateManager* manager, const Type* type)
+{
+    std::string name = type->GetName();
+    if (auto* record = dynamic_cast<const Template*>(type))
+    {
+        const Template* latest = manager->GetTemplate(record->GetFullName());
+        if (latest && latest != record)
+            name += "_v" + std::to_string(record->GetVersion());
+    }
+    return name;
 }
 
 namespace

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+
 #include <QuorAssets/foundation/NamedObject.h>
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
-
-#include "foundation/Containers.h"
-#include "foundation/Text.h"
 
 #include <boost/format.hpp>
 

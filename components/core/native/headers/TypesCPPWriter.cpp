@@ -1,3 +1,7 @@
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+#include "native/headers/HeaderDependencies.h"
+#include "native/headers/HeaderText.h"
 #include "native/headers/TypesCPPWriterImpl.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -14,11 +18,6 @@
 #include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
-
-#include "foundation/Containers.h"
-#include "foundation/Text.h"
-#include "native/headers/HeaderDependencies.h"
-#include "native/headers/HeaderText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +38,7 @@ class IsIntegerValueVisitor : public IValueConstVisitor
 public:
     bool VisitValue(const IValue*) override { return false; }
 #define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T)                                                                   \
-    bool VisitNumericValue(const INumericValue<T>* value) override                                          \
+    bool VisitNumericValue(const INumericValue<T>* value) override                                           \
     {                                                                                                        \
         if constexpr (!std::is_integral_v<T>)                                                                \
             return VisitValue(value);                                                                        \
@@ -54,26 +53,6 @@ public:
 
     std::string mText;
 };
-
-/// The bytes of an integer type, or 0 for any other type.
-std::size_t IntegerSize(const Type* type)
-{
-#define QUOR_ASSETS_INTEGER_SIZE(T)                                                                          \
-    if (std::is_integral_v<T> && dynamic_cast<const NumericType<T>*>(type))                                 \
-        return sizeof(T);
-    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_INTEGER_SIZE)
-#undef QUOR_ASSETS_INTEGER_SIZE
-    return 0;
-}
-
-/// What an enumeration's values are stored as: its base behind every alias.
-Type* StorageOf(Enumeration* enumeration)
-{
-    Type* base = enumeration->GetBaseType();
-    while (auto* alias = dynamic_cast<Alias*>(base))
-        base = alias->GetBaseType();
-    return base;
-}
 
 bool IsRecord(const Type* type)
 {
@@ -92,28 +71,14 @@ bool IsBuiltIn(const Type* type)
     return std::find(std::begin(kBuiltInTypes), std::end(kBuiltInTypes), name) != std::end(kBuiltInTypes);
 }
 
-/// The declared name of a type: an older version of a template adds "_v" and its number, so that each
-/// version of a file gets a class of its own.
-std::string DeclaredName(const TemplateManager* manager, const Type* type)
-{
-    std::string name = type->GetName();
-    if (auto* record = dynamic_cast<const Template*>(type))
-    {
-        const Template* latest = manager->GetTemplate(record->GetFullName());
-        if (latest && latest != record)
-            name += "_v" + std::to_string(record->GetVersion());
-    }
-    return name;
-}
-
 } // namespace
-
 
 TypesCPPWriter::TypesCPPWriter(TemplateManager* manager) : mImpl(new Impl(manager, 1)) {}
 
 TypesCPPWriter::TypesCPPWriter() = default;
 
-TypesCPPWriter::TypesCPPWriter(const TypesCPPWriter& other) : ITypeVisitor(other), mImpl(other.mImpl->NewEmpty())
+TypesCPPWriter::TypesCPPWriter(const TypesCPPWriter& other)
+    : ITypeVisitor(other), mImpl(other.mImpl->NewEmpty())
 {
 }
 
@@ -199,6 +164,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mWritingOrder.clear();
     s.mUses.clear();
     s.mNeeds.clear();
+    s.mClassLayout = std::make_unique<ClassLayout>(s.mManager->GetRoot());
 
     Vector<Type*> listed;
     s.mManager->GetTypesByFileName(templateFile, &listed, true);
@@ -258,7 +224,8 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
         CollectReferencedRecords(record, referenced);
         for (Template* target : referenced)
         {
-            if (ofFile.contains(target) != local || declared.contains(target))
+            if (ofFile.contains(target) != local || declared.contains(target) ||
+                (!local && s.mIncludedFiles.contains(target->GetFileName())))
                 continue;
             declared.insert(target);
             const std::string name = DeclaredName(s.mManager, target);
@@ -316,7 +283,8 @@ bool TypesCPPWriter::WriteInclude(Type* type)
 
 String TypesCPPWriter::FileToGuard(const char* package, const char* file)
 {
-    std::string guard = Replaced(ViewOf(package), '.', "_") + "_" + std::string(BaseFileName(file).View()) + "_h";
+    std::string guard =
+        Replaced(ViewOf(package), '.', "_") + "_" + std::string(BaseFileName(file).View()) + "_h";
     // A file name may hold what a macro name cannot.
     for (char& c : guard)
         if (!IsWordCharacter(c))
@@ -390,7 +358,8 @@ void TypesCPPWriter::GetTemplateParents(const Template* type, Vector<String>& ba
     {
         const Template* parent = type->GetParentAt(i);
         if (parent != root)
-            Append(bases, const_cast<TypesCPPWriter*>(this)->FullQuorAssetsTypeNameToNamespacedCPPType(parent));
+            Append(bases,
+                   const_cast<TypesCPPWriter*>(this)->FullQuorAssetsTypeNameToNamespacedCPPType(parent));
     }
 }
 
@@ -459,12 +428,21 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
     s.mWriter.Open(s.mOut);
     s.mWriter.NewLine();
     const int alignment = type->GetAlignment();
-    const std::string prefix = alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
-    s.mWriter.OpenClass(DeclaredName(s.mManager, type).c_str(), Description(type).c_str(), bases, prefix.c_str());
+    const std::string prefix =
+        alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
+    // Where the compiler would place a member elsewhere than the image, the class is packed and the
+    // padding of the image is declared.
+    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    if (plan.mPacked)
+        s.mWriter.Write("#pragma pack(push, 1)\n");
+    s.mWriter.OpenClass(DeclaredName(s.mManager, type).c_str(), Description(type).c_str(), bases,
+                        prefix.c_str());
     for (std::stringstream* section : {&s.mConstants, s.mAccessors.front().get(), &s.mMembers})
         section->str("");
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
     {
+        if (plan.mPadding[i] != 0)
+            WriteDeclaration(HeaderFormat("_padding%1%[%2%]", i, plan.mPadding[i]), "QUOR_ASSETS_NS::UINT8");
         Property* property = type->GetPropertyAt(i, false);
         s.mProperty = property->GetName();
         property->Visit(this);
@@ -480,6 +458,8 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
         s.mWriter.Write(&s.mMembers);
     }
     s.mWriter.CloseClass();
+    if (plan.mPacked)
+        s.mWriter.Write("#pragma pack(pop)\n");
     s.mWriter.NewLine();
     return true;
 }
@@ -551,25 +531,7 @@ bool TypesCPPWriter::VisitArrayType(ArrayType* type)
         return true;
     if (!s.mClassMembers)
     {
-        // Elements that are arrays add their bounds; elements held as offsets are offsets.
-        const auto [element, bounds] = Declarator(content);
-        const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
-        const int alignment = GetAlignment(content);
-        s.mWriter.Open(s.mOut);
-        if (dimension == 0)
-            s.mWriter.Write((bounds.empty() ? HeaderFormat("typedef %1%* %2%;", element, alias)
-                                            : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds))
-                                .c_str());
-        else if (alignment < 1)
-            s.mWriter.Write(HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds).c_str());
-        else if (alignment <= content->GetAlignment())
-            s.mWriter.Write(HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias,
-                                         dimension, alignment, bounds)
-                                .c_str());
-        else // aligning the elements beyond their size would not compile: the array is aligned instead
-            s.mWriter.Write(HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias,
-                                         dimension, alignment, bounds)
-                                .c_str());
+        WriteArrayTypedef(type, true);
         return true;
     }
 
@@ -650,50 +612,55 @@ QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_TYPE)
 void TypesCPPWriter::WriteArrayTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
                                                Vector<String>&, bool isConst)
 {
-    AddText(code, HeaderFormat("return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset);",
-                              type, member, isConst ? "const" : "", "this"));
+    AddText(code,
+            HeaderFormat("return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset);",
+                         type, member, isConst ? "const" : "", "this"));
 }
 
-void TypesCPPWriter::WriteArrayTypeElementGetAccessor(const char* type, const char* member, Vector<String>& code,
-                                                      Vector<String>& params, bool isConst)
+void TypesCPPWriter::WriteArrayTypeElementGetAccessor(const char* type, const char* member,
+                                                      Vector<String>& code, Vector<String>& params,
+                                                      bool isConst)
 {
     AddText(params, HeaderFormat("%1% pIndex", kIndexType));
-    AddText(code,
-            HeaderFormat("return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset)+pIndex;",
-                        type, member, isConst ? "const" : "", "this"));
+    AddText(code, HeaderFormat(
+                      "return reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+%2%Offset)+pIndex;",
+                      type, member, isConst ? "const" : "", "this"));
 }
 
 void TypesCPPWriter::WriteReferenceTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
                                                    Vector<String>&, bool isConst)
 {
-    AddText(code, HeaderFormat("return %2%Offset ? reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+"
-                              "%2%Offset) : nullptr;",
-                              type, member, isConst ? "const" : "", "this"));
+    AddText(code,
+            HeaderFormat("return %2%Offset ? reinterpret_cast<%1% %3%*>(reinterpret_cast<char %3%*>(%4%)+"
+                         "%2%Offset) : nullptr;",
+                         type, member, isConst ? "const" : "", "this"));
 }
 
 void TypesCPPWriter::WriteReferenceTypeSetAccessor(const char* type, const char* member, Vector<String>& code,
                                                    Vector<String>& params)
 {
     AddText(params, HeaderFormat("%1% * pPtr", type));
-    AddText(code, HeaderFormat("%2%Offset = pPtr ? %4%(reinterpret_cast<char *>(pPtr)-reinterpret_cast<char *>(%3%))"
-                              " : 0;",
-                              type, member, "this", kIndexType));
+    AddText(code, HeaderFormat(
+                      "%2%Offset = pPtr ? %4%(reinterpret_cast<char *>(pPtr)-reinterpret_cast<char *>(%3%))"
+                      " : 0;",
+                      type, member, "this", kIndexType));
 }
 
 void TypesCPPWriter::WriteStringTypeGetAccessor(const char* type, const char* member, Vector<String>& code,
                                                 Vector<String>&, bool isConst)
 {
     AddText(code, HeaderFormat("return reinterpret_cast<char %3%*>(%4%)+%2%Offset;", type, member,
-                              isConst ? "const" : "", "this"));
+                               isConst ? "const" : "", "this"));
 }
 
-void TypesCPPWriter::WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
-                                   const Vector<String>& params, const Vector<String>& code, bool isConst)
+void TypesCPPWriter::WriteAccessor(const Type* visited, const std::string& name,
+                                   const std::string& returnType, const Vector<String>& params,
+                                   const Vector<String>& code, bool isConst)
 {
     Impl& s = *mImpl;
     s.mWriter.Open(s.mAccessors.front().get());
-    s.mWriter.WriteMethod(name.c_str(), Description(visited).c_str(), returnType.c_str(), params, code, nullptr,
-                          isConst);
+    s.mWriter.WriteMethod(name.c_str(), Description(visited).c_str(), returnType.c_str(), params, code,
+                          nullptr, isConst);
 }
 
 void TypesCPPWriter::WriteDeclaration(const std::string& name, const std::string& type)
@@ -725,19 +692,48 @@ bool TypesCPPWriter::WriteTypedef(Type* base)
     std::string baseName;
     if (IsBuiltIn(base))
         baseName = base->GetName();
-    else if (auto* reference = dynamic_cast<ReferenceType*>(base); reference && reference->GetReferencedType())
-        baseName = std::string(FullQuorAssetsTypeNameToNamespacedCPPType(reference->GetReferencedType()).View()) + "*";
+    else if (auto* reference = dynamic_cast<ReferenceType*>(base);
+             reference && reference->GetReferencedType())
+        baseName =
+            std::string(FullQuorAssetsTypeNameToNamespacedCPPType(reference->GetReferencedType()).View()) +
+            "*";
     else if (IsRecord(base) || dynamic_cast<Alias*>(base))
-        baseName = FullQuorAssetsTypeNameToNamespacedCPPType(base).View(); // qualified when of another package
+        baseName =
+            FullQuorAssetsTypeNameToNamespacedCPPType(base).View(); // qualified when of another package
     else
         baseName = base->GetName();
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     const int alignment = GetAlignment(base);
     s.mWriter.Write((alignment < 1 ? HeaderFormat("typedef %1% %2%;", baseName, alias)
-                                   : HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%3%) %2%;", baseName, alias,
-                                                  alignment))
+                                   : HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%3%) %2%;", baseName,
+                                                  alias, alignment))
                         .c_str());
     return true;
+}
+
+void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
+{
+    // Elements that are arrays add their bounds; elements held as offsets are offsets.
+    Impl& s = *mImpl;
+    Type* content = array->GetContentType();
+    const std::size_t dimension = array->GetDimension();
+    const auto [element, bounds] = Declarator(content);
+    const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
+    const int alignment = aligned ? GetAlignment(content) : 0;
+    std::string line;
+    if (dimension == 0)
+        line = bounds.empty() ? HeaderFormat("typedef %1%* %2%;", element, alias)
+                              : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds);
+    else if (alignment < 1)
+        line = HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds);
+    else if (alignment <= content->GetAlignment())
+        line = HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias, dimension,
+                            alignment, bounds);
+    else // aligning the elements beyond their size would not compile: the array is aligned instead
+        line = HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias, dimension,
+                            alignment, bounds);
+    s.mWriter.Open(s.mOut);
+    s.mWriter.Write(line.c_str());
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)

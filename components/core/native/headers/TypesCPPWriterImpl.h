@@ -1,5 +1,7 @@
 #pragma once
 
+#include "native/headers/ClassLayout.h"
+
 #include <QuorAssets/native/headers/CPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
@@ -50,6 +52,8 @@ struct TypesCPPWriter::Impl
     bool mClassMembers = false;
     Alias* mAlias = nullptr;
     bool mWritingAlias = false;
+    /// How the classes compare with the image, worked out afresh for each header.
+    std::unique_ptr<ClassLayout> mClassLayout;
 };
 
 } // namespace QuorAssets2009

@@ -47,6 +47,11 @@ protected:
     virtual bool WriteNumericTypeAccessor(Type* type);
 
 private:
+    void OpenWrapper(Template* type, const Vector<String>& bases);
+    /// The constructors, `GetInstance` and the members of a wrapper without base classes.
+    void WriteWrapperRoot(Template* type);
+    void CloseWrapper();
+
     bool mWritingArrayElements = false;
 };
 

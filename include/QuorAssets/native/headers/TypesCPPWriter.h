@@ -5,9 +5,9 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
-#include <ostream>
 
 namespace QuorAssets2009
 {
@@ -94,6 +94,8 @@ protected:
     std::unique_ptr<Impl> mImpl;
 
 private:
+    friend class IValueTypesCPPWriter;
+
     void WriteForwardDeclarations(bool local);
     /// Writes an accessor of the current property, documented by the description of `visited`.
     void WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
@@ -101,6 +103,8 @@ private:
     void WriteDeclaration(const std::string& name, const std::string& type);
     bool WritePlainMember(Type* type);
     bool WriteTypedef(Type* base);
+    /// The typedef of the alias being written, whose base is `array`; `aligned` allows the aligned forms.
+    void WriteArrayTypedef(ArrayType* array, bool aligned);
     /// How the header names the elements of an array of `content`, declaring a name for them in the
     /// class when they are arrays themselves.
     std::string ElementName(Type* content);
