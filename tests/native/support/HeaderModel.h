@@ -91,6 +91,9 @@ public:
         name += '[';
         name += std::to_string(dimension);
         name += ']';
+        const std::string key = Qualified(content->GetPackageName(), name);
+        if (auto* known = dynamic_cast<ArrayType*>(registry.GetType(key.c_str())))
+            return known;
         auto* array = new ArrayType(name.c_str(), content, dimension);
         array->SetPackageName(content->GetPackageName());
         return Add(array);
@@ -98,7 +101,11 @@ public:
 
     ReferenceType* Reference(Type* target)
     {
-        auto* reference = new ReferenceType((std::string(target->GetName()) + "*").c_str(), target);
+        const std::string name = std::string(target->GetName()) + "*";
+        if (auto* known = dynamic_cast<ReferenceType*>(
+                registry.GetType(Qualified(target->GetPackageName(), name).c_str())))
+            return known;
+        auto* reference = new ReferenceType(name.c_str(), target);
         reference->SetPackageName(target->GetPackageName());
         return Add(reference);
     }
@@ -119,6 +126,11 @@ public:
         enumeration->SetFileName(file);
         EXPECT_TRUE(registry.AddEnumeration(enumeration));
         return enumeration;
+    }
+
+    static std::string Qualified(const std::string& package, const std::string& name)
+    {
+        return package.empty() ? name : package + "." + name;
     }
 
     static void SetNumber(IValue* value, long long number)
