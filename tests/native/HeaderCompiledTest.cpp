@@ -135,7 +135,7 @@ void ExpectInlineMembers(const Kinds& k)
     EXPECT_EQ(k.GetF(), 1.5f);
     EXPECT_EQ(k.GetD(), -2.25);
     EXPECT_TRUE(k.GetFlag());
-    EXPECT_EQ(k.GetValuesCount(), 3u);
+    EXPECT_EQ(static_cast<unsigned>(k.GetValuesCount()), 3u); // unaligned: read by value
     EXPECT_EQ(k.GetPosCount(), 3u);
     EXPECT_EQ(k.GetPosAt(2), 1.0f);
     EXPECT_EQ(k.GetAt().GetX(), 3);
@@ -144,18 +144,19 @@ void ExpectInlineMembers(const Kinds& k)
     EXPECT_EQ(k.GetDist(), 9.75f);
     EXPECT_EQ(k.GetCornersAt(1).GetX(), 1);
     EXPECT_EQ(k.GetCornersAt(1).GetY(), -1);
-    EXPECT_EQ(k.GetPathCount(), 2u);
+    EXPECT_EQ(static_cast<unsigned>(k.GetPathCount()), 2u);
     EXPECT_EQ(k.GetGridAt(2)[1], 21);
     EXPECT_EQ(k.GetGridAt(0)[0], 0);
     EXPECT_EQ(k.GetLinksAt(1), 0u); // unresolved references are offsets of 0
-    EXPECT_EQ(k.GetTagsCount(), 2u);
+    EXPECT_EQ(static_cast<unsigned>(k.GetTagsCount()), 2u);
     EXPECT_EQ(k.GetTripleAt(2), 102.0f);
     EXPECT_EQ(k.GetOld().GetA(), 42);
 }
 
 TEST_F(HeaderCompiledTest, OffsetStyleClassesLieOverTheImage)
 {
-    const Layout& image = LayoutCache(ImageFormat::Blocks).Of(mFixtures.mKinds);
+    LayoutCache layouts(ImageFormat::Blocks);
+    const Layout& image = layouts.Of(mFixtures.mKinds);
     EXPECT_EQ(sizeof(layout::fx::Kinds), image.mSize);
     EXPECT_EQ(alignof(layout::fx::Kinds), image.mAlignment);
 

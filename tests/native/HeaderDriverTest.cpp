@@ -190,10 +190,15 @@ TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImag
     const std::string header = Written(writer, "geo/Packed.template");
     EXPECT_TRUE(Contains(header, "\n\n#pragma pack(push, 1)\n" + std::string(79, '/') +
                                      "\n/*!    \\brief  \n*/\nQUOR_ASSETS_ALIGNED_CLASS(8)    Packed\n"));
-    // The dynamic array follows the BOOL at once; the alias keeps its padding.
+    // The dynamic array follows the BOOL at once, and says that it is unaligned; the alias keeps its
+    // padding.
+    EXPECT_TRUE(Contains(
+        header,
+        "{\npublic:\n\n    typedef QUOR_ASSETS_NS::UINT32 QUOR_ASSETS_ALIGNED(1) data_unaligned;\n\n"));
+    EXPECT_TRUE(Contains(header, "    data_unaligned & GetDataCount ()\n"));
     EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::BOOL mflag;\n"
-                                 "    QUOR_ASSETS_NS::UINT32 dataCount;\n"
-                                 "    QUOR_ASSETS_NS::UINT32 dataOffset;\n"
+                                 "    data_unaligned dataCount;\n"
+                                 "    data_unaligned dataOffset;\n"
                                  "    QUOR_ASSETS_NS::UINT8 _padding2[7];\n"
                                  "    QUOR_ASSETS_NS::INT32 mw;\n"
                                  "    QUOR_ASSETS_NS::UINT8 _padding3[4];\n"

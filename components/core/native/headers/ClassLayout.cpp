@@ -147,6 +147,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mDataSize = position;
     plan.mSize = RoundTo(position, plan.mAlignment);
     plan.mPadding.assign(members.size(), 0);
+    plan.mUnaligned.assign(members.size(), false);
     if (!declaresMembers || (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
         return mPlans[record] = plan;
 
@@ -164,6 +165,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         if (imageOffsets[i] > position)
             plan.mPadding[i] = imageOffsets[i] - position;
         position += plan.mPadding[i] + spans[i].first;
+        plan.mUnaligned[i] = imageOffsets[i] % spans[i].second != 0;
     }
     plan.mDataSize = position;
     plan.mSize = RoundTo(position, plan.mAlignment);

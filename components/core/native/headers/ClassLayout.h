@@ -25,6 +25,9 @@ struct ClassPlan
     bool mPacked = false;
     /// The padding before each own property, in declaration order (0 where none is declared).
     std::vector<std::size_t> mPadding;
+    /// Per own property of a packed class: whether its member lies at an offset that is no multiple of its
+    /// alignment, so that a reference to it needs a type aligned to 1.
+    std::vector<bool> mUnaligned;
 };
 
 /// Compares the classes of the layout headers with the records of `ValueBinaryWriter`'s images, whose

@@ -445,6 +445,7 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
             WriteDeclaration(HeaderFormat("_padding%1%[%2%]", i, plan.mPadding[i]), "QUOR_ASSETS_NS::UINT8");
         Property* property = type->GetPropertyAt(i, false);
         s.mProperty = property->GetName();
+        ScopedValue unaligned(s.mUnaligned, plan.mPacked && plan.mUnaligned[i]);
         property->Visit(this);
     }
     s.mWriter.Open(s.mOut);
@@ -535,7 +536,8 @@ bool TypesCPPWriter::VisitArrayType(ArrayType* type)
         return true;
     }
 
-    const std::string element = ElementName(content);
+    const std::string element = dimension != 0 ? MemberType(ElementName(content)) : ElementName(content);
+    const std::string count = dimension != 0 ? kIndexType : MemberType(kIndexType);
     const std::string& member = s.mProperty;
     const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
     const Vector<String> none;
@@ -545,9 +547,9 @@ bool TypesCPPWriter::VisitArrayType(ArrayType* type)
         const Vector<String> all = Texts({"return " + member + ";"});
         WriteAccessor(type, "* Get" + name, element, none, all, false);
         WriteAccessor(type, "const* Get" + name, element, none, all, true);
-        const Vector<String> count = Texts({"return " + member + "_size;"});
-        WriteAccessor(type, "Get" + name + "Count", kIndexType, none, count, false);
-        WriteAccessor(type, "const Get" + name + "Count", kIndexType, none, count, true);
+        const Vector<String> size = Texts({"return " + member + "_size;"});
+        WriteAccessor(type, "Get" + name + "Count", kIndexType, none, size, false);
+        WriteAccessor(type, "const Get" + name + "Count", kIndexType, none, size, true);
         const Vector<String> at = Texts({"return " + member + "[pIndex];"});
         WriteAccessor(type, "& Get" + name + "At", element, index, at, false);
         WriteAccessor(type, "const& Get" + name + "At", element, index, at, true);
@@ -562,17 +564,17 @@ bool TypesCPPWriter::VisitArrayType(ArrayType* type)
         WriteArrayTypeGetAccessor(element.c_str(), member.c_str(), code, params, isConst);
         WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name, element, params, code, isConst);
     }
-    const Vector<String> count = Texts({"return " + member + "Count;"});
-    WriteAccessor(type, "& Get" + name + "Count", kIndexType, none, count, false);
-    WriteAccessor(type, "const& Get" + name + "Count", kIndexType, none, count, true);
+    const Vector<String> countCode = Texts({"return " + member + "Count;"});
+    WriteAccessor(type, "& Get" + name + "Count", count, none, countCode, false);
+    WriteAccessor(type, "const& Get" + name + "Count", count, none, countCode, true);
     for (bool isConst : {false, true})
     {
         Vector<String> code, params;
         WriteArrayTypeElementGetAccessor(element.c_str(), member.c_str(), code, params, isConst);
         WriteAccessor(type, (isConst ? "const* Get" : "* Get") + name + "At", element, params, code, isConst);
     }
-    WriteDeclaration(member + "Count", kIndexType);
-    WriteDeclaration(member + "Offset", kIndexType);
+    WriteDeclaration(member + "Count", count);
+    WriteDeclaration(member + "Offset", count);
     return true;
 }
 
@@ -677,7 +679,8 @@ bool TypesCPPWriter::WritePlainMember(Type* type)
         return true;
     const std::string& member = mImpl->mProperty;
     const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
-    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
+    const std::string cppType =
+        MemberType(std::string(FullQuorAssetsTypeNameToNamespacedCPPType(type).View()));
     const Vector<String> none;
     const Vector<String> code = Texts({"return m" + member + ";"});
     WriteAccessor(type, "& Get" + name, cppType, none, code, false);
@@ -752,6 +755,18 @@ std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
         return {element, "[" + std::to_string(array->GetDimension()) + "]" + bounds};
     }
     return {std::string(FullQuorAssetsTypeNameToNamespacedCPPType(type).View()), ""};
+}
+
+std::string TypesCPPWriter::MemberType(const std::string& type)
+{
+    // A reference to a member that packing has moved off its alignment must say so.
+    Impl& s = *mImpl;
+    if (!s.mUnaligned)
+        return type;
+    const std::string name = s.mProperty + "_unaligned";
+    s.mWriter.Open(&s.mConstants);
+    s.mWriter.WriteMember(name.c_str(), ("typedef " + type + " QUOR_ASSETS_ALIGNED(1)").c_str());
+    return name;
 }
 
 std::string TypesCPPWriter::ElementName(Type* content)

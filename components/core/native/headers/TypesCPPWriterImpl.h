@@ -54,6 +54,8 @@ struct TypesCPPWriter::Impl
     bool mWritingAlias = false;
     /// How the classes compare with the image, worked out afresh for each header.
     std::unique_ptr<ClassLayout> mClassLayout;
+    /// The member of the current property lies unaligned in a packed class.
+    bool mUnaligned = false;
 };
 
 } // namespace QuorAssets2009

@@ -102,6 +102,8 @@ private:
                        const Vector<String>& params, const Vector<String>& code, bool isConst);
     void WriteDeclaration(const std::string& name, const std::string& type);
     bool WritePlainMember(Type* type);
+    /// `type`, or for the unaligned member of a packed class a name for it aligned to 1.
+    std::string MemberType(const std::string& type);
     bool WriteTypedef(Type* base);
     /// The typedef of the alias being written, whose base is `array`; `aligned` allows the aligned forms.
     void WriteArrayTypedef(ArrayType* array, bool aligned);
