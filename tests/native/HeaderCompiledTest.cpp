@@ -99,6 +99,7 @@ std::unique_ptr<IInstance> NewKinds(HeaderFixtures& fixtures)
     for (int i = 0; i < 3; ++i)
         SetNumber(Element(ArrayOf(Slot(k, "triple")), i), 100.0f + static_cast<float>(i));
     SetNumber(Slot(dynamic_cast<IInstance*>(Slot(k, "old")), "a"), 42);
+    dynamic_cast<IBoolValue&>(*Element(ArrayOf(Slot(k, "bits")), 1)).SetValue(true);
     return kinds;
 }
 
@@ -150,6 +151,7 @@ void ExpectInlineMembers(const Kinds& k)
     EXPECT_EQ(k.GetLinksAt(1), 0u); // unresolved references are offsets of 0
     EXPECT_EQ(static_cast<unsigned>(k.GetTagsCount()), 2u);
     EXPECT_EQ(k.GetTripleAt(2), 102.0f);
+    EXPECT_TRUE(k.GetBitsAt(1));
     EXPECT_EQ(k.GetOld().GetA(), 42);
 }
 
@@ -190,22 +192,23 @@ TEST_F(HeaderCompiledTest, ContextStyleReachesTheSameBytesThroughTheBlock)
 
 TEST_F(HeaderCompiledTest, SettersStoreOffsetsThatGettersFollow)
 {
-    alignas(16) char bytes[2 * sizeof(layout::fx::Node)] = {};
-    auto* node = reinterpret_cast<layout::fx::Node*>(bytes);
-    auto* other = node + 1;
-    node->GetId() = 5;
+    // A Node and, behind it, the Kinds that it refers to, as one block.
+    alignas(16) char block[sizeof(layout::fx::Node) + sizeof(layout::fx::Kinds)] = {};
+    auto* node = reinterpret_cast<layout::fx::Node*>(block);
+    auto* target = reinterpret_cast<layout::fx::Kinds*>(block + sizeof(layout::fx::Node));
+    node->SetBack(target);
+    EXPECT_EQ(node->GetBack(), target);
+    EXPECT_EQ(static_cast<const layout::fx::Node*>(node)->GetBack(), target);
     node->SetBack(nullptr);
     EXPECT_EQ(node->GetBack(), nullptr);
 
-    alignas(16) char block[sizeof(context::fx::Node) + sizeof(context::fx::Kinds)] = {};
     auto* first = reinterpret_cast<context::fx::Node*>(block);
-    auto* target = reinterpret_cast<context::fx::Kinds*>(block + sizeof(context::fx::Node));
+    auto* other = reinterpret_cast<context::fx::Kinds*>(block + sizeof(context::fx::Node));
     kelvo::shared::EvaluationContext context{block};
-    first->SetBack(context, target);
-    EXPECT_EQ(first->GetBack(context), target);
+    first->SetBack(context, other);
+    EXPECT_EQ(first->GetBack(context), other);
     first->SetBack(context, nullptr);
     EXPECT_EQ(first->GetBack(context), nullptr);
-    (void)other;
 }
 
 TEST(HeaderWrapperTest, WrappersGetAndSetThroughTheValueInterfaces)
@@ -243,6 +246,8 @@ TEST(HeaderWrapperTest, WrappersGetAndSetThroughTheValueInterfaces)
     kinds.SetCornersAt(0, corner);
     EXPECT_EQ(kinds.GetCornersAt(0).GetY(), -3);
     EXPECT_EQ(kinds.GetGridCount(), 3u);
+    kinds.SetBitsAt(1, true);
+    EXPECT_TRUE(kinds.GetBitsAt(1));
 }
 
 TEST(HeaderWrapperTest, AWrapperOfTwoParentsWrapsOneValue)

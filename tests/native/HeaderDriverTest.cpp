@@ -1,6 +1,7 @@
 #include "native/support/HeaderModel.h"
 
 #include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,26 @@ TEST(HeaderDriverTest, TheEmptyPackageIsTheLibrarysNamespaceAndIsQualifiedFromOt
     EXPECT_TRUE(Contains(own, "namespace    QUOR_ASSETS_NS \n{\n"));
     EXPECT_TRUE(Contains(own, "    QUOR_ASSETS_NS::INT32 mn;\n"));
     EXPECT_TRUE(Contains(Written(writer, "geo/Holder.template"), "    QUOR_ASSETS_NS::Unit munit;\n"));
+}
+
+TEST(HeaderDriverTest, FilesReachedThroughAnAliasOrARelationAreIncludedAndQualified)
+{
+    HeaderModel m;
+    Template* point = m.Record("geo.Point", "geo/Point.template", {{"x", m.Get("FLOAT")}});
+    Template* size = m.Record("geo.Size", "geo/Size.template", {{"w", m.Get("FLOAT")}});
+    m.Add(new Alias("app.Pos", point, 1), "app/Uses.template");
+    auto* link = new Relation("app.Link");
+    auto* property = new AttributeProperty("size", 1);
+    property->SetType(size);
+    link->AddProperty(property, -1);
+    link->SetFileName("app/Uses.template");
+    ASSERT_TRUE(m.registry.AddTemplate(link));
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "app/Uses.template");
+    EXPECT_TRUE(Contains(header, "#include    <geo/Point.h>\n"));
+    EXPECT_TRUE(Contains(header, "#include    <geo/Size.h>\n"));
+    EXPECT_TRUE(Contains(header, "typedef geo::Point QUOR_ASSETS_ALIGNED(4) Pos;\n"));
+    EXPECT_TRUE(Contains(header, "    geo::Size msize;\n"));
 }
 
 TEST(HeaderDriverTest, ATypeIsDeclaredBeforeTheTypesOfItsFileThatUseIt)

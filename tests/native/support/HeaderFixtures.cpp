@@ -72,7 +72,8 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
                      {"tags", Array(Get("STRING"), 0)},
                      {"triple", triple},
                      {"peer", Reference(peer)},
-                     {"old", old}},
+                     {"old", old},
+                     {"bits", Array(Get("BOOL"), 2)}},
                     {thing});
     AddMember(node, "back", Reference(mKinds));
     AddMember(peer, "owner", Reference(mKinds));

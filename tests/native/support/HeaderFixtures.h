@@ -17,8 +17,8 @@ namespace QuorAssets2009::Testing
 /// - fx/Kinds.template: Kinds, derived from Thing, with a BOOL followed by a dynamic array, a string, a
 ///   reference, fixed and dynamic arrays of numbers, records, arrays, references and strings, an enumeration
 ///   member, an over-aligned alias member, a record of another file, an alias of an array, a reference to
-///   another file, and the older of two versions of Old; Node, which Kinds refers to and which refers back;
-///   Both, with two parents; Old in two versions; aliases of arrays and of an enumeration.
+///   another file, the older of two versions of Old and an array of BOOL; Node, which Kinds refers to and
+///   which refers back; Both, with two parents; Old in two versions; aliases of arrays and of an enumeration.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
 class HeaderFixtures : public HeaderModel
 {

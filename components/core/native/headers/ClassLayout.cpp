@@ -107,19 +107,16 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         if (const Template* parent = record->GetParentAt(i); parent != mRoot)
             bases.push_back(&Plan(parent));
     const std::vector<const AttributeProperty*> members = OwnMembers(record);
+    std::unordered_map<const AttributeProperty*, std::size_t> placed;
+    for (const LayoutMember& member : image.mMembers)
+        placed.emplace(member.mProperty, member.mOffset);
     std::vector<Span> spans;
     std::vector<std::size_t> imageOffsets;
     for (const AttributeProperty* member : members)
     {
         spans.push_back(member ? Member(member->GetType()) : Span{0, 1});
-        std::size_t offset = 0;
-        for (const LayoutMember& placed : image.mMembers)
-            if (placed.mProperty == member)
-            {
-                offset = placed.mOffset;
-                break;
-            }
-        imageOffsets.push_back(offset);
+        const auto found = placed.find(member);
+        imageOffsets.push_back(found != placed.end() ? found->second : 0);
     }
 
     // The compiler's own placement.

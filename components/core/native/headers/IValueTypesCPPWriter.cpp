@@ -113,8 +113,9 @@ bool IValueTypesCPPWriter::VisitBoolType(BoolType* type)
     {
         // Like the numbers: the element methods are open in sections 2 and 3.
         s.mWriter.Open(s.mAccessors[1].get());
-        s.mWriter.WriteMethodCode(
-            Texts({BoolLine("lValue"), HeaderFormat("return %1%(lValue->GetValue());", cppType)}));
+        s.mWriter.WriteMethodCode(Texts({"QUOR_ASSETS_NS::IBoolValue *lBoolValue = "
+                                         "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue);",
+                                         HeaderFormat("return %1%(lBoolValue->GetValue());", cppType)}));
         s.mWriter.Open(s.mAccessors[2].get());
         s.mWriter.WriteMethodCode(
             Texts({HeaderFormat("QUOR_ASSETS_NS::IValue *lValue = "

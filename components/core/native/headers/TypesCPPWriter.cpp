@@ -21,7 +21,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
+#include <list>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,24 +98,51 @@ TypesCPPWriter::~TypesCPPWriter() = default;
 namespace
 {
 
-/// The described order: each type goes just before the first type already placed that uses it.
+/// The described order: each type goes just before the first type already placed that uses it. Placed
+/// types carry increasing labels, so that the first of a type's users is found among its users alone.
 std::vector<Type*> PlacedOrder(const TypesCPPWriter::Impl& s)
 {
-    std::unordered_map<const Type*, std::unordered_set<const Type*>> users;
+    std::unordered_map<const Type*, std::vector<const Type*>> users;
     for (const auto& [user, used] : s.mUses)
         for (const Type* type : used)
-            users[type].insert(user);
-    std::vector<Type*> order;
-    order.reserve(s.mFileTypes.size());
+            users[type].push_back(user);
+
+    struct Placed
+    {
+        Type* mType;
+        std::uint64_t mLabel;
+    };
+    constexpr std::uint64_t kGap = std::uint64_t(1) << 20;
+    std::list<Placed> order;
+    std::unordered_map<const Type*, std::list<Placed>::iterator> where;
     for (Type* type : s.mFileTypes)
     {
         auto position = order.end();
         if (const auto found = users.find(type); found != users.end())
-            position = std::find_if(order.begin(), order.end(),
-                                    [&](const Type* placed) { return found->second.contains(placed); });
-        order.insert(position, type);
+            for (const Type* user : found->second)
+                if (const auto placed = where.find(user);
+                    placed != where.end() &&
+                    (position == order.end() || placed->second->mLabel < position->mLabel))
+                    position = placed->second;
+        const auto bounds = [&] {
+            const std::uint64_t before = position == order.begin() ? 0 : std::prev(position)->mLabel;
+            return std::pair(before, position == order.end() ? before + 2 * kGap : position->mLabel);
+        };
+        auto [before, after] = bounds();
+        if (after - before < 2)
+        {
+            std::uint64_t label = 0;
+            for (Placed& placed : order)
+                placed.mLabel = label += kGap;
+            std::tie(before, after) = bounds();
+        }
+        where[type] = order.insert(position, {type, before + (after - before) / 2});
     }
-    return order;
+    std::vector<Type*> placed;
+    placed.reserve(order.size());
+    for (const Placed& entry : order)
+        placed.push_back(entry.mType);
+    return placed;
 }
 
 /// True when every type of `order` comes after the types whose definition it needs.
@@ -171,6 +202,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     if (listed.GetCount() == 0)
         return false;
     s.mFileTypes.assign(listed.begin(), listed.end());
+    s.mOfFile = std::unordered_set<const Type*>(s.mFileTypes.begin(), s.mFileTypes.end());
 
     s.mWriter.Open(out);
     const Type* first = s.mFileTypes.front();
@@ -211,7 +243,7 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
     // A record that a member only refers to need only be declared: before the namespaces when it is of
     // another file, whose header is not included for it; inside them when it is declared further down.
     Impl& s = *mImpl;
-    const std::unordered_set<const Type*> ofFile(s.mFileTypes.begin(), s.mFileTypes.end());
+    const std::unordered_set<const Type*>& ofFile = s.mOfFile;
     std::unordered_set<const Type*> declared;
     std::vector<Template*> referenced;
     for (const Type* type : s.mWritingOrder)
@@ -258,7 +290,7 @@ bool TypesCPPWriter::WriteInclude(Type* type)
     for (std::size_t i = 0; i < complete.GetTypeCount(); ++i)
         needed.insert(complete.GetTypeAt(i));
 
-    const std::unordered_set<const Type*> ofFile(s.mFileTypes.begin(), s.mFileTypes.end());
+    const std::unordered_set<const Type*>& ofFile = s.mOfFile;
     std::vector<Type*>& uses = s.mUses[type];
     std::vector<Type*>& needs = s.mNeeds[type];
     for (std::size_t i = 0; i < used.GetTypeCount(); ++i)

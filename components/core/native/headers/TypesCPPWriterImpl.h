@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace QuorAssets2009
@@ -39,6 +40,7 @@ struct TypesCPPWriter::Impl
     CPPWriter mWriter;
     TemplateManager* mManager;
     std::vector<Type*> mFileTypes;
+    std::unordered_set<const Type*> mOfFile;
     std::vector<Type*> mWritingOrder;
     /// Per type of the file, the other types of the file that it uses, and those of them whose
     /// definition its declaration needs (all but records that it only refers to); filled by
