@@ -20,7 +20,10 @@ class Type;
 /// after the types it needs: a typedef per alias, an enum per enumeration, and per template, function and
 /// relation a class laid out like the records of a binary value image. Strings, references and dynamic
 /// arrays are reached through their stored offsets, measured from the start of the record, so these
-/// accessors serve a record that starts its image block.
+/// accessors serve a record that starts its image block; `BasePointerTypesCPPWriter` serves records inside
+/// other records or arrays. Where a compiler would place a member otherwise than the image, the class is
+/// packed and the image's padding declared. A class cannot mirror the image when a later parent starts
+/// unaligned in it, or when a member is an empty template, a function or a relation.
 ///
 /// The generator reads the model and changes nothing in it. The `TemplateManager` must outlive it. A
 /// copy has its own, empty state for the same manager.
