@@ -6,6 +6,7 @@
 
 #include <QuorAssets/QuorAssets.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>

@@ -54,6 +54,17 @@ std::string BoolLine(const std::string& source)
         "QUOR_ASSETS_NS::IBoolValue *lValue = dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(%1%);", source);
 }
 
+/// The line that makes a new element of `content`. The type of an array value typed by an alias is the
+/// alias, so such an element is made from the content type that the header was written for.
+std::string NewElementLine(const Type* content, bool aliasedArray)
+{
+    if (!aliasedArray)
+        return "QUOR_ASSETS_NS::IValue *lValue = dynamic_cast<QUOR_ASSETS_NS::ArrayType const "
+               "*>(lArrayValue->GetType())->GetContentType()->NewValue();";
+    return HeaderFormat("QUOR_ASSETS_NS::IValue *lValue = mMan->GetType(\"%1%\")->NewValue();",
+                        content->GetFullName());
+}
+
 /// The registry's call that gives the version of `record` that a wrapper stands for.
 std::string TemplateLookup(const TemplateManager* manager, const Template* record)
 {
@@ -118,9 +129,7 @@ bool IValueTypesCPPWriter::VisitBoolType(BoolType* type)
                                          HeaderFormat("return %1%(lBoolValue->GetValue());", cppType)}));
         s.mWriter.Open(s.mAccessors[2].get());
         s.mWriter.WriteMethodCode(
-            Texts({HeaderFormat("QUOR_ASSETS_NS::IValue *lValue = "
-                                "mMan->GetType(\"%1%\")->NewValue();",
-                                type->GetFullName()),
+            Texts({NewElementLine(type, mAliasedArray),
                    "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue)->SetValue(pValue);"}));
         return true;
     }
@@ -164,13 +173,9 @@ bool IValueTypesCPPWriter::WriteNumericTypeAccessor(Type* type)
         s.mWriter.Open(s.mAccessors[1].get());
         s.mWriter.WriteMethodCode(Texts(
             {NumericLine(cppType, "lValue"), HeaderFormat("return %1%(lNumValue->GetValue());", cppType)}));
-        // The element is made from the content type that the header was written for, which an array
-        // value typed by an alias would not give.
         s.mWriter.Open(s.mAccessors[2].get());
-        s.mWriter.WriteMethodCode(
-            Texts({HeaderFormat("QUOR_ASSETS_NS::IValue *lValue = mMan->GetType(\"%1%\")->NewValue();",
-                                type->GetFullName()),
-                   NumericLine(cppType, "lValue"), "lNumValue->SetValue(pValue);"}));
+        s.mWriter.WriteMethodCode(Texts({NewElementLine(type, mAliasedArray), NumericLine(cppType, "lValue"),
+                                         "lNumValue->SetValue(pValue);"}));
         return true;
     }
     const std::string name(GetMemberNameForMethod(String(std::string_view(s.mProperty))).View());
@@ -232,6 +237,7 @@ bool IValueTypesCPPWriter::VisitArrayType(ArrayType* type)
     s.mWriter.WriteMethodCode(Texts({AttributeLine2(s.mProperty), kArrayLine}));
     {
         ScopedValue elements(mWritingArrayElements, true);
+        ScopedValue aliased(mAliasedArray, s.mPropertyType != type);
         content->Visit(this);
     }
     s.mWriter.Open(s.mAccessors[1].get());

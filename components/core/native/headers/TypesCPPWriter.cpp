@@ -414,6 +414,7 @@ bool TypesCPPWriter::VisitAttributeProperty(AttributeProperty* property)
     if (!type)
         return true;
     ScopedValue members(mImpl->mClassMembers, true);
+    ScopedValue declared(mImpl->mPropertyType, static_cast<const Type*>(type));
     return type->Visit(this);
 }
 

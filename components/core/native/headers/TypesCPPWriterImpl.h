@@ -51,6 +51,8 @@ struct TypesCPPWriter::Impl
     std::string mIncludeDir;
     std::string mPackage;
     std::string mProperty;
+    /// The declared type of that property.
+    const Type* mPropertyType = nullptr;
     bool mClassMembers = false;
     Alias* mAlias = nullptr;
     bool mWritingAlias = false;

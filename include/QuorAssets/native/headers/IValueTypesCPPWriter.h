@@ -53,6 +53,8 @@ private:
     void CloseWrapper();
 
     bool mWritingArrayElements = false;
+    /// The array whose elements are written is the base of an alias.
+    bool mAliasedArray = false;
 };
 
 } // namespace QuorAssets2009
