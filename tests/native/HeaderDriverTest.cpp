@@ -147,6 +147,30 @@ TEST(HeaderDriverTest, FilesReachedThroughAnAliasOrARelationAreIncludedAndQualif
     EXPECT_TRUE(Contains(header, "    geo::Size msize;\n"));
 }
 
+TEST(HeaderDriverTest, FilesThatReferToEachOtherDeclareTheirClassesInsteadOfIncluding)
+{
+    HeaderModel m;
+    Template* tree = m.Record("geo.Tree", "geo/Tree.template", {{"n", m.Get("INT32")}});
+    Template* leaf = m.Record("app.Leaf", "app/Leaf.template", {{"tree", m.Reference(tree)}});
+    // Two records of one file that refer to each other: the one declared first declares the other.
+    Template* first = m.Record("app.First", "app/Leaf.template", {{"n", m.Get("INT32")}});
+    Template* second = m.Record("app.Second", "app/Leaf.template", {{"first", m.Reference(first)}});
+    auto* next = new AttributeProperty("next", 1);
+    next->SetType(m.Reference(second));
+    first->AddProperty(next, -1);
+    TypesCPPWriter writer(&m.registry);
+    // Tree does not refer back: its header is included, as for any other use.
+    const std::string leafHeader = Written(writer, "app/Leaf.template");
+    EXPECT_TRUE(Contains(leafHeader, "#include    <geo/Tree.h>\n\nnamespace    app \n{\nclass First;\n"));
+
+    m.Record("geo.Root", "geo/Tree.template", {{"leaf", m.Reference(leaf)}});
+    const std::string treeHeader = Written(writer, "geo/Tree.template");
+    EXPECT_TRUE(Contains(treeHeader,
+                         "#include    <types.h>\nnamespace app { class Leaf; }\n\nnamespace    geo \n{\n"));
+    EXPECT_TRUE(Contains(Written(writer, "app/Leaf.template"),
+                         "#include    <types.h>\nnamespace geo { class Tree; }\n\nnamespace    app \n{\n"));
+}
+
 TEST(HeaderDriverTest, ATypeIsDeclaredBeforeTheTypesOfItsFileThatUseIt)
 {
     HeaderModel m;

@@ -183,6 +183,22 @@ std::vector<Type*> DeclarationOrder(const TypesCPPWriter::Impl& s)
     return sorted;
 }
 
+/// Whether a type of `file`, another file, uses a type of the file being written.
+bool RefersBack(TypesCPPWriter::Impl& s, const char* file)
+{
+    const auto [known, added] = s.mRefersBack.try_emplace(file, false);
+    if (!added)
+        return known->second;
+    Vector<Type*> types;
+    s.mManager->GetTypesByFileName(file, &types, false);
+    HeaderDependencies used(false);
+    for (Type* type : types)
+        used.AddType(type);
+    for (std::size_t i = 0; i < used.GetTypeCount() && !known->second; ++i)
+        known->second = s.mOfFile.contains(used.GetTypeAt(i));
+    return known->second;
+}
+
 } // namespace
 
 bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const char* includeDir)
@@ -195,6 +211,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mWritingOrder.clear();
     s.mUses.clear();
     s.mNeeds.clear();
+    s.mRefersBack.clear();
     s.mClassLayout = std::make_unique<ClassLayout>(s.mManager->GetRoot());
 
     Vector<Type*> listed;
@@ -304,8 +321,10 @@ bool TypesCPPWriter::WriteInclude(Type* type)
             continue;
         }
         const std::string_view file = u->GetFileName();
-        // A file whose records are only referred to is not included: its classes are declared ahead.
-        if (file.empty() || !needed.contains(u) || !s.mIncludedFiles.insert(std::string(file)).second)
+        // A file whose records are only referred to is not included when it refers back: its classes
+        // are declared ahead instead.
+        if (file.empty() || (!needed.contains(u) && RefersBack(s, u->GetFileName())) ||
+            !s.mIncludedFiles.insert(std::string(file)).second)
             continue;
         s.mWriter.WriteInclude(
             AppendElementToPath(s.mIncludeDir.c_str(), FileToInclude(u->GetPackageName(), u->GetFileName())));

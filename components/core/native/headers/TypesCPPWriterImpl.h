@@ -48,6 +48,9 @@ struct TypesCPPWriter::Impl
     std::unordered_map<const Type*, std::vector<Type*>> mUses;
     std::unordered_map<const Type*, std::vector<Type*>> mNeeds;
     std::set<std::string> mIncludedFiles;
+    /// Per other file: whether its types use the types of the file being written, so that including its
+    /// header, which would include this one, must give way to declaring its classes.
+    std::unordered_map<std::string, bool> mRefersBack;
     std::string mIncludeDir;
     std::string mPackage;
     std::string mProperty;
