@@ -2,12 +2,15 @@
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/IBindingVisitor.h>
 #include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -126,6 +129,165 @@ TEST(Binding, CopyKeepsTheConditionAndAssignmentReplacesIt)
     EXPECT_STREQ(target.GetCondition(), "x");
     EXPECT_TRUE(target.TestCondition("x"));
     EXPECT_FALSE(target.TestCondition("y"));
+}
+
+/// A new binding of `property` under `condition`, or without a condition for null.
+Binding* NewBinding(Property* property, const char* condition)
+{
+    auto* binding = new Binding(property);
+    if (condition)
+    {
+        EXPECT_TRUE(binding->SetCondition(condition));
+    }
+    return binding;
+}
+
+/// The names of the properties in `list`.
+std::vector<std::string> NamesIn(const Vector<Property*>& list)
+{
+    std::vector<std::string> names;
+    for (Property* property : list)
+        names.emplace_back(property->GetName());
+    return names;
+}
+
+TEST(BindingSet, FindPropertiesAppendsOncePerMatchingBinding)
+{
+    AttributeProperty position("position", 1);
+    AttributeProperty scale("scale", 1);
+    BindingSet set("transform", nullptr);
+    Vector<Property*> result;
+    EXPECT_FALSE(set.FindProperties("pos", result));
+
+    set.AddBinding(NewBinding(&position, "pos.*"));
+    set.AddBinding(NewBinding(&scale, nullptr));  // never matches
+    set.AddBinding(NewBinding(&scale, ""));       // has no text, so never matches either
+    set.AddBinding(NewBinding(nullptr, "pos.*")); // binds to nothing
+    set.AddBinding(NewBinding(&scale, "p\\w+"));
+    set.AddBinding(NewBinding(&position, "\\w+"));
+
+    result.Add(&scale);
+    EXPECT_TRUE(set.FindProperties("pos", result));
+    EXPECT_EQ(NamesIn(result), (std::vector<std::string>{"scale", "position", "scale", "position"}));
+
+    EXPECT_FALSE(set.FindProperties("", result));
+    EXPECT_FALSE(set.FindProperties(nullptr, result));
+    EXPECT_EQ(result.GetCount(), 4u);
+}
+
+TEST(BindingSet, CloneHasBindingsOfItsOwn)
+{
+    Template point("Point", 1);
+    AttributeProperty x("x", 1);
+    auto source = std::make_unique<BindingSet>("input", &point);
+    source->SetComment("axes");
+    source->AddBinding(NewBinding(&x, "x|u"));
+    source->AddBinding(NewBinding(&x, "h.*"));
+
+    std::unique_ptr<BindingSet> clone(source->Clone());
+    EXPECT_STREQ(clone->GetName(), "input");
+    EXPECT_STREQ(clone->GetComment(), "axes");
+    EXPECT_EQ(clone->GetTemplate(), &point);
+    ASSERT_EQ(clone->GetBindingCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(clone->GetBindingAt(i), source->GetBindingAt(i));
+        EXPECT_EQ(clone->GetBindingAt(i)->GetProperty(), &x);
+        EXPECT_STREQ(clone->GetBindingAt(i)->GetCondition(), source->GetBindingAt(i)->GetCondition());
+    }
+
+    clone.reset();
+    Vector<Property*> result;
+    EXPECT_TRUE(source->FindProperties("u", result));
+    EXPECT_TRUE(source->FindProperties("height", result));
+    EXPECT_EQ(result.GetCount(), 2u);
+
+    // A copy outlives its source as well.
+    clone.reset(source->Clone());
+    source.reset();
+    EXPECT_TRUE(clone->GetBindingAt(0)->TestCondition("x"));
+}
+
+TEST(BindingSet, EachBindingHasOneOwner)
+{
+    BindingSet set("s", nullptr);
+    BindingSet other("other", nullptr);
+    auto* binding = new Binding(nullptr);
+    EXPECT_TRUE(set.AddBinding(binding));
+    EXPECT_FALSE(set.AddBinding(binding));
+    EXPECT_FALSE(other.AddBinding(binding));
+    EXPECT_FALSE(set.AddBinding(nullptr));
+    EXPECT_EQ(set.GetBindingCount(), 1u);
+    EXPECT_EQ(other.GetBindingCount(), 0u);
+
+    // Removed, it is the caller's again, and free to join another set.
+    EXPECT_FALSE(set.RemoveBindingAt(1));
+    EXPECT_TRUE(set.RemoveBindingAt(0));
+    EXPECT_EQ(set.GetBindingAt(0), nullptr);
+    EXPECT_TRUE(other.AddBinding(binding));
+
+    // Deleted by hand, it leaves its set.
+    auto* doomed = new Binding(nullptr);
+    other.AddBinding(doomed);
+    delete doomed;
+    ASSERT_EQ(other.GetBindingCount(), 1u);
+    EXPECT_EQ(other.GetBindingAt(0), binding);
+}
+
+TEST(BindingSet, AssignmentCopiesOnlyTheNamePart)
+{
+    Template a("A", 1);
+    Template b("B", 1);
+    BindingSet source("source", &a);
+    source.AddBinding(new Binding(nullptr));
+    source.SetDescription("", "from A");
+    BindingSet target("target", &b);
+    target = source;
+    EXPECT_STREQ(target.GetName(), "source");
+    EXPECT_STREQ(target.GetDescription(""), "from A");
+    EXPECT_EQ(target.GetTemplate(), &b);
+    EXPECT_EQ(target.GetBindingCount(), 0u);
+}
+
+TEST(BindingSet, TemplateAndPropertyAreLinkedNotOwned)
+{
+    auto* point = new Template("Point", 1);
+    auto* x = new AttributeProperty("x", 1);
+    BindingSet set("s", point);
+    set.AddBinding(NewBinding(x, "x"));
+    delete point;
+    delete x;
+    EXPECT_EQ(set.GetTemplate(), nullptr);
+    EXPECT_EQ(set.GetBindingAt(0)->GetProperty(), nullptr);
+    Vector<Property*> result;
+    EXPECT_FALSE(set.FindProperties("x", result));
+}
+
+/// Records which function a visit reached.
+struct RecordingVisitor : IBindingVisitor
+{
+    bool VisitBinding(Binding*) override
+    {
+        reached += "binding ";
+        return false;
+    }
+    std::string reached;
+};
+
+TEST(IBindingVisitor, EachKindReachesItsOwnFunction)
+{
+    Binding binding(nullptr);
+    BindingSet set("s", nullptr);
+    IBindingVisitor plain;
+    EXPECT_TRUE(binding.Visit(&plain));
+    EXPECT_TRUE(set.Visit(&plain));
+
+    RecordingVisitor recording;
+    EXPECT_FALSE(binding.Visit(&recording));
+    EXPECT_TRUE(set.Visit(&recording));
+    EXPECT_EQ(recording.reached, "binding ");
+    EXPECT_FALSE(binding.Visit(nullptr));
+    EXPECT_FALSE(set.Visit(nullptr));
 }
 
 TEST(LOD, ThresholdStartsAtZeroAndIsCopied)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 using namespace QuorAssets2009;
 
 namespace
@@ -172,4 +175,50 @@ TEST(RegistryVersionsTest, PropertiesAreFoundByPath)
     EXPECT_EQ(geoPoint->GetProperty("w", false), w);
     for (const char* path : {"", "Point", "Point#1", "Point#", "Nothing.x"})
         EXPECT_EQ(registry.GetProperty(path), nullptr) << path;
+}
+
+TEST(RegistryVersionsTest, VersionsThatShareAPropertyComeApartInAnyOrder)
+{
+    // Version 1 owns x, which versions 2 and 3 also list; each order of taking them away frees x once.
+    for (const int order : {123, 321, 213})
+    {
+        auto registry = std::make_unique<TemplateManager>();
+        registry->CreateTemplate("Point");
+        registry->CreateTemplateVersion("Point", 2);
+        registry->CreateTemplateVersion("Point", 3);
+        AttributeProperty* x = NewProperty(*registry, "x", 1);
+        registry->AddTemplateProperty("Point", x);
+        ASSERT_EQ(registry->GetTemplateVersion("Point", 3)->GetProperty("x", false), x);
+
+        for (int rest = order; rest > 0; rest /= 10)
+        {
+            Template* version = registry->GetTemplateVersion("Point", rest % 10);
+            if (rest % 10 == 2)
+            {
+                version->clear();
+                continue; // left to the registry
+            }
+            ASSERT_TRUE(registry->RemoveTemplate(version)) << order;
+            delete version;
+        }
+        registry.reset();
+    }
+}
+
+TEST(RegistryVersionsTest, ALongChainOfParentsBuildsAndComesApart)
+{
+    TemplateManager registry;
+    Template* below = registry.CreateTemplate("T0");
+    for (int i = 1; i < 1000; ++i)
+    {
+        std::string name = "T";
+        name += std::to_string(i);
+        Template* next = registry.CreateTemplate(name.c_str());
+        ASSERT_EQ(registry.AddTemplateParent(name.c_str(), 1, below), next);
+        below = next;
+    }
+    EXPECT_TRUE(below->IsDescendantOf(registry.GetRoot()));
+    EXPECT_TRUE(registry.UsesType(registry.GetTemplate("T0"), nullptr));
+    TemplateManager copy(registry);
+    EXPECT_EQ(copy.GetTemplate("T999")->GetParentAt(0), copy.GetTemplate("T998"));
 }

@@ -1,6 +1,8 @@
 #include <QuorAssets/model/annotations/IViewVisitor.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ TEST(Group, RemovedItemIsTheCallersAgain)
         group.RemoveViewItemAt(-1);
         EXPECT_EQ(NamesIn(group), "b");
 
-        // Free again, it may join another group, or this one.
+        // Free again, it may join a group once more.
         group.AddViewItemAt(removed.release(), -1);
         removed.reset(group.GetViewItemAt(1));
         group.RemoveViewItemAt(1);
@@ -89,33 +91,78 @@ TEST(Group, DeletingAnItemTakesItOutOfItsGroup)
 
 TEST(View, CloneCopiesTheWholeTree)
 {
-    View view("main", nullptr);
+    Template point("geo.Point", 1);
+    AttributeProperty x("x", 1);
+    AttributeProperty y("y", 1);
+    View view("main", &point);
     view.SetLabel("en", "Main");
-    auto* group = new Group("transform");
+    auto* group = new Group("position");
     group->SetComment("where it is");
-    group->AddViewItemAt(new ViewProperty("x", nullptr), -1);
-    group->AddViewItemAt(new ViewProperty("y", nullptr), -1);
+    group->AddViewItemAt(new ViewProperty("x", &x), -1);
+    group->AddViewItemAt(new ViewProperty("y", &y), -1);
     view.AddViewItemAt(group, -1);
 
     const std::unique_ptr<View> clone(view.Clone());
     EXPECT_STREQ(clone->GetName(), "main");
     EXPECT_STREQ(clone->GetLabel("en"), "Main");
+    EXPECT_EQ(clone->GetTemplate(), &point);
     ASSERT_EQ(clone->GetViewItemCount(), 1u);
     auto* clonedGroup = dynamic_cast<Group*>(clone->GetViewItemAt(0));
     ASSERT_NE(clonedGroup, nullptr);
     EXPECT_NE(clonedGroup, group);
     EXPECT_STREQ(clonedGroup->GetComment(), "where it is");
     EXPECT_EQ(NamesIn(*clonedGroup), "x y");
+    const Property* properties[] = {&x, &y};
     for (std::size_t i = 0; i < 2; ++i)
     {
-        EXPECT_NE(dynamic_cast<ViewProperty*>(clonedGroup->GetViewItemAt(i)), nullptr);
-        EXPECT_NE(clonedGroup->GetViewItemAt(i), group->GetViewItemAt(i));
+        auto* entry = dynamic_cast<ViewProperty*>(clonedGroup->GetViewItemAt(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry, group->GetViewItemAt(i));
+        EXPECT_EQ(entry->GetProperty(), properties[i]);
     }
 
-    // The clone's nodes are its own: they may be taken out and deleted without touching the source.
+    // The clone's nodes are its own: deleting one leaves the source as it was.
     delete clonedGroup->GetViewItemAt(0);
     EXPECT_EQ(NamesIn(*clonedGroup), "y");
     EXPECT_EQ(NamesIn(*group), "x y");
+}
+
+TEST(View, TemplateAndPropertyAreLinkedNotOwned)
+{
+    auto* point = new Template("Point", 1);
+    auto* x = new AttributeProperty("x", 1);
+    auto* y = new AttributeProperty("y", 1);
+    ASSERT_TRUE(point->AddProperty(y, -1));
+    View view("main", point);
+    view.AddViewItemAt(new ViewProperty("x", x), -1);
+    view.AddViewItemAt(new ViewProperty("y", y), -1);
+
+    delete x;
+    EXPECT_EQ(static_cast<ViewProperty*>(view.GetViewItemAt(0))->GetProperty(), nullptr);
+    // The template lets its property go, but the entry still shows it.
+    delete point;
+    EXPECT_EQ(view.GetTemplate(), nullptr);
+    ASSERT_EQ(static_cast<ViewProperty*>(view.GetViewItemAt(1))->GetProperty(), y);
+    EXPECT_STREQ(y->GetName(), "y");
+}
+
+TEST(View, AssignmentTakesTheTemplateAndAnEntryKeepsItsProperty)
+{
+    Template a("A", 1);
+    Template b("B", 1);
+    View source("source", &a);
+    View target("target", &b);
+    target = source;
+    EXPECT_STREQ(target.GetName(), "source");
+    EXPECT_EQ(target.GetTemplate(), &a);
+
+    AttributeProperty p("p", 1);
+    AttributeProperty q("q", 1);
+    ViewProperty shown("shown", &p);
+    ViewProperty other("other", &q);
+    other = shown;
+    EXPECT_STREQ(other.GetName(), "shown");
+    EXPECT_EQ(other.GetProperty(), &q);
 }
 
 TEST(ViewItem, CopyIsUnlockedAndAssignmentKeepsWhatIsNotANamePart)

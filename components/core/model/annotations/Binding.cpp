@@ -1,10 +1,17 @@
 #include "model/annotations/BindingImpl.h"
 
-#include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/IBindingVisitor.h>
+#include <QuorAssets/model/types/Property.h>
 
 namespace QuorAssets2009
 {
+
+Binding::Impl::Impl(Property* property) : NamedObject::Impl(""), mProperty(property) {}
+
+Binding::Impl::Impl(const Impl& other)
+    : NamedObject::Impl(other), mProperty(other.mProperty), mCondition(other.mCondition)
+{
+}
 
 Binding::Binding(Property* property) : NamedObject(new Impl(property)) {}
 
@@ -12,18 +19,7 @@ Binding::Binding(const Binding& other) : NamedObject(new Impl(ImplOf(other))) {}
 
 Binding::~Binding()
 {
-    // Only a client deletes a binding that a set still holds; the set must not delete it again.
-    if (BindingSet* set = ImplOf(*this).mSet)
-    {
-        for (std::size_t index = 0; index < set->GetBindingCount(); ++index)
-        {
-            if (set->GetBindingAt(index) == this)
-            {
-                set->RemoveBindingAt(index);
-                break;
-            }
-        }
-    }
+    Bindings::Leave(*this);
 }
 
 Binding& Binding::operator=(const Binding& other)

@@ -2,27 +2,36 @@
 
 #include "foundation/NamedObjectImpl.h"
 #include "model/annotations/Condition.h"
+#include "model/annotations/OwnedList.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
-#include <QuorAssets/model/types/Property.h>
 
 namespace QuorAssets2009
 {
 
+using Bindings = OwnedList<Binding, BindingSet>;
+
 struct Binding::Impl : NamedObject::Impl
 {
-    explicit Impl(Property* property) : NamedObject::Impl(""), mProperty(property) {}
+    explicit Impl(Property* property);
     /// A copy belongs to no set.
-    Impl(const Impl& other)
-        : NamedObject::Impl(other), mProperty(other.mProperty), mCondition(other.mCondition)
-    {
-    }
+    Impl(const Impl& other);
 
     Link<Property> mProperty;
     Condition mCondition;
-    BindingSet* mSet = nullptr; ///< The set that owns the binding; null while it is the caller's.
+    BindingSet* mOwner = nullptr; ///< Null while the binding is the caller's.
+};
+
+struct BindingSet::Impl : NamedObject::Impl
+{
+    Impl(const char* name, Template* owner);
+    /// The name part and the template: the set that the copy is for clones the bindings.
+    Impl(const Impl& other);
+
+    Link<Template> mTemplate;
+    Bindings mItems;
 };
 
 } // namespace QuorAssets2009

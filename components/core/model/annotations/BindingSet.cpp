@@ -1,54 +1,23 @@
 #include "model/annotations/BindingImpl.h"
 
-#include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/IBindingVisitor.h>
 #include <QuorAssets/model/types/Template.h>
-
-#include <memory>
-#include <vector>
 
 namespace QuorAssets2009
 {
 
-struct BindingSet::Impl : NamedObject::Impl
-{
-    Impl(const char* name, Template* owner) : NamedObject::Impl(name), mTemplate(owner) {}
-    /// The bindings are cloned by the set that the copy is for.
-    Impl(const Impl& other) : NamedObject::Impl(other), mTemplate(other.mTemplate) {}
+BindingSet::Impl::Impl(const char* name, Template* owner) : NamedObject::Impl(name), mTemplate(owner) {}
 
-    void Adopt(BindingSet& owner, Binding* binding)
-    {
-        mBindings.emplace_back(binding);
-        ImplOf(*binding).mSet = &owner;
-    }
-
-    Link<Template> mTemplate;
-    std::vector<std::unique_ptr<Binding>> mBindings;
-};
+BindingSet::Impl::Impl(const Impl& other) : NamedObject::Impl(other), mTemplate(other.mTemplate) {}
 
 BindingSet::BindingSet(const char* name, Template* owner) : NamedObject(new Impl(name, owner)) {}
 
 BindingSet::BindingSet(const BindingSet& other) : NamedObject(new Impl(ImplOf(other)))
 {
-    Impl& impl = ImplOf(*this);
-    const auto& bindings = ImplOf(other).mBindings;
-    impl.mBindings.reserve(bindings.size());
-    for (const auto& binding : bindings)
-    {
-        if (Binding* clone = binding->Clone())
-            impl.Adopt(*this, clone);
-    }
+    ImplOf(*this).mItems.AdoptClonesOf(*this, ImplOf(other).mItems);
 }
 
-BindingSet::~BindingSet()
-{
-    // The bindings go while the set is still whole. Each is set free first, so that it does not look for
-    // itself in the list.
-    Impl& impl = ImplOf(*this);
-    for (const auto& binding : impl.mBindings)
-        ImplOf(*binding).mSet = nullptr;
-    impl.mBindings.clear();
-}
+BindingSet::~BindingSet() = default;
 
 BindingSet& BindingSet::operator=(const BindingSet& other)
 {
@@ -68,32 +37,22 @@ bool BindingSet::Visit(IBindingVisitor* visitor)
 
 bool BindingSet::AddBinding(Binding* binding)
 {
-    if (!binding || ImplOf(*binding).mSet)
-        return false;
-    ImplOf(*this).Adopt(*this, binding);
-    return true;
+    return ImplOf(*this).mItems.Adopt(*this, binding);
 }
 
 Binding* BindingSet::GetBindingAt(std::size_t index) const
 {
-    const auto& bindings = ImplOf(*this).mBindings;
-    return index < bindings.size() ? bindings[index].get() : nullptr;
+    return ImplOf(*this).mItems.At(index);
 }
 
 std::size_t BindingSet::GetBindingCount() const
 {
-    return ImplOf(*this).mBindings.size();
+    return ImplOf(*this).mItems.Size();
 }
 
 bool BindingSet::RemoveBindingAt(std::size_t index)
 {
-    auto& bindings = ImplOf(*this).mBindings;
-    if (index >= bindings.size())
-        return false;
-    Binding* binding = bindings[index].release();
-    bindings.erase(bindings.begin() + static_cast<std::ptrdiff_t>(index));
-    ImplOf(*binding).mSet = nullptr;
-    return true;
+    return ImplOf(*this).mItems.Release(index) != nullptr;
 }
 
 Template* BindingSet::GetTemplate() const
@@ -109,10 +68,12 @@ void BindingSet::SetTemplate(Template* owner)
 bool BindingSet::FindProperties(const char* name, Vector<Property*>& result) const
 {
     bool found = false;
-    for (const auto& binding : ImplOf(*this).mBindings)
+    const Bindings& bindings = ImplOf(*this).mItems;
+    for (std::size_t i = 0; i < bindings.Size(); ++i)
     {
-        Property* property = binding->GetProperty();
-        if (property && binding->GetCondition() && binding->TestCondition(name))
+        const Binding& binding = *bindings.At(i);
+        Property* property = binding.GetProperty();
+        if (property && binding.GetCondition() && binding.TestCondition(name))
         {
             result.Add(property);
             found = true;

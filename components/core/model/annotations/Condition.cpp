@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -116,16 +117,17 @@ private:
 
 bool Condition::Set(std::string_view text)
 {
+    std::string copy(text);
     try
     {
-        mExpression.assign(text.data(), text.data() + text.size(), boost::regex::perl);
+        mExpression.assign(copy.data(), copy.data() + copy.size(), boost::regex::perl);
     }
     catch (const std::exception&)
     {
         // `assign` leaves the expression as it was when the text does not compile.
         return false;
     }
-    mText = text;
+    mText = std::move(copy);
     return true;
 }
 

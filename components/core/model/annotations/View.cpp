@@ -20,7 +20,7 @@ View::View(const char* name, Template* owner) : Group(new Impl(name, owner)) {}
 
 View::View(const View& other) : Group(new Impl(ImplOf(other)))
 {
-    ImplOf(*this).AdoptClonesOf(*this, ImplOf(other));
+    ImplOf(*this).mItems.AdoptClonesOf(*this, ImplOf(other).mItems);
 }
 
 View::~View() = default;

@@ -13,18 +13,7 @@ ViewItem::ViewItem(const ViewItem& other) : ViewItem(new Impl(ImplOf(other))) {}
 
 ViewItem::~ViewItem()
 {
-    // Only a client deletes an item that a group still holds; the group must not delete it again.
-    if (Group* group = ImplOf(*this).mGroup)
-    {
-        for (std::size_t index = 0; index < group->GetViewItemCount(); ++index)
-        {
-            if (group->GetViewItemAt(index) == this)
-            {
-                ImplOf(*group).Release(index);
-                break;
-            }
-        }
-    }
+    ViewItems::Leave(*this);
 }
 
 ViewItem& ViewItem::operator=(const ViewItem& other)

@@ -11,6 +11,7 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace QuorAssets2009
@@ -65,10 +66,14 @@ public:
         for (Template* parent : parents)
             copy->AddParent(static_cast<Template*>(Map(parent)));
 
+        // Each once: a property may stand in both lists, and its type is then the copy already.
+        std::unordered_set<AttributeProperty*> properties;
         for (std::size_t i = 0; i < copy->GetPropertyCount(); ++i)
             for (const bool byName : {true, false})
                 if (auto* property = dynamic_cast<AttributeProperty*>(copy->GetPropertyAt(i, byName)))
-                    property->SetType(Map(property->GetType()));
+                    properties.insert(property);
+        for (AttributeProperty* property : properties)
+            property->SetType(Map(property->GetType()));
         if (auto* function = dynamic_cast<Function*>(copy))
         {
             function->SetInputType(Map(function->GetInputType()));

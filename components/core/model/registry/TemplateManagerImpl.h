@@ -7,6 +7,7 @@
 #include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>

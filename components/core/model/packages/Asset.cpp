@@ -1,0 +1,92 @@
+#include "foundation/Containers.h"
+#include "model/packages/PackageItemImpl.h"
+
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/values/IValueVisitor.h>
+
+#include <memory>
+
+namespace QuorAssets2009
+{
+
+struct Asset::Impl : PackageItem::Impl
+{
+    Impl(const char* name, IValue* value) : PackageItem::Impl(name), mValue(value) {}
+    Impl(const Impl& other) : PackageItem::Impl(other), mValue(CloneOf(other.mValue.get())) {}
+
+    std::unique_ptr<IValue> mValue;
+};
+
+Asset::Asset(const char* name) : Asset(name, nullptr) {}
+
+Asset::Asset(const char* name, IValue* value) : PackageItem(new Impl(name, value)) {}
+
+Asset::Asset(const Asset& source) : IAsset(source), PackageItem(new Impl(ImplOf(source))) {}
+
+Asset::~Asset() = default;
+
+Asset& Asset::operator=(const Asset& source)
+{
+    if (this != &source)
+    {
+        PackageItem::operator=(source);
+        ImplOf(*this).mValue = CloneOf(ImplOf(source).mValue.get());
+    }
+    return *this;
+}
+
+IAsset* Asset::Clone() const
+{
+    return new Asset(*this);
+}
+
+const IValue* Asset::Resolve(const PropertyPath& path) const
+{
+    const IValue* value = GetValue();
+    return value ? value->Resolve(path) : nullptr;
+}
+
+IValue* Asset::Resolve(const PropertyPath& path)
+{
+    IValue* value = GetValue();
+    return value ? value->Resolve(path) : nullptr;
+}
+
+bool Asset::operator<(const char* name) const
+{
+    return NamedObject::operator<(name);
+}
+
+bool Asset::operator>(const char* name) const
+{
+    return NamedObject::operator>(name);
+}
+
+const char* Asset::GetName() const
+{
+    return NamedObject::GetName();
+}
+
+bool Asset::SetName(const char* name)
+{
+    return NamedObject::SetName(name);
+}
+
+IValue* Asset::GetValue() const
+{
+    return ImplOf(*this).mValue.get();
+}
+
+void Asset::SetValue(IValue* value)
+{
+    std::unique_ptr<IValue>& held = ImplOf(*this).mValue;
+    static_cast<void>(held.release());
+    held.reset(value);
+}
+
+bool Asset::Visit(IValueVisitor* visitor)
+{
+    return visitor && visitor->VisitAsset(this);
+}
+
+} // namespace QuorAssets2009

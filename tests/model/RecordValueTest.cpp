@@ -1,0 +1,319 @@
+#include "BuiltInTypes.h"
+
+#include <QuorAssets/foundation/Exceptions.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
+#include <QuorAssets/model/values/FunctionValue.h>
+#include <QuorAssets/model/values/Instance.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+#include <QuorAssets/model/values/RelationValue.h>
+#include <QuorAssets/model/values/ScalarValues.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::BuiltInTypes;
+
+AttributeProperty* Member(Template& owner, const char* name, Type* type)
+{
+    auto* property = new AttributeProperty(name, 1);
+    property->SetType(type);
+    owner.AddProperty(property, -1);
+    return property;
+}
+
+std::vector<std::string> AttributeNames(const IInstance& record)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < record.GetAttributeInstanceCount(); ++i)
+        names.push_back(record.GetAttributeInstanceAt(i)->GetName());
+    return names;
+}
+
+int IntAt(const IValue& record, const char* path)
+{
+    return dynamic_cast<const INumericValue<int>&>(*record.Resolve(PropertyPath(path))).GetValue();
+}
+
+void SetIntAt(IValue& record, const char* path, int number)
+{
+    dynamic_cast<INumericValue<int>&>(*record.Resolve(PropertyPath(path))).SetValue(number);
+}
+
+TEST(InstanceAttributes, AreInNameOrderAndFoundByShortOrFullName)
+{
+    BuiltInTypes builtIn;
+    Template point("geo.Point", 1);
+    Member(point, "y", &builtIn.mInt32);
+    Member(point, "x", &builtIn.mInt32);
+    const Instance value(&point);
+    EXPECT_EQ(AttributeNames(value), (std::vector<std::string>{"Point.x", "Point.y"}));
+    EXPECT_EQ(value.GetAttributeInstance("x"), value.GetAttributeInstanceAt(0));
+    EXPECT_EQ(value.GetAttributeInstance("Point.x"), value.GetAttributeInstanceAt(0));
+    EXPECT_EQ(value.GetAttributeInstance("z"), nullptr);
+    EXPECT_EQ(value.GetType(), &point);
+}
+
+TEST(InstanceAttributes, ParentsPropertiesByEitherNameAndDiamondsOnce)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), left("Left", 1), right("Right", 1), child("Child", 1);
+    Member(base, "b", &builtIn.mInt32);
+    Member(child, "c", &builtIn.mInt32);
+    left.AddParent(&base);
+    right.AddParent(&base);
+    child.AddParent(&left);
+    child.AddParent(&right);
+
+    const Instance value(&child);
+    EXPECT_EQ(AttributeNames(value), (std::vector<std::string>{"Base.b", "Child.c"}));
+    EXPECT_EQ(value.GetAttributeInstance("b"), value.GetAttributeInstance("Base.b"));
+    // The base reached twice counts twice in the size.
+    EXPECT_EQ(value.GetSize(), 12u);
+    EXPECT_EQ(child.GetValueSize(), 12u);
+}
+
+TEST(InstanceAttributes, StartWithClonesOfTheDefaultsOrNothingUntilAsked)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1);
+    AttributeProperty* x = Member(point, "x", &builtIn.mInt32);
+    Member(point, "y", &builtIn.mInt32);
+    auto* initial = new NumericValue<int>(&builtIn.mInt32);
+    initial->SetValue(7);
+    x->SetDefaultValue(initial);
+
+    const Instance value(&point);
+    auto* slotX = dynamic_cast<AttributeInstance*>(value.GetAttributeInstance("x"));
+    auto* slotY = dynamic_cast<AttributeInstance*>(value.GetAttributeInstance("y"));
+    ASSERT_TRUE(slotX && slotY);
+    EXPECT_TRUE(slotX->IsValid());
+    EXPECT_NE(slotX->GetValue(), initial);
+    EXPECT_EQ(IntAt(value, "x"), 7);
+    EXPECT_FALSE(slotY->IsValid());
+    IValue* made = slotY->GetValue();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(slotY->GetValue(), made);
+    EXPECT_TRUE(slotY->IsValid());
+    EXPECT_EQ(slotY->GetProperty()->GetName(), std::string("y"));
+}
+
+TEST(InstancePaths, NameStepsThenTheRestInsideTheMember)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1);
+    Member(point, "x", &builtIn.mInt32);
+    Instance value(&point);
+    SetIntAt(value, "x", 3);
+    EXPECT_EQ(value.Resolve(PropertyPath()), &value);
+    EXPECT_EQ(IntAt(value, "x"), 3);
+    EXPECT_THROW(value.Resolve(PropertyPath("x.y")), InvalidPathException);
+    EXPECT_EQ(value.Resolve(PropertyPath("z")), nullptr);
+    EXPECT_EQ(value.Resolve(PropertyPath("[0]")), nullptr);
+}
+
+TEST(InstanceCopies, AreIndependentAndAssignmentFreesEachValueOnce)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1);
+    Member(point, "x", &builtIn.mInt32);
+    Instance original(&point);
+    SetIntAt(original, "x", 1);
+
+    const std::unique_ptr<Instance> clone(original.Clone());
+    SetIntAt(*clone, "x", 2);
+    EXPECT_EQ(IntAt(original, "x"), 1);
+    EXPECT_EQ(clone->Compare(&original), 1);
+
+    Instance assigned(&point);
+    assigned = original;
+    assigned = *clone;
+    EXPECT_EQ(IntAt(assigned, "x"), 2);
+    EXPECT_EQ(assigned.GetAttributeInstanceAt(0)->Compare(clone->GetAttributeInstanceAt(0)), 0);
+}
+
+TEST(InstanceCompare, ByCountThenMemberByMember)
+{
+    BuiltInTypes builtIn;
+    Template one("One", 1), two("Two", 1);
+    Member(one, "a", &builtIn.mInt32);
+    Member(two, "a", &builtIn.mInt32);
+    Member(two, "b", &builtIn.mInt32);
+    Instance small(&one), large(&two), other(&two);
+    EXPECT_EQ(small.Compare(&large), -1);
+    EXPECT_EQ(large.Compare(&small), 1);
+    SetIntAt(other, "b", 4);
+    EXPECT_EQ(large.Compare(&other), -1);
+    const BoolValue flag(&builtIn.mBool);
+    EXPECT_THROW(large.Compare(&flag), BadTypeException);
+}
+
+TEST(AttributeInstanceCompare, ByTypeNamesThenByValues)
+{
+    BuiltInTypes builtIn;
+    Template type("T", 1);
+    AttributeProperty* a = Member(type, "a", &builtIn.mInt32);
+    AttributeInstance first(nullptr, a), second(nullptr, a);
+    second.SetValue(new NumericValue<short>(&builtIn.mInt16));
+    EXPECT_EQ(first.Compare(&second), 1); // "INT32" after "INT16"
+    EXPECT_EQ(second.Compare(&first), -1);
+    AttributeInstance third(nullptr, a);
+    dynamic_cast<INumericValue<int>*>(third.GetValue())->SetValue(1);
+    EXPECT_EQ(first.Compare(&third), -1);
+}
+
+TEST(FunctionValueEnds, AreMadeFromTheDeclaredTypesAndReachedByName)
+{
+    BuiltInTypes builtIn;
+    Template argument("Argument", 1);
+    Member(argument, "a", &builtIn.mInt32);
+    Function function("F");
+    function.SetInputType(&argument);
+    function.SetOutputType(&builtIn.mInt32);
+    Member(function, "input", &builtIn.mBool);
+
+    const std::unique_ptr<IFunctionValue> value(function.NewValue());
+    EXPECT_EQ(value->GetType(), &function);
+    ASSERT_NE(value->GetInput(), nullptr);
+    EXPECT_EQ(value->Resolve(PropertyPath("input")), value->GetInput());
+    EXPECT_EQ(value->Resolve(PropertyPath("input.a")), value->GetInput()->Resolve(PropertyPath("a")));
+    EXPECT_EQ(value->Resolve(PropertyPath("output")), value->GetOutput());
+    EXPECT_EQ(value->GetSize(), 1u + 4u + 4u);
+
+    const std::unique_ptr<IValue> other(function.NewValue(&builtIn.mBool));
+    EXPECT_EQ(other->GetType(), nullptr);
+}
+
+TEST(FunctionValueEnds, RefuseValuesOfOtherTypes)
+{
+    BuiltInTypes builtIn;
+    Function function("F");
+    function.SetInputType(&builtIn.mInt32);
+    FunctionValue value(&function);
+    IValue* input = value.GetInput();
+
+    const std::unique_ptr<IValue> wrong(builtIn.mInt16.NewValue());
+    EXPECT_THROW(value.SetInput(wrong.get()), IncompatibleValueException);
+    EXPECT_EQ(value.GetInput(), input);
+    value.SetInput(nullptr);
+    EXPECT_EQ(value.GetInput(), nullptr);
+    EXPECT_EQ(value.Resolve(PropertyPath("input")), nullptr);
+
+    // Without a declared output any value fits.
+    value.SetOutput(builtIn.mString.NewValue());
+    EXPECT_NE(value.GetOutput(), nullptr);
+    const FunctionValue copy(value);
+    EXPECT_NE(copy.GetOutput(), value.GetOutput());
+    EXPECT_EQ(copy.GetOutput()->Compare(value.GetOutput()), 0);
+}
+
+std::unique_ptr<RelationValue> Link(const Relation& relation, const ReferenceType& type, const char* source,
+                                    const char* target)
+{
+    auto value = std::make_unique<RelationValue>(&relation);
+    for (const auto& [end, path] : {std::pair{true, source}, std::pair{false, target}})
+        if (path)
+        {
+            auto* reference = new ReferenceValue(&type);
+            reference->SetName(path);
+            end ? value->SetSource(reference) : value->SetTarget(reference);
+        }
+    return value;
+}
+
+TEST(RelationValueEnds, CompareBySourceThenByTarget)
+{
+    BuiltInTypes builtIn;
+    const Relation relation("Owns");
+    const ReferenceType type("INT32*", &builtIn.mInt32);
+    EXPECT_EQ(Link(relation, type, "a", "b")->Compare(Link(relation, type, "a", "c").get()), -1);
+    EXPECT_EQ(Link(relation, type, "b", "a")->Compare(Link(relation, type, "a", "z").get()), 1);
+    EXPECT_EQ(Link(relation, type, "a", "b")->Compare(Link(relation, type, "a", "b").get()), 0);
+    EXPECT_EQ(Link(relation, type, nullptr, "b")->Compare(Link(relation, type, "a", "b").get()), -1);
+    EXPECT_EQ(Link(relation, type, "a", "b")->Compare(Link(relation, type, "a", nullptr).get()), 1);
+}
+
+TEST(RelationValueEnds, CopiesAndAssignmentsKeepBothEnds)
+{
+    BuiltInTypes builtIn;
+    Relation relation("Owns");
+    Member(relation, "weight", &builtIn.mInt32);
+    const ReferenceType type("INT32*", &builtIn.mInt32);
+    const auto original = Link(relation, type, "pkg.a", "pkg.b");
+
+    const std::unique_ptr<RelationValue> clone(original->Clone());
+    ASSERT_TRUE(clone->GetSource() && clone->GetTarget());
+    EXPECT_STREQ(clone->GetSource()->GetName(), "pkg.a");
+    EXPECT_STREQ(clone->GetTarget()->GetName(), "pkg.b");
+    EXPECT_NE(clone->GetSource(), original->GetSource());
+
+    RelationValue assigned(&relation);
+    assigned = *original;
+    EXPECT_STREQ(assigned.GetTarget()->GetName(), "pkg.b");
+    EXPECT_EQ(assigned.GetAttributeInstanceCount(), 1u);
+    EXPECT_EQ(assigned.GetType(), &relation);
+
+    IReferenceValue* source = assigned.GetSource();
+    assigned.SetSource(source);
+    EXPECT_EQ(assigned.GetSource(), source);
+    assigned.SetSource(nullptr);
+    EXPECT_EQ(assigned.GetSource(), nullptr);
+}
+
+TEST(RecordValues, ATypeThatIsNoTemplateGivesAnEmptyRecord)
+{
+    BuiltInTypes builtIn;
+    const Instance instance(&builtIn.mInt32);
+    const RelationValue relation(nullptr);
+    EXPECT_EQ(instance.GetAttributeInstanceCount(), 0u);
+    EXPECT_EQ(instance.GetSize(), 0u);
+    EXPECT_EQ(instance.GetType(), nullptr);
+    EXPECT_EQ(relation.GetType(), nullptr);
+    EXPECT_EQ(relation.GetSize(), 0u);
+}
+
+TEST(RecordValues, OutliveTheTemplateTheyWereMadeFrom)
+{
+    BuiltInTypes builtIn;
+    auto point = std::make_unique<Template>("Point", 1);
+    Member(*point, "x", &builtIn.mInt32);
+    Instance value(point.get());
+    point.reset();
+    EXPECT_EQ(value.GetType(), nullptr);
+    ASSERT_EQ(value.GetAttributeInstanceCount(), 1u);
+    EXPECT_STREQ(value.GetAttributeInstanceAt(0)->GetName(), "Point.x");
+    dynamic_cast<INumericValue<int>&>(*value.GetAttributeInstance("Point.x")->GetValue()).SetValue(5);
+
+    const std::unique_ptr<Instance> copy(value.Clone());
+    EXPECT_EQ(
+        dynamic_cast<INumericValue<int>&>(*copy->GetAttributeInstance("Point.x")->GetValue()).GetValue(), 5);
+}
+
+TEST(InstanceCopies, KeepTheirSlotsWhenTheTemplateChangedSince)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1);
+    Member(point, "x", &builtIn.mInt32);
+    Instance value(&point);
+    SetIntAt(value, "x", 5);
+    Member(point, "a", &builtIn.mInt32);
+
+    const std::unique_ptr<Instance> copy(value.Clone());
+    EXPECT_EQ(AttributeNames(*copy), (std::vector<std::string>{"Point.x"}));
+    EXPECT_EQ(IntAt(*copy, "x"), 5);
+    EXPECT_EQ(copy->GetAttributeInstanceAt(0)->GetProperty(), value.GetAttributeInstanceAt(0)->GetProperty());
+}
+
+} // namespace
+} // namespace QuorAssets2009
