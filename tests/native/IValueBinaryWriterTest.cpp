@@ -90,12 +90,37 @@ TEST(IValueBinaryWriter, RefusesWhatDoesNotFitAndCanBeUsedAgain)
     const std::unique_ptr<IInstance> loop(node.NewValue());
     loop->GetAttributeInstance("next")->SetValue(new FixedReference(&toNode, loop.get()));
 
+    Chain longChain(100000);
+    ArrayType shorts("INT16[]", &builtIn.mInt16, 0);
+    const HugeArray huge(&shorts);
+
     IValueBinaryWriter writer;
     EXPECT_THROW(writer.Write(&wrong), BinaryWriterException);
+    EXPECT_THROW(writer.Write(longChain.mNodes[0].get()), BinaryWriterException);
     EXPECT_THROW(writer.Write(loop.get()), BinaryWriterException);
+    EXPECT_THROW(writer.Write(&huge), BinaryWriterException);
     EXPECT_THROW(writer.Write(nullptr), BinaryWriterException);
     const unsigned long long start = writer.GetBytesWritten();
     EXPECT_EQ(writer.Write(Number(builtIn.mInt32, 1).get()), start);
+}
+
+TEST(IValueBinaryWriter, CopyOfAnOwningWriterHasAStoreOfItsOwn)
+{
+    BuiltInTypes builtIn;
+    IValueBinaryWriter writer;
+    writer.Write(Number(builtIn.mInt32, 1).get());
+    IValueBinaryWriter copy(writer);
+    copy.Write(Number(builtIn.mInt32, 2).get());
+    EXPECT_EQ(StoreOf(writer), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(StoreOf(copy), (Bytes{1, 0, 0, 0, 2, 0, 0, 0}));
+
+    BasicBinaryStrategy strategy(true);
+    IValueBinaryWriter borrowing(&strategy, false);
+    borrowing.Write(Number(builtIn.mInt32, 1).get());
+    EXPECT_EQ(BytesOf(strategy.GetStream(), strategy.GetStreamLength()), (Bytes{0, 0, 0, 1}));
+    const std::unique_ptr<IValueBinaryWriter> clone(borrowing.Clone());
+    clone->Write(Number(builtIn.mInt32, 1).get());
+    EXPECT_EQ(StoreOf(*clone), (Bytes{1, 0, 0, 0}));
 }
 
 TEST(BasicBinaryStrategy, PadsInsideTheTopWindowAndWritesNothingOutsideIt)

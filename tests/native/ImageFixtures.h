@@ -5,12 +5,14 @@
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -72,6 +74,34 @@ void Set(IInstance& record, const char* name, T value)
     else
         dynamic_cast<INumericValue<T>*>(record.GetAttributeInstance(name)->GetValue())->SetValue(value);
 }
+
+/// An array that claims more elements than 32 bits can count.
+class HugeArray : public ArrayValue
+{
+public:
+    using ArrayValue::ArrayValue;
+    std::size_t GetDimension() const override { return std::size_t(1) << 32; }
+};
+
+/// Records of a template `Node` {INT32 value; Node* next}, each leading to the next.
+struct Chain
+{
+    explicit Chain(std::size_t length) : mNode("Node", 1), mToNode("Node*", &mNode)
+    {
+        mNode.AddProperty(NewMember("value", &mBuiltIn.mInt32), -1);
+        mNode.AddProperty(NewMember("next", &mToNode), -1);
+        for (std::size_t index = 0; index < length; ++index)
+            mNodes.emplace_back(mNode.NewValue());
+        for (std::size_t index = 0; index + 1 < length; ++index)
+            mNodes[index]->GetAttributeInstance("next")->SetValue(
+                new FixedReference(&mToNode, mNodes[index + 1].get()));
+    }
+
+    BuiltInTypes mBuiltIn;
+    Template mNode;
+    ReferenceType mToNode;
+    std::vector<std::unique_ptr<IInstance>> mNodes;
+};
 
 using Bytes = std::vector<unsigned char>;
 

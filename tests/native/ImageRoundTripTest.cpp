@@ -144,7 +144,7 @@ private:
     std::string Name(const char* kind)
     {
         std::string name(kind);
-        name += std::to_string(mTypes.size());
+        name += std::to_string(++mNames);
         return name;
     }
 
@@ -205,11 +205,16 @@ private:
         {
             const auto* property =
                 dynamic_cast<const AttributeProperty*>(inherited[Below(inherited.GetCount())]);
-            made->AddProperty(NewMember<PropertyOverride>(property->GetName(), property->GetType()), -1);
+            Add(*made, NewMember<PropertyOverride>(property->GetName(), property->GetType()));
         }
         for (std::size_t count = 1 + Below(5); count != 0; --count)
-            made->AddProperty(NewMember(Name("m").c_str(), AnyType(true, hasReference)), -1);
+            Add(*made, NewMember(Name("m").c_str(), AnyType(true, hasReference)));
         mTemplates.push_back({made, hasReference});
+    }
+
+    static void Add(Template& made, Property* property)
+    {
+        ASSERT_TRUE(made.AddProperty(property, -1)) << property->GetName();
     }
 
     IValue* NewTarget(const ReferenceType& type, int depth)
@@ -247,6 +252,7 @@ private:
     }
 
     std::mt19937 mRandom;
+    int mNames = 0;
     BuiltInTypes mBuiltIn;
     std::vector<Type*> mScalars;
     std::vector<Made> mTemplates;

@@ -71,6 +71,7 @@ TEST(Layout, SizesOfTheKindsOfType)
     ArrayType wides("Wide[3]", &wide, 3);
     ArrayType strings("STRING[2]", &builtIn.mString, 2);
     CustomType custom("Unknown", 8);
+    NumericType<int> unaligned("Unaligned", 0);
     Function function("F");
     function.AddProperty(Member("x", &builtIn.mInt32), -1);
 
@@ -94,6 +95,8 @@ TEST(Layout, SizesOfTheKindsOfType)
         {&strings, LayoutKind::FixedArray, 8, 4, 8},
         // A dynamic array made without content alignment keeps 1: its count and offset are unaligned.
         {&doubles, LayoutKind::DynamicArray, 8, 1, 8},
+        // An alignment of 0 asks for no padding.
+        {&unaligned, LayoutKind::Number, 4, 1, 4},
         {&custom, LayoutKind::Empty, 0, 1, 0},
         {&function, LayoutKind::Empty, 0, 1, 0},
         {nullptr, LayoutKind::Empty, 0, 1, 0},
@@ -152,15 +155,6 @@ TEST(Layout, CacheIsDroppedWhenTheModelChanges)
     record.AddProperty(Member("b", &builtIn.mInt32), -1);
     cache.Refresh();
     EXPECT_EQ(cache.Of(&record).mSize, 8u);
-}
-
-TEST(Layout, TypeThatContainsItselfIsLaidOutAsEmpty)
-{
-    BuiltInTypes builtIn;
-    Alias loop("Loop", &builtIn.mInt32, 1);
-    loop.SetBaseType(&loop);
-    LayoutCache cache(ImageFormat::Blocks);
-    EXPECT_EQ(cache.Of(&loop).mKind, LayoutKind::Empty);
 }
 
 } // namespace

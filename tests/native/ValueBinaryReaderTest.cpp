@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -147,6 +148,22 @@ TEST(ValueBinaryReader, RefusesAValueThatDoesNotFitTheImagesLayout)
     value->GetAttributeInstance("a")->SetValue(Number(builtIn.mDouble, 1.0).release());
     const AlignedImage image{1, 0, 0, 0};
     EXPECT_FALSE(ValueBinaryReader().Read(value.get(), image.Data(), nullptr));
+}
+
+TEST(ValueBinaryReader, ReferencesThatLeadTooDeepAreNotFollowed)
+{
+    // Each node's block is followed by the next one's: its value, then the offset 8.
+    Chain chain(100000);
+    std::vector<std::uint32_t> image;
+    for (std::uint32_t index = 0; index < 100000; ++index)
+        image.insert(image.end(), {index, 8});
+    EXPECT_FALSE(ValueBinaryReader().Read(chain.mNodes[0].get(), reinterpret_cast<const char*>(image.data()),
+                                          nullptr));
+
+    Chain shortChain(500);
+    ASSERT_TRUE(ValueBinaryReader().Read(shortChain.mNodes[0].get(),
+                                         reinterpret_cast<const char*>(image.data()), nullptr));
+    EXPECT_EQ(NumberOf<int>(*shortChain.mNodes[499], "value"), 499);
 }
 
 TEST(ValueBinaryReader, CopyKeepsAResolverOfItsOwn)

@@ -186,14 +186,6 @@ TEST(ValueBinaryWriter, OverAlignedAliasIsPaddedOnBothSides)
     EXPECT_EQ(ImageOf(writer), (Bytes{3, 0, 0, 0, CC, CC, CC, CC, 4, CC, CC, CC, CC, CC, CC, CC}));
 }
 
-/// An array that claims more elements than 32 bits can count.
-class HugeArray : public ArrayValue
-{
-public:
-    using ArrayValue::ArrayValue;
-    std::size_t GetDimension() const override { return std::size_t(1) << 32; }
-};
-
 TEST(ValueBinaryWriter, RefusesWhatItCannotLayOutAndLeavesTheImageAsItWas)
 {
     BuiltInTypes builtIn;
@@ -222,26 +214,6 @@ TEST(ValueBinaryWriter, RefusesWhatItCannotLayOutAndLeavesTheImageAsItWas)
     }
     EXPECT_EQ(writer.Write(Number<signed char>(builtIn.mInt8, 2).get(), 0), 2u);
 }
-
-/// Records of a template `Node` {INT32 value; Node* next}, each leading to the next.
-struct Chain
-{
-    explicit Chain(std::size_t length) : mNode("Node", 1), mToNode("Node*", &mNode)
-    {
-        mNode.AddProperty(NewMember("value", &mBuiltIn.mInt32), -1);
-        mNode.AddProperty(NewMember("next", &mToNode), -1);
-        for (std::size_t index = 0; index < length; ++index)
-            mNodes.emplace_back(mNode.NewValue());
-        for (std::size_t index = 0; index + 1 < length; ++index)
-            mNodes[index]->GetAttributeInstance("next")->SetValue(
-                new FixedReference(&mToNode, mNodes[index + 1].get()));
-    }
-
-    BuiltInTypes mBuiltIn;
-    Template mNode;
-    ReferenceType mToNode;
-    std::vector<std::unique_ptr<IInstance>> mNodes;
-};
 
 TEST(ValueBinaryWriter, ReferencesThatLeadBackOrTooDeepAreRefused)
 {

@@ -17,6 +17,7 @@ struct IValueBinaryWriter::Impl
     {
         mStrategy = mOwned.get();
     }
+    /// The strategy and the flag; nothing of a walk.
     Impl(const Impl& other) : Impl(other.mStrategy, other.mBigEndian)
     {
         if (other.mOwned)
@@ -98,26 +99,30 @@ unsigned long long IValueBinaryWriter::Write(const IValue* value)
     Impl& impl = *mImpl;
     if (!value || !impl.mStrategy)
         throw BinaryWriterException();
-    impl.mLayouts.Refresh();
+    // A hook may write while a value is being written; the layouts in use must stay.
+    const std::size_t depth = impl.mChain.GetDepth();
+    if (depth == 0)
+        impl.mLayouts.Refresh();
     const std::size_t pushed = impl.mPushed;
     try
     {
+        if (!impl.mChain.Enter(value))
+            throw BinaryWriterException();
         const Layout& layout = impl.mLayouts.Of(value->GetType());
         const unsigned long long start = impl.mStrategy->Alloc(layout.mSize);
         impl.Push();
-        impl.mChain.Enter(value);
         impl.mExpected.Set(value, layout);
         // The visitor interface walks values that it may change; this one only reads them.
         const_cast<IValue*>(value)->Visit(this);
         impl.Pop();
-        impl.mChain.Clear();
+        impl.mChain.LeaveTo(depth);
         return start;
     }
     catch (...)
     {
         while (impl.mPushed > pushed)
             impl.Pop();
-        impl.mChain.Clear();
+        impl.mChain.LeaveTo(depth);
         throw;
     }
 }

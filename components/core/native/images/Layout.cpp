@@ -129,6 +129,8 @@ public:
             member.mLayout = &mCache.Of(member.mType);
             member.mOffset = RoundUp(position, member.mLayout->mAlignment);
             position = Add(member.mOffset, member.mLayout->mSize);
+            // Aligned at least like its most aligned member, a record keeps its members' places wherever
+            // it stands.
             mLayout.mAlignment = std::max(mLayout.mAlignment, member.mLayout->mAlignment);
             mLayout.mMembers.push_back(std::move(member));
         }
@@ -195,14 +197,6 @@ private:
 const Layout kEmpty;
 
 } // namespace
-
-std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
-{
-    if (alignment <= 1)
-        return 0;
-    const std::uint64_t rest = position % alignment;
-    return rest == 0 ? 0 : static_cast<std::size_t>(alignment - rest);
-}
 
 std::size_t RoundUp(std::size_t position, std::size_t alignment)
 {

@@ -7,6 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+/// \file
+/// Where each value stands in a binary value image. A record is laid out flat: the members of its
+/// inherited properties in the order of `Template::GetInheritedProperties` (parents first, an override in
+/// the place of what it overrides), each at a multiple of its alignment from the record's start. The image
+/// writers, the reader and the header generators all take sizes, alignments and positions from here.
+
 namespace QuorAssets2009
 {
 
@@ -96,7 +102,13 @@ struct Layout
 };
 
 /// The padding that brings `position` to a multiple of `alignment`; none for an alignment of 0 or 1.
-std::size_t PaddingFor(std::uint64_t position, std::size_t alignment);
+inline std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
+{
+    if ((alignment & (alignment - 1)) == 0) // A power of two, or 0.
+        return alignment == 0 ? 0 : static_cast<std::size_t>(-position & (alignment - 1));
+    const std::uint64_t rest = position % alignment;
+    return rest == 0 ? 0 : static_cast<std::size_t>(alignment - rest);
+}
 
 /// `position` rounded up to a multiple of `alignment`, saturating instead of wrapping.
 std::size_t RoundUp(std::size_t position, std::size_t alignment);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace QuorAssets2009
 {
@@ -23,13 +24,14 @@ struct ValueBinaryReader::Impl
     };
 
     explicit Impl(bool swapBytes) : mSwapBytes(swapBytes) {}
+    /// The flag and the resolver; nothing of a walk.
     Impl(const Impl& other)
         : mBlock(other.mBlock), mTop(other.mTop), mResolver(other.mResolver), mSwapBytes(other.mSwapBytes)
     {
         if (other.mOwnedResolver)
         {
-            mOwnedResolver = std::make_unique<BasicBinaryOffsetResolver>(*other.mOwnedResolver);
-            mResolver = mOwnedResolver.get();
+            mOwnedResolver.emplace(*other.mOwnedResolver);
+            mResolver = &*mOwnedResolver;
         }
     }
 
@@ -37,7 +39,7 @@ struct ValueBinaryReader::Impl
     /// The data given to `Read`.
     const char* mTop = nullptr;
     const IBinaryOffsetResolver* mResolver = nullptr;
-    std::unique_ptr<BasicBinaryOffsetResolver> mOwnedResolver;
+    std::optional<BasicBinaryOffsetResolver> mOwnedResolver;
     bool mSwapBytes;
 
     LayoutCache mLayouts{ImageFormat::Blocks};
@@ -104,8 +106,7 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
     impl.mResolver = resolver;
     if (!resolver)
     {
-        impl.mOwnedResolver = std::make_unique<BasicBinaryOffsetResolver>(data);
-        impl.mResolver = impl.mOwnedResolver.get();
+        impl.mResolver = &impl.mOwnedResolver.emplace(data);
     }
     impl.mBlock = {data, 0, true};
     impl.mTop = data;
@@ -113,11 +114,11 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
         return false;
 
     impl.mLayouts.Refresh();
-    impl.mChain.Clear();
+    impl.mChain.LeaveTo(0);
     impl.mChain.Enter(value);
     impl.mExpected.Set(value, impl.mLayouts.Of(value->GetType()));
     const bool read = value->Visit(this);
-    impl.mChain.Clear();
+    impl.mChain.LeaveTo(0);
     return read;
 }
 

@@ -62,6 +62,7 @@ private:
     {
         mData = std::unique_ptr<char[], Release>(
             static_cast<char*>(::operator new[](capacity, std::align_val_t(alignment))), Release{alignment});
+        std::memset(mData.get(), kUnwritten, capacity);
         mCapacity = capacity;
         mAlignment = alignment;
     }
@@ -93,6 +94,11 @@ struct ValueBinaryWriter::Impl
     };
 
     explicit Impl(bool flag) : mFlag(flag) {}
+    /// The image and the flag; nothing of a walk.
+    Impl(const Impl& other)
+        : mFlag(other.mFlag), mBuffer(other.mBuffer), mBlock(other.mBlock), mEnd(other.mEnd)
+    {
+    }
 
     bool mFlag;
     ImageBuffer mBuffer;
@@ -194,28 +200,32 @@ unsigned long long ValueBinaryWriter::Write(const IValue* value, unsigned long l
     Impl& impl = *mImpl;
     if (!value)
         throw BinaryWriterException();
-    impl.mLayouts.Refresh();
+    // A hook may write while a value is being written; the layouts in use must stay.
+    const std::size_t depth = impl.mChain.GetDepth();
+    if (depth == 0)
+        impl.mLayouts.Refresh();
     const Impl::Block saved = impl.mBlock;
     const std::uint64_t savedEnd = impl.mEnd;
     try
     {
+        if (!impl.mChain.Enter(value))
+            throw BinaryWriterException();
         const Layout& layout = impl.mLayouts.Of(value->GetType());
         impl.mBuffer.RequireAlignment(layout.mAlignment);
         const std::uint64_t start = impl.mEnd;
         impl.Open(start, PaddingFor(start, layout.mAlignment) + layout.mSize, base);
-        impl.mChain.Enter(value);
         impl.mExpected.Set(value, layout);
         // The visitor interface walks values that it may change; this one only reads them.
         const_cast<IValue*>(value)->Visit(this);
-        impl.mChain.Clear();
     }
     catch (...)
     {
-        impl.mChain.Clear();
+        impl.mChain.LeaveTo(depth);
         impl.mBlock = saved;
         impl.mEnd = savedEnd;
         throw;
     }
+    impl.mChain.LeaveTo(depth);
     impl.mBlock = saved;
     return impl.mEnd;
 }

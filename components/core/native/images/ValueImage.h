@@ -38,7 +38,9 @@ public:
         return true;
     }
     void Leave() { mValues.pop_back(); }
-    void Clear() { mValues.clear(); }
+    std::size_t GetDepth() const { return mValues.size(); }
+    /// Leaves every value entered after the chain had `depth` values.
+    void LeaveTo(std::size_t depth) { mValues.resize(std::min(depth, mValues.size())); }
 
 private:
     std::vector<const IValue*> mValues;
@@ -57,21 +59,26 @@ public:
     /// The layout of `value`, when it is one of `kind`; otherwise null.
     const Layout* Take(const IValue* value, LayoutCache& layouts, LayoutKind kind)
     {
-        const Layout* layout = mValue == value ? mLayout : &layouts.Of(value->GetType());
-        mValue = nullptr;
-        return layout->mKind == kind ? layout : nullptr;
+        const Layout& layout = Lookup(value, layouts);
+        return layout.mKind == kind ? &layout : nullptr;
     }
 
     /// As `Take`, for an array of either kind.
     const Layout* TakeArray(const IValue* value, LayoutCache& layouts)
     {
-        const Layout* layout = mValue == value ? mLayout : &layouts.Of(value->GetType());
-        mValue = nullptr;
-        return layout->mKind == LayoutKind::FixedArray || layout->mKind == LayoutKind::DynamicArray ? layout
-                                                                                                    : nullptr;
+        const Layout& layout = Lookup(value, layouts);
+        const bool array = layout.mKind == LayoutKind::FixedArray || layout.mKind == LayoutKind::DynamicArray;
+        return array ? &layout : nullptr;
     }
 
 private:
+    const Layout& Lookup(const IValue* value, LayoutCache& layouts)
+    {
+        const Layout& layout = mValue == value ? *mLayout : layouts.Of(value->GetType());
+        mValue = nullptr;
+        return layout;
+    }
+
     const IValue* mValue = nullptr;
     const Layout* mLayout = nullptr;
 };
