@@ -4,6 +4,8 @@
 #include "native/images/Layout.h"
 #include "native/support/HeaderFixtures.h"
 
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/native/images/ValueBinaryWriter.h>
@@ -62,11 +64,18 @@ void SetVec(IValue* value, float x, float y)
     SetNumber(Slot(vec, "y"), y);
 }
 
-/// A Kinds record with every member that an image holds set; the references stay unresolved.
+/// A Kinds record with every member that an image holds set. Its reference `next` and the first of its
+/// `links` name the asset "items.first", a Node whose id is 77; the others stay unresolved.
 std::unique_ptr<IInstance> NewKinds(HeaderFixtures& fixtures)
 {
+    IInstance* node = fixtures.mNode->NewValue();
+    SetNumber(Slot(node, "id"), 77);
+    EXPECT_TRUE(fixtures.registry.GetAssetManager()->AddAsset(new Asset("items.first", node)));
+
     std::unique_ptr<IInstance> kinds(fixtures.mKinds->NewValue());
     IInstance* k = kinds.get();
+    dynamic_cast<IReferenceValue&>(*Slot(k, "next")).SetName("items.first");
+    dynamic_cast<IReferenceValue&>(*Element(ArrayOf(Slot(k, "links")), 0)).SetName("items.first");
     dynamic_cast<IBoolValue&>(*Slot(k, "alive")).SetValue(true);
     SetNumber<signed char>(Slot(k, "i8"), -5);
     SetNumber<unsigned char>(Slot(k, "u8"), 200);
@@ -148,7 +157,7 @@ void ExpectInlineMembers(const Kinds& k)
     EXPECT_EQ(static_cast<unsigned>(k.GetPathCount()), 2u);
     EXPECT_EQ(k.GetGridAt(2)[1], 21);
     EXPECT_EQ(k.GetGridAt(0)[0], 0);
-    EXPECT_EQ(k.GetLinksAt(1), 0u); // unresolved references are offsets of 0
+    EXPECT_EQ(k.GetLinksAt(1), 0u); // an unresolved reference is an offset of 0
     EXPECT_EQ(static_cast<unsigned>(k.GetTagsCount()), 2u);
     EXPECT_EQ(k.GetTripleAt(2), 102.0f);
     EXPECT_TRUE(k.GetBitsAt(1));
@@ -169,7 +178,12 @@ TEST_F(HeaderCompiledTest, OffsetStyleClassesLieOverTheImage)
     EXPECT_EQ(k.GetValues()[2], 13);
     EXPECT_EQ(k.GetPathAt(1)->GetX(), 8.0f);
     EXPECT_EQ(k.GetPathAt(1)->GetY(), 8.0f);
-    EXPECT_EQ(k.GetNext(), nullptr);
+    ASSERT_NE(k.GetNext(), nullptr);
+    EXPECT_EQ(k.GetNext()->GetId(), 77);
+    // Each reference stores its own copy of the target.
+    EXPECT_EQ(reinterpret_cast<const layout::fx::Node*>(reinterpret_cast<const char*>(&k) + k.GetLinksAt(0))
+                  ->GetId(),
+              77);
     EXPECT_EQ(k.GetPeer(), nullptr);
     // The strings of a dynamic array are measured from the start of its data.
     const char* tags = reinterpret_cast<const char*>(k.GetTags());
@@ -184,7 +198,9 @@ TEST_F(HeaderCompiledTest, ContextStyleReachesTheSameBytesThroughTheBlock)
     EXPECT_STREQ(k.GetName(block), "kinds");
     EXPECT_EQ(*k.GetValuesAt(block, 1), 3);
     EXPECT_EQ(k.GetPathAt(block, 0)->GetX(), 7.0f);
-    EXPECT_EQ(k.GetNext(block), nullptr);
+    ASSERT_NE(k.GetNext(block), nullptr);
+    EXPECT_EQ(k.GetNext(block)->GetId(), 77);
+    EXPECT_EQ(k.GetPeer(block), nullptr);
     const kelvo::shared::EvaluationContext tags{
         const_cast<char*>(reinterpret_cast<const char*>(k.GetTags(block)))};
     EXPECT_STREQ(kelvo::shared::GetOffset(tags, *k.GetTagsAt(block, 0)), "alpha");

@@ -49,7 +49,7 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
     Template* newer = registry.CreateTemplateVersion(name(fx, "Old").c_str(), 2);
     AddMember(newer, "b", Get("DOUBLE"));
 
-    Template* node = Record(name(fx, "Node").c_str(), kindsFile, {{"id", Get("INT32")}});
+    Template* node = mNode = Record(name(fx, "Node").c_str(), kindsFile, {{"id", Get("INT32")}});
     Template* peer = Record(name(peerPackage, "Peer").c_str(), peerFile, {{"v", Get("INT32")}});
     auto* triple = Add(new Alias(name(fx, "Triple").c_str(), Array(Get("FLOAT"), 3), 1), kindsFile);
     Add(new Alias(name(fx, "Floats").c_str(), Array(Get("FLOAT"), 0), 1), kindsFile);

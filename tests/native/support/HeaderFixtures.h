@@ -28,6 +28,7 @@ public:
     /// The template files, each with the include path of its header.
     std::vector<std::pair<std::string, std::string>> mFiles;
     Template* mKinds = nullptr;
+    Template* mNode = nullptr;
     Template* mBoth = nullptr;
 };
 
