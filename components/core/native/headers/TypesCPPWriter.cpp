@@ -283,8 +283,7 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
                 s.mWriter.WriteLine(("class " + name + ";").c_str());
                 continue;
             }
-            const Vector<String> namespaces =
-                PackageNameToNamespace(IsBuiltIn(target) ? "QUOR_ASSETS_NS" : target->GetPackageName());
+            const Vector<String> namespaces = PackageNameToNamespace(target->GetPackageName());
             std::string line;
             for (const String& segment : namespaces)
                 line += "namespace " + std::string(segment.View()) + " { ";
