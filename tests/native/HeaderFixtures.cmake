@@ -1,7 +1,7 @@
 # The headers generated from the fixtures of native/support/HeaderFixtures.cpp, in all three styles. Each is
 # compiled alone, and the native tests include them to read images and go through wrappers.
 
-add_executable(header_fixture_writer native/support/HeaderFixtures.cpp native/support/WriteHeaderFixtures.cpp)
+add_executable(header_fixture_writer native/support/HeaderFixtures.cpp native/support/HeaderFixtureWriter.cpp)
 target_include_directories(header_fixture_writer PRIVATE . ${PROJECT_SOURCE_DIR}/components/core)
 target_link_libraries(header_fixture_writer PRIVATE quorassetscore2_objects GTest::gtest)
 quor_assets_enable_warnings(header_fixture_writer)
