@@ -1,0 +1,107 @@
+#pragma once
+
+#include "foundation/Messages.h"
+#include "foundation/Text.h"
+
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/xml/Parser.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace QuorAssets2009
+{
+
+/// The name characters of the text readers: ASCII digits, 'A' to 'Z' and the bytes from '_' to 'z'.
+constexpr bool IsNameCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= '_' && c <= 'z');
+}
+
+struct Parser::Impl
+{
+    explicit Impl(IErrorListener* listener) { SetListener(listener); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    virtual ~Impl() = default;
+
+    /// Null gives the parser a listener of its own.
+    void SetListener(IErrorListener* listener)
+    {
+        mOwnedListener.reset(listener ? nullptr : new ErrorManager);
+        mListener = listener ? listener : mOwnedListener.get();
+    }
+
+    /// Starts a document: names it, makes `text` (or, when it is null, the named file) the input and
+    /// rewinds the line counter and the buffer. False when the file cannot be read.
+    bool StartDocument(const char* fileName, const char* text)
+    {
+        mSourceName = ViewOf(fileName);
+        bool loaded = true;
+        if (text)
+            mInput.assign(text);
+        else
+            loaded = LoadFile();
+        mPosition = 0;
+        mLinesCountedTo = 0;
+        mLineCount = 1;
+        mBufferLength = 0;
+        return loaded;
+    }
+
+    /// Makes the whole file named by the source name the input, to be read from its start; the line
+    /// counter goes on from where it stands. False, with an empty input, when the file cannot be read.
+    bool LoadFile();
+
+    /// The line of the character before `mPosition`. Lines are counted only when asked for, and each
+    /// character only once.
+    int LineCount() const
+    {
+        if (mLinesCountedTo < mPosition)
+        {
+            mLineCount += static_cast<int>(
+                std::count(mInput.begin() + mLinesCountedTo, mInput.begin() + mPosition, '\n'));
+            mLinesCountedTo = mPosition;
+        }
+        return mLineCount;
+    }
+
+    /// Appends `c` to the buffer, doubling it when it becomes full, so that a NUL always fits after the
+    /// collected text.
+    void Collect(char c)
+    {
+        mBuffer[mBufferLength++] = c;
+        if (mBufferLength == mBufferCapacity)
+        {
+            auto larger = std::make_unique<char[]>(2 * mBufferCapacity);
+            std::copy_n(mBuffer.get(), mBufferLength, larger.get());
+            mBuffer = std::move(larger);
+            mBufferCapacity *= 2;
+        }
+    }
+
+    std::string_view Collected() const { return {mBuffer.get(), mBufferLength}; }
+
+    std::string mSourceName;
+    /// The whole document. Readers may change it in place: it is theirs until the next document.
+    std::string mInput;
+    std::size_t mPosition = 0; ///< Of the next character to read.
+
+    std::unique_ptr<IErrorListener> mOwnedListener;
+    IErrorListener* mListener = nullptr;
+
+    std::size_t mBufferCapacity = 1024;
+    std::size_t mBufferLength = 0;
+    std::unique_ptr<char[]> mBuffer = std::make_unique<char[]>(mBufferCapacity);
+
+    mutable int mLineCount = 1;
+    mutable std::size_t mLinesCountedTo = 0; ///< The characters before it are counted in `mLineCount`.
+};
+
+/// Translates, formats and reports `message` through `parser`, with its document name and current line.
+void Report(const Parser& parser, const Message& message, MessageArguments arguments = {});
+
+} // namespace QuorAssets2009

@@ -1,0 +1,216 @@
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+#include "xml/ParserImpl.h"
+
+#include <QuorAssets/xml/XMLContextParser.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Reports through the reader's parser; without one the message is dropped.
+void ReportThrough(const XMLContextParser& reader, const Message& message, MessageArguments arguments)
+{
+    if (const XMLParser* parser = reader.GetParser())
+        Report(*parser, message, arguments);
+}
+
+} // namespace
+
+struct XMLContextParser::Impl
+{
+    XMLContextParser* mParent = nullptr;
+    std::unique_ptr<XMLParser> mOwnedParser;
+    String mElementName;
+    String mComment;
+    String mText;
+    String mSkippedElement;
+    /// A name keeps its entry when unregistered, with a null reader, so that the readers registered
+    /// again for each element cost no allocation.
+    StringMap<XMLContextParser*> mRegistry;
+    bool mKeepRegistered = false;
+    bool mActive = false;
+};
+
+XMLContextParser::XMLContextParser(XMLParser* parser) : mImpl(std::make_unique<Impl>())
+{
+    if (!parser)
+    {
+        mImpl->mOwnedParser = std::make_unique<XMLParser>(nullptr);
+        parser = mImpl->mOwnedParser.get();
+    }
+    SetParser(parser);
+}
+
+XMLContextParser::XMLContextParser(XMLContextParser* parent)
+    : XMLContextParser(parent ? parent->GetParser() : nullptr)
+{
+    mImpl->mParent = parent;
+}
+
+XMLContextParser::~XMLContextParser() = default;
+
+bool XMLContextParser::OnBeginElement(const char* name)
+{
+    if (XMLContextParser* child = Select(name))
+    {
+        if (!child->GetParser())
+            child->SetParser(GetParser());
+        DeActivate();
+        const bool result = child->OnBeginElement(name);
+        child->Activate();
+        return result;
+    }
+    mImpl->mSkippedElement = name;
+    if (XMLParser* parser = GetParser())
+        parser->SkipCurrentElementContent();
+    ReportThrough(*this, Messages::kUnknownTag, {ViewOf(name)});
+    return true;
+}
+
+bool XMLContextParser::OnEndElement(const char* name)
+{
+    if (Select(name))
+        return true;
+    if (XMLContextParser* parent = mImpl->mParent)
+    {
+        const bool result = parent->OnEndElement(name);
+        DeActivate();
+        parent->Activate();
+        return result;
+    }
+    if (mImpl->mElementName.View() == ViewOf(name))
+        return true;
+    ReportThrough(*this, Messages::kClosingTagMismatch, {ViewOf(name), mImpl->mElementName.View()});
+    return false;
+}
+
+bool XMLContextParser::OnComment(const char* text)
+{
+    mImpl->mComment = text;
+    return true;
+}
+
+bool XMLContextParser::OnText(const char* text)
+{
+    mImpl->mText = text;
+    return true;
+}
+
+void XMLContextParser::Activate()
+{
+    if (XMLParser* parser = GetParser())
+        parser->SetXMLListener(this);
+    mImpl->mActive = true;
+}
+
+void XMLContextParser::DeActivate()
+{
+    mImpl->mActive = false;
+}
+
+bool XMLContextParser::IsActive() const
+{
+    return mImpl->mActive;
+}
+
+bool XMLContextParser::Register(const char* name, XMLContextParser* child)
+{
+    const std::string_view key = ViewOf(name);
+    if (auto entry = mImpl->mRegistry.find(key); entry != mImpl->mRegistry.end())
+        entry->second = child;
+    else
+        mImpl->mRegistry.emplace(key, child);
+    return true;
+}
+
+bool XMLContextParser::UnRegister(const char* name)
+{
+    const auto entry = mImpl->mRegistry.find(ViewOf(name));
+    if (entry != mImpl->mRegistry.end() && entry->second)
+        entry->second = nullptr;
+    else
+        ReportThrough(*this, Messages::kNoReaderRegistered, {ViewOf(name)});
+    return true;
+}
+
+XMLContextParser* XMLContextParser::Select(const char* name) const
+{
+    const auto entry = mImpl->mRegistry.find(ViewOf(name));
+    return entry == mImpl->mRegistry.end() ? nullptr : entry->second;
+}
+
+void XMLContextParser::SetKeepRegistered(bool keep)
+{
+    mImpl->mKeepRegistered = keep;
+}
+
+bool XMLContextParser::IsKeepRegistered() const
+{
+    return mImpl->mKeepRegistered;
+}
+
+String& XMLContextParser::GetComment()
+{
+    return mImpl->mComment;
+}
+
+String& XMLContextParser::GetText()
+{
+    return mImpl->mText;
+}
+
+bool XMLContextParser::IsUnknownElementRegistered() const
+{
+    return !mImpl->mSkippedElement.Empty();
+}
+
+bool XMLContextParser::IsUnknownElementRegistered(const char* name)
+{
+    if (mImpl->mSkippedElement.Empty())
+        return false;
+    UnRegisterUnknownElement(name);
+    return true;
+}
+
+void XMLContextParser::RegisterUnknownElement(const char* name)
+{
+    mImpl->mSkippedElement = name;
+    if (XMLParser* parser = GetParser())
+        parser->SkipCurrentElementContent();
+}
+
+bool XMLContextParser::UnRegisterUnknownElement(const char* name)
+{
+    if (mImpl->mSkippedElement.Empty() || mImpl->mSkippedElement.View() != ViewOf(name))
+        return false;
+    mImpl->mSkippedElement.Clear();
+    return true;
+}
+
+XMLContextParser* XMLContextParser::GetParent() const
+{
+    return mImpl->mParent;
+}
+
+const char* XMLContextParser::GetElementName() const
+{
+    return mImpl->mElementName;
+}
+
+void XMLContextParser::SetElementName(const char* name)
+{
+    mImpl->mElementName = name;
+}
+
+void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
+{
+    for (const auto& [name, child] : mImpl->mRegistry)
+        if (child)
+            visit(*child);
+}
+
+} // namespace QuorAssets2009

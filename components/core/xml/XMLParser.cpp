@@ -1,0 +1,477 @@
+#include "foundation/Numbers.h"
+#include "xml/ParserImpl.h"
+
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The document is read in place: names, texts and values are cut out of the input by writing a NUL
+// after them, and entities are decoded where they stand. So the events and the attribute values point
+// into the input, and once the stacks have grown, reading a tag allocates nothing.
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+constexpr std::size_t kMaxDepth = 256;
+
+/// What separates the parts of a tag.
+constexpr bool IsTagSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char* FindByte(char* begin, const char* end, char c)
+{
+    return static_cast<char*>(std::memchr(begin, c, static_cast<std::size_t>(end - begin)));
+}
+
+/// The first "-->" that begins at or after `begin`, or null.
+char* FindCommentEnd(char* begin, const char* end)
+{
+    for (char* gt = FindByte(begin, end, '>'); gt; gt = FindByte(gt + 1, end, '>'))
+        if (gt - begin >= 2 && gt[-1] == '-' && gt[-2] == '-')
+            return gt - 2;
+    return nullptr;
+}
+
+/// Decodes the entities of [begin, end) in place, from left to right, and returns the new end. What
+/// an entity gives is not read again, and an '&' that starts no entity stays. The bytes freed at the
+/// end become blanks, so that the range keeps its line feeds for the line counter.
+char* DecodeEntities(char* begin, char* end)
+{
+    static constexpr struct
+    {
+        std::string_view mName;
+        char mCharacter;
+    } kEntities[] = {{"gt;", '>'}, {"lt;", '<'}, {"apos;", '\''}, {"quot;", '"'}, {"amp;", '&'}};
+
+    char* in = FindByte(begin, end, '&');
+    if (!in)
+        return end;
+    char* out = in;
+    while (in)
+    {
+        ++in; // Over the '&'.
+        const std::string_view rest(in, static_cast<std::size_t>(end - in));
+        char decoded = '&';
+        for (const auto& entity : kEntities)
+            if (rest.starts_with(entity.mName))
+            {
+                decoded = entity.mCharacter;
+                in += entity.mName.size();
+                break;
+            }
+        *out++ = decoded;
+
+        char* next = FindByte(in, end, '&');
+        char* runEnd = next ? next : end;
+        std::memmove(out, in, static_cast<std::size_t>(runEnd - in));
+        out += runEnd - in;
+        in = next;
+    }
+    std::memset(out, ' ', static_cast<std::size_t>(end - out));
+    return out;
+}
+
+struct Attribute
+{
+    std::string_view mName;
+    const char* mValue;
+};
+
+/// A range of `XMLParser::Impl::mAttributes`.
+struct Table
+{
+    std::size_t mBegin = 0;
+    std::size_t mEnd = 0;
+};
+
+struct OpenElement
+{
+    std::size_t mNameBegin; ///< In `XMLParser::Impl::mNames`.
+    std::size_t mNameLength;
+    bool mInstruction; ///< A processing instruction, which needs no end tag.
+};
+
+template <class T>
+constexpr const char* kTypeName = nullptr;
+template <>
+constexpr const char* kTypeName<int> = "int";
+template <>
+constexpr const char* kTypeName<long> = "long";
+template <>
+constexpr const char* kTypeName<float> = "float";
+
+} // namespace
+
+struct XMLParser::Impl : Parser::Impl
+{
+    explicit Impl(IErrorListener* listener) : Parser::Impl(listener)
+    {
+        mOpen.reserve(kMaxDepth);
+        mTables.reserve(kMaxDepth);
+    }
+
+    void ClearStacks()
+    {
+        mNames.clear();
+        mOpen.clear();
+        mAttributes.clear();
+        mTables.clear();
+        mCurrent = {};
+        mSkipDepth = 0;
+    }
+
+    /// Ends a name or text at `at`, which lies before the current position. A line feed there is
+    /// counted first.
+    void Cut(char* at)
+    {
+        if (*at == '\n')
+            LineCount();
+        *at = '\0';
+    }
+
+    std::string_view NameOf(const OpenElement& element) const
+    {
+        return {mNames.data() + element.mNameBegin, element.mNameLength};
+    }
+
+    /// Reads the start tag [tag, tag + length), which may be changed, into `mCurrent`. Returns the
+    /// element's name, cut out of the tag, so followed by a NUL.
+    std::string_view ReadStartTag(const Parser& parser, char* tag, std::size_t length);
+
+    bool Begin(const Parser& parser, const char* name, std::size_t length);
+    bool End(const Parser& parser, const char* name, std::size_t length);
+    /// Reports the innermost element left open, if any: true when there is none.
+    bool CheckAllClosed(const Parser& parser) const;
+
+    const char* Find(std::string_view name) const;
+    template <class T>
+    const char* Find(const Parser& parser, const char* name, T& value) const;
+
+    IXMLListener* mXMLListener = nullptr;
+    std::string mNames; ///< Of the open elements, one after the other.
+    std::vector<OpenElement> mOpen;
+    /// The tables of the open elements, then those of the start tag read last; each table is sorted by
+    /// name.
+    std::vector<Attribute> mAttributes;
+    std::vector<Table> mTables; ///< Of the open elements, innermost last.
+    Table mCurrent;             ///< Of the start tag read last.
+    bool mCurrentIsInstruction = false;
+    std::size_t mSkipDepth = 0;
+};
+
+std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
+{
+    mCurrentIsInstruction = length > 0 && tag[0] == '?';
+    mCurrent.mBegin = mCurrent.mEnd = mTables.empty() ? 0 : mTables.back().mEnd;
+    mAttributes.resize(mCurrent.mBegin);
+
+    std::size_t p = 0;
+    while (p < length && IsNameCharacter(tag[p]))
+        ++p;
+    char* const name = tag;
+    char* const nameEnd = tag + p;
+    ++p; // The character after the name is passed over, whatever it is.
+
+    // The last character never starts an attribute: it is the '/' of an empty-element tag, or ignored.
+    while (p + 1 < length)
+    {
+        while (p < length && IsTagSpace(tag[p]))
+            ++p;
+        const std::size_t nameBegin = p;
+        while (p < length && IsNameCharacter(tag[p]))
+            ++p;
+        if (p == nameBegin)
+            break;
+        const std::string_view attributeName(tag + nameBegin, p - nameBegin);
+
+        while (p < length && IsTagSpace(tag[p]))
+            ++p;
+        if (p == length || tag[p] != '=')
+        {
+            Report(parser, Messages::kMissingEqual);
+            break;
+        }
+        ++p;
+        while (p < length && IsTagSpace(tag[p]))
+            ++p;
+        if (p == length || (tag[p] != '"' && tag[p] != '\''))
+        {
+            Report(parser, Messages::kMissingBeginningQuote);
+            break;
+        }
+        char* const value = tag + p + 1;
+        char* const quote = FindByte(value, tag + length, tag[p]);
+        if (!quote)
+        {
+            Report(parser, Messages::kMissingClosingQuote);
+            break;
+        }
+        *DecodeEntities(value, quote) = '\0';
+        mAttributes.push_back({attributeName, value});
+        p = static_cast<std::size_t>(quote + 1 - tag);
+    }
+    Cut(nameEnd);
+
+    // Sorted by name, and of a repeated name the first, which stands earlier in the input.
+    const auto first = mAttributes.begin() + static_cast<std::ptrdiff_t>(mCurrent.mBegin);
+    std::sort(first, mAttributes.end(), [](const Attribute& a, const Attribute& b) {
+        return a.mName < b.mName || (a.mName == b.mName && a.mName.data() < b.mName.data());
+    });
+    mAttributes.erase(std::unique(first, mAttributes.end(),
+                                  [](const Attribute& a, const Attribute& b) { return a.mName == b.mName; }),
+                      mAttributes.end());
+    mCurrent.mEnd = mAttributes.size();
+    return {name, static_cast<std::size_t>(nameEnd - name)};
+}
+
+bool XMLParser::Impl::Begin(const Parser& parser, const char* name, std::size_t length)
+{
+    if (mOpen.size() == kMaxDepth)
+    {
+        Report(parser, Messages::kNestedTooDeep, {std::to_string(kMaxDepth)});
+        return false;
+    }
+    mOpen.push_back({mNames.size(), length, mCurrentIsInstruction});
+    mNames.append(name, length);
+    mTables.push_back(mCurrent);
+    if (mSkipDepth != 0 || !mXMLListener)
+        return true;
+    return mXMLListener->OnBeginElement(name);
+}
+
+bool XMLParser::Impl::End(const Parser& parser, const char* name, std::size_t length)
+{
+    const std::string_view closing(name, length);
+    if (mOpen.empty())
+    {
+        Report(parser, Messages::kNothingToClose, {closing});
+        return false;
+    }
+    bool deliver = true;
+    if (mSkipDepth == mOpen.size())
+        mSkipDepth = 0; // The skipped element itself ends.
+    else if (mSkipDepth != 0)
+        deliver = false;
+
+    const OpenElement innermost = mOpen.back();
+    if (closing != NameOf(innermost))
+    {
+        Report(parser, Messages::kClosingOtherElement, {closing, NameOf(innermost)});
+        return false;
+    }
+    mOpen.pop_back();
+    mNames.resize(innermost.mNameBegin);
+    // The element's attributes stay readable during its end event.
+    const bool result = deliver && mXMLListener ? mXMLListener->OnEndElement(name) : true;
+    mTables.pop_back();
+    return result;
+}
+
+bool XMLParser::Impl::CheckAllClosed(const Parser& parser) const
+{
+    for (auto element = mOpen.rbegin(); element != mOpen.rend(); ++element)
+        if (!element->mInstruction)
+        {
+            Report(parser, Messages::kElementNotClosed, {NameOf(*element)});
+            return false;
+        }
+    return true;
+}
+
+const char* XMLParser::Impl::Find(std::string_view name) const
+{
+    if (mTables.empty())
+        return nullptr;
+    const auto begin = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mBegin);
+    const auto end = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mEnd);
+    const auto found = std::lower_bound(begin, end, name,
+                                        [](const Attribute& a, std::string_view n) { return a.mName < n; });
+    return found != end && found->mName == name ? found->mValue : nullptr;
+}
+
+template <class T>
+const char* XMLParser::Impl::Find(const Parser& parser, const char* name, T& value) const
+{
+    const char* text = Find(ViewOf(name));
+    if (!text)
+        return nullptr;
+    const std::optional<T> number = ParseNumber<T>(text);
+    if (!number)
+    {
+        Report(parser, Messages::kCannotConvert, {text, kTypeName<T>});
+        return nullptr;
+    }
+    value = *number;
+    return text;
+}
+
+XMLParser::XMLParser(IErrorListener* listener) : Parser(new Impl(listener)) {}
+
+XMLParser::~XMLParser() = default;
+
+XMLParser::Impl& XMLParser::State() const
+{
+    return static_cast<Impl&>(GetImpl());
+}
+
+void XMLParser::SetXMLListener(IXMLListener* listener)
+{
+    State().mXMLListener = listener;
+    if (listener)
+        listener->SetParser(this);
+}
+
+bool XMLParser::Parse(const char* fileName, const char* text)
+{
+    Impl& state = State();
+    state.ClearStacks();
+    if (!state.StartDocument(fileName, text))
+        return false;
+
+    char* const begin = state.mInput.data();
+    char* const end = begin + state.mInput.size();
+    const auto setPosition = [&](const char* position) {
+        state.mPosition = static_cast<std::size_t>(position - begin);
+    };
+
+    char* lt = FindByte(begin, end, '<');
+    if (!lt)
+    {
+        setPosition(end);
+        Report(*this, Messages::kMissingHeader);
+        return false;
+    }
+    char* gt = FindByte(lt + 1, end, '>');
+    setPosition(gt ? gt + 1 : end);
+    const std::string_view header(lt + 1, static_cast<std::size_t>((gt ? gt : end) - (lt + 1)));
+    if (!gt || header.size() < 5 || !EqualIgnoringCase(header.substr(0, 4), "?xml") || !header.ends_with('?'))
+    {
+        Report(*this, Messages::kInvalidHeader);
+        return false;
+    }
+
+    for (char* p = gt + 1;;)
+    {
+        lt = FindByte(p, end, '<');
+        if (!lt)
+        {
+            setPosition(end);
+            return state.CheckAllClosed(*this);
+        }
+        setPosition(lt + 1);
+        if (lt != p)
+        {
+            *DecodeEntities(p, lt) = '\0';
+            if (state.mXMLListener && !state.mXMLListener->OnText(p))
+                return false;
+        }
+
+        char* const tag = lt + 1;
+        const auto reportNoClosingBracket = [&] {
+            setPosition(tag);
+            const int openingLine = state.LineCount();
+            setPosition(end);
+            Report(*this, Messages::kNoClosingBracket, {std::to_string(openingLine)});
+            return false;
+        };
+
+        if (end - tag >= 3 && std::memcmp(tag, "!--", 3) == 0)
+        {
+            char* const commentEnd = FindCommentEnd(tag + 3, end);
+            if (!commentEnd)
+                return reportNoClosingBracket();
+            setPosition(commentEnd + 3);
+            *DecodeEntities(tag + 3, commentEnd) = '\0';
+            if (state.mXMLListener && !state.mXMLListener->OnComment(tag + 3))
+                return false;
+            p = commentEnd + 3;
+            continue;
+        }
+
+        gt = FindByte(tag, end, '>');
+        if (!gt)
+            return reportNoClosingBracket();
+        setPosition(gt + 1);
+        p = gt + 1;
+        const auto length = static_cast<std::size_t>(gt - tag);
+
+        if (length >= 3 && tag[0] == '!')
+            continue; // A declaration.
+        if (length >= 1 && tag[0] == '/')
+        {
+            char* nameEnd = gt;
+            while (nameEnd > tag + 1 && IsTagSpace(nameEnd[-1]))
+                --nameEnd;
+            state.Cut(nameEnd);
+            if (!state.End(*this, tag + 1, static_cast<std::size_t>(nameEnd - (tag + 1))))
+                return false;
+            continue;
+        }
+
+        const bool empty = length >= 1 && tag[length - 1] == '/';
+        const std::string_view name = state.ReadStartTag(*this, tag, length);
+        if (!state.Begin(*this, name.data(), name.size()) ||
+            (empty && !state.End(*this, name.data(), name.size())))
+            return false;
+    }
+}
+
+const char* XMLParser::FindAttribute(const char* name) const
+{
+    return State().Find(ViewOf(name));
+}
+
+const char* XMLParser::FindAttribute(const char* name, int& value) const
+{
+    return State().Find(*this, name, value);
+}
+
+const char* XMLParser::FindAttribute(const char* name, long& value) const
+{
+    return State().Find(*this, name, value);
+}
+
+const char* XMLParser::FindAttribute(const char* name, float& value) const
+{
+    return State().Find(*this, name, value);
+}
+
+bool XMLParser::IsElementName(const char* name) const
+{
+    const Impl& state = State();
+    return !state.mOpen.empty() && state.NameOf(state.mOpen.back()) == ViewOf(name);
+}
+
+void XMLParser::SkipCurrentElementContent()
+{
+    State().mSkipDepth = State().mOpen.size();
+}
+
+bool XMLParser::BeginElement(const char* name)
+{
+    name = name ? name : "";
+    return State().Begin(*this, name, std::strlen(name));
+}
+
+bool XMLParser::EndElement(const char* name)
+{
+    name = name ? name : "";
+    return State().End(*this, name, std::strlen(name));
+}
+
+char* XMLParser::ConvertSpecialChars(char* text)
+{
+    if (text)
+        *DecodeEntities(text, text + std::strlen(text)) = '\0';
+    return text;
+}
+
+} // namespace QuorAssets2009
