@@ -101,6 +101,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     const Layout& image = mImage.Of(record);
     const int declared = record->GetAlignment();
     const std::size_t alignment = declared > 1 ? static_cast<std::size_t>(declared) : 1;
+    plan.mDeclaredAlignment = declared;
 
     std::vector<const ClassPlan*> bases;
     for (std::size_t i = 0; i < record->GetParentCount(); ++i)

@@ -20,6 +20,8 @@ struct ClassPlan
     /// padding of this one, as the image does.
     std::size_t mDataSize = 0;
     std::size_t mAlignment = 1;
+    /// The template's own `GetAlignment`, which its class declares.
+    int mDeclaredAlignment = 0;
     /// True when the natural placement differs from the image's: the class is then packed, and the bytes
     /// before each own member are declared.
     bool mPacked = false;

@@ -1,5 +1,6 @@
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
+#include "native/headers/FileOrder.h"
 #include "native/headers/HeaderDependencies.h"
 #include "native/headers/HeaderText.h"
 #include "native/headers/TypesCPPWriterImpl.h"
@@ -98,91 +99,6 @@ TypesCPPWriter::~TypesCPPWriter() = default;
 namespace
 {
 
-/// The described order: each type goes just before the first type already placed that uses it. Placed
-/// types carry increasing labels, so that the first of a type's users is found among its users alone.
-std::vector<Type*> PlacedOrder(const TypesCPPWriter::Impl& s)
-{
-    std::unordered_map<const Type*, std::vector<const Type*>> users;
-    for (const auto& [user, used] : s.mUses)
-        for (const Type* type : used)
-            users[type].push_back(user);
-
-    struct Placed
-    {
-        Type* mType;
-        std::uint64_t mLabel;
-    };
-    constexpr std::uint64_t kGap = std::uint64_t(1) << 20;
-    std::list<Placed> order;
-    std::unordered_map<const Type*, std::list<Placed>::iterator> where;
-    for (Type* type : s.mFileTypes)
-    {
-        auto position = order.end();
-        if (const auto found = users.find(type); found != users.end())
-            for (const Type* user : found->second)
-                if (const auto placed = where.find(user);
-                    placed != where.end() &&
-                    (position == order.end() || placed->second->mLabel < position->mLabel))
-                    position = placed->second;
-        const auto bounds = [&] {
-            const std::uint64_t before = position == order.begin() ? 0 : std::prev(position)->mLabel;
-            return std::pair(before, position == order.end() ? before + 2 * kGap : position->mLabel);
-        };
-        auto [before, after] = bounds();
-        if (after - before < 2)
-        {
-            std::uint64_t label = 0;
-            for (Placed& placed : order)
-                placed.mLabel = label += kGap;
-            std::tie(before, after) = bounds();
-        }
-        where[type] = order.insert(position, {type, before + (after - before) / 2});
-    }
-    std::vector<Type*> placed;
-    placed.reserve(order.size());
-    for (const Placed& entry : order)
-        placed.push_back(entry.mType);
-    return placed;
-}
-
-/// True when every type of `order` comes after the types whose definition it needs.
-bool DefinesBeforeUse(const TypesCPPWriter::Impl& s, const std::vector<Type*>& order)
-{
-    std::unordered_set<const Type*> defined;
-    for (const Type* type : order)
-    {
-        if (const auto needs = s.mNeeds.find(type); needs != s.mNeeds.end())
-            for (const Type* needed : needs->second)
-                if (needed != type && !defined.contains(needed))
-                    return false;
-        defined.insert(type);
-    }
-    return true;
-}
-
-/// The order in which the file's types are declared: the described one where it defines each type before
-/// its use, else the same order with each type moved behind what it needs.
-std::vector<Type*> DeclarationOrder(const TypesCPPWriter::Impl& s)
-{
-    std::vector<Type*> order = PlacedOrder(s);
-    if (DefinesBeforeUse(s, order))
-        return order;
-    std::vector<Type*> sorted;
-    sorted.reserve(order.size());
-    std::unordered_set<const Type*> placed;
-    const auto place = [&](auto& self, Type* type) -> void {
-        if (!placed.insert(type).second)
-            return;
-        if (const auto needs = s.mNeeds.find(type); needs != s.mNeeds.end())
-            for (Type* needed : needs->second)
-                self(self, needed);
-        sorted.push_back(type);
-    };
-    for (Type* type : order)
-        place(place, type);
-    return sorted;
-}
-
 /// Whether a type of `file`, another file, uses a type of the file being written.
 bool RefersBack(TypesCPPWriter::Impl& s, const char* file)
 {
@@ -209,9 +125,11 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mOut = out;
     s.mFileTypes.clear();
     s.mWritingOrder.clear();
-    s.mUses.clear();
-    s.mNeeds.clear();
     s.mRefersBack.clear();
+    s.mUsed = std::make_unique<HeaderDependencies>(false);
+    s.mComplete = std::make_unique<HeaderDependencies>(true);
+    s.mNeeded.clear();
+    s.mReferredOnly.clear();
     s.mClassLayout = std::make_unique<ClassLayout>(s.mManager->GetRoot());
 
     Vector<Type*> listed;
@@ -232,7 +150,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mWriter.Open(&s.mIncludes);
     for (Type* type : s.mFileTypes)
         WriteInclude(type);
-    s.mWritingOrder = DeclarationOrder(s);
+    s.mWritingOrder = FileOrder(s.mFileTypes).DeclarationOrder();
 
     s.mWriter.Open(out);
     s.mWriter.Write(&s.mIncludes);
@@ -297,34 +215,36 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
 
 bool TypesCPPWriter::WriteInclude(Type* type)
 {
+    // One walk serves all the types of a file: what an earlier type reached has been included then, so
+    // only what is new to this type is looked at, in the order of its own walk.
     Impl& s = *mImpl;
-    HeaderDependencies used(false);
-    HeaderDependencies complete(true);
-    type->Visit(&used);
-    type->Visit(&complete);
-    std::unordered_set<const Type*> needed;
-    for (std::size_t i = 0; i < complete.GetTypeCount(); ++i)
-        needed.insert(complete.GetTypeAt(i));
+    const std::size_t usedBefore = s.mUsed->GetTypeCount();
+    const std::size_t neededBefore = s.mComplete->GetTypeCount();
+    type->Visit(s.mUsed.get());
+    type->Visit(s.mComplete.get());
+    for (std::size_t i = 0; i + neededBefore < s.mComplete->GetTypeCount(); ++i)
+        s.mNeeded.insert(s.mComplete->GetTypeAt(i));
 
-    const std::unordered_set<const Type*>& ofFile = s.mOfFile;
-    std::vector<Type*>& uses = s.mUses[type];
-    std::vector<Type*>& needs = s.mNeeds[type];
-    for (std::size_t i = 0; i < used.GetTypeCount(); ++i)
+    std::vector<Type*> reached;
+    for (std::size_t i = 0; i + usedBefore < s.mUsed->GetTypeCount(); ++i)
+        reached.push_back(s.mUsed->GetTypeAt(i));
+    // A type that an earlier type only referred to may be needed by this one.
+    for (std::size_t i = 0; i + neededBefore < s.mComplete->GetTypeCount(); ++i)
+        if (Type* needed = s.mComplete->GetTypeAt(i); s.mReferredOnly.erase(needed) != 0)
+            reached.push_back(needed);
+    for (Type* u : reached)
     {
-        Type* u = used.GetTypeAt(i);
-        if (ofFile.contains(u))
-        {
-            uses.push_back(u);
-            if (needed.contains(u))
-                needs.push_back(u);
-            continue;
-        }
         const std::string_view file = u->GetFileName();
+        if (file.empty() || s.mOfFile.contains(u) || s.mIncludedFiles.contains(std::string(file)))
+            continue;
         // A file whose records are only referred to is not included when it refers back: its classes
         // are declared ahead instead.
-        if (file.empty() || (!needed.contains(u) && RefersBack(s, u->GetFileName())) ||
-            !s.mIncludedFiles.insert(std::string(file)).second)
+        if (!s.mNeeded.contains(u) && RefersBack(s, u->GetFileName()))
+        {
+            s.mReferredOnly.insert(u);
             continue;
+        }
+        s.mIncludedFiles.emplace(file);
         s.mWriter.WriteInclude(
             AppendElementToPath(s.mIncludeDir.c_str(), FileToInclude(u->GetPackageName(), u->GetFileName())));
     }
@@ -478,12 +398,12 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
     GetTemplateParents(type, bases);
     s.mWriter.Open(s.mOut);
     s.mWriter.NewLine();
-    const int alignment = type->GetAlignment();
-    const std::string prefix =
-        alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
     // Where the compiler would place a member elsewhere than the image, the class is packed and the
     // padding of the image is declared.
     const ClassPlan& plan = s.mClassLayout->Plan(type);
+    const int alignment = plan.mDeclaredAlignment;
+    const std::string prefix =
+        alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
     if (plan.mPacked)
         s.mWriter.Write("#pragma pack(push, 1)\n");
     s.mWriter.OpenClass(DeclaredName(s.mManager, type).c_str(), Description(type).c_str(), bases,

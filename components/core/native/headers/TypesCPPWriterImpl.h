@@ -1,6 +1,7 @@
 #pragma once
 
 #include "native/headers/ClassLayout.h"
+#include "native/headers/HeaderDependencies.h"
 
 #include <QuorAssets/native/headers/CPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
@@ -42,15 +43,17 @@ struct TypesCPPWriter::Impl
     std::vector<Type*> mFileTypes;
     std::unordered_set<const Type*> mOfFile;
     std::vector<Type*> mWritingOrder;
-    /// Per type of the file, the other types of the file that it uses, and those of them whose
-    /// definition its declaration needs (all but records that it only refers to); filled by
-    /// `WriteInclude`.
-    std::unordered_map<const Type*, std::vector<Type*>> mUses;
-    std::unordered_map<const Type*, std::vector<Type*>> mNeeds;
     std::set<std::string> mIncludedFiles;
     /// Per other file: whether its types use the types of the file being written, so that including its
     /// header, which would include this one, must give way to declaring its classes.
     std::unordered_map<std::string, bool> mRefersBack;
+    /// The walks of what the file's types use, and of what they need defined (all but records that are
+    /// only referred to), shared by the types of one file.
+    std::unique_ptr<HeaderDependencies> mUsed;
+    std::unique_ptr<HeaderDependencies> mComplete;
+    std::unordered_set<const Type*> mNeeded;
+    /// Types of other files that were only referred to, whose headers were not included.
+    std::unordered_set<Type*> mReferredOnly;
     std::string mIncludeDir;
     std::string mPackage;
     std::string mProperty;
