@@ -245,6 +245,32 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
     EXPECT_FALSE(registry.RemoveView(&twin));
 }
 
+TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)
+{
+    // Counts the deletions of views and binding sets.
+    static int deleted = 0;
+    struct CountedView : View
+    {
+        using View::View;
+        ~CountedView() override { ++deleted; }
+    };
+    struct CountedSet : BindingSet
+    {
+        using BindingSet::BindingSet;
+        ~CountedSet() override { ++deleted; }
+    };
+
+    Template loose("Loose", 1);
+    {
+        TemplateManager registry;
+        ASSERT_TRUE(registry.AddView(new CountedView("Main", &loose)));
+        ASSERT_TRUE(registry.AddBindingSet(new CountedSet("Keys", &loose)));
+        Template* held = Register(registry, "Held");
+        ASSERT_TRUE(registry.AddView(new CountedView("Main", held)));
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
 TEST(RegistryTest, LevelsOfDetailAreKeptByName)
 {
     TemplateManager registry;

@@ -98,6 +98,11 @@ void TemplateManager::Impl::DeleteContents()
     mTemplates.clear();
     templates.clear();
     mRoot = nullptr;
+    // Views and binding sets may be filed under a template that was never registered.
+    while (!mViews.empty())
+        DeleteAnnotationsOf(mViews.begin()->first);
+    while (!mBindingSets.empty())
+        DeleteAnnotationsOf(mBindingSets.begin()->first);
 
     for (Enumeration* type : mEnumerations)
         delete type;
