@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,35 @@ TEST(RegistryTest, TypesOfAFileComeInTheOrderOfTheirContainers)
     alias->SetFileName("lib/g.template");
     EXPECT_EQ(registry.GetTypesByFileName("lib/f.template", nullptr, false), 4u);
     EXPECT_EQ(registry.GetTypesByFileName("lib/g.template", nullptr, false), 1u);
+}
+
+TEST(RegistryTest, RemovingTheTypesOfABigFileTakesLinearTime)
+{
+    // Each removal asks whether the file still has a type; walking the file's types for that would take
+    // minutes here.
+    constexpr int kCount = 40000;
+    TemplateManager registry;
+    std::vector<Type*> types;
+    types.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "T%06d", i);
+        auto* alias = new Alias(name, registry.GetType("INT32"), 1);
+        ASSERT_TRUE(registry.AddType(alias));
+        alias->SetFileName("big.template");
+        types.push_back(alias);
+    }
+    registry.MarkTemplateFileAsLoaded("big.template");
+    ASSERT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), std::size_t{kCount});
+    const auto start = std::chrono::steady_clock::now();
+    for (auto type = types.rbegin(); type != types.rend(); ++type)
+    {
+        ASSERT_TRUE(registry.RemoveType(*type));
+        delete *type;
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), 0u);
 }
 
 TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)

@@ -28,7 +28,7 @@ bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& 
 template <class T>
 bool Withdraw(KeyedList<T>& list, const T* type, const TemplateManager* manager)
 {
-    return type && type->GetTemplateManager() == manager && list.remove_item(type);
+    return type && type->GetTemplateManager() == manager && list.Withdraw(type);
 }
 
 template <class T>
