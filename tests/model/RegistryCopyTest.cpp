@@ -49,6 +49,7 @@ std::unique_ptr<TemplateManager> MakeSource()
     AddProperty(point, "xyz", coordinates);
     AddProperty(point, "kind", kind);
     AddProperty(point, "odd", new CustomType("Odd", 1));
+    AddProperty(registry->GetRoot(), "tag", registry->GetType("STRING"));
     auto* segment = new Template("geo.Segment", 1);
     EXPECT_TRUE(registry->AddTemplate(segment));
     AddProperty(segment, "from", point);
@@ -103,6 +104,10 @@ TEST(RegistryCopyTest, ACopyOwnsEverythingItsTemplatesUseAndOutlivesItsSource)
     EXPECT_STREQ(point->GetKey(), "geo.Point#2");
     EXPECT_EQ(point->GetParentAt(0), copy->GetTemplateVersion("geo.Base", 1));
     EXPECT_EQ(copy->GetTemplate("geo.Segment")->GetValueSize(), size);
+    const auto* tag = dynamic_cast<AttributeProperty*>(copy->GetRoot()->GetProperty("tag", false));
+    ASSERT_NE(tag, nullptr); // what the root declares
+    EXPECT_EQ(tag->GetType(), copy->GetType("STRING"));
+    EXPECT_EQ(point->GetProperty("tag", true), tag);
     std::unique_ptr<IValue> value(copy->GetTemplate("geo.Segment")->NewValue());
     EXPECT_EQ(value->GetType(), copy->GetTemplate("geo.Segment"));
 

@@ -151,6 +151,14 @@ void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
         copy.Relink(type.get());
     for (const auto& type : templates)
         copy.Relink(type.get());
+    // The copy has a root of its own: what the source's root declares comes over to it.
+    for (std::size_t i = 0; i < source.mRoot->GetPropertyCount(); ++i)
+    {
+        std::unique_ptr<Property> property(source.mRoot->GetPropertyAt(i, false)->Clone());
+        if (mRoot->AddProperty(property.get(), -1))
+            static_cast<void>(property.release());
+    }
+    copy.Relink(mRoot);
 
     for (auto& type : types)
         if (self.AddType(type.get()))
