@@ -43,10 +43,10 @@ public:
     TemplateManager();
     /// An independent copy: clones of every type, enumeration and template of `other`, linked among
     /// themselves and to the copy's own root and built-in types, so that the copy outlives `other`; the
-    /// copy's root declares clones of the properties of `other`'s root. The
-    /// default, minimum and maximum values of the properties, and the values of the enumerations' items,
-    /// are made anew by the copy's types. Levels of detail, views, binding sets, search paths and loaded
-    /// files are not copied. A copy of an attached error manager is owned by the copy.
+    /// copy's root declares clones of the properties of `other`'s root. The default, minimum and maximum
+    /// values of the properties, and the values of the enumerations' items, are made anew by the copy's
+    /// types. Levels of detail, views, binding sets, search paths and loaded files are not copied. A copy
+    /// of an attached error manager is owned by the copy.
     TemplateManager(const TemplateManager& other);
     /// Deletes everything this registry owns, then copies `other` as the copy constructor does.
     TemplateManager& operator=(const TemplateManager& other);
