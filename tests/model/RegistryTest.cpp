@@ -151,6 +151,8 @@ TEST(RegistryTest, RemovingHandsBackAndForgetsAFileWithNothingLeft)
     EXPECT_EQ(registry.GetBindingSetCount(a), 0u);
     EXPECT_FALSE(registry.RemoveTemplate(a));
     EXPECT_EQ(registry.GetTypesByFileName("shapes.template", nullptr, false), 1u);
+    EXPECT_FALSE(registry.RemoveType(registry.GetRoot())); // it stays for the templates yet to come
+    EXPECT_EQ(registry.GetRoot()->GetTemplateManager(), &registry);
 
     // The file counts as loaded while a type of it is registered.
     registry.MarkTemplateFileAsLoaded("shapes.template");

@@ -144,7 +144,8 @@ bool TemplateManager::AddType(Type* type)
 
 bool TemplateManager::RemoveTemplate(Template* type)
 {
-    if (!Withdraw(mImpl->mTemplates, type, this))
+    // The root lives as long as the registry: every template without parents is given it.
+    if (type == mImpl->mRoot || !Withdraw(mImpl->mTemplates, type, this))
         return false;
     mImpl->DeleteAnnotationsOf(type);
     mImpl->Unregister(type);

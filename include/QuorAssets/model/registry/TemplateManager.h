@@ -70,8 +70,9 @@ public:
     bool AddView(View* view);
     bool AddBindingSet(BindingSet* bindingSet);
 
-    /// Each is false when the object is not registered. A type loses its registry; a file that has no
-    /// registered type left no longer counts as loaded.
+    /// Each is false when the object is not registered, and for the root, which lives as long as the
+    /// registry. A type loses its registry; a file that has no registered type left no longer counts as
+    /// loaded.
     bool RemoveTemplate(Template* type);
     bool RemoveEnumeration(Enumeration* type);
     bool RemoveType(Type* type);
