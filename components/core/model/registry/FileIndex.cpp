@@ -37,7 +37,7 @@ const std::unordered_set<Type*>* FileIndex::TypesOf(const std::string& key)
 
     std::vector<Type*> moved;
     for (Type* type : types->second)
-        if (KeyOf(type->GetFileName()) != key)
+        if (!EqualIgnoringCase(type->GetFileName(), key))
             moved.push_back(type);
     for (Type* type : moved)
     {
@@ -49,10 +49,10 @@ const std::unordered_set<Type*>* FileIndex::TypesOf(const std::string& key)
     return left == mTypesByFile.end() ? nullptr : &left->second;
 }
 
-std::size_t FileIndex::CountOf(const std::string& key)
+std::size_t FileIndex::CountOf(const std::string& key) const
 {
-    const auto* types = TypesOf(key);
-    return types ? types->size() : 0;
+    const auto types = mTypesByFile.find(key);
+    return types == mTypesByFile.end() ? 0 : types->second.size();
 }
 
 void FileIndex::File(Type* type, std::string key)

@@ -18,7 +18,8 @@ class Type;
 ///
 /// A type is filed under its file name in lower case, as that name was when the type was filed. A type
 /// does not say when it moves: `Type::SetFileName` stores the new name and then asks for the types of the
-/// file it leaves. So every lookup of a file first files anew those of its types that have moved.
+/// file it leaves. So a lookup of a file's types first files anew those of them that have moved, and
+/// between moves every registered type is filed under its own file: a count needs no such walk.
 class FileIndex
 {
 public:
@@ -27,9 +28,11 @@ public:
 
     void Add(Type* type);
     void Remove(const Type* type);
-    /// The types of the file with that key; null when it has none.
+    /// The types of the file with that key; null when it has none. Those filed under the key that have
+    /// moved to another file are filed anew first.
     const std::unordered_set<Type*>* TypesOf(const std::string& key);
-    std::size_t CountOf(const std::string& key);
+    /// The number of types filed under the key, at once.
+    std::size_t CountOf(const std::string& key) const;
 
 private:
     void File(Type* type, std::string key);
