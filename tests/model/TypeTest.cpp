@@ -147,6 +147,16 @@ TEST(TypeFiles, SearchPathPlacesTheFileInThePackageFolders)
     EXPECT_STREQ(flat.GetFileName(), "/root/flags.template");
 }
 
+TEST(TypeFiles, FileNamesAreStoredNormalised)
+{
+    BoolType type("Flag", 1);
+    type.SetFileName("/no-such-root/./models/sub/../flags.template/");
+    EXPECT_STREQ(type.GetFileName(), "/no-such-root/models/flags.template");
+
+    type.SetSearchPath("/no-such-root/x/../search/");
+    EXPECT_STREQ(type.GetFileName(), "/no-such-root/search/flags.template");
+}
+
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)
 {
     TemplateManager manager;

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 /// \file
-/// What the types ask of the parts of the library around them: the registry that holds them, and the
-/// file-name functions.
+/// What the types ask of the registry that holds them.
 
 namespace QuorAssets2009
 {
@@ -29,17 +25,5 @@ Template* Root(const TemplateManager* manager);
 IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path);
 
 } // namespace Registry
-
-namespace FileNames
-{
-
-/// The one stored form of a file name.
-std::string Normalise(const char* file);
-/// The last element of a path.
-std::string LastElement(const char* path);
-/// `path` with `element` appended.
-std::string Append(std::string_view path, std::string_view element);
-
-} // namespace FileNames
 
 } // namespace QuorAssets2009
