@@ -3,6 +3,7 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,36 @@ TEST(TemplateParents, ParentThatHoldsTheTemplateIsRefused)
     ASSERT_TRUE(holder.AddProperty(Member("nodes", &nodes), -1));
     EXPECT_FALSE(node.AddParent(&holder));
     EXPECT_EQ(node.GetParentCount(), 0u);
+}
+
+/// The check may skip its walk for a type that nothing holds: a type held only through a copy, an
+/// assignment or a function's end must still count as held.
+TEST(TemplateParents, CyclesThroughCopiesAssignmentsAndFunctionEndsAreRefused)
+{
+    Template part("Part", 1);
+    std::unique_ptr<Template> copy;
+    {
+        Template holder("Holder", 1);
+        ASSERT_TRUE(holder.AddProperty(Member("part", &part), -1));
+        copy.reset(holder.Clone());
+    }
+    EXPECT_FALSE(part.AddParent(copy.get()));
+
+    BuiltInTypes builtIn;
+    Template inner("Inner", 1);
+    Alias alias("Alias", &builtIn.mInt8, 1);
+    {
+        const Alias source("Source", &inner, 1);
+        alias = source;
+    }
+    const std::unique_ptr<AttributeProperty> member(Member("alias", &alias));
+    EXPECT_FALSE(inner.AddProperty(member.get(), -1));
+
+    Function call("Call");
+    Template argument("Argument", 1);
+    call.SetOutputType(&argument);
+    EXPECT_FALSE(argument.AddParent(&call));
+    EXPECT_EQ(argument.GetParentCount(), 0u);
 }
 
 TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)

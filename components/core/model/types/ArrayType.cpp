@@ -20,7 +20,7 @@ struct ArrayType::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mContent;
+    PartLink<Type> mContent;
     std::size_t mDimension;
 };
 

@@ -15,8 +15,8 @@ struct Function::Impl : Template::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<const Type> mInput;
-    Link<const Type> mOutput;
+    PartLink<const Type> mInput;
+    PartLink<const Type> mOutput;
 };
 
 Function::Function(const char* name) : Template(new Impl(name, 1)) {}

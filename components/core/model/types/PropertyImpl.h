@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/NamedObjectImpl.h"
+#include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -37,7 +38,7 @@ struct AttributeProperty::Impl : Property::Impl
     }
     Property::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mType;
+    PartLink<Type> mType;
     std::unique_ptr<IValue> mDefault;
     std::unique_ptr<IValue> mMin;
     std::unique_ptr<IValue> mMax;

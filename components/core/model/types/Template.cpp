@@ -18,11 +18,11 @@ namespace
 {
 
 /// Takes the link to `item` out of `links`; false when there is none.
-template <class T>
-bool EraseLink(std::vector<Link<T>>& links, const T* item)
+template <class Links, class T>
+bool EraseLink(Links& links, const T* item)
 {
     const auto found =
-        std::find_if(links.begin(), links.end(), [item](const Link<T>& link) { return link == item; });
+        std::find_if(links.begin(), links.end(), [item](const auto& link) { return link == item; });
     if (found == links.end())
         return false;
     links.erase(found);
