@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -155,6 +156,41 @@ TEST(TypeFiles, FileNamesAreStoredNormalised)
 
     type.SetSearchPath("/no-such-root/x/../search/");
     EXPECT_STREQ(type.GetFileName(), "/no-such-root/search/flags.template");
+}
+
+/// The registry counts the types of each file; a registered type that moves, by either way, is counted
+/// under its new file at once, and thousands of them move without the registry slowing down.
+TEST(TypeFiles, RegisteredTypesThatMoveAreCountedUnderTheirNewFile)
+{
+    TemplateManager registry;
+    auto* first = new BoolType("First", 1);
+    auto* second = new BoolType("Second", 1);
+    ASSERT_TRUE(registry.AddType(first) && registry.AddType(second));
+    first->SetFileName("/no-such-root/a.template");
+    second->SetFileName("/no-such-root/b.template");
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/a.template", nullptr, false), 1u);
+
+    *first = *second;
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/a.template", nullptr, false), 0u);
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/b.template", nullptr, false), 2u);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Template*> many;
+    for (int i = 0; i < 5000; ++i)
+    {
+        std::string name = "T";
+        name += std::to_string(i);
+        many.push_back(registry.CreateTemplate(name.c_str()));
+    }
+    for (Template* type : many)
+        type->SetFileName("/no-such-root/many.template");
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/many.template", nullptr, false), 5000u);
+    for (Template* type : many)
+    {
+        ASSERT_TRUE(registry.RemoveTemplate(type));
+        delete type;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)

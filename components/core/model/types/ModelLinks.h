@@ -17,8 +17,10 @@ namespace Registry
 
 /// Restores the order of the registry's container of `type`'s kind after its key changed.
 void KeyChanged(TemplateManager* manager, Type* type);
-/// Keeps the registry's set of loaded files after a type moved from the file `previous` to `current`.
-void FileChanged(TemplateManager* manager, const char* previous, const char* current);
+/// Keeps the registry's set of loaded files after `type` moved from the file `previous` to `current`.
+void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current);
+/// Files `type` anew under the file name it has now, without touching the set of loaded files.
+void Moved(TemplateManager* manager, Type* type);
 /// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
 /// The value that `path` names among the registry's assets, or null.

@@ -17,15 +17,16 @@ namespace QuorAssets2009
 namespace
 {
 
-/// Takes the link to `item` out of `links`; false when there is none.
+/// Takes the last link to `item` out of `links`; false when there is none. The search starts at the end,
+/// where the most recent links are.
 template <class Links, class T>
 bool EraseLink(Links& links, const T* item)
 {
     const auto found =
-        std::find_if(links.begin(), links.end(), [item](const auto& link) { return link == item; });
-    if (found == links.end())
+        std::find_if(links.rbegin(), links.rend(), [item](const auto& link) { return link == item; });
+    if (found == links.rend())
         return false;
-    links.erase(found);
+    links.erase(std::next(found).base());
     return true;
 }
 
@@ -234,7 +235,8 @@ bool Template::AddParent(Template* parent)
     if (IsChildOf(parent))
         return false;
     impl.mParents.emplace_back(parent);
-    parent->AddChild(this);
+    // Not a child yet, as it was no parent: the root may have thousands of children to search.
+    ImplOf(*parent).mChildren.emplace_back(this);
     ModelChange::Note();
     return true;
 }

@@ -66,7 +66,13 @@ Type& Type::operator=(const Type& other)
     if (this != &other)
     {
         NamedObject::operator=(other);
-        ImplOf(*this).AssignTypeFields(ImplOf(other));
+        Impl& impl = ImplOf(*this);
+        TemplateManager* const registry = impl.mManager;
+        const bool moved = impl.mFileName != ImplOf(other).mFileName;
+        impl.AssignTypeFields(ImplOf(other));
+        // The registry that holds this type files it by its file name.
+        if (registry && moved)
+            Registry::Moved(registry, this);
     }
     return *this;
 }
@@ -148,7 +154,7 @@ void Type::SetFileName(const char* file)
     Impl& impl = ImplOf(*this);
     const std::string previous = std::exchange(impl.mFileName, std::string(MakeFileName(file).View()));
     if (impl.mManager)
-        Registry::FileChanged(impl.mManager, previous.c_str(), impl.mFileName.c_str());
+        Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
 }
 
 void Type::SetAlignment(int alignment)
