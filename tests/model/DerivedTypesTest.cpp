@@ -270,6 +270,17 @@ TEST(ReferenceTypeKind, TakesNoRoomAndKeepsItsReferencedTypeInCopies)
     EXPECT_FALSE(toInt.UsesType(&builtIn.mInt32, nullptr));
 }
 
+TEST(ReferenceTypeKind, ReferencesInALoopCompareWithoutEnd)
+{
+    ReferenceType first("First", nullptr), second("Second", &first);
+    first.SetReferencedType(&second);
+    ReferenceType self("Self", nullptr);
+    self.SetReferencedType(&self);
+    EXPECT_FALSE(first.IsA(&self));
+    EXPECT_FALSE(self.IsA(&first));
+    EXPECT_TRUE(first.IsA(&first));
+}
+
 TEST(CustomTypeKind, HasNoValuesAndNoSize)
 {
     const CustomType custom("Unknown", 1);
