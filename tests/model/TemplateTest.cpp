@@ -376,6 +376,28 @@ TEST(TemplateParents, CyclesThroughCopiesAssignmentsAndFunctionEndsAreRefused)
     EXPECT_EQ(argument.GetParentCount(), 0u);
 }
 
+TEST(TemplateProperties, TypeThatWouldHoldALaterVersionListingThePropertyIsRefused)
+{
+    BuiltInTypes builtIn;
+    Template first("T", 1), later("T", 1);
+    later.SetVersion(2);
+    AttributeProperty* shared = Member("shared", &builtIn.mInt32);
+    ASSERT_TRUE(first.AddProperty(shared, -1));
+    ASSERT_TRUE(later.AddProperty(shared, -1));
+    ASSERT_EQ(shared->GetTemplate(), &first);
+
+    const ArrayType laters("T[2]", &later, 2);
+    EXPECT_FALSE(shared->SetType(&later));
+    EXPECT_FALSE(shared->SetType(const_cast<ArrayType*>(&laters)));
+    EXPECT_EQ(shared->GetType(), &builtIn.mInt32);
+
+    // Once the later version hands it back, it holds nothing of the property's type.
+    ASSERT_TRUE(later.RemoveProperty(shared));
+    const std::unique_ptr<AttributeProperty> returned(shared);
+    EXPECT_TRUE(shared->SetType(&later));
+    EXPECT_EQ(first.GetValueSize(), later.GetValueSize());
+}
+
 TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)
 {
     Template type("T", 1);

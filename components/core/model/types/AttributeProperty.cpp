@@ -6,6 +6,8 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/AttributeInstance.h>
 
+#include <algorithm>
+
 namespace QuorAssets2009
 {
 
@@ -102,7 +104,10 @@ Type* AttributeProperty::GetType() const
 
 bool AttributeProperty::SetType(Type* type)
 {
-    if (const Template* owner = GetTemplate(); owner && HoldsByValue(type, owner))
+    // Every template that lists the property, its owner or a later version, holds a value of the type.
+    const Impl& impl = ImplOf(*this);
+    const auto holdsLister = [type](const Template* lister) { return lister && HoldsByValue(type, lister); };
+    if (holdsLister(GetTemplate()) || std::any_of(impl.mListers.begin(), impl.mListers.end(), holdsLister))
         return false;
     ImplOf(*this).mType = LinkTo(type);
     return true;

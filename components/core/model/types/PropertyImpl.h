@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -25,6 +26,8 @@ struct Property::Impl : NamedObject::Impl
 
     std::string mFullName;
     Link<Template> mTemplate;
+    /// The templates whose declarations list the property, once per listing; a copy is listed nowhere.
+    std::vector<Link<Template>> mListers;
 };
 
 struct AttributeProperty::Impl : Property::Impl

@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
+#include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -336,6 +337,7 @@ bool Template::AddProperty(Property* property, int index)
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
+    ImplOf(*property).mListers.emplace_back(this);
     Anchor::Share(*property);
     ModelChange::Note();
     return true;
@@ -348,6 +350,7 @@ bool Template::RemoveProperty(Property* property)
     if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
+    EraseLink(ImplOf(*property).mListers, this);
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
@@ -390,6 +393,9 @@ void Template::DeleteAllProperties()
     impl.mPropertiesByName.Clear();
     // Each property that no other template lists goes with its last link.
     std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
+    for (Property* property : properties)
+        if (property)
+            EraseLink(ImplOf(*property).mListers, this);
     while (!properties.empty())
         properties.pop_back();
     ModelChange::Note();
