@@ -398,6 +398,40 @@ TEST(TemplateProperties, TypeThatWouldHoldALaterVersionListingThePropertyIsRefus
     EXPECT_EQ(first.GetValueSize(), later.GetValueSize());
 }
 
+/// An assignment takes each link that a setter would take, and refuses those that would close a loop.
+TEST(TemplateParents, AssignmentsDoNotCloseLoopsOfValues)
+{
+    BuiltInTypes builtIn;
+    Alias first("First", &builtIn.mInt8, 1);
+    ArrayType firsts("Firsts", &first, 2);
+    first = Alias("Source", &firsts, 1);
+    EXPECT_EQ(first.GetBaseType(), &builtIn.mInt8);
+
+    ArrayType numbers("Numbers", &builtIn.mInt32, 2);
+    Alias alias("Alias", &numbers, 1);
+    numbers = ArrayType("Source", &alias, 3);
+    EXPECT_EQ(numbers.GetContentType(), &builtIn.mInt32);
+    EXPECT_EQ(numbers.GetDimension(), 3u);
+
+    Function call("Call");
+    Template holder("Holder", 1);
+    ASSERT_TRUE(holder.AddProperty(Member("call", &call), -1));
+    Function source("Source");
+    source.SetInputType(&holder);
+    source.SetOutputType(&builtIn.mInt8);
+    call = source;
+    EXPECT_EQ(call.GetInputType(), nullptr);
+    EXPECT_EQ(call.GetOutputType(), &builtIn.mInt8);
+
+    Template record("Record", 1);
+    AttributeProperty* member = Member("member", &builtIn.mInt32);
+    ASSERT_TRUE(record.AddProperty(member, -1));
+    const std::unique_ptr<AttributeProperty> other(Member("other", &record));
+    *member = *other;
+    EXPECT_EQ(member->GetType(), &builtIn.mInt32);
+    EXPECT_EQ(record.GetValueSize(), 4u);
+}
+
 TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)
 {
     Template type("T", 1);

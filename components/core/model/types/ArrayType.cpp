@@ -97,7 +97,9 @@ std::size_t ArrayType::GetValueSize() const
 ArrayType& ArrayType::operator=(const ArrayType& other)
 {
     Type::operator=(other);
-    ImplOf(*this).mContent = ImplOf(other).mContent;
+    // A content that would hold this array is refused, as by `SetContentType`.
+    if (!HoldsByValue(other.GetContentType(), this))
+        ImplOf(*this).mContent = ImplOf(other).mContent;
     ImplOf(*this).mDimension = ImplOf(other).mDimension;
     return *this;
 }

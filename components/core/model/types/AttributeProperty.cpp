@@ -11,6 +11,20 @@
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+/// Whether a template that lists `property`, its owner or a later version, would hold itself through a
+/// value of `type`.
+bool HoldsALister(const AttributeProperty& property, const Type* type)
+{
+    const auto& listers = ImplOf(property).mListers;
+    const auto holds = [type](const Template* lister) { return lister && HoldsByValue(type, lister); };
+    return holds(property.GetTemplate()) || std::any_of(listers.begin(), listers.end(), holds);
+}
+
+} // namespace
+
 AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name)) {}
 
 AttributeProperty::AttributeProperty(int version, Impl* impl) : Property(version, impl) {}
@@ -89,7 +103,8 @@ AttributeProperty& AttributeProperty::operator=(const AttributeProperty& other)
         Property::operator=(other);
         Impl& impl = ImplOf(*this);
         const Impl& source = ImplOf(other);
-        impl.mType = source.mType;
+        if (!HoldsALister(*this, source.mType))
+            impl.mType = source.mType;
         impl.mDefault = CloneOf(source.mDefault.get());
         impl.mMin = CloneOf(source.mMin.get());
         impl.mMax = CloneOf(source.mMax.get());
@@ -104,10 +119,7 @@ Type* AttributeProperty::GetType() const
 
 bool AttributeProperty::SetType(Type* type)
 {
-    // Every template that lists the property, its owner or a later version, holds a value of the type.
-    const Impl& impl = ImplOf(*this);
-    const auto holdsLister = [type](const Template* lister) { return lister && HoldsByValue(type, lister); };
-    if (holdsLister(GetTemplate()) || std::any_of(impl.mListers.begin(), impl.mListers.end(), holdsLister))
+    if (HoldsALister(*this, type))
         return false;
     ImplOf(*this).mType = LinkTo(type);
     return true;

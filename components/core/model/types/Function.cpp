@@ -57,8 +57,8 @@ bool Function::Visit(ITypeVisitor* visitor)
 Function& Function::operator=(const Function& other)
 {
     Template::operator=(other);
-    ImplOf(*this).mInput = ImplOf(other).mInput;
-    ImplOf(*this).mOutput = ImplOf(other).mOutput;
+    SetInputType(other.GetInputType());
+    SetOutputType(other.GetOutputType());
     return *this;
 }
 

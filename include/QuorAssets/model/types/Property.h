@@ -83,6 +83,7 @@ public:
     virtual bool IsValueValid(const IValue* value) const;
 
     using Property::operator=;
+    /// Also the type, unless it is one that `SetType` would refuse, and clones of the values.
     AttributeProperty& operator=(const AttributeProperty& other);
 
     Type* GetType() const;
