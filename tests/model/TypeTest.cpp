@@ -133,29 +133,33 @@ TEST(TypeUses, ATypeUsesItselfExceptFromItsOwnFile)
     EXPECT_FALSE(type.UsesType(&builtIn.mInt16, nullptr));
 }
 
-TEST(TypeFiles, SearchPathPlacesTheFileInThePackageFolders)
+TEST(TypeFiles, NamesAreNormalisedAndSearchPathsPlaceThemInThePackageFolders)
 {
-    Template type("geo.shapes.Point", 1);
-    type.SetSearchPath("/root");
-    EXPECT_STREQ(type.GetFileName(), "/root/geo/shapes/Point.template");
-
-    type.SetSearchPath("/elsewhere/");
-    EXPECT_STREQ(type.GetFileName(), "/elsewhere/geo/shapes/Point.template");
-
-    BoolType flat("Flag", 1);
-    flat.SetFileName("/a/b/flags.template");
-    flat.SetSearchPath("/root");
-    EXPECT_STREQ(flat.GetFileName(), "/root/flags.template");
-}
-
-TEST(TypeFiles, FileNamesAreStoredNormalised)
-{
-    BoolType type("Flag", 1);
-    type.SetFileName("/no-such-root/./models/sub/../flags.template/");
-    EXPECT_STREQ(type.GetFileName(), "/no-such-root/models/flags.template");
-
-    type.SetSearchPath("/no-such-root/x/../search/");
-    EXPECT_STREQ(type.GetFileName(), "/no-such-root/search/flags.template");
+    struct Case
+    {
+        const char* mType;
+        const char* mFile; ///< set first, when not null
+        const char* mRoot; ///< the search path set then, when not null
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"geo.shapes.Point", nullptr, "/root", "/root/geo/shapes/Point.template"},
+        {"geo.shapes.Point", "/a/Point.template", "/elsewhere/", "/elsewhere/geo/shapes/Point.template"},
+        {"Flag", "/a/b/flags.template", "/root", "/root/flags.template"},
+        {"Flag", "/no-such-root/./models/sub/../flags.template/", nullptr,
+         "/no-such-root/models/flags.template"},
+        {"Flag", "/no-such-root/flags.template", "/no-such-root/x/../search/",
+         "/no-such-root/search/flags.template"},
+    };
+    for (const Case& c : cases)
+    {
+        BoolType type(c.mType, 1);
+        if (c.mFile)
+            type.SetFileName(c.mFile);
+        if (c.mRoot)
+            type.SetSearchPath(c.mRoot);
+        EXPECT_STREQ(type.GetFileName(), c.mExpected) << c.mType << " " << (c.mFile ? c.mFile : "");
+    }
 }
 
 /// The registry counts the types of each file; a registered type that moves, by either way, is counted
