@@ -6,7 +6,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -16,10 +15,8 @@ class Type;
 /// Which registered types belong to which template file, so that neither the file check after a removal
 /// nor a type's move to another file walks the whole registry.
 ///
-/// A type is filed under its file name in lower case, as that name was when the type was filed. A type
-/// does not say when it moves: `Type::SetFileName` stores the new name and then asks for the types of the
-/// file it leaves. So a lookup of a file's types first files anew those of them that have moved, and
-/// between moves every registered type is filed under its own file: a count needs no such walk.
+/// A type is filed under its file name in lower case. A registered type that moves to another file says
+/// so (`Move`) before anything asks for the types of either file.
 class FileIndex
 {
 public:
@@ -28,10 +25,10 @@ public:
 
     void Add(Type* type);
     void Remove(const Type* type);
-    /// The types of the file with that key; null when it has none. Those filed under the key that have
-    /// moved to another file are filed anew first.
-    const std::unordered_set<Type*>* TypesOf(const std::string& key);
-    /// The number of types filed under the key, at once.
+    /// Files `type` anew under its current file name; nothing when it is not filed.
+    void Move(Type* type);
+    /// The types of the file with that key; null when it has none.
+    const std::unordered_set<Type*>* TypesOf(const std::string& key) const;
     std::size_t CountOf(const std::string& key) const;
 
 private:

@@ -110,4 +110,10 @@ struct TemplateManager::Impl
     FileIndex mFiles;
 };
 
+/// The registry's data, for the model's links to it, which are not members.
+struct TemplateManagerAccess
+{
+    static TemplateManager::Impl& Of(TemplateManager& manager) { return *manager.mImpl; }
+};
+
 } // namespace QuorAssets2009

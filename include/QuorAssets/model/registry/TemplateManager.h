@@ -198,6 +198,7 @@ protected:
     Type* GetTypeFromName(const char* name);
 
 private:
+    friend struct TemplateManagerAccess;
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };
