@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QuorAssets/files/readers/AssetXMLContextParser.h>
+
+namespace QuorAssets2009
+{
+
+/// Reads an "item" element of an enumeration exactly as an "asset" element: a named item is an asset
+/// called package.name (a name written with the file's package in front is taken as the name after it),
+/// added to the asset manager, with a value of the type preset by the enumeration reader or of the item's
+/// own "type". The enumeration lists the assets; the asset manager owns them.
+class QUOR_ASSETS_API EnumerationItemXMLContextParser : public AssetXMLContextParser
+{
+public:
+    static const String sTagName;
+
+    /// `manager` is not owned and must outlive the reader.
+    EnumerationItemXMLContextParser(TemplateManager* manager, XMLContextParser* parent);
+    EnumerationItemXMLContextParser(TemplateManager* manager, XMLParser* parser);
+    ~EnumerationItemXMLContextParser() override;
+};
+
+} // namespace QuorAssets2009
