@@ -39,11 +39,11 @@ void ElementXMLContextParser::DeActivate()
         UnRegister(reader->GetElementName());
 }
 
-void ElementXMLContextParser::OnTypesResolved()
+void ElementXMLContextParser::FinishFile()
 {
     for (const auto& reader : mImpl->mChildReaders)
         if (auto* element = dynamic_cast<ElementXMLContextParser*>(reader.get()))
-            element->OnTypesResolved();
+            element->FinishFile();
 }
 
 TemplateManager* ElementXMLContextParser::GetTemplateManager() const

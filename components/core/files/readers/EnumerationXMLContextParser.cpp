@@ -250,7 +250,7 @@ bool EnumerationXMLContextParser::OnEndElement(const char* tag)
     return XMLContextParser::OnEndElement(tag);
 }
 
-void EnumerationXMLContextParser::OnTypesResolved()
+void EnumerationXMLContextParser::FinishFile()
 {
     Impl& impl = GetImplAs<Impl>();
     impl.mPendingAlignments.Store();
@@ -269,7 +269,7 @@ void EnumerationXMLContextParser::OnTypesResolved()
     }
     impl.mWaitingItems.clear();
     impl.mLastItemEnded = true;
-    PackageXMLContextParser::OnTypesResolved();
+    PackageXMLContextParser::FinishFile();
 }
 
 Enumeration* EnumerationXMLContextParser::GetEnumeration() const

@@ -96,10 +96,10 @@ bool TypeXMLContextParser::OnEndElement(const char* tag)
     return XMLContextParser::OnEndElement(tag);
 }
 
-void TypeXMLContextParser::OnTypesResolved()
+void TypeXMLContextParser::FinishFile()
 {
     GetImplAs<Impl>().mPendingAlignments.Store();
-    PackageXMLContextParser::OnTypesResolved();
+    PackageXMLContextParser::FinishFile();
 }
 
 Alias* TypeXMLContextParser::GetType() const

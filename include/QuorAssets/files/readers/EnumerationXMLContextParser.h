@@ -18,7 +18,7 @@ class Enumeration;
 /// inside it stops the parse; nothing inside it reaches a registry.
 ///
 /// An item whose type is not known yet, because the base or the item's own "type" is defined further down
-/// the file, is read once the file's placeholders are replaced (`OnTypesResolved`): its file is read again
+/// the file, is read once the file's placeholders are replaced (`FinishFile`): its file is read again
 /// for those items alone, which then come out as they would with the definitions first, and their messages
 /// follow those of the rest of the file.
 class QUOR_ASSETS_API EnumerationXMLContextParser : public PackageXMLContextParser
@@ -35,7 +35,7 @@ public:
     bool OnEndElement(const char* tag) override;
     /// Stores the alignment of each enumeration whose base was a placeholder, and reads the items that
     /// waited for their types.
-    void OnTypesResolved() override;
+    void FinishFile() override;
 
     /// The enumeration of the open or last element, also one that the registry refused; null when the
     /// element made none.

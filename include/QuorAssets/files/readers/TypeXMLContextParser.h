@@ -28,7 +28,7 @@ public:
     bool OnEndElement(const char* tag) override;
     /// Once the file's placeholders are replaced, an alias whose base was one stores the alignment that
     /// it would have had with its base defined first.
-    void OnTypesResolved() override;
+    void FinishFile() override;
 
     /// The alias of the open or last element, the registry's; null when the element made none.
     Alias* GetType() const;
