@@ -62,6 +62,9 @@ public:
         mRegistry.AddType(new Alias("Spot2", mRegistry.GetType("Spot"), 1));
         mRegistry.AddEnumeration(new Enumeration("Color", mRegistry.GetType("INT32"), 1));
         mRegistry.AddTemplate(new Relation("Link"));
+        mRegistry.CreateTemplate("Huge");
+        mRegistry.AddTemplateProperty("Huge", Member("a", "INT32[9000000]"));
+        mRegistry.AddTemplateProperty("Huge", Member("b", "INT32[9000000]"));
     }
 
     AttributeProperty* Member(const char* name, const char* type)
@@ -260,6 +263,7 @@ TEST(AssetFileProblems, AreReportedWithTheirLineAndTheLoadGoesOn)
          {{1, 3, "Value of type 'INT32[4000000000]' is too large"}}},
         {"<asset name='a' type='INT32[5000][5000]'/>",
          {{1, 3, "Value of type 'INT32[5000][5000]' is too large"}}},
+        {"<asset name='a' type='Huge'/>", {{1, 3, "Value of type 'Huge' is too large"}}},
         {"<asset name='a' type='Link' source='nothing.here' target='a'/>",
          {{1, 3, "Reference to unknown element 'nothing.here'"}}},
     };
