@@ -1,6 +1,7 @@
 #include "files/readers/ElementNames.h"
 
 #include <QuorAssets/files/readers/EnumerationItemXMLContextParser.h>
+#include <QuorAssets/model/types/UnknownType.h>
 
 namespace QuorAssets2009
 {
@@ -19,5 +20,14 @@ EnumerationItemXMLContextParser::EnumerationItemXMLContextParser(TemplateManager
 }
 
 EnumerationItemXMLContextParser::~EnumerationItemXMLContextParser() = default;
+
+Type* EnumerationItemXMLContextParser::ResolveType(const char* name, Vector<String>* usings)
+{
+    if (Type* type = AssetXMLContextParser::ResolveType(name, usings))
+        return type;
+    UnknownType* placeholder = AddUnknownType(name);
+    placeholder->SetTemplateManager(GetTemplateManager());
+    return placeholder;
+}
 
 } // namespace QuorAssets2009

@@ -18,6 +18,10 @@ public:
     EnumerationItemXMLContextParser(TemplateManager* manager, XMLContextParser* parent);
     EnumerationItemXMLContextParser(TemplateManager* manager, XMLParser* parser);
     ~EnumerationItemXMLContextParser() override;
+
+    /// As the base's; a name that nothing loaded defines may still be defined further down the file, so
+    /// it gets a placeholder, and the value waits for the file's types (see `SetValueVisitor`).
+    Type* ResolveType(const char* name, Vector<String>* usings) override;
 };
 
 } // namespace QuorAssets2009

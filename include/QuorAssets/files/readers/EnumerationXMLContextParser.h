@@ -17,10 +17,8 @@ class Enumeration;
 /// are passed over. A refused element leaves no enumeration, and an "item", "label" or "description"
 /// inside it stops the parse; nothing inside it reaches a registry.
 ///
-/// An item whose type is not known yet, because the base or the item's own "type" is defined further down
-/// the file, is read once the file's placeholders are replaced (`FinishFile`): its file is read again
-/// for those items alone, which then come out as they would with the definitions first, and their messages
-/// follow those of the rest of the file.
+/// An item whose type the file defines further down, as the base or as the item's own "type", gets its
+/// value once the file has been read (see `SetValueVisitor`), as it would with the definition first.
 class QUOR_ASSETS_API EnumerationXMLContextParser : public PackageXMLContextParser
 {
 public:
@@ -33,8 +31,8 @@ public:
 
     bool OnBeginElement(const char* tag) override;
     bool OnEndElement(const char* tag) override;
-    /// Stores the alignment of each enumeration whose base was a placeholder, and reads the items that
-    /// waited for their types.
+    /// Gives each enumeration whose base led to a placeholder the alignment it would have had with its
+    /// base defined first.
     void FinishFile() override;
 
     /// The enumeration of the open or last element, also one that the registry refused; null when the
