@@ -30,6 +30,8 @@ Strings Items(TypeReadersLibrary& library, const char* name)
         const IValue* value = item->GetValue();
         if (const auto* small = dynamic_cast<const INumericValue<unsigned char>*>(value))
             line += ' ' + std::to_string(small->GetValue());
+        else if (const auto* signedSmall = dynamic_cast<const INumericValue<signed char>*>(value))
+            line += ' ' + std::to_string(signedSmall->GetValue());
         else if (const auto* medium = dynamic_cast<const INumericValue<short>*>(value))
             line += ' ' + std::to_string(medium->GetValue());
         else if (const auto* large = dynamic_cast<const INumericValue<int>*>(value))
@@ -120,6 +122,17 @@ TEST(EnumerationXMLContextParser, ItemsWhoseTypesComeFurtherDownReadAsWithTheDef
     // The waiting items are read after the rest of the file, with their own lines.
     EXPECT_EQ(later.Messages(), Strings{"1 6: Cannot convert 'x' to type 'short'"});
     EXPECT_EQ(first.Messages(), Strings{"1 9: Cannot convert 'x' to type 'short'"});
+}
+
+TEST(EnumerationXMLContextParser, AnItemTypeThatTheWholeFileDoesNotDefineIsReportedAtTheItem)
+{
+    TypeReadersLibrary library;
+    ASSERT_TRUE(library.Load(">\n<enum name='E' type='INT8'>\n<item name='A' type='Nowhere' value='1'/>\n"
+                             "<item name='B' value='2'/>\n<item name='C' type='INT8' value='3'/></enum>\n"));
+    EXPECT_EQ(Items(library, "E"), (Strings{"A =", "B =", "C = 3 : INT8"}));
+    EXPECT_EQ(library.Messages(),
+              (Strings{"2 7: Unknown type 'Nowhere', creating custom type dynamically",
+                       "1 4: Type 'Nowhere' cannot be resolved", "1 5: Type 'Nowhere' cannot be resolved"}));
 }
 
 TEST(EnumerationXMLContextParser, AnEnumerationThatIsItsOwnBaseGetsACustomBase)
