@@ -2,6 +2,7 @@
 
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "foundation/Messages.h"
 #include "foundation/Text.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
@@ -349,6 +350,27 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
     return std::make_unique<TagRecorder>(reader, value);
 }
 
+namespace
+{
+
+/// The type of an item's value: the enumeration's base, unless the item names a type of its own, which
+/// its stand-in's placeholder stands for. A name that the whole file has not defined is reported at the
+/// item, as it would be with no definition to wait for.
+Type* ItemType(TemplateManager& manager, const PackageXMLContextParser& root, const IAsset& item, Type* base)
+{
+    const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
+    const auto* placeholder = standIn ? dynamic_cast<const UnknownType*>(standIn->GetType()) : nullptr;
+    if (!placeholder)
+        return base;
+    Type* type = manager.ResolveLoadedType(placeholder->GetName(), root.GetUsingPackages());
+    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn->GetTags().empty())
+        Report(parser->GetErrorListener(), parser->GetSourceName(), standIn->GetTags().front().mLine,
+               Messages::kTypeNotResolved, {ViewOf(placeholder->GetName())});
+    return type;
+}
+
+} // namespace
+
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
 {
     const XMLParser* parser = root.GetParser();
@@ -366,7 +388,10 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
         }
         else if (auto* enumeration = dynamic_cast<Enumeration*>(type))
             for (std::size_t index = 0; index < enumeration->GetItemCount(); ++index)
-                finder.FindInItem(*enumeration->GetItemAt(index), enumeration->GetBaseType());
+            {
+                IAsset& item = *enumeration->GetItemAt(index);
+                finder.FindInItem(item, ItemType(manager, root, item, enumeration->GetBaseType()));
+            }
 
     std::vector<Slot> slots = finder.TakeSlots();
     if (slots.empty())
