@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Template.h>
 
 #include <gtest/gtest.h>
@@ -148,7 +149,8 @@ TEST(TypeFiles, SearchPathPlacesTheFileInThePackageFolders)
 
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)
 {
-    auto* registry = reinterpret_cast<TemplateManager*>(std::uintptr_t(0x1000));
+    TemplateManager manager;
+    TemplateManager* registry = &manager;
     BoolType registered("geo.Flag", 2);
     registered.SetTemplateManager(registry);
     registered.SetFileName("/f.template");

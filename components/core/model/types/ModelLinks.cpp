@@ -2,30 +2,11 @@
 
 #include "foundation/Text.h"
 
-// While the registry and the file-name functions are not built into the library, no type can have a
-// registry, and file names are taken as they are given, with '/' between elements.
+// While the file-name functions are not built into the library, file names are taken as they are given,
+// with '/' between elements.
 
 namespace QuorAssets2009
 {
-
-namespace Registry
-{
-
-void KeyChanged(TemplateManager*, Type*) {}
-
-void FileChanged(TemplateManager*, const char*, const char*) {}
-
-Template* Root(const TemplateManager*)
-{
-    return nullptr;
-}
-
-IValue* ResolveValue(const TemplateManager*, const PropertyPath&)
-{
-    return nullptr;
-}
-
-} // namespace Registry
 
 namespace FileNames
 {

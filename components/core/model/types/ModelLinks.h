@@ -23,7 +23,7 @@ namespace Registry
 void KeyChanged(TemplateManager* manager, Type* type);
 /// Keeps the registry's set of loaded files after a type moved from the file `previous` to `current`.
 void FileChanged(TemplateManager* manager, const char* previous, const char* current);
-/// The root template "Object".
+/// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
 /// The value that `path` names among the registry's assets, or null.
 IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path);

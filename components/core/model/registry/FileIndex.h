@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/Containers.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+class Type;
+
+/// Which registered types belong to which template file, so that neither the file check after a removal
+/// nor a type's move to another file walks the whole registry.
+///
+/// A type is filed under its file name in lower case, as that name was when the type was filed. A type
+/// does not say when it moves: `Type::SetFileName` stores the new name and then asks for the types of the
+/// file it leaves. So every lookup of a file first files anew those of its types that have moved.
+class FileIndex
+{
+public:
+    /// What file names are compared by: the normalised name without regard to letter case.
+    static std::string KeyOf(std::string_view fileName);
+
+    void Add(Type* type);
+    void Remove(const Type* type);
+    /// The types of the file with that key; null when it has none.
+    const std::unordered_set<Type*>* TypesOf(const std::string& key);
+    std::size_t CountOf(const std::string& key);
+
+private:
+    void File(Type* type, std::string key);
+
+    StringMap<std::unordered_set<Type*>> mTypesByFile;
+    std::unordered_map<const Type*, std::string> mKeys;
+};
+
+} // namespace QuorAssets2009

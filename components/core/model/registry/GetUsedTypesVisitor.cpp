@@ -1,0 +1,79 @@
+#include "model/registry/GetUsedTypesVisitor.h"
+
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+
+namespace QuorAssets2009
+{
+
+GetUsedTypesVisitor::~GetUsedTypesVisitor() = default;
+
+void GetUsedTypesVisitor::AddType(Type* type)
+{
+    if (!mSeen.insert(type).second)
+        return;
+    mOrder.push_back(type);
+    type->Visit(this);
+}
+
+void GetUsedTypesVisitor::Clear()
+{
+    mSeen.clear();
+    mOrder.clear();
+}
+
+std::size_t GetUsedTypesVisitor::GetTypeCount() const
+{
+    return mOrder.size();
+}
+
+Type* GetUsedTypesVisitor::GetTypeAt(std::size_t index) const
+{
+    return mOrder[mOrder.size() - 1 - index];
+}
+
+bool GetUsedTypesVisitor::VisitAttributeProperty(AttributeProperty* property)
+{
+    if (Type* type = property->GetType())
+        AddType(type);
+    return true;
+}
+
+bool GetUsedTypesVisitor::VisitTemplate(Template* type)
+{
+    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+        AddType(type->GetParentAt(i));
+    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+        if (!type->GetPropertyAt(i, false)->Visit(this))
+            return false;
+    return true;
+}
+
+bool GetUsedTypesVisitor::VisitFunction(Function* type)
+{
+    const bool result = VisitTemplate(type);
+    // The function holds them as const; the collection only records them.
+    for (const Type* used : {type->GetInputType(), type->GetOutputType()})
+        if (used)
+            AddType(const_cast<Type*>(used));
+    return result;
+}
+
+bool GetUsedTypesVisitor::VisitReferenceType(ReferenceType* type)
+{
+    if (Type* referenced = type->GetReferencedType())
+        AddType(referenced);
+    return true;
+}
+
+bool GetUsedTypesVisitor::VisitArrayType(ArrayType* type)
+{
+    if (Type* content = type->GetContentType())
+        AddType(content);
+    return true;
+}
+
+} // namespace QuorAssets2009

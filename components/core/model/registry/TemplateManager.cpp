@@ -1,0 +1,356 @@
+#include "foundation/Containers.h"
+#include "model/registry/TemplateManagerImpl.h"
+
+#include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/Template.h>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Puts `type` into `list` and gives it `manager`, unless it has a registry or its key is taken.
+template <class T>
+bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& files)
+{
+    std::size_t index = 0;
+    if (!type || type->GetTemplateManager() || !list.add_unique(type->GetKey(), type, index))
+        return false;
+    type->SetTemplateManager(manager);
+    files.Add(type);
+    return true;
+}
+
+/// Takes this very object out of `list`: after a rename, another may have its key.
+template <class T>
+bool Withdraw(KeyedList<T>& list, const T* type, const TemplateManager* manager)
+{
+    return type && type->GetTemplateManager() == manager && list.remove_item(type);
+}
+
+template <class T>
+bool VisitAll(const KeyedList<T>& list, ITypeVisitor* visitor)
+{
+    for (T* type : list)
+        if (!type->Visit(visitor))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TemplateManager::TemplateManager() : mImpl(std::make_unique<Impl>())
+{
+    mImpl->Install(*this);
+}
+
+void TemplateManager::Impl::Install(TemplateManager& self)
+{
+    auto root = std::make_unique<Template>("Object", 1);
+    Register(mTemplates, root.get(), &self, mFiles);
+    mRoot = root.release();
+
+    const auto builtIn = [&self](Type* type) {
+        std::unique_ptr<Type> owner(type);
+        if (self.AddType(type))
+            static_cast<void>(owner.release());
+    };
+    builtIn(new BoolType("BOOL", 1));
+    builtIn(new NumericType<signed char>("INT8", 1));
+    builtIn(new NumericType<unsigned char>("UINT8", 1));
+    builtIn(new NumericType<short>("INT16", 2));
+    builtIn(new NumericType<unsigned short>("UINT16", 2));
+    builtIn(new NumericType<int>("INT32", 4));
+    builtIn(new NumericType<unsigned int>("UINT32", 4));
+    builtIn(new NumericType<std::int64_t>("INT64", 8));
+    builtIn(new NumericType<std::uint64_t>("UINT64", 8));
+    builtIn(new NumericType<float>("FLOAT", 4));
+    builtIn(new NumericType<double>("DOUBLE", 8));
+    builtIn(new StringType("VOID", 4));
+    builtIn(new StringType("STRING", 4));
+
+    mPacMan.RegisterFileLoader("template", &self);
+    CreateAssetManager(&self);
+}
+
+TemplateManager::~TemplateManager()
+{
+    mImpl->DeleteContents();
+}
+
+void TemplateManager::Impl::DeleteContents()
+{
+    mAssetManager.reset();
+
+    for (Template* type : mTemplates)
+        type->clear();
+    // Unregistered first, so that no template is handed the root while the others are deleted.
+    std::vector<std::unique_ptr<Template>> templates;
+    for (Template* type : mTemplates)
+    {
+        templates.emplace_back(type);
+        DeleteAnnotationsOf(type);
+        Unregister(type);
+    }
+    mTemplates.clear();
+    templates.clear();
+    mRoot = nullptr;
+
+    for (Enumeration* type : mEnumerations)
+        delete type;
+    mEnumerations.clear();
+    for (Type* type : mTypes)
+        delete type;
+    mTypes.clear();
+    DeleteLODs();
+    mFiles = FileIndex();
+}
+
+TemplateManager* TemplateManager::Clone() const
+{
+    return new TemplateManager(*this);
+}
+
+bool TemplateManager::AddTemplate(Template* type)
+{
+    if (!Register(mImpl->mTemplates, type, this, mImpl->mFiles))
+        return false;
+    if (type->GetParentCount() == 0)
+        type->AddParent(mImpl->mRoot);
+    return true;
+}
+
+bool TemplateManager::AddEnumeration(Enumeration* type)
+{
+    return Register(mImpl->mEnumerations, type, this, mImpl->mFiles);
+}
+
+bool TemplateManager::AddType(Type* type)
+{
+    if (auto* record = dynamic_cast<Template*>(type))
+        return AddTemplate(record);
+    if (auto* enumeration = dynamic_cast<Enumeration*>(type))
+        return AddEnumeration(enumeration);
+    return Register(mImpl->mTypes, type, this, mImpl->mFiles);
+}
+
+bool TemplateManager::RemoveTemplate(Template* type)
+{
+    if (!Withdraw(mImpl->mTemplates, type, this))
+        return false;
+    mImpl->DeleteAnnotationsOf(type);
+    mImpl->Unregister(type);
+    return true;
+}
+
+bool TemplateManager::RemoveEnumeration(Enumeration* type)
+{
+    if (!Withdraw(mImpl->mEnumerations, type, this))
+        return false;
+    mImpl->DeleteItemsHeldAsAssets(type);
+    mImpl->Unregister(type);
+    return true;
+}
+
+bool TemplateManager::RemoveType(Type* type)
+{
+    if (auto* record = dynamic_cast<Template*>(type))
+        return RemoveTemplate(record);
+    if (auto* enumeration = dynamic_cast<Enumeration*>(type))
+        return RemoveEnumeration(enumeration);
+    if (!Withdraw(mImpl->mTypes, type, this))
+        return false;
+    mImpl->Unregister(type);
+    return true;
+}
+
+void TemplateManager::Impl::Unregister(Type* type)
+{
+    // The stored name is normalised already.
+    const char* file = type->GetFileName();
+    mFiles.Remove(type);
+    if (mFiles.CountOf(FileIndex::KeyOf(file)) == 0)
+        MarkUnloaded(file);
+    type->SetTemplateManager(nullptr);
+}
+
+void TemplateManager::UpdateContainer(Type* type)
+{
+    if (auto* record = dynamic_cast<Template*>(type))
+        mImpl->mTemplates.Reposition(record);
+    else if (auto* enumeration = dynamic_cast<Enumeration*>(type))
+        mImpl->mEnumerations.Reposition(enumeration);
+    else
+        mImpl->mTypes.Reposition(type);
+}
+
+Type* TemplateManager::GetType(const char* name)
+{
+    return mImpl->mTypes.get(name);
+}
+
+Type* TemplateManager::GetTypeAt(std::size_t index) const
+{
+    return mImpl->mTypes[index];
+}
+
+std::size_t TemplateManager::GetTypeCount() const
+{
+    return mImpl->mTypes.size();
+}
+
+Enumeration* TemplateManager::GetEnumeration(const char* name) const
+{
+    return mImpl->mEnumerations.get(name);
+}
+
+Enumeration* TemplateManager::GetEnumerationAt(std::size_t index) const
+{
+    return mImpl->mEnumerations[index];
+}
+
+std::size_t TemplateManager::GetEnumerationCount() const
+{
+    return mImpl->mEnumerations.size();
+}
+
+Template* TemplateManager::GetTemplateAt(std::size_t index) const
+{
+    return mImpl->mTemplates[index];
+}
+
+std::size_t TemplateManager::GetTemplateCount() const
+{
+    return mImpl->mTemplates.size();
+}
+
+Type* TemplateManager::GetTypeFromName(const char* name)
+{
+    if (Type* type = mImpl->mTypes.get(name))
+        return type;
+    if (Enumeration* type = mImpl->mEnumerations.get(name))
+        return type;
+    return GetTemplate(name);
+}
+
+std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>* out, bool load)
+{
+    const String normalised = MakeFileName(file);
+    if (load)
+        LoadFile(normalised);
+
+    const auto* types = mImpl->mFiles.TypesOf(FileIndex::KeyOf(normalised.View()));
+    if (!types)
+        return 0;
+    if (out)
+    {
+        // The order of the walk that this index saves: the other types, the templates, the enumerations,
+        // each in key order.
+        const auto rank = [](const Type* type) {
+            return dynamic_cast<const Template*>(type) ? 1 : dynamic_cast<const Enumeration*>(type) ? 2 : 0;
+        };
+        std::vector<Type*> sorted(types->begin(), types->end());
+        std::sort(sorted.begin(), sorted.end(), [&](const Type* a, const Type* b) {
+            const int rankA = rank(a), rankB = rank(b);
+            return rankA != rankB ? rankA < rankB : TypeKeyLess()(a, b);
+        });
+        AppendAll(*out, sorted);
+    }
+    return types->size();
+}
+
+Template* TemplateManager::GetRoot()
+{
+    return mImpl->mRoot;
+}
+
+AssetManager* TemplateManager::GetAssetManager() const
+{
+    return mImpl->mAssetManager.get();
+}
+
+ErrorManager* TemplateManager::GetErrorManager()
+{
+    return mImpl->mErrorManager;
+}
+
+void TemplateManager::SetErrorManager(ErrorManager* errorManager)
+{
+    mImpl->mErrorManager = errorManager;
+}
+
+bool TemplateManager::UsesType(Type* type, const char* file)
+{
+    const auto anyUses = [&](const auto& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Type* user) { return user->UsesType(type, file); });
+    };
+    return anyUses(mImpl->mTemplates) || anyUses(mImpl->mEnumerations) || anyUses(mImpl->mTypes);
+}
+
+bool TemplateManager::VisitTypes(ITypeVisitor* visitor)
+{
+    return VisitAll(mImpl->mTypes, visitor);
+}
+
+bool TemplateManager::VisitTemplates(ITypeVisitor* visitor)
+{
+    return VisitAll(mImpl->mTemplates, visitor);
+}
+
+bool TemplateManager::VisitEnumerations(ITypeVisitor* visitor)
+{
+    return VisitAll(mImpl->mEnumerations, visitor);
+}
+
+void TemplateManager::MarkTemplateFileAsLoaded(const char* file)
+{
+    std::size_t index = 0;
+    mImpl->mLoadedFiles.add_unique(std::string(MakeFileNameToLower(file).View()), index);
+}
+
+void TemplateManager::MarkTemplateFileAsUnloaded(const char* file)
+{
+    mImpl->MarkUnloaded(file);
+}
+
+void TemplateManager::Impl::MarkUnloaded(const char* file)
+{
+    mLoadedFiles.remove(std::string(MakeFileNameToLower(file).View()));
+}
+
+bool TemplateManager::AddSearchPath(const char* path, bool)
+{
+    return mImpl->mPacMan.AddSearchPath(path);
+}
+
+bool TemplateManager::RemoveSearchPath(const char* path, bool)
+{
+    return mImpl->mPacMan.RemoveSearchPath(path);
+}
+
+const char* TemplateManager::GetSearchPathAt(std::size_t index)
+{
+    return mImpl->mPacMan.GetSearchPathAt(index);
+}
+
+std::size_t TemplateManager::GetSearchPathCount()
+{
+    return mImpl->mPacMan.GetSearchPathCount();
+}
+
+std::size_t TemplateManager::EnumeratePackages(bool loadedOnly, Vector<String>& packages)
+{
+    return mImpl->mPacMan.EnumeratePackages(loadedOnly, packages);
+}
+
+std::size_t TemplateManager::EnumerateFilesInPackage(const char* package, Vector<String>& files,
+                                                     const char* extension) const
+{
+    return mImpl->mPacMan.EnumerateFilesInPackage(package, files, extension) ? 1 : 0;
+}
+
+} // namespace QuorAssets2009

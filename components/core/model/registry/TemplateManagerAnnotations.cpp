@@ -1,0 +1,208 @@
+#include "foundation/Containers.h"
+#include "model/registry/TemplateManagerImpl.h"
+
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <unordered_set>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Views and binding sets are filed alike: under their template, by name.
+template <class T>
+bool File(FiledLists<T>& lists, T* item)
+{
+    const Template* type = item ? item->GetTemplate() : nullptr;
+    if (!type)
+        return false;
+    std::size_t index = 0;
+    return lists[type].add_unique(item->GetKey(), item, index);
+}
+
+template <class T>
+bool Unfile(FiledLists<T>& lists, T* item)
+{
+    const Template* type = item ? item->GetTemplate() : nullptr;
+    const auto list = lists.find(type);
+    // This very object, though another may have its name after a rename; the list stays.
+    return type && list != lists.end() && list->second.remove_item(item);
+}
+
+template <class T>
+const KeyedList<T>* ListOf(const FiledLists<T>& lists, const Template* type)
+{
+    const auto list = lists.find(type);
+    return list == lists.end() ? nullptr : &list->second;
+}
+
+/// A template reached through two parents is searched once: it has nothing the second time either.
+template <class T>
+T* Find(const FiledLists<T>& lists, const Template* type, const char* name, bool inherited,
+        std::unordered_set<const Template*>& searched)
+{
+    if (!searched.insert(type).second)
+        return nullptr;
+    if (const auto* list = ListOf(lists, type))
+        if (T* item = list->get(name))
+            return item;
+    if (inherited)
+        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+            if (T* item = Find(lists, type->GetParentAt(i), name, true, searched))
+                return item;
+    return nullptr;
+}
+
+template <class T>
+T* Find(const FiledLists<T>& lists, const Template* type, const char* name, bool inherited)
+{
+    std::unordered_set<const Template*> searched;
+    return type ? Find(lists, type, name, inherited, searched) : nullptr;
+}
+
+template <class T>
+std::size_t Collect(const FiledLists<T>& lists, const Template* type, Vector<T*>& out, bool inherited)
+{
+    if (!type)
+        return 0;
+    std::size_t count = 0;
+    if (const auto* list = ListOf(lists, type))
+        count += AppendAll(out, *list);
+    if (inherited)
+        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+            count += Collect(lists, type->GetParentAt(i), out, true);
+    return count;
+}
+
+template <class T>
+T* ItemAt(const FiledLists<T>& lists, const Template* type, std::size_t index)
+{
+    const auto* list = ListOf(lists, type);
+    return list ? (*list)[index] : nullptr;
+}
+
+template <class T>
+std::size_t CountOf(const FiledLists<T>& lists, const Template* type)
+{
+    const auto* list = ListOf(lists, type);
+    return list ? list->size() : 0;
+}
+
+template <class T>
+void DeleteFiled(FiledLists<T>& lists, const Template* type)
+{
+    const auto list = lists.find(type);
+    if (list == lists.end())
+        return;
+    for (T* item : list->second)
+        delete item;
+    lists.erase(list);
+}
+
+} // namespace
+
+bool TemplateManager::AddLOD(LOD* lod)
+{
+    std::size_t index = 0;
+    return lod && mImpl->mLODs.add_unique(lod->GetKey(), lod, index);
+}
+
+bool TemplateManager::RemoveLOD(LOD* lod)
+{
+    return mImpl->mLODs.remove_item(lod);
+}
+
+LOD* TemplateManager::GetLOD(const char* name)
+{
+    return mImpl->mLODs.get(name);
+}
+
+LOD* TemplateManager::GetLODAt(std::size_t index)
+{
+    return mImpl->mLODs[index];
+}
+
+std::size_t TemplateManager::GetLODCount()
+{
+    return mImpl->mLODs.size();
+}
+
+bool TemplateManager::AddView(View* view)
+{
+    return File(mImpl->mViews, view);
+}
+
+bool TemplateManager::RemoveView(View* view)
+{
+    return Unfile(mImpl->mViews, view);
+}
+
+View* TemplateManager::GetView(const Template* type, const char* name, bool inherited)
+{
+    return Find(mImpl->mViews, type, name, inherited);
+}
+
+View* TemplateManager::GetViewAt(const Template* type, std::size_t index)
+{
+    return ItemAt(mImpl->mViews, type, index);
+}
+
+std::size_t TemplateManager::GetViewCount(const Template* type)
+{
+    return CountOf(mImpl->mViews, type);
+}
+
+std::size_t TemplateManager::GetViews(const Template* type, Vector<View*>& out, bool inherited)
+{
+    return Collect(mImpl->mViews, type, out, inherited);
+}
+
+bool TemplateManager::AddBindingSet(BindingSet* bindingSet)
+{
+    return File(mImpl->mBindingSets, bindingSet);
+}
+
+bool TemplateManager::RemoveBindingSet(BindingSet* bindingSet)
+{
+    return Unfile(mImpl->mBindingSets, bindingSet);
+}
+
+BindingSet* TemplateManager::GetBindingSet(const Template* type, const char* name, bool inherited)
+{
+    return Find(mImpl->mBindingSets, type, name, inherited);
+}
+
+BindingSet* TemplateManager::GetBindingSetAt(const Template* type, std::size_t index)
+{
+    return ItemAt(mImpl->mBindingSets, type, index);
+}
+
+std::size_t TemplateManager::GetBindingSetCount(const Template* type)
+{
+    return CountOf(mImpl->mBindingSets, type);
+}
+
+std::size_t TemplateManager::GetBindingSets(const Template* type, Vector<BindingSet*>& out, bool inherited)
+{
+    return Collect(mImpl->mBindingSets, type, out, inherited);
+}
+
+void TemplateManager::Impl::DeleteAnnotationsOf(const Template* type)
+{
+    DeleteFiled(mViews, type);
+    DeleteFiled(mBindingSets, type);
+}
+
+void TemplateManager::Impl::DeleteLODs()
+{
+    for (LOD* lod : mLODs)
+        delete lod;
+    mLODs.clear();
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,160 @@
+#include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TypeImpl.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// The copies of one registry's types, and the links between them turned from the source's types to
+/// the copies.
+class ModelCopy
+{
+public:
+    void Pair(const Type* source, Type* copy) { mCopies.emplace(source, copy); }
+
+    /// The copy of `source`. A custom type, which no registry holds, is cloned on first use; any other
+    /// type that the source registry does not hold stays itself.
+    Type* Map(const Type* source)
+    {
+        if (!source)
+            return nullptr;
+        if (const auto copy = mCopies.find(source); copy != mCopies.end())
+            return copy->second;
+        Type* same = const_cast<Type*>(source);
+        if (const auto* custom = dynamic_cast<const CustomType*>(source))
+            same = custom->Clone();
+        Pair(source, same);
+        return same;
+    }
+
+    void Relink(Type* copy)
+    {
+        // The setters of bases and contents may change the stored alignment, which is the source's.
+        const int alignment = ImplOf(*copy).mAlignment;
+        if (auto* alias = dynamic_cast<Alias*>(copy))
+            alias->SetBaseType(Map(alias->GetBaseType()));
+        else if (auto* array = dynamic_cast<ArrayType*>(copy))
+            array->SetContentType(Map(array->GetContentType()));
+        else if (auto* reference = dynamic_cast<ReferenceType*>(copy))
+            reference->SetReferencedType(Map(reference->GetReferencedType()));
+        copy->SetAlignment(alignment);
+    }
+
+    /// A clone links to the parents and property types of its source template.
+    void Relink(Template* copy)
+    {
+        std::vector<Template*> parents;
+        for (std::size_t i = 0; i < copy->GetParentCount(); ++i)
+            parents.push_back(copy->GetParentAt(i));
+        for (Template* parent : parents)
+            copy->RemoveParent(parent);
+        for (Template* parent : parents)
+            copy->AddParent(static_cast<Template*>(Map(parent)));
+
+        // Each once: a property may stand in both lists, and its type is then the copy already.
+        std::unordered_set<AttributeProperty*> properties;
+        for (std::size_t i = 0; i < copy->GetPropertyCount(); ++i)
+            for (const bool byName : {true, false})
+                if (auto* property = dynamic_cast<AttributeProperty*>(copy->GetPropertyAt(i, byName)))
+                    properties.insert(property);
+        for (AttributeProperty* property : properties)
+            property->SetType(Map(property->GetType()));
+        if (auto* function = dynamic_cast<Function*>(copy))
+        {
+            function->SetInputType(Map(function->GetInputType()));
+            function->SetOutputType(Map(function->GetOutputType()));
+        }
+    }
+
+private:
+    std::unordered_map<const Type*, Type*> mCopies;
+};
+
+} // namespace
+
+void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
+{
+    ModelCopy copy;
+    copy.Pair(source.mRoot, mRoot);
+
+    std::vector<std::unique_ptr<Type>> types;
+    for (const Type* type : source.mTypes)
+        if (Type* builtIn = mTypes.get(type->GetKey()))
+            copy.Pair(type, builtIn);
+        else
+        {
+            types.emplace_back(type->Clone());
+            copy.Pair(type, types.back().get());
+        }
+    std::vector<std::unique_ptr<Enumeration>> enumerations;
+    for (const Enumeration* type : source.mEnumerations)
+    {
+        enumerations.emplace_back(type->Clone());
+        copy.Pair(type, enumerations.back().get());
+    }
+    std::vector<std::unique_ptr<Template>> templates;
+    for (const Template* type : source.mTemplates)
+        if (type != source.mRoot)
+        {
+            templates.emplace_back(type->Clone());
+            copy.Pair(type, templates.back().get());
+        }
+
+    for (const auto& type : types)
+        copy.Relink(type.get());
+    for (const auto& type : enumerations)
+        copy.Relink(type.get());
+    for (const auto& type : templates)
+        copy.Relink(type.get());
+
+    for (auto& type : types)
+        if (self.AddType(type.get()))
+            static_cast<void>(type.release());
+    for (auto& type : enumerations)
+        if (self.AddEnumeration(type.get()))
+            static_cast<void>(type.release());
+    for (auto& type : templates)
+        if (self.AddTemplate(type.get()))
+            static_cast<void>(type.release());
+
+    if (source.mErrorManager)
+    {
+        mOwnedErrorManager.reset(source.mErrorManager->Clone());
+        mErrorManager = mOwnedErrorManager.get();
+    }
+    mLoading = source.mLoading;
+}
+
+TemplateManager::TemplateManager(const TemplateManager& other) : TemplateManager()
+{
+    mImpl->CopyFrom(*this, *other.mImpl);
+}
+
+TemplateManager& TemplateManager::operator=(const TemplateManager& other)
+{
+    if (this != &other)
+    {
+        mImpl->DeleteContents();
+        mImpl = std::make_unique<Impl>();
+        mImpl->Install(*this);
+        mImpl->CopyFrom(*this, *other.mImpl);
+    }
+    return *this;
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "foundation/sorted_named_vector.h"
+#include "model/registry/FileIndex.h"
+
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PacMan.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+
+/// Orders by `GetKey`, as unsigned bytes: the order of every container of the registry.
+struct TypeKeyLess
+{
+    template <class T>
+    bool operator()(const T* a, const T* b) const
+    {
+        return std::strcmp(a->GetKey(), b->GetKey()) < 0;
+    }
+};
+
+/// A registry container, which can also put back in order an element whose key changed.
+template <class T>
+class KeyedList : public sorted_named_vector<T>
+{
+public:
+    KeyedList() : sorted_named_vector<T>(false) {}
+
+    /// Moves `item` to where its key now belongs; nothing happens when it is not held. A renamed element
+    /// may share its key with another, and then stands next to it.
+    void Reposition(T* item)
+    {
+        auto& items = this->mItems;
+        const auto at = std::find(items.begin(), items.end(), item);
+        if (at == items.end())
+            return;
+        items.erase(at);
+        items.insert(std::upper_bound(items.begin(), items.end(), item, TypeKeyLess()), item);
+    }
+};
+
+/// The lists of views or binding sets, each filed under its template.
+template <class T>
+using FiledLists = std::map<const Template*, KeyedList<T>>;
+
+/// Deletes the asset manager where its class is known.
+struct AssetManagerDeleter
+{
+    void operator()(AssetManager* assets) const;
+};
+
+struct TemplateManager::Impl
+{
+    /// What a new registry holds: the root, the built-in types, the loader, the asset manager.
+    void Install(TemplateManager& self);
+    /// Adds independent copies of the types, enumerations and templates of `source` to a new registry.
+    void CopyFrom(TemplateManager& self, const Impl& source);
+    /// Deletes everything the registry owns and leaves it empty, without a root.
+    void DeleteContents();
+    /// Drops the registry's records of a type that has left its container: the file check, the manager.
+    void Unregister(Type* type);
+    void MarkUnloaded(const char* file);
+    void CreateAssetManager(TemplateManager* self);
+    /// Deletes the items of `type` that the asset manager holds, after taking them out of both.
+    void DeleteItemsHeldAsAssets(Enumeration* type);
+    /// Deletes the views and binding sets filed under `type`, and their lists.
+    void DeleteAnnotationsOf(const Template* type);
+    void DeleteLODs();
+
+    KeyedList<Template> mTemplates;
+    KeyedList<Enumeration> mEnumerations;
+    KeyedList<Type> mTypes;
+    KeyedList<LOD> mLODs;
+    Template* mRoot = nullptr;
+    FiledLists<BindingSet> mBindingSets;
+    FiledLists<View> mViews;
+    sorted_vector<std::string> mLoadedFiles;
+    PacMan mPacMan;
+    ErrorManager* mErrorManager = nullptr;
+    /// The copy of a source's error manager, which a copied registry owns.
+    std::unique_ptr<ErrorManager> mOwnedErrorManager;
+    std::unique_ptr<AssetManager, AssetManagerDeleter> mAssetManager;
+    bool mLoading = false;
+    FileIndex mFiles;
+};
+
+} // namespace QuorAssets2009

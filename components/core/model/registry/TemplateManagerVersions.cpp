@@ -1,0 +1,185 @@
+#include "foundation/Numbers.h"
+#include "foundation/Text.h"
+#include "model/registry/TemplateManagerImpl.h"
+
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// The decimal number at the start of `text`, after an optional sign; 0 without digits. It saturates
+/// instead of overflowing.
+int LeadingNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    long long number = 0;
+    for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
+        number = std::min<long long>(number * 10 + (text[i] - '0'), INT_MAX);
+    return static_cast<int>(negative ? -number : number);
+}
+
+/// The registered versions of `name` whose numbers lie in [low, high], in ascending order of number.
+///
+/// The keys of one name's versions share the prefix "name#" and so stand together in key order; this finds
+/// them in proportion to their number, whatever the version numbers are.
+std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
+                                                  int low, int high)
+{
+    const std::string prefix = std::string(name) + '#';
+    std::size_t index = 0;
+    templates.find(prefix.c_str(), index);
+
+    std::vector<std::pair<int, Template*>> versions;
+    for (; index < templates.size(); ++index)
+    {
+        const std::string_view key = templates[index]->GetKey();
+        if (!key.starts_with(prefix))
+            break;
+        const auto number = ParseNumber<int>(key.substr(prefix.size()));
+        if (number && *number >= low && *number <= high)
+            versions.emplace_back(*number, templates[index]);
+    }
+    std::sort(versions.begin(), versions.end());
+    return versions;
+}
+
+} // namespace
+
+Template* TemplateManager::GetTemplateVersion(const char* name, int version) const
+{
+    String key;
+    VersionedObject::MakeVersionedName(name, version, key);
+    return mImpl->mTemplates.get(key);
+}
+
+Template* TemplateManager::GetTemplate(const char* name) const
+{
+    Template* first = GetTemplateVersion(name, 1);
+    if (!first || first->IsRecycled() || first->GetLatestVersion() == 1)
+        return first;
+    return GetTemplateVersion(name, first->GetLatestVersion());
+}
+
+Template* TemplateManager::CreateTemplate(const char* name)
+{
+    if (!Type::IsValidPackageName(name))
+        return nullptr;
+    if (Template* existing = GetTemplate(name))
+    {
+        existing->SetRecycled(false);
+        return existing;
+    }
+    auto created = std::make_unique<Template>(name, 1);
+    if (!AddTemplate(created.get()))
+        return nullptr;
+    return created.release();
+}
+
+Template* TemplateManager::CreateTemplateVersion(const char* name, int version)
+{
+    if (Template* existing = GetTemplateVersion(name, version))
+        return existing;
+    if (version <= 1)
+        return nullptr;
+
+    const auto lower = VersionsOf(mImpl->mTemplates, ViewOf(name), 1, version - 1);
+    if (lower.empty())
+        return nullptr;
+    // A clone keeps the kind: a later version of a function is a function.
+    std::unique_ptr<Template> copy(lower.back().second->Clone());
+    copy->SetVersion(version);
+    if (!AddTemplate(copy.get()))
+        return nullptr;
+
+    if (version > copy->GetLatestVersion())
+        for (const auto& [number, other] : VersionsOf(mImpl->mTemplates, ViewOf(name), 1, version))
+            other->SetLatestVersion(version);
+    return copy.release();
+}
+
+Template* TemplateManager::AddTemplateParent(const char* name, int version, Template* parent)
+{
+    Template* type = CreateTemplateVersion(name, version);
+    if (!type)
+        return nullptr;
+    type->AddParent(parent);
+    for (const auto& [number, later] :
+         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+        later->AddParent(parent);
+    return type;
+}
+
+Template* TemplateManager::AddTemplateProperty(const char* name, Property* property)
+{
+    const int version = property->GetVersion();
+    Template* type = CreateTemplateVersion(name, version);
+    // A property that its own version refuses is listed nowhere, so that it stays wholly the caller's.
+    if (!type || !type->AddProperty(property, -1))
+        return type;
+    for (const auto& [number, later] :
+         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+    {
+        // From a newer definition of the property on, that one is in force.
+        const Property* current = later->GetProperty(property->GetName(), true);
+        if (current && current->GetVersion() > version)
+            break;
+        later->AddProperty(property, -1);
+    }
+    return type;
+}
+
+Template* TemplateManager::RemoveTemplateProperty(const char* name, Property* property)
+{
+    const int version = property->GetVersion();
+    Template* type = CreateTemplateVersion(name, version);
+    if (!type || !type->RemoveProperty(property))
+        return type;
+    for (const auto& [number, later] :
+         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+    {
+        const Property* current = later->GetProperty(property->GetName(), true);
+        if (!current || current->GetVersion() > version)
+            break;
+        // A version that holds another property of that name keeps it.
+        if (current == property)
+            later->RemoveProperty(property);
+    }
+    return type;
+}
+
+Property* TemplateManager::GetProperty(const char* path)
+{
+    const std::string_view text = ViewOf(path);
+    Template* type = nullptr;
+    std::size_t dot = std::string_view::npos;
+
+    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
+    {
+        dot = text.find('.', hash + 1);
+        if (dot == std::string_view::npos)
+            return nullptr;
+        const std::string name(text.substr(0, hash));
+        type = GetTemplateVersion(name.c_str(), LeadingNumber(text.substr(hash + 1, dot - hash - 1)));
+    }
+    else
+    {
+        dot = text.find('.');
+        if (dot == std::string_view::npos)
+            return nullptr;
+        type = GetTemplate(std::string(text.substr(0, dot)).c_str());
+    }
+    return type ? type->GetProperty(std::string(text.substr(dot + 1)).c_str(), true) : nullptr;
+}
+
+} // namespace QuorAssets2009

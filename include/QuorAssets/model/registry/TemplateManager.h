@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QuorAssets/foundation/IFileLoader.h>
+#include <QuorAssets/foundation/Object.h>
+#include <QuorAssets/foundation/String.h>
+#include <QuorAssets/foundation/Vector.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace QuorAssets2009
+{
+
+class AssetManager;
+class BindingSet;
+class Enumeration;
+class ErrorManager;
+class ITypeVisitor;
+class LOD;
+class Property;
+class Template;
+class Type;
+class View;
+
+/// The registry that owns a type model, and the client's entry point. It keeps every version of every
+/// template, the enumerations, the other types and the levels of detail in key order (byte-wise, so that
+/// versions sort as A#1, A#10, A#2), files views and binding sets under their template, and remembers which
+/// template files are loaded. It owns a package manager for template files and an `AssetManager`.
+///
+/// Ownership: what an `Add...` operation accepts is the registry's and is deleted with it; what it refuses
+/// stays the caller's. A `Remove...` operation hands the object back undeleted, except that removing a
+/// template deletes the views and binding sets filed under it, and removing an enumeration deletes those of
+/// its items that the asset manager held. An attached error manager always stays the client's.
+///
+/// A registered type knows its registry (`Type::GetTemplateManager`), and a type that has one is refused
+/// by every `Add...` operation for types. Pointers that the registry hands out live until the object is
+/// removed or the registry is destroyed.
+class QUOR_ASSETS_API TemplateManager : public Object, public IFileLoader
+{
+public:
+    /// The root template "Object" (version 1), the thirteen built-in types, a package manager with this
+    /// registry as the loader of "template", and an asset manager. No error manager.
+    TemplateManager();
+    /// An independent copy: clones of every type, enumeration and template of `other`, linked among
+    /// themselves and to the copy's own root and built-in types, so that the copy outlives `other`. Levels
+    /// of detail, views, binding sets, search paths and loaded files are not copied. The default, minimum
+    /// and maximum values of the properties are clones that keep the types of `other`: once `other` is
+    /// gone, their `GetType` is null. A copy of an attached error manager is owned by the copy.
+    TemplateManager(const TemplateManager& other);
+    /// Deletes everything this registry owns, then copies `other` as the copy constructor does.
+    TemplateManager& operator=(const TemplateManager& other);
+    ~TemplateManager() override;
+
+    /// A new copy that the caller owns.
+    virtual TemplateManager* Clone() const;
+    /// True when a registered template, enumeration or type uses `type`. With a file name, the items of
+    /// that file do not count.
+    virtual bool UsesType(Type* type, const char* file);
+
+    /// Each is false when the object is refused: a null pointer, a type that has a registry already, or a
+    /// key that is taken. A template without parents gets the root as its parent. `AddType` passes
+    /// templates and enumerations on to their own operations.
+    bool AddTemplate(Template* type);
+    bool AddEnumeration(Enumeration* type);
+    bool AddType(Type* type);
+    /// Refused when a level of detail of that name is registered.
+    bool AddLOD(LOD* lod);
+    /// Refused when the view or binding set names no template, or when its template has one of that name.
+    bool AddView(View* view);
+    bool AddBindingSet(BindingSet* bindingSet);
+
+    /// Each is false when the object is not registered. A type loses its registry; a file that has no
+    /// registered type left no longer counts as loaded.
+    bool RemoveTemplate(Template* type);
+    bool RemoveEnumeration(Enumeration* type);
+    bool RemoveType(Type* type);
+    bool RemoveLOD(LOD* lod);
+    bool RemoveView(View* view);
+    bool RemoveBindingSet(BindingSet* bindingSet);
+
+    /// Restores the key order of the container of `type`'s kind after its key changed.
+    void UpdateContainer(Type* type);
+
+    /// Lookups by key give null when nothing has it. An index must be below its count: it is not checked.
+    Type* GetType(const char* name);
+    Type* GetTypeAt(std::size_t index) const;
+    std::size_t GetTypeCount() const;
+    Enumeration* GetEnumeration(const char* name) const;
+    Enumeration* GetEnumerationAt(std::size_t index) const;
+    std::size_t GetEnumerationCount() const;
+    /// Every version counts.
+    Template* GetTemplateAt(std::size_t index) const;
+    std::size_t GetTemplateCount() const;
+    LOD* GetLOD(const char* name);
+    LOD* GetLODAt(std::size_t index);
+    std::size_t GetLODCount();
+
+    /// The view of that name filed under `type`; when it has none and `inherited` is true, the first found
+    /// through its parents, in their order.
+    View* GetView(const Template* type, const char* name, bool inherited);
+    /// Null when nothing is filed under `type`.
+    View* GetViewAt(const Template* type, std::size_t index);
+    /// Only the template's own views count.
+    std::size_t GetViewCount(const Template* type);
+    /// Appends the views of `type` in key order, then, with `inherited`, those of each parent: a view
+    /// reached through two parents is appended twice. Returns the number appended.
+    std::size_t GetViews(const Template* type, Vector<View*>& out, bool inherited);
+    BindingSet* GetBindingSet(const Template* type, const char* name, bool inherited);
+    BindingSet* GetBindingSetAt(const Template* type, std::size_t index);
+    std::size_t GetBindingSetCount(const Template* type);
+    std::size_t GetBindingSets(const Template* type, Vector<BindingSet*>& out, bool inherited);
+
+    /// Counts the registered types, template versions (recycled ones too) and enumerations of `file`,
+    /// compared without regard to letter case, and appends them to `out` unless it is null: the types,
+    /// then the templates, then the enumerations, each in key order. With `load`, the file is loaded first.
+    std::size_t GetTypesByFileName(const char* file, Vector<Type*>* out, bool load);
+
+    Template* GetRoot();
+    AssetManager* GetAssetManager() const;
+    ErrorManager* GetErrorManager();
+    /// Borrows `errorManager`, which may be null; the previous one is neither deleted nor told.
+    void SetErrorManager(ErrorManager* errorManager);
+
+    /// Each stops at the first visit that answers false and returns it; true when all answered true.
+    bool VisitTypes(ITypeVisitor* visitor);
+    bool VisitTemplates(ITypeVisitor* visitor);
+    bool VisitEnumerations(ITypeVisitor* visitor);
+
+    void MarkTemplateFileAsLoaded(const char* file);
+    void MarkTemplateFileAsUnloaded(const char* file);
+
+    /// The search paths of template files. The flag is ignored.
+    bool AddSearchPath(const char* path, bool flag);
+    bool RemoveSearchPath(const char* path, bool flag);
+    const char* GetSearchPathAt(std::size_t index);
+    std::size_t GetSearchPathCount();
+    std::size_t EnumeratePackages(bool loadedOnly, Vector<String>& packages);
+    /// 1 when the package's folder could be read, else 0: a success flag, not a count.
+    std::size_t EnumerateFilesInPackage(const char* package, Vector<String>& files,
+                                        const char* extension) const;
+
+    /// The version registered under `name` and `version`, or null.
+    Template* GetTemplateVersion(const char* name, int version) const;
+    /// The version to use when none is named: the latest that version 1 knows of (null when that one is not
+    /// registered), or version 1 itself while it is recycled. Null without a version 1.
+    Template* GetTemplate(const char* name) const;
+    /// The template of that name, made and registered as version 1 when there is none; a recycled one is
+    /// revived. Null for a name that is no valid dotted name.
+    Template* CreateTemplate(const char* name);
+    /// That version, made as a copy of the nearest lower one when it is missing; all versions then know it
+    /// as their latest when it is the highest. Null below version 2 or without a lower version.
+    Template* CreateTemplateVersion(const char* name, int version);
+    /// Adds `parent` to that version (made when missing) and to every later one. Returns the version.
+    Template* AddTemplateParent(const char* name, int version, Template* parent);
+    /// Adds `property` to the version that its own version names (made when missing), which takes it, and
+    /// lists it in the later versions up to the first that has a newer property of that name. Returns the
+    /// version, or null when it cannot be made. A property that the version refuses stays the caller's
+    /// and is listed nowhere.
+    Template* AddTemplateProperty(const char* name, Property* property);
+    /// Takes `property` out of its version (made when missing) and of the later versions that list it.
+    /// The property is the caller's again.
+    Template* RemoveTemplateProperty(const char* name, Property* property);
+    /// A property by "name.property" (the version `GetTemplate` gives) or "name#version.property"; its own
+    /// or inherited. A name with a package is reached only through the second form.
+    Property* GetProperty(const char* path);
+
+protected:
+    /// Loads one template file; the package manager calls it for every file with the extension "template".
+    bool LoadFile(const char* file) override;
+    /// A type, then an enumeration, then a template (`GetTemplate`) of that name; null when none.
+    Type* GetTypeFromName(const char* name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,161 @@
+#include "model/registry/GetDependentFilesVisitor.h"
+#include "model/registry/GetUsedTypesVisitor.h"
+
+#include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace QuorAssets2009;
+
+namespace
+{
+
+Template* AddTemplate(TemplateManager& registry, const char* name, const char* file)
+{
+    auto* type = new Template(name, 1);
+    EXPECT_TRUE(registry.AddTemplate(type));
+    type->SetFileName(file);
+    return type;
+}
+
+void AddProperty(Template* owner, const char* name, Type* type)
+{
+    auto* property = new AttributeProperty(name, 1);
+    property->SetType(type);
+    EXPECT_TRUE(owner->AddProperty(property, -1));
+}
+
+std::vector<std::string> Recorded(const GetUsedTypesVisitor& visitor)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < visitor.GetTypeCount(); ++i)
+        names.emplace_back(visitor.GetTypeAt(i)->GetKey());
+    return names;
+}
+
+std::vector<std::string> Files(const GetDependentFilesVisitor& visitor)
+{
+    std::vector<std::string> files;
+    for (const String& file : visitor.GetFiles())
+        files.emplace_back(file.View());
+    return files;
+}
+
+std::string Normal(const char* file)
+{
+    return std::string(MakeFileName(file).View());
+}
+
+} // namespace
+
+TEST(DependencyVisitorTest, UsedTypesComeBeforeTheirUsers)
+{
+    TemplateManager registry;
+    Template* inner = AddTemplate(registry, "Inner", "");
+    AddProperty(inner, "value", registry.GetType("INT32"));
+    Template* outer = AddTemplate(registry, "Outer", "");
+    AddProperty(outer, "inner", inner);
+    AddProperty(outer, "again", inner);
+    auto* self = new ReferenceType("Outer*", outer);
+    ASSERT_TRUE(registry.AddType(self));
+    AddProperty(outer, "next", self); // refers back to Outer: recorded once, and the walk ends
+
+    GetUsedTypesVisitor visitor;
+    visitor.AddType(outer);
+    visitor.AddType(outer);
+    EXPECT_EQ(Recorded(visitor),
+              (std::vector<std::string>{"Outer*", "INT32", "Inner#1", "Object#1", "Outer#1"}));
+
+    auto* alias = new Alias("Number", registry.GetType("INT32"), 1);
+    ASSERT_TRUE(registry.AddType(alias));
+    visitor.Clear();
+    visitor.AddType(alias);
+    EXPECT_EQ(Recorded(visitor), (std::vector<std::string>{"Number"})); // its base is not followed
+}
+
+TEST(DependencyVisitorTest, DependentFilesAreFoundTransitively)
+{
+    TemplateManager registry;
+    Template* a = AddTemplate(registry, "A", "a.template");
+    Template* b = AddTemplate(registry, "B", "b.template");
+    AddProperty(b, "a", a);
+    Template* c = AddTemplate(registry, "C", "c.template");
+    AddProperty(c, "b", b);
+    Template* d = AddTemplate(registry, "D", "d.template"); // a child of a user is a user
+    d->AddParent(c);
+    AddTemplate(registry, "Unrelated", "e.template");
+
+    GetDependentFilesVisitor visitor(&registry, "a.template");
+    visitor.RunSearch();
+    // C's children are listed before C's own properties are examined.
+    EXPECT_EQ(Files(visitor), (std::vector<std::string>{Normal("a.template"), Normal("b.template"),
+                                                        Normal("d.template"), Normal("c.template")}));
+
+    visitor.ReplaceFile("e.template");
+    visitor.RunSearch();
+    EXPECT_EQ(Files(visitor), (std::vector<std::string>{Normal("e.template")}));
+
+    GetDependentFilesVisitor copy(visitor);
+    copy.ReplaceFile("c.template");
+    copy.RunSearch();
+    EXPECT_EQ(Files(copy).size(), 2u);
+    EXPECT_EQ(Files(visitor).size(), 1u);
+}
+
+TEST(DependencyVisitorTest, AnAliasOrEnumerationListsItsOwnFile)
+{
+    TemplateManager registry;
+    Template* a = AddTemplate(registry, "A", "a.template");
+    auto* alias = new Alias("Shape", a, 1);
+    ASSERT_TRUE(registry.AddType(alias));
+    alias->SetFileName("alias.template");
+    auto* number = new Alias("Number", registry.GetType("INT32"), 1);
+    ASSERT_TRUE(registry.AddType(number));
+    number->SetFileName("number.template");
+    auto* kind = new Enumeration("Kind", number, 1);
+    ASSERT_TRUE(registry.AddEnumeration(kind));
+    kind->SetFileName("kind.template");
+
+    GetDependentFilesVisitor fromA(&registry, "a.template");
+    fromA.RunSearch();
+    EXPECT_EQ(Files(fromA), (std::vector<std::string>{Normal("a.template"), Normal("alias.template")}));
+
+    GetDependentFilesVisitor fromNumber(&registry, "number.template");
+    fromNumber.RunSearch();
+    EXPECT_EQ(Files(fromNumber),
+              (std::vector<std::string>{Normal("number.template"), Normal("kind.template")}));
+}
+
+TEST(DependencyVisitorTest, DeepLatticesAreWalkedOnce)
+{
+    // Each level has two parents that share the level before: paths double with each level.
+    TemplateManager registry;
+    Template* below = AddTemplate(registry, "L0", "base.template");
+    for (int level = 1; level <= 40; ++level)
+    {
+        const std::string name = std::to_string(level);
+        Template* left = AddTemplate(registry, ("A" + name).c_str(), "lattice.template");
+        Template* right = AddTemplate(registry, ("B" + name).c_str(), "lattice.template");
+        left->AddParent(below);
+        right->AddParent(below);
+        below = AddTemplate(registry, ("L" + name).c_str(), "lattice.template");
+        below->AddParent(left);
+        below->AddParent(right);
+    }
+    GetDependentFilesVisitor visitor(&registry, "unused.template");
+    visitor.RunSearch();
+    EXPECT_EQ(Files(visitor).size(), 1u);
+
+    GetUsedTypesVisitor used;
+    used.AddType(below);
+    EXPECT_EQ(used.GetTypeCount(), 3u * 40 + 2);
+}

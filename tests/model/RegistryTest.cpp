@@ -1,0 +1,325 @@
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace QuorAssets2009;
+
+namespace
+{
+
+std::vector<std::string> TypeNames(const TemplateManager& registry)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < registry.GetTypeCount(); ++i)
+        names.emplace_back(registry.GetTypeAt(i)->GetKey());
+    return names;
+}
+
+/// A template that the registry accepted, for the tests to hold by pointer.
+Template* Register(TemplateManager& registry, const char* name, const char* file = "")
+{
+    auto* type = new Template(name, 1);
+    type->SetFileName(file);
+    EXPECT_TRUE(registry.AddTemplate(type));
+    return type;
+}
+
+} // namespace
+
+TEST(RegistryTest, StartsWithTheRootAndTheBuiltInTypesInKeyOrder)
+{
+    TemplateManager registry;
+    ASSERT_EQ(registry.GetTemplateCount(), 1u);
+    Template* root = registry.GetRoot();
+    EXPECT_EQ(registry.GetTemplateAt(0), root);
+    EXPECT_STREQ(root->GetKey(), "Object#1");
+    EXPECT_EQ(root->GetParentCount(), 0u);
+    EXPECT_EQ(root->GetTemplateManager(), &registry);
+    EXPECT_EQ(registry.GetTemplate("Object"), root);
+
+    EXPECT_EQ(TypeNames(registry),
+              (std::vector<std::string>{"BOOL", "DOUBLE", "FLOAT", "INT16", "INT32", "INT64", "INT8",
+                                        "STRING", "UINT16", "UINT32", "UINT64", "UINT8", "VOID"}));
+    EXPECT_NE(dynamic_cast<NumericType<signed char>*>(registry.GetType("INT8")), nullptr);
+    EXPECT_NE(dynamic_cast<StringType*>(registry.GetType("VOID")), nullptr);
+    EXPECT_EQ(registry.GetType("INT64")->GetAlignment(), 8);
+    EXPECT_EQ(registry.GetEnumerationCount(), 0u);
+    EXPECT_EQ(registry.GetLODCount(), 0u);
+    EXPECT_EQ(registry.GetErrorManager(), nullptr);
+    ASSERT_NE(registry.GetAssetManager(), nullptr);
+    EXPECT_EQ(registry.GetAssetManager()->GetTemplateManager(), &registry);
+}
+
+TEST(RegistryTest, AddingRoutesByKindAndRefusesWhatItCannotTake)
+{
+    TemplateManager registry;
+    EXPECT_FALSE(registry.AddType(nullptr));
+
+    Template* point = Register(registry, "geo.Point");
+    EXPECT_EQ(point->GetParentCount(), 1u);
+    EXPECT_EQ(point->GetParentAt(0), registry.GetRoot());
+    EXPECT_EQ(registry.GetTemplateCount(), 2u);
+    EXPECT_EQ(registry.GetTypeCount(), 13u);
+
+    auto* kind = new Enumeration("geo.Kind", registry.GetType("INT32"), 4);
+    EXPECT_TRUE(registry.AddType(kind));
+    EXPECT_EQ(registry.GetEnumeration("geo.Kind"), kind);
+    EXPECT_EQ(registry.GetTypeCount(), 13u);
+
+    // A type with a registry, and a type whose key is taken, stay the caller's.
+    TemplateManager other;
+    EXPECT_FALSE(other.AddTemplate(point));
+    Template twin("geo.Point", 1);
+    EXPECT_FALSE(registry.AddTemplate(&twin));
+    EXPECT_EQ(twin.GetTemplateManager(), nullptr);
+    EXPECT_EQ(twin.GetParentCount(), 0u);
+    BoolType flag("BOOL", 1);
+    EXPECT_FALSE(registry.AddType(&flag));
+
+    // A template that has a parent keeps it.
+    auto* child = new Template("Child", 1);
+    child->AddParent(point);
+    EXPECT_TRUE(registry.AddTemplate(child));
+    EXPECT_EQ(child->GetParentCount(), 1u);
+    EXPECT_EQ(child->GetParentAt(0), point);
+}
+
+TEST(RegistryTest, KeysOrderAsUnsignedBytes)
+{
+    TemplateManager registry;
+    for (const char* name : {"AB", "A.B", "a", "A"})
+        Register(registry, name);
+    auto* ten = new Template("A", 1);
+    ten->SetVersion(10);
+    ASSERT_TRUE(registry.AddTemplate(ten));
+
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
+        keys.emplace_back(registry.GetTemplateAt(i)->GetKey());
+    EXPECT_EQ(keys, (std::vector<std::string>{"A#1", "A#10", "A.B#1", "AB#1", "Object#1", "a#1"}));
+}
+
+TEST(RegistryTest, RenamingMovesATypeToItsNewPlace)
+{
+    TemplateManager registry;
+    auto* alias = new Alias("Zeta", registry.GetType("INT32"), 1);
+    ASSERT_TRUE(registry.AddType(alias));
+    EXPECT_EQ(registry.GetTypeAt(registry.GetTypeCount() - 1), alias);
+
+    ASSERT_TRUE(alias->SetName("Alpha"));
+    EXPECT_EQ(registry.GetTypeAt(0), alias);
+    EXPECT_EQ(registry.GetType("Alpha"), alias);
+    EXPECT_EQ(registry.GetType("Zeta"), nullptr);
+
+    Template* point = Register(registry, "Point");
+    point->SetPackageName("geo");
+    EXPECT_EQ(registry.GetTemplate("geo.Point"), point);
+    EXPECT_EQ(registry.GetTemplateAt(1), point); // after "Object#1": upper case sorts first
+}
+
+TEST(RegistryTest, RemovingHandsBackAndForgetsAFileWithNothingLeft)
+{
+    TemplateManager registry;
+    Template* a = Register(registry, "A", "shapes.template");
+    Template* b = Register(registry, "B", "shapes.template");
+    Vector<Type*> found;
+    EXPECT_EQ(registry.GetTypesByFileName("SHAPES.template", &found, false), 2u);
+
+    ASSERT_TRUE(registry.AddView(new View("Main", a)));
+    ASSERT_TRUE(registry.AddBindingSet(new BindingSet("Keys", a)));
+
+    ASSERT_TRUE(registry.RemoveTemplate(a)); // the view and the binding set are deleted with it
+    std::unique_ptr<Template> removed(a);
+    EXPECT_EQ(a->GetTemplateManager(), nullptr);
+    EXPECT_EQ(registry.GetViewCount(a), 0u);
+    EXPECT_EQ(registry.GetBindingSetCount(a), 0u);
+    EXPECT_FALSE(registry.RemoveTemplate(a));
+    EXPECT_EQ(registry.GetTypesByFileName("shapes.template", nullptr, false), 1u);
+
+    // The file counts as loaded while a type of it is registered.
+    registry.MarkTemplateFileAsLoaded("shapes.template");
+    auto* other = new Alias("Other", registry.GetType("INT8"), 1);
+    ASSERT_TRUE(registry.AddType(other));
+    other->SetFileName("shapes.template");
+    ASSERT_TRUE(registry.RemoveType(other));
+    std::unique_ptr<Type> removedAlias(other);
+    EXPECT_EQ(registry.GetTypesByFileName("shapes.template", nullptr, false), 1u);
+    ASSERT_TRUE(registry.RemoveType(b));
+    std::unique_ptr<Template> removedB(b);
+    EXPECT_EQ(registry.GetTypesByFileName("shapes.template", nullptr, false), 0u);
+}
+
+TEST(RegistryTest, ARemovedTypeIsNotConfusedWithOneThatTookItsKey)
+{
+    TemplateManager registry;
+    auto* first = new Alias("First", registry.GetType("INT8"), 1);
+    auto* second = new Alias("Second", registry.GetType("INT8"), 1);
+    ASSERT_TRUE(registry.AddType(first));
+    ASSERT_TRUE(registry.AddType(second));
+    ASSERT_TRUE(second->SetName("First")); // two keys alike: a rename may do that
+
+    ASSERT_TRUE(registry.RemoveType(second));
+    std::unique_ptr<Type> removed(second);
+    EXPECT_EQ(registry.GetType("First"), first);
+    EXPECT_EQ(first->GetTemplateManager(), &registry);
+}
+
+TEST(RegistryTest, TypesOfAFileComeInTheOrderOfTheirContainers)
+{
+    TemplateManager registry;
+    for (const char* name : {"Z", "Y"})
+        Register(registry, name, "lib/f.template");
+    auto* alias = new Alias("X", registry.GetType("INT8"), 1);
+    ASSERT_TRUE(registry.AddType(alias));
+    alias->SetFileName("lib/F.TEMPLATE");
+    auto* kind = new Enumeration("W", registry.GetType("INT8"), 1);
+    ASSERT_TRUE(registry.AddEnumeration(kind));
+    kind->SetFileName("lib/f.template");
+    Register(registry, "V", "lib/other.template");
+    ASSERT_NE(registry.CreateTemplateVersion("Y", 2), nullptr);
+
+    Vector<Type*> found;
+    ASSERT_EQ(registry.GetTypesByFileName("lib/f.template", &found, false), 5u);
+    std::vector<std::string> keys;
+    for (Type* type : found)
+        keys.emplace_back(type->GetKey());
+    EXPECT_EQ(keys, (std::vector<std::string>{"X", "Y#1", "Y#2", "Z#1", "W"}));
+
+    // Moving a type to another file moves it in the count, and the emptied file stops counting as loaded.
+    alias->SetFileName("lib/g.template");
+    EXPECT_EQ(registry.GetTypesByFileName("lib/f.template", nullptr, false), 4u);
+    EXPECT_EQ(registry.GetTypesByFileName("lib/g.template", nullptr, false), 1u);
+}
+
+TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
+{
+    TemplateManager registry;
+    Template* base = Register(registry, "Q");
+    Template* left = Register(registry, "P1");
+    Template* right = Register(registry, "P2");
+    Template* type = Register(registry, "T");
+    left->AddParent(base);
+    right->AddParent(base);
+    type->AddParent(left);
+    type->AddParent(right);
+
+    View orphan("Main", nullptr);
+    EXPECT_FALSE(registry.AddView(&orphan));
+    auto* view = new View("Main", base);
+    ASSERT_TRUE(registry.AddView(view));
+    View twin("Main", base);
+    EXPECT_FALSE(registry.AddView(&twin));
+
+    EXPECT_EQ(registry.GetView(type, "Main", true), view);
+    EXPECT_EQ(registry.GetView(type, "Main", false), nullptr);
+    EXPECT_EQ(registry.GetViewAt(type, 0), nullptr);
+    EXPECT_EQ(registry.GetViewCount(base), 1u);
+
+    Vector<View*> views;
+    EXPECT_EQ(registry.GetViews(type, views, true), 2u); // once through each parent
+    EXPECT_EQ(views.GetCount(), 2u);
+
+    auto* bindings = new BindingSet("Keys", right);
+    ASSERT_TRUE(registry.AddBindingSet(bindings));
+    EXPECT_EQ(registry.GetBindingSet(type, "Keys", true), bindings);
+    Vector<BindingSet*> sets;
+    EXPECT_EQ(registry.GetBindingSets(type, sets, true), 1u);
+
+    ASSERT_TRUE(registry.RemoveView(view));
+    delete view;
+    EXPECT_EQ(registry.GetViewCount(base), 0u);
+    EXPECT_FALSE(registry.RemoveView(&twin));
+}
+
+TEST(RegistryTest, LevelsOfDetailAreKeptByName)
+{
+    TemplateManager registry;
+    auto* high = new LOD("High");
+    ASSERT_TRUE(registry.AddLOD(high));
+    LOD twin("High");
+    EXPECT_FALSE(registry.AddLOD(&twin));
+    EXPECT_FALSE(registry.AddLOD(nullptr));
+    EXPECT_EQ(registry.GetLOD("High"), high);
+    EXPECT_EQ(registry.GetLODAt(0), high);
+    EXPECT_FALSE(registry.RemoveLOD(&twin));
+    ASSERT_TRUE(registry.RemoveLOD(high));
+    delete high;
+    EXPECT_EQ(registry.GetLODCount(), 0u);
+}
+
+TEST(RegistryTest, WalksStopAtTheFirstRefusal)
+{
+    struct Counter : ITypeVisitor
+    {
+        bool VisitType(Type*) override { return ++mVisits < 3; }
+        int mVisits = 0;
+    } counter;
+
+    TemplateManager registry;
+    EXPECT_FALSE(registry.VisitTypes(&counter));
+    EXPECT_EQ(counter.mVisits, 3);
+    EXPECT_TRUE(registry.VisitEnumerations(&counter));
+    counter.mVisits = 0;
+    EXPECT_TRUE(registry.VisitTemplates(&counter));
+}
+
+TEST(RegistryTest, UsesTypeIgnoresTheItemsOfTheExaminedFile)
+{
+    TemplateManager registry;
+    Template* point = Register(registry, "Point", "a.template");
+    Template* shape = Register(registry, "Shape", "a.template");
+    auto* origin = new AttributeProperty("origin", 1);
+    origin->SetType(point);
+    ASSERT_TRUE(shape->AddProperty(origin, -1));
+
+    EXPECT_TRUE(registry.UsesType(point, nullptr));
+    EXPECT_FALSE(registry.UsesType(point, "A.template"));
+    shape->SetFileName("b.template");
+    EXPECT_TRUE(registry.UsesType(point, "a.template"));
+}
+
+TEST(RegistryTest, SearchPathsGoToThePackageManager)
+{
+    TemplateManager registry;
+    EXPECT_TRUE(registry.AddSearchPath("/tmp", true));
+    EXPECT_FALSE(registry.AddSearchPath("/tmp", false));
+    EXPECT_EQ(registry.GetSearchPathCount(), 1u);
+    Vector<String> files;
+    EXPECT_EQ(registry.EnumerateFilesInPackage("no.such.package", files, "template"), 0u);
+    EXPECT_TRUE(registry.RemoveSearchPath("/tmp", false));
+    EXPECT_EQ(registry.GetSearchPathCount(), 0u);
+}
+
+TEST(RegistryTest, RemovingAnEnumerationDeletesTheItemsTheAssetManagerHeld)
+{
+    TemplateManager registry;
+    auto* kind = new Enumeration("Kind", registry.GetType("INT32"), 4);
+    ASSERT_TRUE(registry.AddEnumeration(kind));
+    auto* held = new Asset("Kind.Held");
+    ASSERT_TRUE(kind->AddItem(held));
+    ASSERT_TRUE(registry.GetAssetManager()->AddAsset(held));
+    auto* own = new Asset("Kind.Own");
+    ASSERT_TRUE(kind->AddItem(own));
+
+    ASSERT_TRUE(registry.RemoveEnumeration(kind));
+    std::unique_ptr<Enumeration> removed(kind);
+    EXPECT_EQ(registry.GetAssetManager()->GetAsset("Kind.Held"), nullptr);
+    ASSERT_EQ(kind->GetItemCount(), 1u); // the caller's item stays listed, and the caller's
+    EXPECT_EQ(kind->GetItemAt(0), own);
+    kind->RemoveItem(own);
+    delete own;
+}

@@ -1,0 +1,38 @@
+#include "model/registry/UsingPackageVisitor.h"
+
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace QuorAssets2009;
+
+TEST(UsingPackageVisitorTest, CollectsThePackagesOfPropertyTypesInByteOrder)
+{
+    TemplateManager registry;
+    auto* b = new Alias("b.Count", registry.GetType("INT32"), 1);
+    auto* a = new Alias("a.Size", registry.GetType("INT32"), 1);
+    auto* again = new Alias("b.Total", registry.GetType("INT32"), 1);
+    auto* shape = new Template("own.Shape", 1);
+    for (Type* type : {static_cast<Type*>(b), static_cast<Type*>(a), static_cast<Type*>(again)})
+    {
+        ASSERT_TRUE(registry.AddType(type));
+        auto* property = new AttributeProperty(type->GetName(), 1);
+        property->SetType(type);
+        shape->AddProperty(property, -1);
+    }
+    ASSERT_TRUE(registry.AddTemplate(shape));
+
+    UsingPackageVisitor visitor;
+    shape->Visit(&visitor);
+    std::vector<std::string> packages;
+    for (std::size_t i = 0; i < visitor.GetPackageCount(); ++i)
+        packages.emplace_back(visitor.GetPackageAt(i).View());
+    // The built-in base of each alias has no package; the template's own is not collected.
+    EXPECT_EQ(packages, (std::vector<std::string>{"", "a", "b"}));
+}
