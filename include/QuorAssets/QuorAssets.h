@@ -3,6 +3,10 @@
 // The whole public interface of the library in one include.
 
 #include <QuorAssets/Export.h>
+#include <QuorAssets/files/writers/BindingXMLWriter.h>
+#include <QuorAssets/files/writers/TypeXmlWriter.h>
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/files/writers/ViewXmlWriter.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>
@@ -37,6 +41,9 @@
 #include <QuorAssets/model/packages/SearchPath.h>
 #include <QuorAssets/model/packages/SearchPathManager.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/registry/TypeFromPathVisitor.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
