@@ -292,16 +292,18 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
     }
 
     // Later versions list the properties of earlier ones, or copies of them: each is written once, by
-    // name and version.
+    // name and version. The name order follows the declaration order, since a newer version of a property
+    // may be listed by name only.
     std::set<std::pair<std::string, int>> written;
     for (Template* version : versions)
-        for (std::size_t i = 0; i < version->GetPropertyCount(); ++i)
-        {
-            Property* property = version->GetPropertyAt(i, false);
-            if (property && written.emplace(property->GetName(), property->GetVersion()).second &&
-                !property->Visit(this))
-                return false;
-        }
+        for (const bool byName : {false, true})
+            for (std::size_t i = 0; i < version->GetPropertyCount(); ++i)
+            {
+                Property* property = version->GetPropertyAt(i, byName);
+                if (property && written.emplace(property->GetName(), property->GetVersion()).second &&
+                    !property->Visit(this))
+                    return false;
+            }
     return true;
 }
 
