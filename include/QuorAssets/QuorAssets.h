@@ -3,6 +3,30 @@
 // The whole public interface of the library in one include.
 
 #include <QuorAssets/Export.h>
+#include <QuorAssets/files/readers/AssetXMLContextParser.h>
+#include <QuorAssets/files/readers/AssetsXMLContextParser.h>
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
+#include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
+#include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
+#include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
+#include <QuorAssets/files/readers/ElementXMLContextParser.h>
+#include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/GroupXMLContextParser.h>
+#include <QuorAssets/files/readers/LODXMLContextParser.h>
+#include <QuorAssets/files/readers/LabelXMLContextParser.h>
+#include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
+#include <QuorAssets/files/readers/MinValueXMLContextParser.h>
+#include <QuorAssets/files/readers/OverrideXMLContextParser.h>
+#include <QuorAssets/files/readers/PackageXMLContextParser.h>
+#include <QuorAssets/files/readers/RelationXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/files/readers/TypeXMLContextParser.h>
+#include <QuorAssets/files/readers/ValueXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewPropertyXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewXMLContextParser.h>
 #include <QuorAssets/files/writers/BindingXMLWriter.h>
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
 #include <QuorAssets/files/writers/ValueXMLWriter.h>

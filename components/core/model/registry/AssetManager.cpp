@@ -17,22 +17,14 @@ namespace
 
 constexpr const char* kAssetExtension = "asset";
 
-/// The number of leading elements of `path` that name an asset, and that asset; 0 and null when no
-/// leading part does. Each part is tried in turn, shortest first, through `GetAsset`.
-std::pair<std::size_t, IAsset*> FindTopMostAsset(AssetManager& manager, const PropertyPath& path)
+/// The text form of the first `count` elements of `path`, as `PropertyPath::GetPath` writes it.
+void AppendElement(std::string& text, const PropertyPath& path, std::size_t count)
 {
-    std::string text; // the leading part in its text form, as `PropertyPath::GetPath` writes it
-    for (std::size_t count = 0; count < path.GetElementCount(); ++count)
-    {
-        const PathElement& element = path.GetElement(count);
-        if (element.GetIndex() != -1)
-            text += '[' + std::to_string(element.GetIndex()) + ']';
-        else
-            text.append(count == 0 ? "" : ".").append(element.GetElement());
-        if (IAsset* asset = manager.GetAsset(text.c_str()))
-            return {count + 1, asset};
-    }
-    return {0, nullptr};
+    const PathElement& element = path.GetElement(count);
+    if (element.GetIndex() != -1)
+        text += '[' + std::to_string(element.GetIndex()) + ']';
+    else
+        text.append(count == 0 ? "" : ".").append(element.GetElement());
 }
 
 } // namespace
@@ -56,6 +48,32 @@ void AssetManager::Impl::Forget(PackageItem& item)
         return;
     }
     std::erase_if(mAssets, [&](const Table::value_type& entry) { return entry.second.mItem == &item; });
+}
+
+void AssetManager::Impl::LoadPackage(std::string_view package)
+{
+    if (mPackagesLoaded.emplace(package).second)
+        mPackageManager.LoadPackage(std::string(package).c_str(), kAssetExtension);
+}
+
+std::pair<std::size_t, IAsset*> AssetManager::Impl::FindTopMostAsset(AssetManager& manager,
+                                                                     const PropertyPath& path) const
+{
+    std::string text;
+    for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+    {
+        AppendElement(text, path, count);
+        if (const auto found = mAssets.find(text); found != mAssets.end())
+            return {count + 1, found->second.mAsset};
+    }
+    text.clear();
+    for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+    {
+        AppendElement(text, path, count);
+        if (IAsset* asset = manager.GetAsset(text.c_str()))
+            return {count + 1, asset};
+    }
+    return {0, nullptr};
 }
 
 ErrorManager& AssetManager::Impl::ErrorManagerForLoading()
@@ -120,7 +138,10 @@ IAsset* AssetManager::GetAsset(const char* name)
     };
     if (IAsset* asset = lookUp())
         return asset;
-    mImpl->mPackageManager.LoadPackage(std::string(PackageOf(text)).c_str(), kAssetExtension);
+    {
+        const Impl::LoadScope scope(*this);
+        mImpl->LoadPackage(PackageOf(text));
+    }
     return lookUp();
 }
 
@@ -133,7 +154,7 @@ void AssetManager::GetAssets(Vector<String>& names) const
 
 PropertyPath AssetManager::GetTopMostAssetPath(const PropertyPath& path)
 {
-    const auto [count, asset] = FindTopMostAsset(*this, path);
+    const auto [count, asset] = mImpl->FindTopMostAsset(*this, path);
     return asset ? PropertyPath(path, 0, static_cast<int>(count)) : path;
 }
 
@@ -141,7 +162,7 @@ IValue* AssetManager::ResolveValue(const PropertyPath& path)
 {
     try
     {
-        auto [count, asset] = FindTopMostAsset(*this, path);
+        auto [count, asset] = mImpl->FindTopMostAsset(*this, path);
         // The empty path has no leading part to try; it stands for the asset of the empty name.
         if (!asset && path.GetElementCount() == 0)
             asset = GetAsset("");

@@ -9,10 +9,28 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
+
+class IRelationValue;
+
+/// One end of a relation value read from an asset file, resolved once the load that read it is over, so
+/// that it may name an asset further down the file or in a later file of the package.
+struct PendingRelationEnd
+{
+    std::string mAssetName;    ///< Of the asset that holds the relation value...
+    const IAsset* mAsset;      ///< ...and the asset itself, which may be gone by then.
+    IRelationValue* mRelation; ///< Inside that asset's value, unless it was replaced meanwhile.
+    bool mSource;              ///< Else the target.
+    std::string mPath;
+    std::string mFileName; ///< Where the end was written, for the message when it names nothing.
+    int mLine;
+};
 
 struct AssetManager::Impl : ItemOwner
 {
@@ -33,6 +51,35 @@ struct AssetManager::Impl : ItemOwner
 
     /// The error manager that a load reports to: the attached one, or a new one that this manager owns.
     ErrorManager& ErrorManagerForLoading();
+
+    /// Lasts as long as one load. When the outermost load of a nest ends, the relation ends it deferred
+    /// are settled, and the packages read during it may be read again.
+    class LoadScope
+    {
+    public:
+        explicit LoadScope(AssetManager& manager);
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+        ~LoadScope();
+
+    private:
+        AssetManager& mManager;
+    };
+
+    /// The number of leading elements of `path` that name an asset, and that asset; 0 and null when no
+    /// leading part does. The assets held are searched first, shortest part first; only when none of
+    /// them matches is each part tried in turn through `GetAsset`, which loads what it misses.
+    std::pair<std::size_t, IAsset*> FindTopMostAsset(AssetManager& manager, const PropertyPath& path) const;
+
+    /// Reads the asset files of `package` unless the load under way has read it already: what a load
+    /// misses in a package that it has read, or is reading, comes later in the load or not at all.
+    void LoadPackage(std::string_view package);
+    /// Resolves the deferred relation ends, those that the loads this causes defer included.
+    void SettlePendingEnds(AssetManager& manager);
+
+    std::vector<PendingRelationEnd> mPendingEnds;
+    int mLoadDepth = 0;
+    std::set<std::string, std::less<>> mPackagesLoaded; ///< During the load under way.
 
     Table mAssets;
     PacMan mPackageManager;

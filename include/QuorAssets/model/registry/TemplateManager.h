@@ -18,6 +18,7 @@ class ErrorManager;
 class ITypeVisitor;
 class LOD;
 class Property;
+class ReferenceType;
 class Template;
 class Type;
 class View;
@@ -115,6 +116,27 @@ public:
     /// then the templates, then the enumerations, each in key order. With `load`, the file is loaded first.
     std::size_t GetTypesByFileName(const char* file, Vector<Type*>* out, bool load);
 
+    /// The loaded type of that name: a reference ("T*") or array ("T[2][3]") type is built from its base
+    /// and registered when it is missing, which may load the base's file. Null when nothing has or makes
+    /// the name.
+    Type* ResolveLoadedType(const char* name);
+    /// As above, trying the name under each using package in order; a null list tries the name alone, an
+    /// empty one nothing.
+    Type* ResolveLoadedType(const char* name, const Vector<String>* usings);
+    /// The loaded type, or else one that loading the template file or package that should define the
+    /// name makes available. Reports nothing; null when the name cannot be resolved.
+    Type* ResolveType(const char* name, const Vector<String>* usings);
+    /// The reference type to `type`, built when missing; null when there is none.
+    const ReferenceType* GetRefenceTypeof(const Type* type);
+
+    /// Loads one template file by path. A file that cannot be found is reported to an attached error
+    /// manager when the load reported nothing else.
+    bool LoadTemplateFile(const char* file);
+    /// Loads the template file of the dotted item `name`, also below the using packages' folders.
+    bool LoadTemplate(const char* name, const Vector<String>* usings);
+    /// Loads every template file of the dotted package `name` below each search path; reports nothing.
+    bool LoadPackage(const char* name);
+
     Template* GetRoot();
     AssetManager* GetAssetManager() const;
     ErrorManager* GetErrorManager();
@@ -180,7 +202,10 @@ public:
     Property* GetProperty(const char* path);
 
 protected:
-    /// Loads one template file; the package manager calls it for every file with the extension "template".
+    /// Loads one template file, unless it is loaded already (then true); the package manager calls it for
+    /// every file with the extension "template". The file counts as loaded from the start of its reading,
+    /// also when reading fails (false). Afterwards no type of the registry refers to a placeholder of the
+    /// file: each is replaced by the type its name resolves to, or by a `CustomType` of that name.
     bool LoadFile(const char* file) override;
     /// A type, then an enumeration, then a template (`GetTemplate`) of that name; null when none.
     Type* GetTypeFromName(const char* name);

@@ -1,0 +1,119 @@
+#include "files/readers/RelationEnds.h"
+#include "foundation/Messages.h"
+#include "model/registry/AssetManagerImpl.h"
+
+#include <QuorAssets/files/readers/AssetsXMLContextParser.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+// Loading the assets of a file: `LoadFile` starts the reader of asset files, and the end of a load
+// settles the relation ends that the readers deferred to it.
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+using Relations = std::unordered_set<const IRelationValue*>;
+
+/// Every relation value inside `value`, `value` included.
+void CollectRelations(const IValue* value, Relations& relations)
+{
+    if (!value)
+        return;
+    if (const auto* relation = dynamic_cast<const IRelationValue*>(value))
+        relations.insert(relation);
+    if (const auto* array = dynamic_cast<const IArrayValue*>(value))
+        for (std::size_t index = 0; index < array->GetDimension(); ++index)
+            CollectRelations(array->GetContentValue(index), relations);
+    else if (const auto* record = dynamic_cast<const IInstance*>(value))
+        for (std::size_t index = 0; index < record->GetAttributeInstanceCount(); ++index)
+            CollectRelations(record->GetAttributeInstanceAt(index)->GetValue(), relations);
+}
+
+} // namespace
+
+IReferenceValue* NewReferenceTo(TemplateManager* manager, const IValue& target, const char* path)
+{
+    auto reference =
+        std::make_unique<ReferenceValue>(manager ? manager->GetRefenceTypeof(target.GetType()) : nullptr);
+    reference->SetName(path);
+    return reference.release();
+}
+
+void SetRelationEnd(IRelationValue& relation, bool source, IReferenceValue* reference)
+{
+    if (source)
+        relation.SetSource(reference);
+    else
+        relation.SetTarget(reference);
+}
+
+bool AssetManager::LoadFile(const char* fileName)
+{
+    const Impl::LoadScope scope(*this);
+    AssetsXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
+    DeferRelationEnds(reader, &mImpl->mPendingEnds);
+    reader.Activate();
+    reader.GetParser()->SetErrorListener(&mImpl->ErrorManagerForLoading());
+    return reader.GetParser()->Parse(fileName);
+}
+
+AssetManager::Impl::LoadScope::LoadScope(AssetManager& manager) : mManager(manager)
+{
+    ++mManager.mImpl->mLoadDepth;
+}
+
+AssetManager::Impl::LoadScope::~LoadScope()
+{
+    Impl& impl = *mManager.mImpl;
+    if (impl.mLoadDepth == 1)
+    {
+        impl.SettlePendingEnds(mManager);
+        impl.mPackagesLoaded.clear();
+    }
+    --impl.mLoadDepth;
+}
+
+void AssetManager::Impl::SettlePendingEnds(AssetManager& manager)
+{
+    // The relation values of each asset, gathered when its first end is settled. An end whose asset is
+    // gone, or whose relation value its asset no longer holds, is dropped.
+    std::map<const IAsset*, Relations> relationsOf;
+    // Settling may load packages, whose readers defer ends of their own: the list grows meanwhile.
+    for (std::size_t index = 0; index < mPendingEnds.size(); ++index)
+    {
+        const PendingRelationEnd end = mPendingEnds[index];
+        const auto held = mAssets.find(end.mAssetName);
+        if (held == mAssets.end() || held->second.mAsset != end.mAsset)
+            continue;
+        auto [relations, isNew] = relationsOf.try_emplace(end.mAsset);
+        if (isNew)
+            CollectRelations(end.mAsset->GetValue(), relations->second);
+        if (!relations->second.contains(end.mRelation))
+            continue;
+
+        const IValue* target = manager.ResolveValue(PropertyPath(end.mPath.c_str()));
+        if (!target)
+        {
+            Report(mErrorManager, end.mFileName.c_str(), end.mLine, Messages::kUnknownRelationEnd,
+                   {end.mPath});
+            continue;
+        }
+        SetRelationEnd(*end.mRelation, end.mSource,
+                       NewReferenceTo(mTemplateManager, *target, end.mPath.c_str()));
+    }
+    mPendingEnds.clear();
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,214 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
+
+#include <QuorAssets/files/readers/AssetXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/foundation/NamedObject.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Type.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+
+const String AssetXMLContextParser::sTagName = Tags::kAsset;
+
+struct AssetXMLContextParser::Impl : PackageXMLContextParser::Impl
+{
+    using PackageXMLContextParser::Impl::Impl;
+    ~Impl() override
+    {
+        // A parse that stopped inside the element leaves a value that nobody took.
+        if (mOpen && !mAsset)
+            delete mValue;
+    }
+
+    IAsset* mAsset = nullptr;
+    IValue* mValue = nullptr;
+    /// Carried from one element to the next.
+    Type* mType = nullptr;
+    /// Held between the two phases of an array or record value.
+    std::unique_ptr<SetValueVisitor> mVisitor;
+    /// Between the element's begin and end tags.
+    bool mOpen = false;
+    bool mMakesAssets = true;
+};
+
+namespace
+{
+
+/// The name of the asset that the element's "name" gives in `package`: the package, a dot and the name.
+/// A name written with the package's prefix already is taken as the name after it. Empty when the name
+/// breaks the name rule.
+std::string AssetName(std::string_view name, std::string_view package)
+{
+    if (!package.empty() && name.size() > package.size() + 1 && name.starts_with(package) &&
+        name[package.size()] == '.')
+        name.remove_prefix(package.size() + 1);
+    if (!NamedObject::IsValidGenericName(std::string(name).c_str()))
+        return {};
+    return Qualify(package, name);
+}
+
+} // namespace
+
+AssetXMLContextParser::AssetXMLContextParser(TemplateManager* manager, XMLParser* parser)
+    : AssetXMLContextParser(manager, Tags::kAsset, parser)
+{
+}
+
+AssetXMLContextParser::AssetXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
+    : AssetXMLContextParser(manager, Tags::kAsset, parent)
+{
+}
+
+AssetXMLContextParser::AssetXMLContextParser(TemplateManager* manager, const char* elementName,
+                                             XMLParser* parser, bool makesAssets)
+    : PackageXMLContextParser(new Impl(manager), elementName, parser)
+{
+    State().mMakesAssets = makesAssets;
+}
+
+AssetXMLContextParser::AssetXMLContextParser(TemplateManager* manager, const char* elementName,
+                                             XMLContextParser* parent, bool makesAssets)
+    : PackageXMLContextParser(new Impl(manager), elementName, parent)
+{
+    State().mMakesAssets = makesAssets;
+}
+
+AssetXMLContextParser::~AssetXMLContextParser() = default;
+
+AssetXMLContextParser::Impl& AssetXMLContextParser::State() const
+{
+    return GetImplAs<Impl>();
+}
+
+bool AssetXMLContextParser::OnBeginElement(const char* tag)
+{
+    if (IsUnknownElementRegistered())
+        return true;
+    if (!IsTag(tag, GetElementName()))
+        return XMLContextParser::OnBeginElement(tag);
+
+    Impl& state = State();
+    if (state.mOpen)
+    {
+        Report(Messages::kNestedAsset, {ViewOf(state.mAsset ? state.mAsset->GetName() : "")});
+        return false;
+    }
+    state.mOpen = true;
+    state.mAsset = nullptr;
+    state.mValue = nullptr;
+    XMLParser* parser = GetParser();
+    TemplateManager* manager = GetTemplateManager();
+
+    if (const std::string_view name = ViewOf(parser->FindAttribute("name"));
+        state.mMakesAssets && !name.empty())
+    {
+        const std::string fullName = AssetName(name, GetPackage().View());
+        if (fullName.empty())
+        {
+            Report(Messages::kInvalidAssetName, {name});
+            parser->SkipCurrentElementContent();
+            return true;
+        }
+        auto asset = std::make_unique<Asset>(fullName.c_str());
+        AssetManager* assets = manager ? manager->GetAssetManager() : nullptr;
+        if (!assets || !assets->AddAsset(asset.get()))
+        {
+            Report(Messages::kAssetAlreadyDefined, {fullName});
+            parser->SkipCurrentElementContent();
+            return true;
+        }
+        state.mAsset = asset.release();
+    }
+
+    if (const char* typeName = parser->FindAttribute("type"); typeName && *typeName)
+    {
+        state.mType = ResolveType(typeName, GetUsingPackages());
+        if (!state.mType)
+        {
+            Report(Messages::kTypeNotResolved, {typeName});
+            return true;
+        }
+    }
+    else if (!state.mType)
+    {
+        Report(Messages::kAssetWithoutType);
+        Report(Messages::kTypeNotResolved, {""});
+        return true;
+    }
+
+    SetValueVisitor visitor(this, manager, kValueAttribute, false);
+    const bool expectsChildren = state.mType->Visit(&visitor);
+    state.mValue = visitor.GetResult();
+    if (expectsChildren)
+        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+    if (state.mAsset)
+        state.mAsset->SetValue(state.mValue);
+    return true;
+}
+
+bool AssetXMLContextParser::OnEndElement(const char* tag)
+{
+    if (IsUnknownElementRegistered(tag))
+        return true;
+    Impl& state = State();
+    if (IsTag(tag, GetElementName()))
+    {
+        if (state.mVisitor && state.mType)
+            state.mType->Visit(state.mVisitor.get());
+        state.mVisitor.reset();
+        state.mOpen = false;
+    }
+    return XMLContextParser::OnEndElement(tag);
+}
+
+Type* AssetXMLContextParser::ResolveType(const char* name, Vector<String>* usings)
+{
+    TemplateManager* manager = GetTemplateManager();
+    return manager ? manager->ResolveType(name, usings) : nullptr;
+}
+
+IAsset* AssetXMLContextParser::GetAsset() const
+{
+    return State().mAsset;
+}
+
+IValue* AssetXMLContextParser::GetValue() const
+{
+    return State().mValue;
+}
+
+void AssetXMLContextParser::SetType(Type* type)
+{
+    State().mType = type;
+}
+
+void AssetXMLContextParser::Reset(bool keep)
+{
+    Impl& state = State();
+    if (!keep)
+    {
+        if (state.mAsset)
+        {
+            // The asset manager holds every asset made here; it lets go of the refused one first.
+            TemplateManager* manager = GetTemplateManager();
+            if (AssetManager* assets = manager ? manager->GetAssetManager() : nullptr)
+                assets->RemoveAsset(state.mAsset);
+            delete state.mAsset;
+        }
+        else
+            delete state.mValue;
+    }
+    state.mAsset = nullptr;
+    state.mValue = nullptr;
+}
+
+} // namespace QuorAssets2009

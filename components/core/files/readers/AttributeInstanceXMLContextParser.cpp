@@ -1,0 +1,161 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
+
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <cstring>
+#include <memory>
+
+namespace QuorAssets2009
+{
+
+const String AttributeInstanceXMLContextParser::sTagName = Tags::kAttributeInstance;
+
+struct AttributeInstanceXMLContextParser::Impl : PackageXMLContextParser::Impl
+{
+    Impl(TemplateManager* manager, IInstance* instance)
+        : PackageXMLContextParser::Impl(manager), mInstance(instance)
+    {
+    }
+    ~Impl() override
+    {
+        if (mVisitor)
+            delete mVisitor->GetResult();
+    }
+
+    /// The member that `name` names. Members are mostly written in the record's own order, so the one
+    /// after the member read last is tried first; any other name is looked up.
+    IAttributeInstance* Find(const char* name)
+    {
+        const std::size_t count = mInstance->GetAttributeInstanceCount();
+        if (mNext < count)
+        {
+            IAttributeInstance* next = mInstance->GetAttributeInstanceAt(mNext);
+            const AttributeProperty* property = next->GetProperty();
+            // A property of the record's own template is the one its name stands for; an inherited
+            // name may be ambiguous, and the lookup decides.
+            if (property && property->GetTemplate() == mInstance->GetType() &&
+                std::strcmp(property->GetName(), name) == 0)
+            {
+                ++mNext;
+                return next;
+            }
+        }
+        IAttributeInstance* found = mInstance->GetAttributeInstance(name);
+        if (found)
+            mNext = PlaceOf(*found) + 1;
+        return found;
+    }
+
+    /// The index of `member`, found by its full name: members are in the byte order of those.
+    std::size_t PlaceOf(const IAttributeInstance& member) const
+    {
+        std::size_t low = 0;
+        std::size_t high = mInstance->GetAttributeInstanceCount();
+        while (low < high)
+        {
+            const std::size_t middle = low + (high - low) / 2;
+            if (*mInstance->GetAttributeInstanceAt(middle) < member.GetName())
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
+    IInstance* mInstance;
+    IAttributeInstance* mCurrent = nullptr;
+    /// Held between the two phases of a member that is an array or a record.
+    std::unique_ptr<SetValueVisitor> mVisitor;
+    std::size_t mNext = 0;
+};
+
+AttributeInstanceXMLContextParser::AttributeInstanceXMLContextParser(TemplateManager* manager,
+                                                                     XMLParser* parser, IInstance* instance)
+    : PackageXMLContextParser(new Impl(manager, instance), Tags::kAttributeInstance, parser)
+{
+}
+
+AttributeInstanceXMLContextParser::AttributeInstanceXMLContextParser(TemplateManager* manager,
+                                                                     XMLContextParser* parent,
+                                                                     IInstance* instance)
+    : PackageXMLContextParser(new Impl(manager, instance), Tags::kAttributeInstance, parent)
+{
+}
+
+AttributeInstanceXMLContextParser::~AttributeInstanceXMLContextParser() = default;
+
+AttributeInstanceXMLContextParser::Impl& AttributeInstanceXMLContextParser::State() const
+{
+    return GetImplAs<Impl>();
+}
+
+bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
+{
+    if (IsUnknownElementRegistered())
+        return true;
+    if (IsActive() || !IsTag(tag, Tags::kAttributeInstance))
+        return XMLContextParser::OnBeginElement(tag);
+
+    Impl& state = State();
+    state.mCurrent = nullptr;
+    const char* name = GetParser()->FindAttribute("property");
+    if (!name || !*name)
+    {
+        Report(Messages::kMemberWithoutProperty);
+        return true;
+    }
+    IAttributeInstance* current = state.mInstance ? state.Find(name) : nullptr;
+    if (!current)
+    {
+        Report(Messages::kMemberNotFound, {name});
+        return true;
+    }
+    AttributeProperty* property = current->GetProperty();
+    if (!property)
+    {
+        Report(Messages::kMemberPropertyMissing, {name});
+        return true;
+    }
+    SetValueVisitor visitor(this, GetTemplateManager(), kValueAttribute, false);
+    if (property->Visit(&visitor))
+    {
+        state.mCurrent = current;
+        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+    }
+    else if (IValue* value = visitor.GetResult())
+        current->SetValue(value);
+    return true;
+}
+
+bool AttributeInstanceXMLContextParser::OnEndElement(const char* tag)
+{
+    if (IsUnknownElementRegistered(tag))
+        return true;
+    Impl& state = State();
+    if (IsActive() && IsTag(tag, Tags::kAttributeInstance) && state.mCurrent)
+    {
+        if (AttributeProperty* property = state.mCurrent->GetProperty(); property && state.mVisitor)
+        {
+            property->Visit(state.mVisitor.get());
+            if (IValue* value = state.mVisitor->GetResult())
+                state.mCurrent->SetValue(value);
+        }
+        state.mVisitor.reset();
+        state.mCurrent = nullptr;
+    }
+    return XMLContextParser::OnEndElement(tag);
+}
+
+IInstance* AttributeInstanceXMLContextParser::GetInstance() const
+{
+    return State().mInstance;
+}
+
+} // namespace QuorAssets2009

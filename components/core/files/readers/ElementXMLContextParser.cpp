@@ -1,0 +1,130 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/ElementXMLContextParserImpl.h"
+#include "xml/ParserImpl.h"
+
+#include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
+#include <QuorAssets/files/readers/LabelXMLContextParser.h>
+#include <QuorAssets/foundation/NamedObject.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+namespace QuorAssets2009
+{
+
+ElementXMLContextParser::ElementXMLContextParser(Impl* impl, const char* elementName, XMLParser* parser)
+    : XMLContextParser(parser), mImpl(impl)
+{
+    SetElementName(elementName);
+}
+
+ElementXMLContextParser::ElementXMLContextParser(Impl* impl, const char* elementName,
+                                                 XMLContextParser* parent)
+    : XMLContextParser(parent), mImpl(impl)
+{
+    SetElementName(elementName);
+}
+
+ElementXMLContextParser::~ElementXMLContextParser() = default;
+
+void ElementXMLContextParser::Activate()
+{
+    XMLContextParser::Activate();
+    for (const auto& reader : mImpl->mChildReaders)
+        Register(reader->GetElementName(), reader.get());
+}
+
+void ElementXMLContextParser::DeActivate()
+{
+    XMLContextParser::DeActivate();
+    for (const auto& reader : mImpl->mChildReaders)
+        UnRegister(reader->GetElementName());
+}
+
+void ElementXMLContextParser::FinishFile()
+{
+    for (const auto& reader : mImpl->mChildReaders)
+        if (auto* element = dynamic_cast<ElementXMLContextParser*>(reader.get()))
+            element->FinishFile();
+}
+
+TemplateManager* ElementXMLContextParser::GetTemplateManager() const
+{
+    return mImpl->mManager;
+}
+
+void ElementXMLContextParser::SetComment(NamedObject* object, XMLContextParser* reader)
+{
+    String& comment = reader->GetComment();
+    if (object && !comment.Empty())
+        object->SetComment(comment);
+    comment.Clear();
+}
+
+void ElementXMLContextParser::AdoptChildReader(XMLContextParser* reader)
+{
+    mImpl->mChildReaders.emplace_back(reader);
+}
+
+void ElementXMLContextParser::AddLabelReaders()
+{
+    mImpl->mLabelReader = AddChildReader<LabelXMLContextParser>();
+    mImpl->mDescriptionReader = AddChildReader<DescriptionXMLContextParser>();
+}
+
+bool ElementXMLContextParser::IsLabelOrDescription(const char* tag)
+{
+    return IsTag(tag, Tags::kLabel) || IsTag(tag, Tags::kDescription);
+}
+
+bool ElementXMLContextParser::EndLabelOrDescription(const char* tag, NamedObject* object,
+                                                    const LabelRefusal& refusal)
+{
+    const bool isLabel = IsTag(tag, Tags::kLabel);
+    if (object)
+    {
+        if (LabelXMLContextParser* reader = isLabel ? mImpl->mLabelReader : mImpl->mDescriptionReader)
+            reader->Reset(object);
+        return true;
+    }
+    if (const Message* message = isLabel ? refusal.mLabel : refusal.mDescription)
+        Report(*message);
+    return !refusal.mStops;
+}
+
+void ElementXMLContextParser::PassCommentTo(NamedObject* object)
+{
+    SetComment(object, this);
+}
+
+bool ElementXMLContextParser::CheckName(const char* name, const Message& invalid) const
+{
+    if (NamedObject::IsValidGenericName(name))
+        return true;
+    Report(invalid, {ViewOf(name)});
+    return false;
+}
+
+bool ElementXMLContextParser::ReadWholeNumber(const char* name, int& value) const
+{
+    const XMLParser& parser = *GetParser();
+    const char* text = parser.FindAttribute(name);
+    if (!text)
+        return true;
+    int number = 0;
+    if (!parser.FindAttribute(name, number)) // reported there
+        return false;
+    if (number < 0)
+    {
+        Report(Messages::kCannotConvert, {text, "unsigned int"});
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+void ElementXMLContextParser::Report(const Message& message,
+                                     std::initializer_list<std::string_view> arguments) const
+{
+    QuorAssets2009::Report(*GetParser(), message, arguments);
+}
+
+} // namespace QuorAssets2009

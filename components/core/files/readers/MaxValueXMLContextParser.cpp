@@ -1,0 +1,29 @@
+#include "files/readers/ElementNames.h"
+
+#include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+
+namespace QuorAssets2009
+{
+
+const String MaxValueXMLContextParser::sTagName = Tags::kMaxValue;
+
+MaxValueXMLContextParser::MaxValueXMLContextParser(TemplateManager* manager, XMLParser* parser)
+    : AssetXMLContextParser(manager, Tags::kMaxValue, parser, false)
+{
+}
+
+MaxValueXMLContextParser::MaxValueXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
+    : AssetXMLContextParser(manager, Tags::kMaxValue, parent, false)
+{
+}
+
+MaxValueXMLContextParser::~MaxValueXMLContextParser() = default;
+
+Type* MaxValueXMLContextParser::ResolveType(const char* name, Vector<String>* usings)
+{
+    TemplateManager* manager = GetTemplateManager();
+    return manager ? manager->ResolveType(name, usings) : nullptr;
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,146 @@
+#include "files/readers/PackageXMLContextParserImpl.h"
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+
+#include <algorithm>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// A root reader's state: an empty package, no using list, an empty placeholder list.
+PackageXMLContextParser::Impl* WithState(PackageXMLContextParser::Impl* impl)
+{
+    impl->mOwnedPackage = std::make_unique<String>();
+    impl->mPackage = impl->mOwnedPackage.get();
+    impl->mOwnedPlaceholders = std::make_unique<Vector<UnknownType*>>();
+    impl->mPlaceholders = impl->mOwnedPlaceholders.get();
+    return impl;
+}
+
+} // namespace
+
+PackageXMLContextParser::PackageXMLContextParser(XMLParser* parser)
+    : PackageXMLContextParser(new Impl(nullptr), "", parser)
+{
+}
+
+PackageXMLContextParser::PackageXMLContextParser(XMLContextParser* parent)
+    : PackageXMLContextParser(new Impl(nullptr), "", parent)
+{
+}
+
+PackageXMLContextParser::PackageXMLContextParser(Impl* impl, const char* elementName, XMLParser* parser)
+    : ElementXMLContextParser(WithState(impl), elementName, parser)
+{
+}
+
+PackageXMLContextParser::PackageXMLContextParser(Impl* impl, const char* elementName,
+                                                 XMLContextParser* parent)
+    : ElementXMLContextParser(impl, elementName, parent)
+{
+}
+
+PackageXMLContextParser::~PackageXMLContextParser() = default;
+
+void PackageXMLContextParser::SetPackage(const char* package)
+{
+    Impl& impl = GetImplAs<Impl>();
+    if (!impl.mPackage)
+    {
+        impl.mOwnedPackage = std::make_unique<String>();
+        impl.mPackage = impl.mOwnedPackage.get();
+    }
+    *impl.mPackage = package;
+    AddUsingPackage(package);
+}
+
+void PackageXMLContextParser::AddUsingPackage(const char* package)
+{
+    Impl& impl = GetImplAs<Impl>();
+    if (!package)
+    {
+        // The list this reader made is kept for the next package, empty: readers that were handed it
+        // may still point at it.
+        if (impl.mUsingPackages == impl.mOwnedUsingPackages.get() && impl.mUsingPackages)
+            impl.mUsingPackages->Clear();
+        impl.mUsingPackages = nullptr;
+        return;
+    }
+    if (!impl.mUsingPackages)
+    {
+        if (!impl.mOwnedUsingPackages)
+            impl.mOwnedUsingPackages = std::make_unique<Vector<String>>();
+        impl.mUsingPackages = impl.mOwnedUsingPackages.get();
+        impl.mUsingPackages->Clear();
+        impl.mUsingPackages->Add(String());
+    }
+    Vector<String>& packages = *impl.mUsingPackages;
+    const std::string_view name = package;
+    if (std::none_of(packages.begin(), packages.end(),
+                     [name](const String& known) { return known.View() == name; }))
+        Append(packages, String(name));
+}
+
+UnknownType* PackageXMLContextParser::AddUnknownType(const char* name)
+{
+    Impl& impl = GetImplAs<Impl>();
+    if (!impl.mPlaceholders)
+    {
+        if (!impl.mOwnedPlaceholders)
+            impl.mOwnedPlaceholders = std::make_unique<Vector<UnknownType*>>();
+        impl.mPlaceholders = impl.mOwnedPlaceholders.get();
+    }
+    auto placeholder = std::make_unique<UnknownType>(name);
+    Append(*impl.mPlaceholders, placeholder.get());
+    return placeholder.release();
+}
+
+String PackageXMLContextParser::GetPackage() const
+{
+    const Impl& impl = GetImplAs<Impl>();
+    return impl.mPackage ? *impl.mPackage : String();
+}
+
+Vector<String>* PackageXMLContextParser::GetUsingPackages() const
+{
+    return GetImplAs<Impl>().mUsingPackages;
+}
+
+Vector<UnknownType*>* PackageXMLContextParser::GetUnknownTypes() const
+{
+    return GetImplAs<Impl>().mPlaceholders;
+}
+
+void PackageXMLContextParser::SetCurrentPackage(String* package)
+{
+    GetImplAs<Impl>().mPackage = package;
+}
+
+void PackageXMLContextParser::SetUsingPackages(Vector<String>* packages)
+{
+    GetImplAs<Impl>().mUsingPackages = packages;
+}
+
+void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders)
+{
+    GetImplAs<Impl>().mPlaceholders = placeholders;
+}
+
+void PackageXMLContextParser::DeActivate()
+{
+    const Impl& impl = GetImplAs<Impl>();
+    ForEachRegistered([&impl](XMLContextParser& child) {
+        if (auto* reader = dynamic_cast<PackageXMLContextParser*>(&child))
+        {
+            reader->SetCurrentPackage(impl.mPackage);
+            reader->SetUsingPackages(impl.mUsingPackages);
+            reader->SetUnknownTypes(impl.mPlaceholders);
+        }
+    });
+    ElementXMLContextParser::DeActivate();
+}
+
+} // namespace QuorAssets2009

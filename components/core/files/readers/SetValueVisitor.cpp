@@ -1,0 +1,329 @@
+#include "files/readers/RelationEnds.h"
+#include "files/readers/ValueSize.h"
+#include "files/readers/ValueText.h"
+#include "foundation/Containers.h"
+#include "xml/ParserImpl.h"
+
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/files/readers/ValueXMLContextParser.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace QuorAssets2009
+{
+
+struct SetValueVisitor::Impl
+{
+    Impl(PackageXMLContextParser* reader, TemplateManager* manager, std::string_view attributeName,
+         bool optional)
+        : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional)
+    {
+    }
+
+    XMLParser* Parser() const { return mReader ? mReader->GetParser() : nullptr; }
+
+    void Report(const Message& message, MessageArguments arguments = {}) const
+    {
+        if (const XMLParser* parser = Parser())
+            QuorAssets2009::Report(*parser, message, arguments);
+    }
+
+    /// The text of the named attribute of the current element; empty when it is absent. It lives as
+    /// long as the element.
+    const char* Text(const char* name) const
+    {
+        const XMLParser* parser = Parser();
+        const char* text = parser ? parser->FindAttribute(name) : nullptr;
+        return text ? text : "";
+    }
+
+    /// The value to fill, as the interface of its kind: the one an enclosing alias made, or a new value
+    /// of `type`. Null when the type makes no such value, or when it would be too large to build; then
+    /// the element's content is skipped. Only arrays and records can be too large.
+    template <class Interface>
+    Interface* Obtain(const Type& type)
+    {
+        constexpr bool kMayBeLarge =
+            std::is_same_v<Interface, IArrayValue> || std::is_base_of_v<IInstance, Interface>;
+        if (!mPreset)
+        {
+            if (!MakeValue(type, kMayBeLarge))
+                return nullptr;
+            mPreset = true; // The same value serves the second phase.
+        }
+        return dynamic_cast<Interface*>(mResult);
+    }
+
+    /// Makes the result a new value of `type`, unless it would be too large.
+    bool MakeValue(const Type& type, bool mayBeLarge = true)
+    {
+        if (mayBeLarge && IsTooLargeToBuild(type))
+        {
+            Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
+            if (XMLParser* parser = Parser())
+                parser->SkipCurrentElementContent();
+            return false;
+        }
+        mResult = type.NewValue();
+        return mResult != nullptr;
+    }
+
+    /// The text of a bool or a number; nothing when it is empty, after the message that a required value
+    /// is missing.
+    std::optional<std::string_view> ScalarText() const
+    {
+        if (const std::string_view text = Text(mAttributeName.c_str()); !text.empty())
+            return text;
+        if (!mOptional)
+            Report(Messages::kNoValue);
+        return std::nullopt;
+    }
+
+    template <class T>
+    requires kIsNumericElement<T>
+    void ReadNumber(NumericType<T>& type)
+    {
+        auto* value = Obtain<INumericValue<T>>(type);
+        if (!value)
+            return;
+        if (const std::optional<std::string_view> text = ScalarText())
+        {
+            if (const std::optional<T> number = ReadNumberText<T>(*text))
+                value->SetValue(*number);
+            else
+                Report(Messages::kCannotConvert, {*text, kConversionTypeName<T>});
+        }
+    }
+
+    /// Sets one end of `relation` to a reference to the value that the attribute `end` names. An end of a
+    /// named asset in an asset file waits for the end of the load, since it may name an asset that comes
+    /// later; any other end is resolved now.
+    void ReadRelationEnd(IRelationValue& relation, const char* end, bool source)
+    {
+        const XMLParser* parser = Parser();
+        const char* text = parser ? parser->FindAttribute(end) : nullptr;
+        if (!text)
+            return; // An end that the element does not give stays unset.
+        if (const RelationEndDeferral deferral = DeferralOf(*mReader); deferral.mEnds)
+        {
+            deferral.mEnds->push_back({deferral.mAsset->GetName(), deferral.mAsset, &relation, source, text,
+                                       parser->GetSourceName(), parser->GetLineCount()});
+            return;
+        }
+        AssetManager* assets = mManager ? mManager->GetAssetManager() : nullptr;
+        const IValue* target = assets ? assets->ResolveValue(PropertyPath(text)) : nullptr;
+        if (!target)
+        {
+            Report(Messages::kUnknownRelationEnd, {text});
+            return;
+        }
+        SetRelationEnd(relation, source, NewReferenceTo(mManager, *target, text));
+    }
+
+    /// The first phase of a record: the reader of its members joins the reader.
+    bool BeginRecord(Template& type)
+    {
+        auto* instance = Obtain<IInstance>(type);
+        if (!instance)
+            return false;
+        mChildReader = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        RegisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
+
+    void RegisterChild(const char* tag)
+    {
+        mChildReader->SetKeepRegistered(true);
+        if (mReader)
+            mReader->Register(tag, mChildReader.get());
+    }
+
+    void UnregisterChild(const char* tag)
+    {
+        if (mReader)
+            mReader->UnRegister(tag);
+        mChildReader.reset();
+    }
+
+    TemplateManager* mManager;
+    IValue* mResult = nullptr;
+    PackageXMLContextParser* mReader;
+    /// Between the two phases of an array or a record.
+    std::unique_ptr<XMLContextParser> mChildReader;
+    std::string mAttributeName;
+    bool mOptional;
+    /// The result is made: by an enclosing alias, or by the first phase.
+    bool mPreset = false;
+};
+
+SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
+                                 const String& attributeName, bool optional)
+    : mImpl(std::make_unique<Impl>(reader, manager, attributeName.View(), optional))
+{
+}
+
+SetValueVisitor::SetValueVisitor(const SetValueVisitor& other)
+    : ITypeVisitor(other), mImpl(std::make_unique<Impl>(other.mImpl->mReader, other.mImpl->mManager,
+                                                        other.mImpl->mAttributeName, other.mImpl->mOptional))
+{
+    mImpl->mResult = other.mImpl->mResult;
+    mImpl->mPreset = other.mImpl->mPreset;
+}
+
+SetValueVisitor& SetValueVisitor::operator=(const SetValueVisitor& other)
+{
+    if (this != &other)
+    {
+        SetValueVisitor copy(other);
+        std::swap(mImpl, copy.mImpl);
+    }
+    return *this;
+}
+
+SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
+
+SetValueVisitor::~SetValueVisitor() = default;
+
+IValue* SetValueVisitor::GetResult()
+{
+    return mImpl ? mImpl->mResult : nullptr;
+}
+
+bool SetValueVisitor::VisitAttributeProperty(AttributeProperty* property)
+{
+    Type* type = property ? property->GetType() : nullptr;
+    return type ? type->Visit(this) : false;
+}
+
+bool SetValueVisitor::VisitEnumeration(Enumeration* type)
+{
+    Type* base = type->GetBaseType();
+    return base ? base->Visit(this) : false;
+}
+
+bool SetValueVisitor::VisitTemplate(Template* type)
+{
+    if (!mImpl->mChildReader)
+        return mImpl->BeginRecord(*type);
+    mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+    return true;
+}
+
+bool SetValueVisitor::VisitAlias(Alias* type)
+{
+    Type* base = type->GetBaseType();
+    if (!base)
+        return false;
+    // The outermost alias makes the value, so that its type is the alias; the aliases and the kind below
+    // it fill that one value, in both phases.
+    if (!mImpl->mPreset)
+    {
+        if (!mImpl->MakeValue(*type))
+            return false;
+        mImpl->mPreset = true;
+    }
+    return base->Visit(this);
+}
+
+bool SetValueVisitor::VisitFunction(Function* type)
+{
+    return VisitTemplate(type);
+}
+
+bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
+{
+    if (auto* value = mImpl->Obtain<IReferenceValue>(*type))
+        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
+            value->SetName(text);
+    return false;
+}
+
+bool SetValueVisitor::VisitRelation(Relation* type)
+{
+    auto* value = mImpl->Obtain<IRelationValue>(*type);
+    if (!value)
+        return false;
+    mImpl->ReadRelationEnd(*value, "source", true);
+    mImpl->ReadRelationEnd(*value, "target", false);
+    return false;
+}
+
+bool SetValueVisitor::VisitType(Type*)
+{
+    return true;
+}
+
+bool SetValueVisitor::VisitArrayType(ArrayType* type)
+{
+    if (!mImpl->mChildReader)
+    {
+        if (!mImpl->Obtain<IArrayValue>(*type))
+            return false;
+        mImpl->mChildReader =
+            std::make_unique<ValueXMLContextParser>(mImpl->mManager, mImpl->mReader, type->GetDimension());
+        mImpl->RegisterChild(ValueXMLContextParser::sTagName);
+        return true;
+    }
+    auto& elements = static_cast<ValueXMLContextParser&>(*mImpl->mChildReader);
+    auto* array = dynamic_cast<IArrayValue*>(mImpl->mResult);
+    const Vector<IValue*> values = elements.TakeValues();
+    for (std::size_t index = 0; index < values.GetCount(); ++index)
+        if (array)
+            array->SetContentValue(index, values[index]);
+        else
+            delete values[index];
+    mImpl->UnregisterChild(ValueXMLContextParser::sTagName);
+    return true;
+}
+
+bool SetValueVisitor::VisitStringType(StringType* type)
+{
+    if (auto* value = mImpl->Obtain<IStringValue>(*type))
+        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
+            value->SetValue(text);
+    return false;
+}
+
+bool SetValueVisitor::VisitBoolType(BoolType* type)
+{
+    auto* value = mImpl->Obtain<IBoolValue>(*type);
+    if (!value)
+        return false;
+    if (const std::optional<std::string_view> text = mImpl->ScalarText())
+    {
+        if (const std::optional<bool> flag = ReadBoolText(*text))
+            value->SetValue(*flag);
+        else
+            mImpl->Report(Messages::kCannotConvertToBool, {*text});
+    }
+    return false;
+}
+
+#define QUOR_ASSETS_VISIT_NUMERIC_TYPE(T)                                                                    \
+    bool SetValueVisitor::VisitNumericType(NumericType<T>* type)                                             \
+    {                                                                                                        \
+        mImpl->ReadNumber(*type);                                                                            \
+        return false;                                                                                        \
+    }
+QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_TYPE)
+#undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
+
+} // namespace QuorAssets2009

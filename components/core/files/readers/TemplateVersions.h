@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+/// \file
+/// The later versions of a template, which the template reader lists the properties of a file in.
+
+namespace QuorAssets2009
+{
+
+class Property;
+class Template;
+class TemplateManager;
+
+/// The registered versions of `type`'s template that are later than `type` and no later than its latest,
+/// in ascending order. The cost depends on the number of versions, not on their numbers.
+std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type);
+
+/// Lists `property`, which `type` has just taken, also in the later versions of `type`, up to the first
+/// that has a newer property of that name. Makes no version.
+void ListInLaterVersions(const TemplateManager& manager, const Template& type, Property* property);
+
+} // namespace QuorAssets2009

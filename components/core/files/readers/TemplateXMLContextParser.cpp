@@ -1,0 +1,338 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/TemplateVersions.h"
+#include "foundation/Text.h"
+
+#include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/OverrideXMLContextParser.h>
+#include <QuorAssets/files/readers/TemplateXMLContextParser.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+const String TemplateXMLContextParser::sTagName = Tags::kTemplate;
+
+namespace
+{
+
+/// A parent that an "extends" element named before anything defined it: an empty template until an
+/// element of one of the three template kinds defines it.
+class ForwardTemplate final : public Template
+{
+public:
+    explicit ForwardTemplate(const char* name) : Template(name, 1) {}
+
+    bool mDefined = false;
+};
+
+/// The parents of `child` from `old` on are taken off and put back with `replacement` in its place, so
+/// that the order of the inherited properties stays as it was.
+void ReplaceParent(Template& child, Template* old, Template* replacement)
+{
+    std::vector<Template*> parents;
+    for (std::size_t i = 0; i < child.GetParentCount(); ++i)
+        parents.push_back(child.GetParentAt(i));
+    std::size_t at = 0;
+    while (at < parents.size() && parents[at] != old)
+        ++at;
+    if (at == parents.size())
+        return;
+    for (std::size_t i = at; i < parents.size(); ++i)
+        child.RemoveParent(parents[i]);
+    parents[at] = replacement;
+    for (std::size_t i = at; i < parents.size(); ++i)
+        child.AddParent(parents[i]);
+}
+
+/// Puts `replacement`, a template of another kind with the same key, in the place of the registered
+/// `old`, wherever the registry uses it, and deletes `old`. The registry owns the replacement, which is
+/// returned.
+Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Template> replacement)
+{
+    std::vector<Template*> children;
+    for (std::size_t i = 0; i < old->GetChildCount(); ++i)
+        children.push_back(old->GetChildAt(static_cast<int>(i)));
+    for (Template* child : children)
+        ReplaceParent(*child, old, replacement.get());
+    replacement->SetLatestVersion(old->GetLatestVersion());
+    // Also the properties, arrays, aliases and references that use the old template.
+    SubstituteTypeVisitor(old, replacement.get()).Substitute();
+    manager.RemoveTemplate(old);
+    delete old;
+    // The key that the old template held is free.
+    manager.AddTemplate(replacement.get());
+    return replacement.release();
+}
+
+/// Makes a template that was named ahead of its definition the kind of `created`: version 1 becomes
+/// `created`, and every later version a copy of it.
+void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::unique_ptr<Template> created)
+{
+    const std::vector<Template*> later = LaterVersions(manager, *ahead);
+    Template* previous = Replace(manager, ahead, std::move(created));
+    for (Template* version : later)
+    {
+        std::unique_ptr<Template> copy(previous->Clone());
+        copy->SetVersion(version->GetVersion());
+        previous = Replace(manager, version, std::move(copy));
+    }
+}
+
+} // namespace
+
+struct TemplateXMLContextParser::Impl : PackageXMLContextParser::Impl
+{
+    using PackageXMLContextParser::Impl::Impl;
+
+    Template* mTemplate = nullptr;
+    /// Whether the open template was made by its element, rather than re-opened.
+    bool mCreated = false;
+    AttributeXMLContextParser* mAttributes = nullptr;
+    OverrideXMLContextParser* mOverrides = nullptr;
+};
+
+TemplateXMLContextParser::TemplateXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
+    : TemplateXMLContextParser(manager, sTagName, parent)
+{
+}
+
+TemplateXMLContextParser::TemplateXMLContextParser(TemplateManager* manager, XMLParser* parser)
+    : TemplateXMLContextParser(manager, sTagName, parser)
+{
+}
+
+TemplateXMLContextParser::TemplateXMLContextParser(TemplateManager* manager, const char* elementName,
+                                                   XMLContextParser* parent)
+    : PackageXMLContextParser(new Impl(manager), elementName, parent)
+{
+    AddChildReaders();
+}
+
+TemplateXMLContextParser::TemplateXMLContextParser(TemplateManager* manager, const char* elementName,
+                                                   XMLParser* parser)
+    : PackageXMLContextParser(new Impl(manager), elementName, parser)
+{
+    AddChildReaders();
+}
+
+TemplateXMLContextParser::~TemplateXMLContextParser() = default;
+
+void TemplateXMLContextParser::AddChildReaders()
+{
+    Impl& impl = GetImplAs<Impl>();
+    impl.mAttributes = AddChildReader<AttributeXMLContextParser>();
+    impl.mOverrides = AddChildReader<OverrideXMLContextParser>();
+    AddLabelReaders();
+}
+
+Template* TemplateXMLContextParser::GetTemplate() const
+{
+    return GetImplAs<Impl>().mTemplate;
+}
+
+void TemplateXMLContextParser::Reset(bool)
+{
+    GetImplAs<Impl>().mTemplate = nullptr;
+    GetImplAs<Impl>().mCreated = false;
+}
+
+Template* TemplateXMLContextParser::CreateTemplate(const char* fullName)
+{
+    return new Template(fullName, 1);
+}
+
+void TemplateXMLContextParser::DeActivate()
+{
+    PackageXMLContextParser::DeActivate();
+    const Impl& impl = GetImplAs<Impl>();
+    impl.mAttributes->SetTemplate(impl.mTemplate);
+    impl.mOverrides->SetTemplate(impl.mTemplate);
+}
+
+bool TemplateXMLContextParser::OnBeginElement(const char* tag)
+{
+    if (IsUnknownElementRegistered())
+        return true;
+    if (IsTag(tag, GetElementName()))
+        return BeginTemplate();
+    if (IsTag(tag, Tags::kExtends))
+        return BeginExtends();
+    return XMLContextParser::OnBeginElement(tag);
+}
+
+bool TemplateXMLContextParser::BeginTemplate()
+{
+    Impl& impl = GetImplAs<Impl>();
+    TemplateManager& manager = *GetTemplateManager();
+    XMLParser& parser = *GetParser();
+
+    if (impl.mTemplate)
+    {
+        Report(Messages::kNestedTemplate);
+        // A template that an earlier element or file made stays: others may use it.
+        if (impl.mCreated && manager.RemoveTemplate(impl.mTemplate))
+            delete impl.mTemplate;
+        Reset(false);
+        return false;
+    }
+    const std::string_view name = ViewOf(parser.FindAttribute("name"));
+    if (name.empty())
+    {
+        Report(Messages::kTemplateWithoutName);
+        return true;
+    }
+    const std::string fullName = Qualify(GetPackage().View(), name);
+    if (!Type::IsValidPackageName(fullName.c_str()))
+    {
+        Report(Messages::kInvalidTemplateName, {name});
+        parser.SkipCurrentElementContent();
+        return true;
+    }
+
+    std::unique_ptr<Template> created(CreateTemplate(fullName.c_str()));
+    if (manager.AddTemplate(created.get()))
+    {
+        impl.mTemplate = created.release();
+        impl.mTemplate->SetFileName(parser.GetSourceName());
+        impl.mCreated = true;
+        return true;
+    }
+    // A template that an "extends" named ahead takes its kind and its file from its definition.
+    if (auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(fullName.c_str(), 1));
+        ahead && !ahead->mDefined)
+    {
+        const Template& kind = *created;
+        if (typeid(kind) == typeid(Template))
+        {
+            ahead->mDefined = true;
+            ahead->SetFileName(parser.GetSourceName());
+        }
+        else
+        {
+            created->SetFileName(parser.GetSourceName());
+            ConvertForwardTemplate(manager, ahead, std::move(created));
+        }
+        // What the element defines is version 1; the later versions made ahead list it.
+        impl.mTemplate = manager.GetTemplateVersion(fullName.c_str(), 1);
+        return true;
+    }
+    // Otherwise its children are read into the template defined before, which keeps its file.
+    impl.mTemplate = dynamic_cast<Template*>(manager.ResolveLoadedType(fullName.c_str()));
+    return true;
+}
+
+bool TemplateXMLContextParser::BeginExtends()
+{
+    Template* open = GetTemplate();
+    if (!open)
+        return true;
+    const XMLParser& parser = *GetParser();
+    const std::string parentName(ViewOf(parser.FindAttribute("template")));
+    if (parentName.empty())
+    {
+        Report(Messages::kExtendsWithoutTemplate);
+        return true;
+    }
+    // Version 0 is version 1.
+    int parentVersion = 0;
+    int version = 0;
+    if (!ReadWholeNumber("templateVersion", parentVersion) || !ReadWholeNumber("version", version))
+        return true;
+    parentVersion = std::max(parentVersion, 1);
+    version = std::max(version, 1);
+
+    Template* parent = GetTemplateVersion(parentName.c_str(), parentVersion);
+    if (!parent)
+    {
+        Report(Messages::kParentNotFound, {parentName});
+        return true;
+    }
+    // A parent that descends from the template would make it its own ancestor.
+    Template* child = GetTemplateManager()->AddTemplateParent(open->GetFullName(), version, parent);
+    if (child && !child->IsChildOf(parent))
+        Report(Messages::kCircularParent, {parentName});
+    return true;
+}
+
+bool TemplateXMLContextParser::OnEndElement(const char* tag)
+{
+    if (IsUnknownElementRegistered(tag))
+        return true;
+    const Impl& impl = GetImplAs<Impl>();
+
+    const bool isAttribute = IsTag(tag, Tags::kAttribute);
+    if (isAttribute || IsTag(tag, Tags::kOverride))
+    {
+        AttributeXMLContextParser& reader = isAttribute ? *impl.mAttributes : *impl.mOverrides;
+        if (!impl.mTemplate)
+        {
+            Report(isAttribute ? Messages::kAttributeOutsideTemplate : Messages::kOverrideOutsideTemplate);
+            reader.Reset(false);
+            return false;
+        }
+        AttributeProperty* property = reader.GetAttribute();
+        if (!property)
+            return true;
+        const bool accepted = impl.mTemplate->AddProperty(property, -1);
+        if (accepted)
+            ListInLaterVersions(*GetTemplateManager(), *impl.mTemplate, property);
+        PassCommentTo(property);
+        reader.Reset(accepted);
+        return true;
+    }
+    if (IsLabelOrDescription(tag))
+        return EndLabelOrDescription(tag, impl.mTemplate, LabelRefusals::kTemplate);
+    if (IsTag(tag, Tags::kExtends))
+        return true;
+    return XMLContextParser::OnEndElement(tag);
+}
+
+Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int version)
+{
+    TemplateManager& manager = *GetTemplateManager();
+    if (auto* found = dynamic_cast<Template*>(manager.ResolveType(name, GetUsingPackages())))
+        return manager.CreateTemplateVersion(found->GetFullName(), version);
+
+    // An undotted name is that of a template of this file's package, which the file may go on to define.
+    const std::string_view written = ViewOf(name);
+    const std::string fullName = written.find('.') == std::string_view::npos
+                                     ? Qualify(GetPackage().View(), written)
+                                     : std::string(written);
+    // A name that can be no template's never becomes a parent: nothing could settle it later.
+    if (!Type::IsValidPackageName(fullName.c_str()))
+        return nullptr;
+    // Settled after the file like every other name, although no parent is the placeholder.
+    UnknownType* placeholder = AddUnknownType(name);
+    placeholder->SetTemplateManager(&manager);
+    const char* source = GetParser()->GetSourceName();
+    Template* first = manager.GetTemplateVersion(fullName.c_str(), 1);
+    if (first)
+        manager.CreateTemplate(fullName.c_str()); // revives a recycled one
+    else
+    {
+        auto ahead = std::make_unique<ForwardTemplate>(fullName.c_str());
+        if (!manager.AddTemplate(ahead.get()))
+            return nullptr;
+        first = ahead.release();
+    }
+    first->SetFileName(source);
+    Template* made = manager.CreateTemplateVersion(fullName.c_str(), version);
+    if (made)
+        made->SetFileName(source);
+    return made;
+}
+
+} // namespace QuorAssets2009

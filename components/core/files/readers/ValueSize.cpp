@@ -1,0 +1,83 @@
+#include "files/readers/ValueSize.h"
+
+#include "model/types/TemplateImpl.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+constexpr std::size_t kTooMany = kMaxValueElements + 1;
+/// Deeper than any type a file can sensibly describe; a chain this long is taken for a cycle.
+constexpr int kMaxDepth = 512;
+
+/// Counts the elements of a value of the visited type into `mCount`, which ends above the limit when
+/// the value would hold more.
+class ElementCounter : public ITypeConstVisitor
+{
+public:
+    std::size_t Count(const Type* type)
+    {
+        if (!type)
+            return 1;
+        if (mDepth == kMaxDepth)
+            return kTooMany;
+        ++mDepth;
+        mCount = 1;
+        type->Visit(this);
+        --mDepth;
+        return mCount;
+    }
+
+    bool VisitAlias(const Alias* type) override { return Set(Count(type->GetBaseType())); }
+    bool VisitEnumeration(const Enumeration* type) override { return VisitAlias(type); }
+    bool VisitArrayType(const ArrayType* type) override
+    {
+        const std::size_t dimension = type->GetDimension();
+        if (dimension == 0)
+            return Set(1);
+        if (dimension > kMaxValueElements)
+            return Set(kTooMany);
+        const std::size_t content = Count(type->GetContentType());
+        return Set(content > kMaxValueElements / dimension ? kTooMany : dimension * content);
+    }
+    bool VisitTemplate(const Template* type) override
+    {
+        std::size_t total = 1;
+        for (const Property* property : InheritedPropertiesOf(*type))
+        {
+            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+                total += Count(attribute->GetType());
+            if (total > kMaxValueElements)
+                break;
+        }
+        return Set(total);
+    }
+
+private:
+    bool Set(std::size_t count)
+    {
+        mCount = count;
+        return true;
+    }
+
+    std::size_t mCount = 1;
+    int mDepth = 0;
+};
+
+} // namespace
+
+bool IsTooLargeToBuild(const Type& type)
+{
+    return ElementCounter().Count(&type) > kMaxValueElements;
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,271 @@
+#include "foundation/Containers.h"
+#include "foundation/Messages.h"
+#include "foundation/Text.h"
+#include "model/registry/TemplateManagerImpl.h"
+
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// A type name taken apart: the base name, then the reference marks and array dimensions that make the
+/// derived type from it, in the order written.
+struct DerivedName
+{
+    /// A dimension, or nothing for a reference mark.
+    using Step = std::optional<std::uint64_t>;
+
+    std::string_view mBase;
+    std::vector<Step> mSteps;
+};
+
+/// More steps than this make no type: a file cannot make the registry build types without bound.
+constexpr std::size_t kMaxDerivationSteps = 256;
+
+/// The parts of `name`, or nothing when a mark or dimension after the base is malformed: a bracket that
+/// does not close, text in brackets that is no decimal number of 64 bits, or text after the last step.
+std::optional<DerivedName> ParseDerivedName(std::string_view name)
+{
+    DerivedName parts;
+    const std::size_t first = name.find_first_of("*[");
+    parts.mBase = name.substr(0, first);
+    for (std::size_t at = first; at < name.size();)
+    {
+        if (parts.mSteps.size() == kMaxDerivationSteps)
+            return std::nullopt;
+        if (name[at] == '*')
+        {
+            parts.mSteps.emplace_back();
+            ++at;
+            continue;
+        }
+        const std::size_t close = name.find(']', at);
+        if (name[at] != '[' || close == std::string_view::npos || close == at + 1)
+            return std::nullopt;
+        std::uint64_t dimension = 0;
+        const char* begin = name.data() + at + 1;
+        const char* end = name.data() + close;
+        const auto [stop, error] = std::from_chars(begin, end, dimension);
+        if (error != std::errc() || stop != end || !IsDigit(*begin))
+            return std::nullopt;
+        parts.mSteps.emplace_back(dimension);
+        at = close + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+Type* TemplateManager::ResolveLoadedType(const char* name)
+{
+    if (Type* type = GetTypeFromName(name))
+        return type;
+    const auto parts = ParseDerivedName(ViewOf(name));
+    if (!parts || parts->mSteps.empty())
+        return nullptr;
+    Type* type = ResolveType(std::string(parts->mBase).c_str(), nullptr);
+    // Each step is the type of the name so far, with its dimensions in plain decimal: T[02] is T[2].
+    std::string built(parts->mBase);
+    for (const DerivedName::Step& step : parts->mSteps)
+    {
+        if (!type)
+            return nullptr;
+        if (step)
+            built.append("[").append(std::to_string(*step)).append("]");
+        else
+            built += '*';
+        if (Type* known = GetTypeFromName(built.c_str()))
+        {
+            type = known;
+            continue;
+        }
+        std::unique_ptr<Type> derived;
+        if (step)
+            derived = std::make_unique<ArrayType>(built.c_str(), type, static_cast<std::size_t>(*step));
+        else
+            derived = std::make_unique<ReferenceType>(built.c_str(), type);
+        type = AddType(derived.get()) ? derived.release() : nullptr;
+    }
+    return type;
+}
+
+Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>* usings)
+{
+    if (!usings)
+        return ResolveLoadedType(name);
+    const std::string_view written = ViewOf(name);
+    // A using package that the name merely begins with makes the name be tried as written; the name
+    // under that package comes last, after every other candidate.
+    std::vector<std::string_view> passedOver;
+    for (const String& package : *usings)
+    {
+        const bool asWritten = package.Empty() || written.starts_with(package.View());
+        if (Type* type = ResolveLoadedType(asWritten ? name : Qualify(package.View(), written).c_str()))
+            return type;
+        if (!package.Empty() && asWritten)
+            passedOver.push_back(package.View());
+    }
+    for (std::string_view package : passedOver)
+        if (Type* type = ResolveLoadedType(Qualify(package, written).c_str()))
+            return type;
+    return nullptr;
+}
+
+Type* TemplateManager::ResolveType(const char* name, const Vector<String>* usings)
+{
+    if (Type* type = ResolveLoadedType(name, usings))
+        return type;
+    PacMan& packages = mImpl->mPacMan;
+    if (packages.LoadPackagedItem(name, "template", usings))
+        if (Type* type = ResolveLoadedType(name, usings))
+            return type;
+
+    const std::string_view written = ViewOf(name);
+    if (mImpl->mLoading)
+    {
+        // The item under each using package; the unqualified one was tried above.
+        if (usings)
+            for (const String& package : *usings)
+            {
+                if (package.Empty())
+                    continue;
+                packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
+                if (Type* type = ResolveLoadedType(name, usings))
+                    return type;
+            }
+        return nullptr;
+    }
+
+    const std::string_view prefix = PackageOf(written);
+    if (!usings)
+    {
+        packages.LoadPackage(std::string(prefix).c_str(), "template");
+        return ResolveLoadedType(name, nullptr);
+    }
+    for (const String& package : *usings)
+    {
+        packages.LoadPackage(Qualify(package.View(), prefix).c_str(), "template");
+        if (Type* type = ResolveLoadedType(name, usings))
+            return type;
+    }
+    return nullptr;
+}
+
+const ReferenceType* TemplateManager::GetRefenceTypeof(const Type* type)
+{
+    if (!type)
+        return nullptr;
+    const std::string name = std::string(ViewOf(type->GetFullName())) + "*";
+    return dynamic_cast<const ReferenceType*>(ResolveLoadedType(name.c_str()));
+}
+
+namespace
+{
+
+/// Runs `load` with the registry in its loading mode. When it fails and reported nothing to the attached
+/// error manager, reports `missing` there for `source`.
+template <class Load>
+bool LoadReporting(ErrorManager* errors, bool& loading, const char* source, const Message& missing, Load load)
+{
+    const std::size_t before = errors ? errors->GetErrorItemCount(0xFFFF) : 0;
+    bool loaded = false;
+    {
+        const ScopedValue<bool> mode(loading, true);
+        loaded = load();
+    }
+    if (!loaded && errors && errors->GetErrorItemCount(0xFFFF) == before)
+        Report(errors, source, -1, missing);
+    return loaded;
+}
+
+} // namespace
+
+bool TemplateManager::LoadTemplateFile(const char* file)
+{
+    return LoadReporting(mImpl->mErrorManager, mImpl->mLoading, file, Messages::kFileNotLocated,
+                         [&] { return LoadFile(file); });
+}
+
+bool TemplateManager::LoadTemplate(const char* name, const Vector<String>* usings)
+{
+    return LoadReporting(mImpl->mErrorManager, mImpl->mLoading, name, Messages::kTemplateNotLocated,
+                         [&] { return mImpl->mPacMan.LoadPackagedItem(name, "template", usings); });
+}
+
+/// The template files of a package, in the order in which the package manager offers them, and how many
+/// of them have been offered.
+struct PackageLoad
+{
+    std::string mPackage;
+    Vector<String> mFiles;
+    std::size_t mOffered = 0;
+    bool mFolderRead = false;
+};
+
+namespace
+{
+
+/// Keeps a package load listed while it runs.
+class RunningLoad
+{
+public:
+    RunningLoad(std::vector<PackageLoad*>& running, PackageLoad& load) : mRunning(running)
+    {
+        mRunning.push_back(&load);
+    }
+    RunningLoad(const RunningLoad&) = delete;
+    RunningLoad& operator=(const RunningLoad&) = delete;
+    ~RunningLoad() { mRunning.pop_back(); }
+
+private:
+    std::vector<PackageLoad*>& mRunning;
+};
+
+} // namespace
+
+// The package manager offers each template file of the package in turn. A file of the package that uses
+// its own package starts a load of it while this one runs; that inner load goes on with the files not
+// offered yet instead of offering all of them again, since those offered before count as loaded. So a
+// package of files that all use each other is read in time proportional to its files.
+bool TemplateManager::LoadPackage(const char* name)
+{
+    PacMan& packages = mImpl->mPacMan;
+    if (packages.GetSearchPathCount() == 0)
+        return packages.LoadPackage(name, "template");
+
+    const std::string_view package = ViewOf(name);
+    auto& running = mImpl->mPackageLoads;
+    const auto enclosing = std::find_if(running.begin(), running.end(), [package](const PackageLoad* load) {
+        return load->mPackage == package;
+    });
+    PackageLoad fresh;
+    PackageLoad* load = enclosing != running.end() ? *enclosing : &fresh;
+    std::optional<RunningLoad> listed;
+    if (load == &fresh)
+    {
+        fresh.mPackage = package;
+        fresh.mFolderRead = packages.EnumerateFilesInPackage(name, fresh.mFiles, "template");
+        listed.emplace(running, fresh);
+    }
+
+    bool loaded = true;
+    while (load->mOffered < load->mFiles.GetCount())
+    {
+        const String file = load->mFiles[load->mOffered++];
+        loaded = LoadFile(file) && loaded;
+    }
+    return load->mFolderRead && loaded;
+}
+
+} // namespace QuorAssets2009

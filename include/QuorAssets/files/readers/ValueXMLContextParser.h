@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QuorAssets/files/readers/PackageXMLContextParser.h>
+#include <QuorAssets/foundation/Vector.h>
+
+#include <cstdint>
+
+namespace QuorAssets2009
+{
+
+class IValue;
+class SetValueVisitor;
+
+/// Reads the "value" children of an array value, one element value each, in order. Each names its own
+/// type with "type" (found without using packages); a fixed array takes no more children than its
+/// dimension. `SetValueVisitor` makes the reader for one array and moves the values into the array.
+class QUOR_ASSETS_API ValueXMLContextParser : public PackageXMLContextParser
+{
+public:
+    static const String sTagName;
+
+    /// `dimension` is the array's, 0 for a dynamic array.
+    ValueXMLContextParser(TemplateManager* manager, XMLParser* parser, unsigned long long dimension);
+    ValueXMLContextParser(TemplateManager* manager, XMLContextParser* parent, unsigned long long dimension);
+    /// Deletes the values that no array has taken yet.
+    ~ValueXMLContextParser() override;
+
+    bool OnBeginElement(const char* tag) override;
+    bool OnEndElement(const char* tag) override;
+
+    /// The values read so far, still the reader's.
+    virtual const Vector<IValue*>& GetValues() const;
+    /// The value of the last element completed at its end tag.
+    virtual IValue* GetValue() const;
+
+private:
+    friend class SetValueVisitor;
+    /// Hands every value read to the caller.
+    Vector<IValue*> TakeValues();
+
+    struct Impl;
+    Impl& State() const;
+};
+
+} // namespace QuorAssets2009

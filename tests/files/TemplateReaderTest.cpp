@@ -1,0 +1,291 @@
+#include "files/TemplateFiles.h"
+
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <typeinfo>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::Reported;
+using Testing::TemplateFiles;
+
+std::vector<std::string> ParentNames(const Template* type)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; type && i < type->GetParentCount(); ++i)
+        names.push_back(type->GetParentAt(i)->GetKey());
+    return names;
+}
+
+TEST(TemplateElements, TemplateOfAPackageIsRegisteredWithItsFileAndTheRootAsParent)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load("<templates package='p'><template name='T'/></templates>", "t.template"));
+
+    const Template* type = files.GetTemplate("p.T");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetVersion(), 1);
+    EXPECT_EQ(std::string(type->GetFileName()).ends_with("t.template"), true);
+    EXPECT_EQ(ParentNames(type), std::vector<std::string>{"Object#1"});
+    EXPECT_TRUE(files.Messages().empty());
+}
+
+TEST(TemplateElements, ParentNamedBeforeItsDefinitionIsTheOneOfTheFilesPackage)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates package='p'>
+        <template name='T'><extends template='B'/></template>
+        <template name='B'><attribute name='b' type='INT32'/></template>
+    </templates>)"));
+
+    EXPECT_EQ(ParentNames(files.GetTemplate("p.T")), std::vector<std::string>{"p.B#1"});
+    EXPECT_NE(files.GetAttribute("p.T", "b"), nullptr);
+    EXPECT_EQ(files.GetTemplate("B"), nullptr);
+    EXPECT_TRUE(files.Messages().empty());
+}
+
+TEST(TemplateElements, ParentNamedAheadTakesTheKindOfItsDefinitionAndKeepsItsPlace)
+{
+    for (const char* kind : {"function", "directed_relation"})
+    {
+        TemplateFiles files;
+        std::string xml = R"(<templates package='p'>
+            <template name='X'/>
+            <template name='T'><extends template='B'/><extends template='X'/></template>
+            <template name='U'><attribute name='ref' type='B*'/></template>
+            <template name='V'><extends template='B' templateVersion='2'/></template>
+            <)";
+        xml += kind;
+        xml += " name='B'><attribute name='b' type='INT32'/></";
+        xml += kind;
+        xml += "></templates>";
+        ASSERT_TRUE(files.Load(xml));
+
+        const Template* b = files.mManager.GetTemplateVersion("p.B", 1);
+        ASSERT_NE(b, nullptr) << kind;
+        EXPECT_EQ(dynamic_cast<const Function*>(b) != nullptr, std::string(kind) == "function");
+        EXPECT_EQ(dynamic_cast<const Relation*>(b) != nullptr, std::string(kind) == "directed_relation");
+        EXPECT_EQ(ParentNames(files.GetTemplate("p.T")), (std::vector<std::string>{"p.B#1", "p.X#1"}));
+        EXPECT_EQ(files.GetTemplate("p.T")->GetParentAt(0), b);
+        EXPECT_NE(files.GetAttribute("p.T", "b"), nullptr);
+        const auto* reference =
+            dynamic_cast<const ReferenceType*>(files.GetAttribute("p.U", "ref")->GetType());
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->GetReferencedType(), b);
+        // Its later version is of the same kind, and still the parent of what extends it.
+        const Template* second = files.mManager.GetTemplateVersion("p.B", 2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(typeid(*second), typeid(*b));
+        EXPECT_NE(second->GetProperty("b", false), nullptr);
+        EXPECT_EQ(files.GetTemplate("p.V")->GetParentAt(0), second);
+        EXPECT_TRUE(files.Messages().empty()) << files.Messages().front();
+    }
+}
+
+TEST(TemplateElements, ParentThatNothingDefinesIsAnEmptyTemplate)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load("<template name='T'><extends template='Missing'/></template>"));
+    const Template* missing = files.GetTemplate("Missing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetPropertyCount(), 0u);
+    EXPECT_EQ(ParentNames(files.GetTemplate("T")), std::vector<std::string>{"Missing#1"});
+}
+
+TEST(TemplateElements, ParentNamedAheadBelongsToTheFileThatDefinesIt)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load("<template name='T'><extends template='Later'/></template>", "one.template"));
+    ASSERT_TRUE(
+        files.Load("<template name='Later'><attribute name='x' type='INT32'/></template>", "two.template"));
+    const Template* later = files.GetTemplate("Later");
+    EXPECT_TRUE(std::string(later->GetFileName()).ends_with("two.template"));
+    EXPECT_NE(files.GetAttribute("T", "x"), nullptr);
+}
+
+TEST(TemplateElements, ExtendsNamesTheVersionOfTheParentAndOfTheTemplate)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='B'/>
+        <template name='C'><extends template='B' templateVersion='2'/></template>
+        <template name='D'><extends template='B'/></template>
+        <template name='T'>
+            <attribute name='a' type='INT32'/>
+            <extends template='D' version='2'/>
+            <attribute name='b' type='INT32'/>
+        </template>
+    </templates>)"));
+
+    EXPECT_EQ(ParentNames(files.GetTemplate("C")), std::vector<std::string>{"B#2"});
+    EXPECT_EQ(ParentNames(files.GetTemplate("D")), std::vector<std::string>{"B#1"});
+
+    // Version 1 keeps its parents; version 2, the latest, has the new one and every attribute.
+    const Template* first = files.mManager.GetTemplateVersion("T", 1);
+    const Template* latest = files.GetTemplate("T");
+    ASSERT_EQ(latest->GetVersion(), 2);
+    EXPECT_EQ(ParentNames(first), std::vector<std::string>{"Object#1"});
+    EXPECT_EQ(ParentNames(latest), std::vector<std::string>{"D#1"});
+    EXPECT_NE(latest->GetProperty("a", false), nullptr);
+    EXPECT_NE(latest->GetProperty("b", false), nullptr);
+    EXPECT_NE(first->GetProperty("b", false), nullptr);
+    EXPECT_EQ(files.mManager.GetTemplateVersion("T", 3), nullptr);
+}
+
+TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
+{
+    TemplateFiles files;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='B'/>
+        <template name='T'>
+            <extends template='B' templateVersion='2147483647' version='2147483647'/>
+            <attribute name='a' type='INT32' version='2147483646'/>
+        </template>
+    </templates>)"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    const Template* latest = files.GetTemplate("T");
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(latest->GetVersion(), 2147483647);
+    EXPECT_EQ(ParentNames(latest), std::vector<std::string>{"B#2147483647"});
+    EXPECT_NE(latest->GetProperty("a", false), nullptr);
+}
+
+TEST(TemplateElements, SecondDefinitionFromAnotherFileAddsToTheFirst)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<template name='T'><attribute name='a' type='INT32'/></template>", "one.template"));
+    ASSERT_TRUE(
+        files.Load("<template name='T'><attribute name='b' type='INT32'/></template>", "two.template"));
+
+    const Template* type = files.GetTemplate("T");
+    EXPECT_NE(type->GetProperty("a", false), nullptr);
+    EXPECT_NE(type->GetProperty("b", false), nullptr);
+    EXPECT_TRUE(std::string(type->GetFileName()).ends_with("one.template"));
+    EXPECT_TRUE(files.Messages().empty());
+}
+
+TEST(TemplateElements, FunctionTakesTheInputAndOutputTypesItCanResolve)
+{
+    TemplateFiles files;
+    files.Load(R"(<templates>
+        <function name='F'><input type='INT32'/><nothing/><output type='Foo'/></function>
+        <function><input type='INT32'/></function>
+        <template name='After'/>
+    </templates>)");
+
+    const auto* function = dynamic_cast<const Function*>(files.GetTemplate("F"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(function->GetInputType(), files.mManager.GetType("INT32"));
+    EXPECT_EQ(function->GetOutputType(), nullptr);
+    EXPECT_NE(files.GetTemplate("After"), nullptr);
+    EXPECT_EQ(files.Messages(), (std::vector<Reported>{
+                                    {2, 3, "Unknown XML tag 'nothing', skipping element."},
+                                    {1, 3, "Type not found, name: 'Foo'. "},
+                                    {1, 4, "<template> element must have a 'name' attribute"},
+                                }));
+}
+
+TEST(TemplateElements, NestedTemplateIsRemovedAndTheLoadFails)
+{
+    TemplateFiles files;
+    EXPECT_FALSE(files.Load("<template name='A'><template name='B'/></template>"));
+    EXPECT_EQ(files.GetTemplate("A"), nullptr);
+}
+
+TEST(TemplateElements, NestedTemplateDefinedInAnotherFileStays)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<template name='A'><attribute name='a' type='INT32'/></template>", "one.template"));
+    EXPECT_FALSE(files.Load("<template name='A'><template name='B'/></template>", "two.template"));
+    ASSERT_NE(files.GetTemplate("A"), nullptr);
+    EXPECT_NE(files.GetAttribute("A", "a"), nullptr);
+}
+
+// Each input is followed by a template "After", which exists when the load went on.
+struct MessageCase
+{
+    const char* mInput;
+    std::vector<Reported> mMessages;
+    bool mGoesOn;
+};
+
+TEST(TemplateElements, ReportsEachFaultWithLevelAndLine)
+{
+    const MessageCase cases[] = {
+        {"<template name='A'>\n<template name='B'/>",
+         {{1, 4, "Unexpected nested <template> elements"}},
+         false},
+        {"<template>\n<attribute name='a' type='INT32'/>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "Closing </attribute> element must occur inside a <template> element"}},
+         false},
+        {"<template>\n<override name='a' type='INT32'/>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "Closing </override> element must occur inside a <template> element"}},
+         false},
+        {"<template>\n<extends template='B'/><label>x</label>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "Ignoring </label> element inside invalid <template> element"}},
+         false},
+        {"<template>\n<description>x</description>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "Ignoring </description> element inside invalid <template> element"}},
+         false},
+        {"<template name='a-b'>\n<attribute name='x' type='Nowhere'/><bad/>",
+         {{1, 3,
+           "Invalid template name: 'a-b'. Valid characters must be in the range [A-Z][a-z][0-9][_]. Ignoring "
+           "template."}},
+         true},
+        {"<template name='A'>\n<extends/>", {{1, 4, "<extends> requires a 'template' attribute"}}, true},
+        {"<template name='A'>\n<extends template='B*'/>", {{1, 4, "Template not found: 'B*'"}}, true},
+        {"<template name='A'>\n<extends template='A'/>",
+         {{1, 4, "Extending 'A' would cause circular reference. Ignoring parent."}},
+         true},
+        {"<template name='A'>\n<extends template='B' version='-1'/>",
+         {{1, 4, "Cannot convert '-1' to type 'unsigned int'"}},
+         true},
+        {"<template name='A'>\n<extends template='B' templateVersion='two'/>",
+         {{1, 4, "Cannot convert 'two' to type 'int'"}},
+         true},
+    };
+    for (const MessageCase& c : cases)
+    {
+        TemplateFiles files;
+        std::string xml = "<templates>\n";
+        xml += c.mInput;
+        xml += "</template><template name='After'/></templates>";
+        const bool loaded = files.Load(xml);
+        EXPECT_EQ(files.Messages(), c.mMessages) << c.mInput;
+        EXPECT_EQ(files.GetTemplate("After") != nullptr, c.mGoesOn) << c.mInput;
+        EXPECT_EQ(loaded, c.mGoesOn) << c.mInput;
+    }
+}
+
+TEST(TemplateElements, RefusedVersionsTouchNoTemplate)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='B'/>
+        <template name='T'><extends template='B' version='-2'/><extends template='B' templateVersion='-1'/></template>
+    </templates>)"));
+    EXPECT_EQ(ParentNames(files.GetTemplate("T")), std::vector<std::string>{"Object#1"});
+    EXPECT_EQ(files.GetTemplate("T")->GetVersion(), 1);
+    EXPECT_EQ(files.GetTemplate("B")->GetChildCount(), 0u);
+}
+
+} // namespace
+} // namespace QuorAssets2009

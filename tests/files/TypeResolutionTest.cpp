@@ -1,0 +1,149 @@
+#include "support/FileTree.h"
+
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+Vector<String> Usings(std::initializer_list<const char*> packages)
+{
+    Vector<String> list;
+    for (const char* package : packages)
+        list.Add(String(package));
+    return list;
+}
+
+std::string FullName(const Type* type)
+{
+    return type ? type->GetFullName() : "(null)";
+}
+
+TEST(TemplateManagerResolution, DerivedTypesAreBuiltOnceUnderTheirPlainName)
+{
+    TemplateManager manager;
+    Type* array = manager.ResolveLoadedType("INT32[4]");
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(manager.ResolveLoadedType("INT32[4]"), array);
+    EXPECT_EQ(manager.ResolveLoadedType("INT32[04]"), array);
+    auto* arrayType = dynamic_cast<ArrayType*>(array);
+    ASSERT_NE(arrayType, nullptr);
+    EXPECT_EQ(arrayType->GetDimension(), 4u);
+    EXPECT_EQ(arrayType->GetContentType(), manager.ResolveLoadedType("INT32"));
+
+    auto* matrix = dynamic_cast<ArrayType*>(manager.ResolveLoadedType("INT32[2][3]"));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->GetDimension(), 3u);
+    EXPECT_EQ(FullName(matrix->GetContentType()), "INT32[2]");
+    EXPECT_EQ(manager.GetType("INT32[2]"), matrix->GetContentType());
+
+    auto* reference = dynamic_cast<ReferenceType*>(manager.ResolveLoadedType("STRING*"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->GetReferencedType(), manager.ResolveLoadedType("STRING"));
+    EXPECT_EQ(manager.GetRefenceTypeof(manager.ResolveLoadedType("STRING")), reference);
+
+    auto* references = dynamic_cast<ArrayType*>(manager.ResolveLoadedType("INT32*[2]"));
+    ASSERT_NE(references, nullptr);
+    EXPECT_NE(dynamic_cast<ReferenceType*>(references->GetContentType()), nullptr);
+}
+
+TEST(TemplateManagerResolution, ADerivedTypeHasExactlyTheNameAskedFor)
+{
+    TemplateManager manager;
+    struct Case
+    {
+        const char* mName;
+        const char* mFullName;
+    } cases[] = {
+        {"INT32**", "INT32**"},
+        {"INT32[2]*", "INT32[2]*"},
+        {"INT32[x]", "(null)"},
+        {"INT32[", "(null)"},
+        {"INT32[2]x", "(null)"},
+        {"INT32[]", "(null)"},
+        {"INT32[-1]", "(null)"},
+        {"INT32[+1]", "(null)"},
+        {"Nothing[2]", "(null)"},
+        {"INT32[99999999999999999999]", "(null)"},
+        {"UINT8[4000000000]", "UINT8[4000000000]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FullName(manager.ResolveLoadedType(c.mName)), c.mFullName) << c.mName;
+    EXPECT_NE(dynamic_cast<ReferenceType*>(manager.ResolveLoadedType("INT32[2]*")), nullptr);
+}
+
+TEST(TemplateManagerResolution, AnEndlessChainOfMarksMakesNoType)
+{
+    TemplateManager manager;
+    const std::size_t before = manager.GetTypeCount();
+    EXPECT_EQ(manager.ResolveLoadedType(("INT32" + std::string(100000, '*')).c_str()), nullptr);
+    EXPECT_EQ(manager.GetTypeCount(), before);
+}
+
+TEST(TemplateManagerResolution, NamesAreTriedUnderEachUsingPackage)
+{
+    TemplateManager manager;
+    auto* point = new Template("geo.Point", 1);
+    ASSERT_TRUE(manager.AddTemplate(point));
+    auto* color = new Template("Light.LightColor", 1);
+    ASSERT_TRUE(manager.AddTemplate(color));
+
+    const Vector<String> geo = Usings({"", "geo"});
+    EXPECT_EQ(manager.ResolveLoadedType("Point", &geo), point);
+    EXPECT_EQ(manager.ResolveLoadedType("geo.Point", &geo), point);
+    EXPECT_EQ(manager.ResolveLoadedType("other.Point", &geo), nullptr);
+    // The name begins with the package, yet it is also found under it.
+    const Vector<String> light = Usings({"", "Light"});
+    EXPECT_EQ(manager.ResolveLoadedType("LightColor", &light), color);
+
+    const Vector<String> none;
+    EXPECT_EQ(manager.ResolveLoadedType("BOOL", &none), nullptr);
+    EXPECT_NE(manager.ResolveLoadedType("BOOL", nullptr), nullptr);
+}
+
+TEST(TemplateManagerLoading, AMissingFileIsReportedOnlyWhenTheLoadSaidNothing)
+{
+    Testing::FileTree tree;
+    TemplateManager manager;
+    EXPECT_FALSE(manager.LoadTemplateFile(tree.Path("none.template").c_str())); // no error manager: dropped
+
+    ErrorManager errors;
+    manager.SetErrorManager(&errors);
+    const std::string missing = tree.Path("none.template");
+    EXPECT_FALSE(manager.LoadTemplateFile(missing.c_str()));
+    ASSERT_EQ(errors.GetErrorItemCount(0xFFFF), 1u);
+    ErrorItem& item = *errors.GetErrorItemAt(0);
+    EXPECT_EQ(item.GetErrorLevel(), 1);
+    EXPECT_EQ(item.GetSourceName(), missing);
+    EXPECT_EQ(item.GetLineNumber(), -1);
+    EXPECT_STREQ(item.GetErrorMessage(), "The given file cannot be located");
+
+    manager.AddSearchPath(tree.MakeFolder("lib").c_str(), false);
+    errors.Clear();
+    EXPECT_FALSE(manager.LoadTemplate("a.Missing", nullptr));
+    ASSERT_EQ(errors.GetErrorItemCount(0xFFFF), 1u);
+    EXPECT_STREQ(errors.GetErrorItemAt(0)->GetSourceName(), "a.Missing");
+    EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(), "The given template cannot be located");
+
+    // A file that is found but faulty reports its own fault, and nothing more.
+    errors.Clear();
+    const std::string faulty = tree.Write("faulty.template", "no header");
+    EXPECT_FALSE(manager.LoadTemplateFile(faulty.c_str()));
+    ASSERT_EQ(errors.GetErrorItemCount(0xFFFF), 1u);
+    EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(), "Missing XML header element");
+}
+
+} // namespace
+} // namespace QuorAssets2009
