@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace QuorAssets2009
@@ -62,8 +64,7 @@ struct FileContents
 
     std::vector<Type*> mTypes;
     std::vector<Enumeration*> mEnumerations;
-    /// Every version; those of one template stand together, since '#' sorts before every character
-    /// that a name may hold.
+    /// Every version.
     std::vector<Template*> mTemplates;
 };
 
@@ -98,6 +99,39 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
             annotation->Visit(&writer);
 }
 
+/// The versions of each template, grouped, in the order in which they are written: key order, except that
+/// a template of the file comes after the parents that the file holds. A template read before its parent
+/// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
+std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates)
+{
+    std::vector<std::vector<Template*>> groups;
+    std::unordered_map<std::string_view, std::size_t> groupOf;
+    for (Template* type : templates)
+    {
+        const auto [at, added] = groupOf.emplace(ViewOf(type->GetFullName()), groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[at->second].push_back(type);
+    }
+
+    std::vector<std::vector<Template*>> ordered;
+    std::vector<bool> placed(groups.size(), false);
+    const auto place = [&](std::size_t group, const auto& self) -> void {
+        if (placed[group])
+            return;
+        placed[group] = true;
+        for (const Template* version : groups[group])
+            for (std::size_t i = 0; i < version->GetParentCount(); ++i)
+                if (const auto parent = groupOf.find(ViewOf(version->GetParentAt(i)->GetFullName()));
+                    parent != groupOf.end())
+                    self(parent->second, self);
+        ordered.push_back(std::move(groups[group]));
+    };
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        place(group, place);
+    return ordered;
+}
+
 } // namespace
 
 bool TemplateManager::SaveTemplateFile(const char* file, const char* target) const
@@ -120,26 +154,20 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     for (Enumeration* type : contents.mEnumerations)
         type->Visit(&types);
 
-    // A view or binding set reads back only after its template's element, so those of every version come
-    // after the element of the latest.
     ViewXmlWriter views(&xml);
     BindingXMLWriter bindings(&xml);
-    const std::vector<Template*>& templates = contents.mTemplates;
-    for (auto first = templates.begin(); first != templates.end();)
+    // The views and binding sets of every version come after the element of the latest, which is where
+    // the reader can take them.
+    for (const std::vector<Template*>& versions : GroupVersions(contents.mTemplates))
     {
-        const std::string_view name = ViewOf((*first)->GetFullName());
-        const auto last = std::find_if(first, templates.end(), [name](const Template* type) {
-            return ViewOf(type->GetFullName()) != name;
-        });
-        for (auto version = first; version != last; ++version)
-            if (FileContents::IsLatest(**version))
-                (*version)->Visit(&types);
-        for (auto version = first; version != last; ++version)
+        for (Template* version : versions)
+            if (FileContents::IsLatest(*version))
+                version->Visit(&types);
+        for (Template* version : versions)
         {
-            WriteFiled(mImpl->mViews, *version, views);
-            WriteFiled(mImpl->mBindingSets, *version, bindings);
+            WriteFiled(mImpl->mViews, version, views);
+            WriteFiled(mImpl->mBindingSets, version, bindings);
         }
-        first = last;
     }
     xml.Close();
 

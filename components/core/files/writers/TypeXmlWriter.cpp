@@ -57,6 +57,15 @@ std::vector<Template*> VersionsUpTo(Template* type)
     return versions;
 }
 
+/// What names a template's element: the version that a reader fills from it. Its comment, labels and
+/// descriptions are those of the element, whatever version is written.
+NamedObject* FrameOf(Template* type)
+{
+    const TemplateManager* manager = type->GetTemplateManager();
+    Template* first = manager ? manager->GetTemplateVersion(type->GetFullName(), 1) : nullptr;
+    return first ? first : type;
+}
+
 /// The template that a registry gives every template without a parent of its own; no file names it.
 bool IsRoot(const Template& parent, const Template& child)
 {
@@ -153,10 +162,11 @@ bool TypeXmlWriter::VisitEnumeration(Enumeration* type)
 
 bool TypeXmlWriter::VisitTemplate(Template* type)
 {
-    BeginNamedObject("template", type);
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("template", frame);
     mWriter->WriteAttribute("name", type->GetName());
     const bool written = WriteTemplate(type);
-    EndNamedObject(type);
+    EndNamedObject(frame);
     return written;
 }
 
@@ -176,7 +186,8 @@ bool TypeXmlWriter::VisitAlias(Alias* type)
 
 bool TypeXmlWriter::VisitFunction(Function* type)
 {
-    BeginNamedObject("function", type);
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("function", frame);
     mWriter->WriteAttribute("name", type->GetName());
     for (const auto& [element, end] :
          {std::pair("input", type->GetInputType()), std::pair("output", type->GetOutputType())})
@@ -187,7 +198,7 @@ bool TypeXmlWriter::VisitFunction(Function* type)
             mWriter->WriteClosingElement();
         }
     const bool written = WriteTemplate(type);
-    EndNamedObject(type);
+    EndNamedObject(frame);
     return written;
 }
 
@@ -202,10 +213,11 @@ bool TypeXmlWriter::VisitReferenceType(ReferenceType* type)
 
 bool TypeXmlWriter::VisitRelation(Relation* type)
 {
-    BeginNamedObject("directed_relation", type);
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("directed_relation", frame);
     mWriter->WriteAttribute("name", type->GetName());
     const bool written = WriteTemplate(type);
-    EndNamedObject(type);
+    EndNamedObject(frame);
     return written;
 }
 
