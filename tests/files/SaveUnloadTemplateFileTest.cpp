@@ -95,6 +95,7 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     Member(*held, "kept", int32);
     Template* shown = Define(types, "Shown", "/f.template");
     AttributeProperty* shownProperty = Member(*shown, "mass", int32);
+    Member(*shown, "spare", int32);
     Template* pointed = Define(types, "Pointed", "/f.template");
     Template* defaulted = Define(types, "Defaulted", "/f.template");
     Member(*defaulted, "d", int32);
@@ -128,6 +129,8 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     EXPECT_NE(value->GetAttributeInstance("kept")->GetProperty(), nullptr);
     EXPECT_EQ(dynamic_cast<ViewProperty*>(view->GetViewItemAt(0))->GetProperty(), shownProperty);
     EXPECT_EQ(shownProperty->GetTemplate(), shown);
+    ASSERT_EQ(shown->GetPropertyCount(), 1U);
+    EXPECT_EQ(shown->GetPropertyAt(0, false), shownProperty);
     EXPECT_EQ(reference->GetReferencedType(), pointed);
     const auto* otherDefault = dynamic_cast<const IInstance*>(
         dynamic_cast<AttributeProperty&>(*other->GetProperty("d", false)).GetDefaultValue());

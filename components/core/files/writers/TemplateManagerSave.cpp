@@ -122,9 +122,10 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         placed[group] = true;
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
-                if (const auto parent = groupOf.find(ViewOf(version->GetParentAt(i)->GetFullName()));
-                    parent != groupOf.end())
-                    self(parent->second, self);
+                if (const Template* parent = version->GetParentAt(i))
+                    if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
+                        filed != groupOf.end())
+                        self(filed->second, self);
         ordered.push_back(std::move(groups[group]));
     };
     for (std::size_t group = 0; group < groups.size(); ++group)

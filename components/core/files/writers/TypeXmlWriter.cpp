@@ -290,7 +290,7 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
         for (std::size_t i = 0; i < version->GetParentCount(); ++i)
         {
             const Template* parent = version->GetParentAt(i);
-            if (IsRoot(*parent, *type) || (previous && HasParent(*previous, parent)))
+            if (!parent || IsRoot(*parent, *type) || (previous && HasParent(*previous, parent)))
                 continue;
             mWriter->WriteOpeningElement("extends");
             if (version->GetVersion() != 1)

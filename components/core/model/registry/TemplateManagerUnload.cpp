@@ -179,14 +179,17 @@ private:
 void Recycle(Template& type, const Pointees& pointees)
 {
     std::vector<Property*> kept;
-    for (std::size_t i = type.GetPropertyCount(); i-- > 0;)
-        for (const bool byName : {false, true})
+    std::unordered_set<const Property*> seen;
+    for (const bool byName : {false, true})
+        for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
             if (Property* property = type.GetPropertyAt(i, byName);
-                property && pointees.Holds(property) && type.RemoveProperty(property))
+                property && pointees.Holds(property) && seen.insert(property).second)
                 kept.push_back(property);
+    for (Property* property : kept)
+        type.RemoveProperty(property);
     type.clear();
-    for (auto at = kept.rbegin(); at != kept.rend(); ++at)
-        type.AddProperty(*at, -1);
+    for (Property* property : kept)
+        type.AddProperty(property, -1);
     type.SetRecycled(true);
 }
 
@@ -258,7 +261,8 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
         Template* type = *at;
         if (recursive)
             for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-                if (Template* parent = type->GetParentAt(i); *parent->GetFileName() && !inFile.count(parent))
+                if (Template* parent = type->GetParentAt(i);
+                    parent && *parent->GetFileName() && !inFile.count(parent))
                     parents.insert(parent);
         // Its views and binding sets are the file's: reading the file again brings them back.
         impl.DeleteAnnotationsOf(type);
