@@ -94,6 +94,15 @@
 #include <QuorAssets/model/values/RelationValue.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/native/images/BasicBinaryOffsetResolver.h>
+#include <QuorAssets/native/images/BasicBinaryStrategy.h>
+#include <QuorAssets/native/images/BigEndianBinaryStream.h>
+#include <QuorAssets/native/images/BinaryStream.h>
+#include <QuorAssets/native/images/IBinaryOffsetResolver.h>
+#include <QuorAssets/native/images/IBinaryStrategy.h>
+#include <QuorAssets/native/images/IValueBinaryWriter.h>
+#include <QuorAssets/native/images/ValueBinaryReader.h>
+#include <QuorAssets/native/images/ValueBinaryWriter.h>
 #include <QuorAssets/xml/ITokenizerListener.h>
 #include <QuorAssets/xml/IXMLListener.h>
 #include <QuorAssets/xml/IXMLWriter.h>

@@ -356,5 +356,22 @@ TEST_F(AssetFile, AMissingAssetLoadsItsPackage)
     EXPECT_EQ(Messages(), std::vector<Reported>{});
 }
 
+TEST_F(AssetFile, TypesAreFoundUnderTheUsingPackagesAndLoadedWhenNeeded)
+{
+    mFiles.Write("templates/shapes/Circle.template",
+                 "<?xml version='1.0'?>\n<templates package='shapes'>\n"
+                 "<template name='Circle'><attribute name='r' type='INT32'/>"
+                 "</template>\n</templates>\n");
+    mRegistry.AddSearchPath(mFiles.Path("templates").c_str(), false);
+    EXPECT_TRUE(Load("<using package='shapes'/>\n<using package='nothing.here'/>\n"
+                     "<asset name='c' type='Circle'><attribute property='r' value='2'/></asset>\n"));
+    EXPECT_EQ(Messages(), std::vector<Reported>{});
+    ASSERT_NE(ValueOf("c"), nullptr);
+    EXPECT_EQ(ValueOf("c")->GetType(), mRegistry.GetTemplate("shapes.Circle"));
+    const auto* radius = dynamic_cast<const INumericValue<int>*>(mAssets.ResolveValue(PropertyPath("c.r")));
+    ASSERT_NE(radius, nullptr);
+    EXPECT_EQ(radius->GetValue(), 2);
+}
+
 } // namespace
 } // namespace QuorAssets2009

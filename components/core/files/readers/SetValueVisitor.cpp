@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/RelationEnds.h"
 #include "files/readers/ValueSize.h"
 #include "files/readers/ValueText.h"
@@ -19,6 +20,7 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -75,6 +77,7 @@ struct SetValueVisitor::Impl
     /// Makes the result a new value of `type`, unless it would be too large.
     bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
+        mMadeFor = &type;
         if (mayBeLarge && IsTooLargeToBuild(type))
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
@@ -138,6 +141,37 @@ struct SetValueVisitor::Impl
         SetRelationEnd(relation, source, NewReferenceTo(mManager, *target, text));
     }
 
+    /// A value of a placeholder's type cannot be built yet: a stand-in keeps the element's text, and in
+    /// the element form (the text in "value") the elements inside it, until the file's placeholders are
+    /// resolved.
+    bool Defer(const Type& placeholder)
+    {
+        XMLParser* parser = Parser();
+        if (!mChildReader)
+        {
+            std::unique_ptr<IValue> made(mPreset ? mResult : nullptr);
+            auto standIn = std::make_unique<DeferredValue>(mPreset && mMadeFor ? mMadeFor : &placeholder,
+                                                           mAttributeName, mOptional);
+            if (parser)
+                standIn->CaptureElement(*parser, "");
+            DeferredValue& deferred = *standIn;
+            mResult = standIn.release();
+            mPreset = true;
+            if (!parser || mAttributeName != kValueAttribute.View())
+                return false;
+            mChildReader = NewTagRecorder(mReader, deferred);
+            RegisterChild(ValueXMLContextParser::sTagName);
+            RegisterChild(AttributeInstanceXMLContextParser::sTagName);
+            return true;
+        }
+        auto& deferred = static_cast<DeferredValue&>(*mResult);
+        deferred.GetTags().push_back({false, "", {}, parser ? parser->GetLineCount() : 0});
+        if (mReader)
+            mReader->UnRegister(ValueXMLContextParser::sTagName);
+        UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
+
     /// The first phase of a record: the reader of its members joins the reader.
     bool BeginRecord(Template& type)
     {
@@ -172,6 +206,8 @@ struct SetValueVisitor::Impl
     bool mOptional;
     /// The result is made: by an enclosing alias, or by the first phase.
     bool mPreset = false;
+    /// The type the result was made for.
+    const Type* mMadeFor = nullptr;
 };
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
@@ -221,6 +257,8 @@ bool SetValueVisitor::VisitEnumeration(Enumeration* type)
 
 bool SetValueVisitor::VisitTemplate(Template* type)
 {
+    if (auto* placeholder = dynamic_cast<UnknownType*>(type))
+        return mImpl->Defer(*placeholder);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);
     mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);

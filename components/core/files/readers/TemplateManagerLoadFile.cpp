@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "foundation/Containers.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
@@ -134,6 +135,7 @@ bool TemplateManager::LoadFile(const char* file)
     const bool read = parser.Parse(fileName, nullptr);
     // Also after a failed read: what the file registered must not keep a placeholder.
     ResolvePlaceholders(*this, reader);
+    SettleDeferredValues(*this, reader);
     reader.FinishFile();
     return read;
 }

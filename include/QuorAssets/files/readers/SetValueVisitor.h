@@ -20,8 +20,10 @@ class TemplateManager;
 ///
 /// Aliases and enumerations of any depth read as their base: the value is made once, by the outermost
 /// alias, and filled by the base kind. A type whose value would hold more than 2^24 elements makes no
-/// value ("Value of type '%1%' is too large"), and the element's content is skipped. Every problem is
-/// reported through the reader's parser with the file's name and line; none stops the parse.
+/// value ("Value of type '%1%' is too large"), and the element's content is skipped. A value whose type is
+/// a placeholder, named in a template file before its definition, is kept as text in a stand-in and built
+/// when the file has been read. Every problem is reported through the reader's parser with the file's
+/// name and line; none stops the parse.
 class QUOR_ASSETS_API SetValueVisitor : public ITypeVisitor
 {
 public:
