@@ -11,6 +11,8 @@
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
 #include <QuorAssets/files/readers/ElementXMLContextParser.h>
+#include <QuorAssets/files/readers/EnumerationItemXMLContextParser.h>
+#include <QuorAssets/files/readers/EnumerationXMLContextParser.h>
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
 #include <QuorAssets/files/readers/GroupXMLContextParser.h>
 #include <QuorAssets/files/readers/LODXMLContextParser.h>

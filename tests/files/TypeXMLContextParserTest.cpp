@@ -101,7 +101,8 @@ Strings Paddings(TypeReadersLibrary& library, std::initializer_list<const char*>
 
 TEST(TypeXMLContextParser, AChainOfAliasesDefinedFurtherDownComesOutAsWithTheDefinitionsFirst)
 {
-    const char* basesLater = "><type name='A' type='B'/><type name='B' type='C'/><type name='C' type='D'/>"
+    // A is made over B, which is defined but still leads to the placeholder C.
+    const char* basesLater = "><type name='B' type='C'/><type name='A' type='B'/><type name='C' type='D'/>"
                              "<type name='D' type='DOUBLE' align='2'/><type name='E' type='INT8'/>";
     const char* basesFirst = "><type name='E' type='INT8'/><type name='D' type='DOUBLE' align='2'/>"
                              "<type name='C' type='D'/><type name='B' type='C'/><type name='A' type='B'/>";

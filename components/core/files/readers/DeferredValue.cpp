@@ -349,6 +349,22 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
     return std::make_unique<TagRecorder>(reader, value);
 }
 
+namespace
+{
+
+/// The type of an item's value: the enumeration's base, unless the item names a type of its own that
+/// the file defines further down, which its stand-in's placeholder stands for.
+Type* ItemType(TemplateManager& manager, const PackageXMLContextParser& root, const IAsset& item, Type* base)
+{
+    const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
+    const auto* placeholder = standIn ? dynamic_cast<const UnknownType*>(standIn->GetType()) : nullptr;
+    if (!placeholder)
+        return base;
+    return manager.ResolveLoadedType(placeholder->GetName(), root.GetUsingPackages());
+}
+
+} // namespace
+
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
 {
     const XMLParser* parser = root.GetParser();
@@ -366,7 +382,10 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
         }
         else if (auto* enumeration = dynamic_cast<Enumeration*>(type))
             for (std::size_t index = 0; index < enumeration->GetItemCount(); ++index)
-                finder.FindInItem(*enumeration->GetItemAt(index), enumeration->GetBaseType());
+            {
+                IAsset& item = *enumeration->GetItemAt(index);
+                finder.FindInItem(item, ItemType(manager, root, item, enumeration->GetBaseType()));
+            }
 
     std::vector<Slot> slots = finder.TakeSlots();
     if (slots.empty())

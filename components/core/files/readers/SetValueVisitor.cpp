@@ -74,17 +74,22 @@ struct SetValueVisitor::Impl
         return dynamic_cast<Interface*>(mResult);
     }
 
-    /// Makes the result a new value of `type`, unless it would be too large.
+    /// Makes the result a new value of `type`, unless it would pass the budget. A scalar counts one,
+    /// which its slot has counted already.
     bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
         mMadeFor = &type;
-        if (mayBeLarge && IsTooLargeToBuild(type))
+        const std::size_t count = mayBeLarge ? CountElements(type) : 1;
+        const std::size_t counted = !mSlot ? 0 : mayBeLarge ? CountElements(*mSlot) : 1;
+        const std::size_t added = count > counted ? count - counted : 0;
+        if (count > kMaxValueElements || added > kMaxValueElements - mBudget->mUsed)
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
             if (XMLParser* parser = Parser())
                 parser->SkipCurrentElementContent();
             return false;
         }
+        mBudget->mUsed += added;
         mResult = type.NewValue();
         return mResult != nullptr;
     }
@@ -178,7 +183,9 @@ struct SetValueVisitor::Impl
         auto* instance = Obtain<IInstance>(type);
         if (!instance)
             return false;
-        mChildReader = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        auto members = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        members->ShareBudget(mBudget);
+        mChildReader = std::move(members);
         RegisterChild(AttributeInstanceXMLContextParser::sTagName);
         return true;
     }
@@ -208,6 +215,9 @@ struct SetValueVisitor::Impl
     bool mPreset = false;
     /// The type the result was made for.
     const Type* mMadeFor = nullptr;
+    ValueBudget mOwnBudget;
+    ValueBudget* mBudget = &mOwnBudget;
+    const Type* mSlot = nullptr;
 };
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
@@ -235,6 +245,12 @@ SetValueVisitor& SetValueVisitor::operator=(const SetValueVisitor& other)
 }
 
 SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
+
+void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
+{
+    mImpl->mBudget = budget ? budget : &mImpl->mOwnBudget;
+    mImpl->mSlot = slot;
+}
 
 SetValueVisitor::~SetValueVisitor() = default;
 
@@ -315,16 +331,20 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
     {
         if (!mImpl->Obtain<IArrayValue>(*type))
             return false;
-        mImpl->mChildReader =
+        auto elements =
             std::make_unique<ValueXMLContextParser>(mImpl->mManager, mImpl->mReader, type->GetDimension());
+        elements->ShareBudget(mImpl->mBudget, type->GetDimension() != 0 ? type->GetContentType() : nullptr);
+        mImpl->mChildReader = std::move(elements);
         mImpl->RegisterChild(ValueXMLContextParser::sTagName);
         return true;
     }
     auto& elements = static_cast<ValueXMLContextParser&>(*mImpl->mChildReader);
     auto* array = dynamic_cast<IArrayValue*>(mImpl->mResult);
     const Vector<IValue*> values = elements.TakeValues();
+    // The element reader takes no more than a fixed array holds.
+    const bool fixed = type->GetDimension() != 0;
     for (std::size_t index = 0; index < values.GetCount(); ++index)
-        if (array)
+        if (array && (!fixed || index < array->GetDimension()))
             array->SetContentValue(index, values[index]);
         else
             delete values[index];
