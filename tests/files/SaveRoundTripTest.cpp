@@ -220,6 +220,12 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 	</type>
 	<type name='Triple' type='INT32[3]'/>
 	<type name='Ptr' type='Shape*'/>
+	<!-- Sides -->
+	<enum name='Side' type='UINT8'>
+		<item name='Left' value='0'/>
+		<item name='Right' value='255'/>
+		<label>Side</label>
+	</enum>
 	<!-- The base of all shapes -->
 	<template name='Shape'>
 		<extends template='Base'/>
@@ -234,6 +240,7 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 		<attribute name='corners' type='INT32[2]'>
 			<defaultvalue><value type='INT32' value='1'/><value type='INT32' value='-2147483648'/></defaultvalue>
 		</attribute>
+		<attribute name='side' type='Side' defaultvalue='1'/>
 		<attribute name='next' type='Shape*' defaultvalue='geo.origin.next'/>
 		<attribute name='flag' type='BOOL' defaultvalue='1'/>
 		<attribute name='big' type='UINT64' defaultvalue='18446744073709551615'/>
