@@ -373,6 +373,11 @@ TEST_F(SaveRoundTrip, LeavesWhatAnAssetHoldsWhole)
     xml.Close();
     EXPECT_NE(text.str().find("<attribute property='tag' type='STRING' value='middle'/>"), std::string::npos)
         << text.str();
+
+    // What stays only for the asset is no definition of the file: saving it now would empty the file.
+    const std::string saved = tree.Path("out/shapes.template");
+    ASSERT_TRUE(types->SaveTemplateFile(mFile.c_str(), saved.c_str()));
+    EXPECT_EQ(Read(saved).find("Circle"), std::string::npos);
 }
 
 template <class T>

@@ -103,15 +103,14 @@ bool ValueXMLWriter::VisitAttributeInstance(IAttributeInstance* attribute)
         if (const Type* type = property->GetType())
             writer.WriteAttribute("type", type->GetFullName());
     }
-    bool written = true;
     if (IValue* value = attribute->GetValue())
     {
         mImpl->mAttributeMode = true;
-        written = value->Visit(this);
+        value->Visit(this);
         mImpl->mAttributeMode = false;
     }
     writer.WriteClosingElement();
-    return written;
+    return true;
 }
 
 bool ValueXMLWriter::VisitInstance(IInstance* value)
@@ -163,9 +162,9 @@ bool ValueXMLWriter::VisitAsset(IAsset* asset)
     if (const std::string name(mImpl->NameOf(*asset)); !name.empty())
         writer.WriteAttribute("name", name.c_str());
     mImpl->WriteType(value);
-    const bool written = value->Visit(this);
+    value->Visit(this);
     writer.WriteClosingElement();
-    return written;
+    return true;
 }
 
 bool ValueXMLWriter::VisitReferenceValue(IReferenceValue* value)

@@ -43,7 +43,7 @@ public:
 
     bool VisitAttributeInstance(IAttributeInstance* attribute) override;
     /// Every inherited property of the record's template, parents first, also those that hold their
-    /// default. False when the template is unknown or any member answered false; the others are written.
+    /// default. False, with nothing written, when the value has no template.
     bool VisitInstance(IInstance* value) override;
     /// As a record: input and output have no written form.
     bool VisitFunctionValue(IFunctionValue* value) override;
