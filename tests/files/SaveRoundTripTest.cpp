@@ -239,6 +239,7 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 		<attribute name='size' type='Meters' defaultvalue='1e-300' version='2'/>
 		<attribute name='corners' type='INT32[2]'>
 			<defaultvalue><value type='INT32' value='1'/><value type='INT32' value='-2147483648'/></defaultvalue>
+			<maxvalue><value type='INT32' value='9'/><value type='INT32' value='2147483647'/></maxvalue>
 		</attribute>
 		<attribute name='side' type='Side' defaultvalue='1'/>
 		<attribute name='next' type='Shape*' defaultvalue='geo.origin.next'/>
@@ -378,6 +379,37 @@ TEST_F(SaveRoundTrip, LeavesWhatAnAssetHoldsWhole)
     const std::string saved = tree.Path("out/shapes.template");
     ASSERT_TRUE(types->SaveTemplateFile(mFile.c_str(), saved.c_str()));
     EXPECT_EQ(Read(saved).find("Circle"), std::string::npos);
+}
+
+TEST_F(SaveRoundTrip, WritesDeprecatedFormsSoThatTheyReadBackWithoutWarnings)
+{
+    const std::string file = tree.Write("geo/old.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<type name='Pair' type='INT16' dim='2'/>
+	<template name='Target'/>
+	<template name='Holder'><attribute name='target' type='Target' reference='true'/></template>
+</templates>)");
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    const std::string saved = tree.Path("out/old.template");
+    ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
+
+    ErrorManager otherErrors;
+    const auto other = Registry(otherErrors);
+    ASSERT_TRUE(other->LoadTemplateFile(saved.c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    const auto* pair = dynamic_cast<const Alias*>(other->GetType("geo.Pair"));
+    ASSERT_NE(pair, nullptr);
+    const auto* array = dynamic_cast<const ArrayType*>(pair->GetBaseType());
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->GetDimension(), 2U);
+    EXPECT_EQ(array->GetContentType(), other->GetType("INT16"));
+    const auto& target = dynamic_cast<const AttributeProperty&>(
+        *other->GetTemplate("geo.Holder")->GetProperty("target", false));
+    const auto* reference = dynamic_cast<const ReferenceType*>(target.GetType());
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->GetReferencedType(), other->GetTemplate("geo.Target"));
 }
 
 template <class T>
