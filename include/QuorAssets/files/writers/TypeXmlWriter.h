@@ -16,7 +16,8 @@ class NamedObject;
 ///
 /// Names are written short (the reader of a file puts the file's package in front), the types that they
 /// refer to by full name. A template is written with the parents and properties of all its versions up to
-/// its own, each once. Levels of detail are not written.
+/// its own, each once, and with the comment, labels and descriptions of its version 1, which is the one
+/// that a reader of the element fills. Levels of detail are not written.
 ///
 /// The `IXMLWriter` is borrowed and must outlive the writer; copies share it. Nothing is reported: errors
 /// of the output are the `IXMLWriter`'s.
