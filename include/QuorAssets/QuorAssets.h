@@ -96,6 +96,11 @@
 #include <QuorAssets/model/values/RelationValue.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/CPPWriter.h>
+#include <QuorAssets/native/headers/ICPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
 #include <QuorAssets/native/images/BasicBinaryOffsetResolver.h>
 #include <QuorAssets/native/images/BasicBinaryStrategy.h>
 #include <QuorAssets/native/images/BigEndianBinaryStream.h>

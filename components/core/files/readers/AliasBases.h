@@ -14,15 +14,9 @@
 namespace QuorAssets2009
 {
 
-/// Whether a value of `type`, or the alignment it works out, depends on a placeholder that is still to be
-/// replaced: `type` is one, or leads to one through the bases of aliases, the contents of arrays, or the
-/// parents and property types of templates. References do not count. Each type is looked at once.
-bool LeadsToPlaceholder(const Type* type);
-
 /// The type that the base name `name` stands for under the file's using packages (which may load its
-/// file), or else a new placeholder of that name in the file's list. `placeholder` says whether the base
-/// leads to a placeholder (see `LeadsToPlaceholder`).
-inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name, bool& placeholder)
+/// file), or else a new placeholder of that name in the file's list.
+inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name)
 {
     TemplateManager* manager = reader.GetTemplateManager();
     Type* base = manager->ResolveType(name, reader.GetUsingPackages());
@@ -31,13 +25,13 @@ inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name, bool
         base = reader.AddUnknownType(name);
         base->SetTemplateManager(manager);
     }
-    placeholder = LeadsToPlaceholder(base);
     return base;
 }
 
-/// The aliases and enumerations of one file that were made over a base that leads to a placeholder, and
-/// given no alignment of their own. Their stored alignment is the placeholder's until `Store`, called once
-/// the file's placeholders are replaced, gives each the one it would have had with its base defined first.
+/// The aliases and enumerations of one file that were given no alignment of their own. Each stores its
+/// base's alignment as it is when the alias is made, which is the placeholder's for a base that the file
+/// defines further down, or that leads to such a one. `Store`, called once the file's placeholders are
+/// replaced, gives each the alignment it would have had with every definition of the file first.
 class PendingAlignments
 {
 public:

@@ -108,8 +108,7 @@ bool EnumerationXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
 
-    bool waits = false;
-    Type* base = ResolveBase(*this, typeName, waits);
+    Type* base = ResolveBase(*this, typeName);
     auto enumeration = std::make_unique<Enumeration>(name, base, 1);
     enumeration->SetPackageName(GetPackage());
     enumeration->SetFileName(parser.GetSourceName());
@@ -121,8 +120,7 @@ bool EnumerationXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
     static_cast<void>(enumeration.release());
-    if (waits)
-        impl.mPendingAlignments.Add(impl.mEnumeration);
+    impl.mPendingAlignments.Add(impl.mEnumeration);
     return true;
 }
 

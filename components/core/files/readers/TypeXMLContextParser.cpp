@@ -72,8 +72,7 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     if (!ReadWholeNumber("align", align))
         return true;
 
-    bool waits = false;
-    Type* base = ResolveBase(*this, typeText.c_str(), waits);
+    Type* base = ResolveBase(*this, typeText.c_str());
     auto alias = std::make_unique<Alias>(name, base, 1);
     alias->SetPackageName(GetPackage());
     alias->SetFileName(parser.GetSourceName());
@@ -82,7 +81,7 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     if (!GetTemplateManager()->AddType(alias.get()))
         return true;
     impl.mType = alias.release();
-    if (waits && align == 0)
+    if (align == 0)
         impl.mPendingAlignments.Add(impl.mType);
     return true;
 }

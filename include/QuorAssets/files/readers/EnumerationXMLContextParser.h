@@ -31,8 +31,8 @@ public:
 
     bool OnBeginElement(const char* tag) override;
     bool OnEndElement(const char* tag) override;
-    /// Gives each enumeration whose base led to a placeholder the alignment it would have had with its
-    /// base defined first.
+    /// Gives each enumeration the alignment it would have had with every definition of the file before it
+    /// (see `TypeXMLContextParser::FinishFile`).
     void FinishFile() override;
 
     /// The enumeration of the open or last element, also one that the registry refused; null when the
