@@ -316,6 +316,28 @@ TEST(TemplateManagerLoading, WhatAFailedReadRegisteredKeepsNoPlaceholder)
     EXPECT_NE(dynamic_cast<const CustomType*>(used.at("A.c")), nullptr);
 }
 
+TEST(TemplateManagerLoading, ANameNotFoundIsLookedForAgainOnceAnotherFileIsRead)
+{
+    Library library;
+    library.Write("q/other.template", "<templates package='q'><template name='X'/></templates>");
+    const std::string file = library.Write("t.template", "<templates><template name='T'>"
+                                                         "<attribute name='a' type='q.X'/></template>"
+                                                         "<using package='q'/>"
+                                                         "<template name='U'><attribute name='b' type='q.X'/>"
+                                                         "</template></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    const Type* x = library.mManager.ResolveLoadedType("q.X");
+    ASSERT_NE(x, nullptr);
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("U.b"), x);
+    EXPECT_EQ(used.at("T.a"), x);
+
+    // Outside a load, the files are asked again.
+    EXPECT_EQ(library.mManager.ResolveType("r.Y", nullptr), nullptr);
+    library.Write("r/Y.template", "<templates package='r'><template name='Y'/></templates>");
+    EXPECT_NE(library.mManager.ResolveType("r.Y", nullptr), nullptr);
+}
+
 TEST(TemplateManagerLoading, AForwardTypeThatWouldContainItselfIsRefused)
 {
     Library library;
