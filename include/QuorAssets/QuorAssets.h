@@ -7,10 +7,13 @@
 #include <QuorAssets/files/readers/AssetsXMLContextParser.h>
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
+#include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
 #include <QuorAssets/files/readers/ElementXMLContextParser.h>
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/GroupXMLContextParser.h>
+#include <QuorAssets/files/readers/LODXMLContextParser.h>
 #include <QuorAssets/files/readers/LabelXMLContextParser.h>
 #include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MinValueXMLContextParser.h>
@@ -20,7 +23,10 @@
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/files/readers/TypeXMLContextParser.h>
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewPropertyXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewXMLContextParser.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>

@@ -4,6 +4,7 @@
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,43 @@ TEST(AttributeElements, TypeDefinedFurtherDownIsSettledAfterTheFile)
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->GetType(), files.GetTemplate("p.Later"));
     EXPECT_TRUE(files.Messages().empty());
+}
+
+TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitionFirst)
+{
+    const char* attributes = R"(
+        <template name='T'>
+            <attribute name='inline' type='Later*' defaultvalue='some.thing'/>
+            <attribute name='child' type='Later*' defaultvalue='lost'><defaultvalue value='other.thing'/></attribute>
+            <attribute name='record' type='Later' defaultvalue='nothing'/>
+            <attribute name='mismatch' type='Later*'><minvalue type='INT32' value='3'/></attribute>
+        </template>)";
+    for (const bool definitionFirst : {true, false})
+    {
+        TemplateFiles files;
+        std::string xml = "<templates>";
+        if (definitionFirst)
+            xml += "<template name='Later'/>";
+        xml += attributes;
+        if (!definitionFirst)
+            xml += "<template name='Later'/>";
+        xml += "</templates>";
+        ASSERT_TRUE(files.Load(xml));
+
+        auto pathOf = [&](const char* name) {
+            const auto* reference =
+                dynamic_cast<const ReferenceValue*>(files.GetAttribute("T", name)->GetDefaultValue());
+            return reference ? std::string(reference->GetName()) : std::string("none");
+        };
+        EXPECT_EQ(pathOf("inline"), "some.thing");
+        EXPECT_EQ(pathOf("child"), "other.thing");
+        EXPECT_EQ(files.GetAttribute("T", "record")->GetDefaultValue(), nullptr);
+        EXPECT_EQ(files.GetAttribute("T", "mismatch")->GetMinValue(), nullptr);
+        EXPECT_EQ(files.Messages(),
+                  (std::vector<Reported>{
+                      {1, 7, "The type of the Min value doesn't match the current property type"}}))
+            << definitionFirst;
+    }
 }
 
 TEST(AttributeElements, OverrideWithoutTypeTakesTheInheritedType)

@@ -1,6 +1,7 @@
 #include "files/TemplateFiles.h"
 
 #include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <typeinfo>
 
 namespace QuorAssets2009
 {
@@ -61,6 +63,7 @@ TEST(TemplateElements, ParentNamedAheadTakesTheKindOfItsDefinitionAndKeepsItsPla
             <template name='X'/>
             <template name='T'><extends template='B'/><extends template='X'/></template>
             <template name='U'><attribute name='ref' type='B*'/></template>
+            <template name='V'><extends template='B' templateVersion='2'/></template>
             <)";
         xml += kind;
         xml += " name='B'><attribute name='b' type='INT32'/></";
@@ -68,13 +71,23 @@ TEST(TemplateElements, ParentNamedAheadTakesTheKindOfItsDefinitionAndKeepsItsPla
         xml += "></templates>";
         ASSERT_TRUE(files.Load(xml));
 
-        const Template* b = files.GetTemplate("p.B");
+        const Template* b = files.mManager.GetTemplateVersion("p.B", 1);
         ASSERT_NE(b, nullptr) << kind;
         EXPECT_EQ(dynamic_cast<const Function*>(b) != nullptr, std::string(kind) == "function");
         EXPECT_EQ(dynamic_cast<const Relation*>(b) != nullptr, std::string(kind) == "directed_relation");
         EXPECT_EQ(ParentNames(files.GetTemplate("p.T")), (std::vector<std::string>{"p.B#1", "p.X#1"}));
         EXPECT_EQ(files.GetTemplate("p.T")->GetParentAt(0), b);
         EXPECT_NE(files.GetAttribute("p.T", "b"), nullptr);
+        const auto* reference =
+            dynamic_cast<const ReferenceType*>(files.GetAttribute("p.U", "ref")->GetType());
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->GetReferencedType(), b);
+        // Its later version is of the same kind, and still the parent of what extends it.
+        const Template* second = files.mManager.GetTemplateVersion("p.B", 2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(typeid(*second), typeid(*b));
+        EXPECT_NE(second->GetProperty("b", false), nullptr);
+        EXPECT_EQ(files.GetTemplate("p.V")->GetParentAt(0), second);
         EXPECT_TRUE(files.Messages().empty()) << files.Messages().front();
     }
 }
@@ -87,6 +100,17 @@ TEST(TemplateElements, ParentThatNothingDefinesIsAnEmptyTemplate)
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->GetPropertyCount(), 0u);
     EXPECT_EQ(ParentNames(files.GetTemplate("T")), std::vector<std::string>{"Missing#1"});
+}
+
+TEST(TemplateElements, ParentNamedAheadBelongsToTheFileThatDefinesIt)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load("<template name='T'><extends template='Later'/></template>", "one.template"));
+    ASSERT_TRUE(
+        files.Load("<template name='Later'><attribute name='x' type='INT32'/></template>", "two.template"));
+    const Template* later = files.GetTemplate("Later");
+    EXPECT_TRUE(std::string(later->GetFileName()).ends_with("two.template"));
+    EXPECT_NE(files.GetAttribute("T", "x"), nullptr);
 }
 
 TEST(TemplateElements, ExtendsNamesTheVersionOfTheParentAndOfTheTemplate)

@@ -4,10 +4,17 @@
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,36 +60,58 @@ struct Library
 };
 
 /// The last element of each fixture: its warning shows that the load went on to the end.
-constexpr const char* kSentinel = "<after/>";
 constexpr const char* kWentOn = "Unknown XML tag 'after', skipping element.";
 
-TEST(TemplatesXMLContextParser, MessagesOfTheFileRoot)
+TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
 {
     struct Case
     {
-        const char* mBody;
-        int mLevel;
-        int mLine;
-        const char* mText;
+        const char* mBody; ///< after the header line, and followed by "<after/></templates>"
+        Strings mMessages; ///< "level line: text"
         bool mGoesOn;
     } cases[] = {
-        // The header takes the first line.
-        {"<templates>\n<using package='nowhere'/>", 1, 3, "Package not found: nowhere", true},
-        {"<templates>\n<strange><template name='T'/></strange>", 2, 3,
-         "Unknown XML tag 'strange', skipping element.", true},
+        {"<templates>\n<using package='nowhere'/>\n", {"1 3: Package not found: nowhere"}, true},
+        {"<templates>\n<strange><template name='T'/></strange>\n",
+         {"2 3: Unknown XML tag 'strange', skipping element."},
+         true},
+        // Placeholders are settled after the whole file, on its last line.
+        {"<templates>\n<template name='T'><attribute name='a' type='Foo'/><attribute name='b' type='Foo'/>"
+         "</template>\n",
+         {"2 4: Unknown type 'Foo', creating custom type dynamically",
+          "2 4: Unknown type 'Foo', creating custom type dynamically"},
+         true},
+        {"<templates>\n<template name='A'><attribute name='b' type='B'/></template>\n"
+         "<template name='B'><attribute name='a' type='A'/></template>\n",
+         {"1 5: Assigning type 'B' to attribute 'b' would cause circular reference. Ignoring attribute."},
+         true},
+        {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
+         {"1 4: Type 'M' cannot be resolved"},
+         true},
+        // A reader without its object: the view goes on, the template stops the file.
+        {"<templates>\n<view name='V' template='Nothing'>\n<label>x</label></view>\n",
+         {"1 3: View 'V' referring to unknown template 'Nothing'",
+          "1 4: Ignoring </label> element inside invalid <view> element"},
+         true},
+        {"<templates>\n<template>\n<label>x</label></template>\n",
+         {"1 3: <template> element must have a 'name' attribute",
+          "1 4: Ignoring </label> element inside invalid <template> element"},
+         false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mBody);
         Library library;
-        const std::string file =
-            library.Write("t.template", std::string(c.mBody) + "\n" + kSentinel + "</templates>");
-        const bool loaded = library.mManager.LoadTemplateFile(file.c_str());
-        Strings expected{std::to_string(c.mLevel) + " " + std::to_string(c.mLine) + ": " + c.mText};
-        if (c.mGoesOn)
-            expected.push_back("2 " + std::to_string(c.mLine + 1) + ": " + kWentOn);
-        EXPECT_EQ(library.Messages(), expected);
-        EXPECT_EQ(loaded, c.mGoesOn);
+        const std::string body = c.mBody;
+        const std::string file = library.Write("t.template", body + "<after/></templates>");
+        EXPECT_EQ(library.mManager.LoadTemplateFile(file.c_str()), c.mGoesOn);
+        Strings messages = library.Messages();
+        const std::string wentOn =
+            "2 " + std::to_string(2 + std::count(body.begin(), body.end(), '\n')) + ": " + kWentOn;
+        const auto sentinel = std::find(messages.begin(), messages.end(), wentOn);
+        EXPECT_EQ(sentinel != messages.end(), c.mGoesOn) << testing::PrintToString(messages);
+        if (sentinel != messages.end())
+            messages.erase(sentinel);
+        EXPECT_EQ(messages, c.mMessages);
     }
 }
 
@@ -175,6 +204,134 @@ TEST(TemplateManagerLoading, APackageLoadOffersOnlyTemplateFiles)
     EXPECT_TRUE(library.mManager.LoadPackage("p"));
     EXPECT_EQ(library.Messages(), (Strings{"2 2: Unknown XML tag 'x', skipping element."}));
     EXPECT_FALSE(library.mManager.LoadPackage("q"));
+}
+
+TEST(TemplateManagerLoading, APackageWhoseFilesUseItIsReadOnce)
+{
+    Library library;
+    for (const char* name : {"a", "b", "c"})
+        library.Write(std::string("p/") + name + ".template",
+                      std::string("<templates>\n<using package='p'/>\n<") + name + "/></templates>");
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    Strings messages = library.Messages();
+    std::sort(messages.begin(), messages.end());
+    Strings expected;
+    for (const char* name : {"a", "b", "c"})
+        expected.push_back(std::string("2 4: Unknown XML tag '") + name + "', skipping element.");
+    EXPECT_EQ(messages, expected);
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    EXPECT_EQ(library.Messages().size(), 3u);
+}
+
+/// The types that the registry's properties and aliases use, by the user's full name.
+std::map<std::string, const Type*> UsedTypes(TemplateManager& manager)
+{
+    std::map<std::string, const Type*> used;
+    for (std::size_t i = 0; i < manager.GetTemplateCount(); ++i)
+    {
+        const Template* type = manager.GetTemplateAt(i);
+        for (std::size_t j = 0; j < type->GetPropertyCount(); ++j)
+            if (auto* property = dynamic_cast<AttributeProperty*>(type->GetPropertyAt(j, false)))
+                used[std::string(type->GetFullName()) + "." + property->GetName()] = property->GetType();
+    }
+    for (std::size_t i = 0; i < manager.GetTypeCount(); ++i)
+        if (auto* alias = dynamic_cast<Alias*>(manager.GetTypeAt(i)))
+            used[alias->GetFullName()] = alias->GetBaseType();
+    return used;
+}
+
+bool IsPlaceholder(const Type* type)
+{
+    return dynamic_cast<const UnknownType*>(type) != nullptr;
+}
+
+TEST(TemplateManagerLoading, ATypeDefinedFurtherDownReplacesItsPlaceholderEverywhere)
+{
+    Library library;
+    const std::string file = library.Write("t.template", "<templates package='p'>"
+                                                         "<template name='A'><attribute name='b' type='B'/>"
+                                                         "<attribute name='list' type='B[3]'/></template>"
+                                                         "<type name='Alias' type='B'/>"
+                                                         "<template name='B'/></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    EXPECT_EQ(library.Messages(), Strings{});
+    const Type* b = library.mManager.ResolveLoadedType("p.B");
+    ASSERT_NE(b, nullptr);
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("p.A.b"), b);
+    EXPECT_EQ(used.at("p.Alias"), b);
+    for (const auto& [user, type] : used)
+        EXPECT_FALSE(IsPlaceholder(type)) << user;
+}
+
+TEST(TemplateManagerLoading, EachUndefinedNameGetsACustomTypeOfItsOwn)
+{
+    Library library;
+    const std::string file =
+        library.Write("t.template", "<templates><template name='T'>"
+                                    "<attribute name='a' type='Foo'/>"
+                                    "<attribute name='b' type='Foo'/></template></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    const auto used = UsedTypes(library.mManager);
+    const Type* a = used.at("T.a");
+    const Type* b = used.at("T.b");
+    ASSERT_NE(dynamic_cast<const CustomType*>(a), nullptr);
+    ASSERT_NE(dynamic_cast<const CustomType*>(b), nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_STREQ(a->GetFullName(), "Foo");
+    EXPECT_EQ(a->GetTemplateManager(), &library.mManager);
+}
+
+TEST(TemplateManagerLoading, APlaceholderIsResolvedByTheWholeNameAsWritten)
+{
+    Library library;
+    library.Write("geo/Point.template", "<templates package='geo'><template name='Point'/></templates>");
+    library.Write("Light/LightColor.template",
+                  "<templates package='Light'><template name='LightColor'/></templates>");
+    const std::string file =
+        library.Write("t.template", "<templates><using package='geo'/><using package='Light'/>"
+                                    "<template name='T'><attribute name='a' type='other.Point'/>"
+                                    "<attribute name='b' type='Point'/>"
+                                    "<attribute name='c' type='LightColor'/></template>"
+                                    "</templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_NE(dynamic_cast<const CustomType*>(used.at("T.a")), nullptr);
+    EXPECT_STREQ(used.at("T.a")->GetFullName(), "other.Point");
+    EXPECT_EQ(used.at("T.b"), library.mManager.ResolveLoadedType("geo.Point"));
+    EXPECT_EQ(used.at("T.c"), library.mManager.ResolveLoadedType("Light.LightColor"));
+    EXPECT_NE(used.at("T.c"), nullptr);
+}
+
+TEST(TemplateManagerLoading, WhatAFailedReadRegisteredKeepsNoPlaceholder)
+{
+    Library library;
+    const std::string file =
+        library.Write("t.template", "<templates><template name='A'><attribute name='b' type='B'/>"
+                                    "<attribute name='c' type='C'/></template>"
+                                    "<template name='B'/><broken></templates>");
+    EXPECT_FALSE(library.mManager.LoadTemplateFile(file.c_str()));
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("A.b"), library.mManager.ResolveLoadedType("B"));
+    EXPECT_NE(dynamic_cast<const CustomType*>(used.at("A.c")), nullptr);
+}
+
+TEST(TemplateManagerLoading, AForwardTypeThatWouldContainItselfIsRefused)
+{
+    Library library;
+    const std::string file =
+        library.Write("t.template", "<templates>"
+                                    "<template name='A'><attribute name='b' type='B'/>"
+                                    "<attribute name='n' type='INT32'/></template>"
+                                    "<template name='B'><attribute name='a' type='A'/></template>"
+                                    "<type name='S' type='S'/></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.count("A.b"), 0u);
+    EXPECT_EQ(used.count("A.n"), 1u);
+    EXPECT_EQ(used.at("B.a"), library.mManager.ResolveLoadedType("A"));
+    EXPECT_NE(dynamic_cast<const CustomType*>(used.at("S")), nullptr);
+    EXPECT_STREQ(used.at("S")->GetFullName(), "S");
 }
 
 } // namespace

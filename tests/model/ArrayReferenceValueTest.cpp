@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace QuorAssets2009
 {
 namespace
@@ -53,6 +55,9 @@ TEST(DynamicArrayValue, GrowsToTheSlotThatIsSet)
     EXPECT_EQ(array.GetContentValue(0), nullptr);
     EXPECT_NE(array.GetContentValue(4), nullptr);
     EXPECT_EQ(array.GetContentValue(7), nullptr);
+    const std::unique_ptr<IValue> refused(builtIn.mInt32.NewValue());
+    EXPECT_THROW(array.SetContentValue(SIZE_MAX, refused.get()), IndexOutOfRangeException);
+    EXPECT_EQ(array.GetDimension(), 5u);
     IValue* same = array.GetContentValue(4);
     array.SetContentValue(4, same);
     EXPECT_EQ(array.GetContentValue(4), same);

@@ -211,16 +211,28 @@ TEST(ArrayTypeUses, ItsContentAndWhatTheContentUses)
     EXPECT_FALSE(nested.UsesType(&builtIn.mInt16, nullptr));
 }
 
-TEST(ArrayTypeLayout, ContentCycleEndsInsteadOfRecursing)
+TEST(DerivedTypeCycles, ContentOrBaseThatWouldHoldTheTypeIsRefused)
 {
     BuiltInTypes builtIn;
     ArrayType array("A", &builtIn.mInt32, 2);
     Alias alias("B", &array, 1);
     array.SetContentType(&alias);
-    EXPECT_EQ(array.GetValueSize(), 0u);
-    EXPECT_GE(array.GetAlignment(), 0);
-    EXPECT_TRUE(array.UsesType(&alias, nullptr));
-    array.SetContentType(nullptr);
+    EXPECT_EQ(array.GetContentType(), &builtIn.mInt32);
+    EXPECT_EQ(array.GetValueSize(), 8u);
+
+    Alias first("First", &builtIn.mInt8, 1), second("Second", &first, 1);
+    first.SetBaseType(&second);
+    EXPECT_EQ(first.GetBaseType(), &builtIn.mInt8);
+    first.SetBaseType(&first);
+    EXPECT_EQ(first.GetBaseType(), &builtIn.mInt8);
+    const std::unique_ptr<IValue> value(second.NewValue());
+    EXPECT_NE(value, nullptr);
+
+    // A reference holds nothing, so it may close a loop.
+    ReferenceType reference("R", &array);
+    ArrayType references("Rs", &reference, 2);
+    array.SetContentType(&reference);
+    EXPECT_EQ(array.GetContentType(), &reference);
 }
 
 TEST(ReferenceTypeKind, TakesNoRoomAndKeepsItsReferencedTypeInCopies)

@@ -293,7 +293,26 @@ TEST(RecordValues, OutliveTheTemplateTheyWereMadeFrom)
     EXPECT_EQ(value.GetType(), nullptr);
     ASSERT_EQ(value.GetAttributeInstanceCount(), 1u);
     EXPECT_STREQ(value.GetAttributeInstanceAt(0)->GetName(), "Point.x");
-    EXPECT_NE(value.GetAttributeInstanceAt(0)->GetValue(), nullptr);
+    dynamic_cast<INumericValue<int>&>(*value.GetAttributeInstance("Point.x")->GetValue()).SetValue(5);
+
+    const std::unique_ptr<Instance> copy(value.Clone());
+    EXPECT_EQ(
+        dynamic_cast<INumericValue<int>&>(*copy->GetAttributeInstance("Point.x")->GetValue()).GetValue(), 5);
+}
+
+TEST(InstanceCopies, KeepTheirSlotsWhenTheTemplateChangedSince)
+{
+    BuiltInTypes builtIn;
+    Template point("Point", 1);
+    Member(point, "x", &builtIn.mInt32);
+    Instance value(&point);
+    SetIntAt(value, "x", 5);
+    Member(point, "a", &builtIn.mInt32);
+
+    const std::unique_ptr<Instance> copy(value.Clone());
+    EXPECT_EQ(AttributeNames(*copy), (std::vector<std::string>{"Point.x"}));
+    EXPECT_EQ(IntAt(*copy, "x"), 5);
+    EXPECT_EQ(copy->GetAttributeInstanceAt(0)->GetProperty(), value.GetAttributeInstanceAt(0)->GetProperty());
 }
 
 } // namespace

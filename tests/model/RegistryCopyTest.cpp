@@ -1,4 +1,5 @@
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -86,6 +87,9 @@ TEST(RegistryCopyTest, ACopyOwnsEverythingItsTemplatesUseAndOutlivesItsSource)
     std::unique_ptr<TemplateManager> copy(source->Clone());
     EXPECT_NE(copy->GetErrorManager(), &errors);
     EXPECT_NE(copy->GetErrorManager(), nullptr);
+    ASSERT_NE(copy->GetAssetManager(), nullptr);
+    EXPECT_NE(copy->GetAssetManager(), source->GetAssetManager());
+    EXPECT_EQ(copy->GetAssetManager()->GetTemplateManager(), copy.get());
     source.reset();
 
     EXPECT_EQ(copy->GetTemplateCount(), templates);

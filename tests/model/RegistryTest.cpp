@@ -1,6 +1,8 @@
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -58,6 +60,8 @@ TEST(RegistryTest, StartsWithTheRootAndTheBuiltInTypesInKeyOrder)
     EXPECT_EQ(registry.GetEnumerationCount(), 0u);
     EXPECT_EQ(registry.GetLODCount(), 0u);
     EXPECT_EQ(registry.GetErrorManager(), nullptr);
+    ASSERT_NE(registry.GetAssetManager(), nullptr);
+    EXPECT_EQ(registry.GetAssetManager()->GetTemplateManager(), &registry);
 }
 
 TEST(RegistryTest, AddingRoutesByKindAndRefusesWhatItCannotTake)
@@ -298,4 +302,24 @@ TEST(RegistryTest, SearchPathsGoToThePackageManager)
     EXPECT_EQ(registry.EnumerateFilesInPackage("no.such.package", files, "template"), 0u);
     EXPECT_TRUE(registry.RemoveSearchPath("/tmp", false));
     EXPECT_EQ(registry.GetSearchPathCount(), 0u);
+}
+
+TEST(RegistryTest, RemovingAnEnumerationDeletesTheItemsTheAssetManagerHeld)
+{
+    TemplateManager registry;
+    auto* kind = new Enumeration("Kind", registry.GetType("INT32"), 4);
+    ASSERT_TRUE(registry.AddEnumeration(kind));
+    auto* held = new Asset("Kind.Held");
+    ASSERT_TRUE(kind->AddItem(held));
+    ASSERT_TRUE(registry.GetAssetManager()->AddAsset(held));
+    auto* own = new Asset("Kind.Own");
+    ASSERT_TRUE(kind->AddItem(own));
+
+    ASSERT_TRUE(registry.RemoveEnumeration(kind));
+    std::unique_ptr<Enumeration> removed(kind);
+    EXPECT_EQ(registry.GetAssetManager()->GetAsset("Kind.Held"), nullptr);
+    ASSERT_EQ(kind->GetItemCount(), 1u); // the caller's item stays listed, and the caller's
+    EXPECT_EQ(kind->GetItemAt(0), own);
+    kind->RemoveItem(own);
+    delete own;
 }

@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Property.h>
@@ -197,6 +198,13 @@ TEST(TemplateProperties, RemovedPropertyIsTheCallersAgain)
     EXPECT_FALSE(type.RemoveProperty(property));
     EXPECT_EQ(type.GetPropertyCount(), 0u);
     delete property;
+
+    // A property that another template lists stays that template's.
+    Template other("Other", 1);
+    AttributeProperty* kept = Member("y", &builtIn.mInt32);
+    other.AddProperty(kept, -1);
+    EXPECT_FALSE(type.RemoveProperty(kept));
+    EXPECT_TRUE(Anchor::IsShared(*kept));
 }
 
 /// A property that several versions list lives until the last of them lets it go, in either order.
@@ -234,6 +242,27 @@ TEST(TemplateOwnership, ReplacedPropertyLivesAsLongAsTheTemplateListsIt)
     EXPECT_EQ(version2->GetPropertyAt(0, false), older);
     EXPECT_EQ(newer->GetPreviousVersion(), older);
     version2.reset();
+}
+
+TEST(TemplateOwnership, PropertyDeletedWhileAnotherVersionListsItReadsAsGone)
+{
+    BuiltInTypes builtIn;
+    Template version1("T", 1), version2("T", 1);
+    version2.SetVersion(2);
+    AttributeProperty* property = Member("x", &builtIn.mInt32, 1);
+    version1.AddProperty(property, -1);
+    version2.AddProperty(property, -1);
+    ASSERT_TRUE(version1.RemoveProperty(property));
+    delete property;
+
+    EXPECT_EQ(version2.GetProperty("x", true), nullptr);
+    EXPECT_EQ(version2.GetPropertyAt(0, false), nullptr);
+    EXPECT_EQ(version2.GetValueSize(), 0u);
+    EXPECT_FALSE(version2.UsesType(&builtIn.mInt32, nullptr));
+    const std::unique_ptr<IInstance> value(version2.NewValue());
+    EXPECT_EQ(value->GetAttributeInstanceCount(), 0u);
+    const std::unique_ptr<Template> copy(version2.Clone());
+    EXPECT_EQ(copy->GetPropertyCount(), 0u);
 }
 
 TEST(TemplateLayout, SizesPadEachPropertyToItsTypesStoredAlignment)
@@ -304,6 +333,29 @@ TEST(TemplateProperties, RecordThatWouldContainItselfIsRefused)
         EXPECT_FALSE(type.AddProperty(property.get(), -1)) << content->GetName();
     }
     EXPECT_EQ(type.GetPropertyCount(), 0u);
+}
+
+TEST(TemplateParents, ParentThatHoldsTheTemplateIsRefused)
+{
+    Template node("Node", 1), holder("Holder", 1);
+    ArrayType nodes("Node[2]", &node, 2);
+    ASSERT_TRUE(holder.AddProperty(Member("nodes", &nodes), -1));
+    EXPECT_FALSE(node.AddParent(&holder));
+    EXPECT_EQ(node.GetParentCount(), 0u);
+}
+
+TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)
+{
+    Template type("T", 1);
+    ArrayType array("T[2]", &type, 2);
+    Alias alias("Ts", &array, 1);
+    const std::unique_ptr<AttributeProperty> direct(Member("direct", &alias));
+    EXPECT_FALSE(type.AddProperty(direct.get(), -1));
+
+    auto* later = new AttributeProperty("later", 1);
+    ASSERT_TRUE(type.AddProperty(later, -1));
+    EXPECT_FALSE(later->SetType(&alias));
+    EXPECT_EQ(later->GetType(), nullptr);
 }
 
 TEST(TemplateCompatibility, SameLayoutsOfInheritedProperties)

@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Template.h>
 
 #include <gtest/gtest.h>
@@ -108,7 +109,10 @@ TEST(TypeLayout, PaddingBringsOffsetsToTheStoredAlignment)
         int mAlignment;
         std::int64_t mOffset;
         int mPadding;
-    } cases[] = {{4, 0, 0}, {4, 5, 3}, {4, 8, 0}, {8, 13, 3}, {8, 16, 0}, {1, 7, 0}, {0, 5, 0}, {16, 1, 15}};
+    } cases[] = {{4, 0, 0},  {4, 5, 3},   {4, 8, 0},
+                 {8, 13, 3}, {8, 16, 0},  {1, 7, 0},
+                 {0, 5, 0},  {16, 1, 15}, {-1, -2147483648LL, 0},
+                 {-4, 5, 0}};
     for (const Case& c : cases)
     {
         BoolType type("B", c.mAlignment);
@@ -145,7 +149,8 @@ TEST(TypeFiles, SearchPathPlacesTheFileInThePackageFolders)
 
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)
 {
-    auto* registry = reinterpret_cast<TemplateManager*>(std::uintptr_t(0x1000));
+    TemplateManager manager;
+    TemplateManager* registry = &manager;
     BoolType registered("geo.Flag", 2);
     registered.SetTemplateManager(registry);
     registered.SetFileName("/f.template");

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
@@ -18,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -146,6 +148,8 @@ bool AttributeXMLContextParser::OnBeginElement(const char* tag)
     if (IsTag(tag, GetElementName()))
         return BeginProperty();
     // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
+    // The value reader keeps the text of a value of a type defined further down, elements inside it
+    // included, and builds it when the file has been read.
     if (SlotOf(tag) < kValueSlots.size() && !GetAttribute())
     {
         RegisterUnknownElement(tag);
@@ -262,13 +266,21 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
 void AttributeXMLContextParser::EndValue(std::size_t slot)
 {
     AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
-    AttributeProperty* property = GetAttribute();
+    if (AttributeProperty* property = GetAttribute())
+        TakeValue(slot, *property, reader);
+    else
+        reader.Reset(false);
+}
+
+void AttributeXMLContextParser::TakeValue(std::size_t slot, AttributeProperty& property,
+                                          AssetXMLContextParser& reader)
+{
     IValue* value = reader.GetValue();
-    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
+    const bool fits = value && property.GetType() && property.GetType()->IsA(value->GetType());
     if (fits)
-        (property->*kValueSlots[slot].mSet)(value);
+        (property.*kValueSlots[slot].mSet)(value);
     else if (value)
-        Report(kValueSlots[slot].mMismatch);
+        QuorAssets2009::Report(*reader.GetParser(), kValueSlots[slot].mMismatch);
     reader.Reset(fits);
 }
 

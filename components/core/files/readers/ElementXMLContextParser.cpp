@@ -39,6 +39,13 @@ void ElementXMLContextParser::DeActivate()
         UnRegister(reader->GetElementName());
 }
 
+void ElementXMLContextParser::FinishFile()
+{
+    for (const auto& reader : mImpl->mChildReaders)
+        if (auto* element = dynamic_cast<ElementXMLContextParser*>(reader.get()))
+            element->FinishFile();
+}
+
 TemplateManager* ElementXMLContextParser::GetTemplateManager() const
 {
     return mImpl->mManager;

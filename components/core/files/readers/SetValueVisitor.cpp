@@ -105,7 +105,8 @@ struct SetValueVisitor::Impl
         return std::nullopt;
     }
 
-    template <NumericElement T>
+    template <class T>
+    requires kIsNumericElement<T>
     void ReadNumber(NumericType<T>& type)
     {
         auto* value = Obtain<INumericValue<T>>(type);

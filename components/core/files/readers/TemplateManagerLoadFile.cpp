@@ -135,6 +135,7 @@ bool TemplateManager::LoadFile(const char* file)
     const bool read = parser.Parse(fileName, nullptr);
     // Also after a failed read: what the file registered must not keep a placeholder.
     ResolvePlaceholders(*this, reader);
+    reader.FinishFile();
     SettleDeferredValues(*this, reader);
     return read;
 }

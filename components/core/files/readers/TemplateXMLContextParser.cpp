@@ -14,8 +14,10 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -56,36 +58,36 @@ void ReplaceParent(Template& child, Template* old, Template* replacement)
 }
 
 /// Puts `replacement`, a template of another kind with the same key, in the place of the registered
-/// `old`, wherever the registry uses it, and deletes `old`.
-void Replace(TemplateManager& manager, Template* old, Template* replacement)
+/// `old`, wherever the registry uses it, and deletes `old`. The registry owns the replacement, which is
+/// returned.
+Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Template> replacement)
 {
     std::vector<Template*> children;
     for (std::size_t i = 0; i < old->GetChildCount(); ++i)
         children.push_back(old->GetChildAt(static_cast<int>(i)));
     for (Template* child : children)
-        ReplaceParent(*child, old, replacement);
+        ReplaceParent(*child, old, replacement.get());
     replacement->SetLatestVersion(old->GetLatestVersion());
     // Also the properties, arrays, aliases and references that use the old template.
-    SubstituteTypeVisitor(old, replacement).Substitute();
+    SubstituteTypeVisitor(old, replacement.get()).Substitute();
     manager.RemoveTemplate(old);
-    manager.AddTemplate(replacement);
     delete old;
+    // The key that the old template held is free.
+    manager.AddTemplate(replacement.get());
+    return replacement.release();
 }
 
-/// Makes a template that was named ahead of its definition the kind of `created`, which is then used or
-/// deleted; version 1 becomes `created`, and every later version a copy of it.
-void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, Template* created)
+/// Makes a template that was named ahead of its definition the kind of `created`: version 1 becomes
+/// `created`, and every later version a copy of it.
+void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::unique_ptr<Template> created)
 {
-    std::unique_ptr<Template> first(created);
     const std::vector<Template*> later = LaterVersions(manager, *ahead);
-    Replace(manager, ahead, first.get());
-    Template* previous = first.release();
+    Template* previous = Replace(manager, ahead, std::move(created));
     for (Template* version : later)
     {
-        Template* copy = previous->Clone();
+        std::unique_ptr<Template> copy(previous->Clone());
         copy->SetVersion(version->GetVersion());
-        Replace(manager, version, copy);
-        previous = copy;
+        previous = Replace(manager, version, std::move(copy));
     }
 }
 
@@ -221,8 +223,11 @@ bool TemplateXMLContextParser::BeginTemplate()
         else
         {
             created->SetFileName(parser.GetSourceName());
-            ConvertForwardTemplate(manager, ahead, created.release());
+            ConvertForwardTemplate(manager, ahead, std::move(created));
         }
+        // What the element defines is version 1; the later versions made ahead list it.
+        impl.mTemplate = manager.GetTemplateVersion(fullName.c_str(), 1);
+        return true;
     }
     // Otherwise its children are read into the template defined before, which keeps its file.
     impl.mTemplate = dynamic_cast<Template*>(manager.ResolveLoadedType(fullName.c_str()));

@@ -1,13 +1,19 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
+#include <QuorAssets/files/readers/LODXMLContextParser.h>
 #include <QuorAssets/files/readers/RelationXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/files/readers/TypeXMLContextParser.h>
+#include <QuorAssets/files/readers/ViewXMLContextParser.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <functional>
@@ -22,13 +28,13 @@ namespace
 {
 
 /// A binding set joins the registry at its end; one that the registry refuses is deleted by its reader.
-[[maybe_unused]] bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
+bool RegisterBindingSet(TemplateManager& manager, BindingSet* set)
 {
     return set && manager.AddBindingSet(set);
 }
 
 /// A level of detail found by name is registered already, and adding it again changes nothing.
-[[maybe_unused]] bool RegisterLOD(TemplateManager& manager, LOD* lod)
+bool RegisterLOD(TemplateManager& manager, LOD* lod)
 {
     return lod && (manager.AddLOD(lod) || manager.GetLOD(lod->GetName()) == lod);
 }
@@ -85,6 +91,11 @@ void TemplatesXMLContextParser::AddTopLevelReaders()
     AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
     AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
     AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
+    AddTopLevelReader<TypeXMLContextParser>(&TypeXMLContextParser::GetType);
+    AddTopLevelReader<ViewXMLContextParser>(&ViewXMLContextParser::GetView);
+    AddTopLevelReader<BindingSetXMLContextParser>(&BindingSetXMLContextParser::GetBindingSet,
+                                                  RegisterBindingSet);
+    AddTopLevelReader<LODXMLContextParser>(&LODXMLContextParser::GetLOD, RegisterLOD);
 }
 
 void TemplatesXMLContextParser::Init()

@@ -18,7 +18,8 @@ namespace QuorAssets2009
 inline const String kValueAttribute = "value";
 
 /// The name of the conversion type of a numeric kind, which messages about rejected text show.
-template <NumericElement T>
+template <class T>
+requires kIsNumericElement<T>
 inline constexpr std::string_view kConversionTypeName = "";
 template <>
 inline constexpr std::string_view kConversionTypeName<std::uint64_t> = "unsigned __int64";
@@ -46,8 +47,8 @@ inline constexpr std::string_view kConversionTypeName<float> = "float";
 /// and the words for infinity and not-a-number. The 8-bit kinds read a decimal `int` and keep its low
 /// eight bits, so 300 gives 44 and -1 gives 255 as an unsigned byte; an unsigned kind wraps a negative
 /// number around.
-template <NumericElement T>
-std::optional<T> ReadNumberText(std::string_view text)
+template <class T>
+requires kIsNumericElement<T> std::optional<T> ReadNumberText(std::string_view text)
 {
     if constexpr (sizeof(T) == 1)
     {

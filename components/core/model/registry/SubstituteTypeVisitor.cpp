@@ -1,4 +1,4 @@
-#include "model/registry/Containment.h"
+#include "model/types/Containment.h"
 
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -25,17 +25,19 @@ struct SubstituteTypeVisitor::Impl
         : mManager(manager), mOld(oldType), mNew(newType)
     {
     }
-    /// A walk starts afresh; what was refused stays listed.
+    /// A copy starts afresh, with nothing refused.
     Impl(const Impl& other) : Impl(other.mManager, other.mOld, other.mNew) {}
 
-    /// What `user` should use in place of the old type: the new type, unless that contains one of the
-    /// types that `user` is part of, which would then contain itself.
-    Type* Replacement(NamedObject* user, const Type* whole, const Type* otherWhole = nullptr)
+    /// Called after a setter of `user` was handed the new type. When the old type still fills the use, the
+    /// setter refused, and `user` gets a custom type of the old type's name: nothing is left referring to
+    /// the old type. A custom type holds nothing, so no setter refuses it.
+    template <class Set>
+    void Settle(NamedObject* user, const Type* current, Set set)
     {
-        if (!Contains(mNew, whole) && !(otherWhole && Contains(mNew, otherWhole)))
-            return mNew;
+        if (current != mOld || mNew == mOld)
+            return;
         Refuse(user);
-        return Fallback();
+        set(Fallback());
     }
 
     void Refuse(NamedObject* user)
@@ -150,9 +152,15 @@ bool SubstituteTypeVisitor::VisitFunction(Function* type)
 {
     VisitTemplate(type);
     if (type->GetInputType() == mImpl->mOld)
+    {
         type->SetInputType(mImpl->mNew);
+        mImpl->Settle(type, type->GetInputType(), [type](Type* custom) { type->SetInputType(custom); });
+    }
     if (type->GetOutputType() == mImpl->mOld)
+    {
         type->SetOutputType(mImpl->mNew);
+        mImpl->Settle(type, type->GetOutputType(), [type](Type* custom) { type->SetOutputType(custom); });
+    }
     return true;
 }
 
@@ -165,13 +173,11 @@ bool SubstituteTypeVisitor::VisitAttributeProperty(AttributeProperty* property)
 {
     if (property->GetType() != mImpl->mOld)
         return true;
-    // The template being visited may list a property that another version owns.
-    Type* replacement = mImpl->Replacement(property, property->GetTemplate(), mImpl->mTemplate);
-    if (!property->SetType(replacement))
-    {
-        mImpl->Refuse(property);
-        property->SetType(mImpl->Fallback());
-    }
+    // The template being visited may list a property that another version owns, which the property's
+    // own test does not look at.
+    if (!HoldsByValue(mImpl->mNew, mImpl->mTemplate))
+        property->SetType(mImpl->mNew);
+    mImpl->Settle(property, property->GetType(), [property](Type* custom) { property->SetType(custom); });
     return true;
 }
 
@@ -183,7 +189,10 @@ bool SubstituteTypeVisitor::VisitPropertyOverride(PropertyOverride* property)
 bool SubstituteTypeVisitor::VisitAlias(Alias* type)
 {
     if (type->GetBaseType() == mImpl->mOld)
-        type->SetBaseType(mImpl->Replacement(type, type));
+    {
+        type->SetBaseType(mImpl->mNew);
+        mImpl->Settle(type, type->GetBaseType(), [type](Type* custom) { type->SetBaseType(custom); });
+    }
     return true;
 }
 
@@ -195,7 +204,10 @@ bool SubstituteTypeVisitor::VisitEnumeration(Enumeration* type)
 bool SubstituteTypeVisitor::VisitArrayType(ArrayType* type)
 {
     if (type->GetContentType() == mImpl->mOld)
-        type->SetContentType(mImpl->Replacement(type, type));
+    {
+        type->SetContentType(mImpl->mNew);
+        mImpl->Settle(type, type->GetContentType(), [type](Type* custom) { type->SetContentType(custom); });
+    }
     return true;
 }
 

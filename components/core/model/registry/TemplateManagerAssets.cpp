@@ -1,7 +1,6 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
-#if __has_include(<QuorAssets/model/registry/AssetManager.h>)
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -44,15 +43,3 @@ IValue* Registry::ResolveValue(const TemplateManager* manager, const PropertyPat
 }
 
 } // namespace QuorAssets2009
-#else
-namespace QuorAssets2009
-{
-void AssetManagerDeleter::operator()(AssetManager*) const {}
-void TemplateManager::Impl::CreateAssetManager(TemplateManager*) {}
-void TemplateManager::Impl::DeleteItemsHeldAsAssets(Enumeration*) {}
-IValue* Registry::ResolveValue(const TemplateManager*, const PropertyPath&)
-{
-    return nullptr;
-}
-} // namespace QuorAssets2009
-#endif

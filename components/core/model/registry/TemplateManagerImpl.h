@@ -7,10 +7,12 @@
 #include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -48,6 +50,9 @@ public:
 /// The lists of views or binding sets, each filed under its template.
 template <class T>
 using FiledLists = std::map<const Template*, KeyedList<T>>;
+
+/// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
+struct PackageLoad;
 
 /// Deletes the asset manager where its class is known.
 struct AssetManagerDeleter
@@ -87,6 +92,8 @@ struct TemplateManager::Impl
     std::unique_ptr<ErrorManager> mOwnedErrorManager;
     std::unique_ptr<AssetManager, AssetManagerDeleter> mAssetManager;
     bool mLoading = false;
+    /// The package loads that are running, innermost last.
+    std::vector<PackageLoad*> mPackageLoads;
     FileIndex mFiles;
 };
 

@@ -6,6 +6,7 @@
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -202,9 +203,69 @@ bool TemplateManager::LoadTemplate(const char* name, const Vector<String>* using
                          [&] { return mImpl->mPacMan.LoadPackagedItem(name, "template", usings); });
 }
 
+/// The template files of a package, in the order in which the package manager offers them, and how many
+/// of them have been offered.
+struct PackageLoad
+{
+    std::string mPackage;
+    Vector<String> mFiles;
+    std::size_t mOffered = 0;
+    bool mFolderRead = false;
+};
+
+namespace
+{
+
+/// Keeps a package load listed while it runs.
+class RunningLoad
+{
+public:
+    RunningLoad(std::vector<PackageLoad*>& running, PackageLoad& load) : mRunning(running)
+    {
+        mRunning.push_back(&load);
+    }
+    RunningLoad(const RunningLoad&) = delete;
+    RunningLoad& operator=(const RunningLoad&) = delete;
+    ~RunningLoad() { mRunning.pop_back(); }
+
+private:
+    std::vector<PackageLoad*>& mRunning;
+};
+
+} // namespace
+
+// The package manager offers each template file of the package in turn. A file of the package that uses
+// its own package starts a load of it while this one runs; that inner load goes on with the files not
+// offered yet instead of offering all of them again, since those offered before count as loaded. So a
+// package of files that all use each other is read in time proportional to its files.
 bool TemplateManager::LoadPackage(const char* name)
 {
-    return mImpl->mPacMan.LoadPackage(name, "template");
+    PacMan& packages = mImpl->mPacMan;
+    if (packages.GetSearchPathCount() == 0)
+        return packages.LoadPackage(name, "template");
+
+    const std::string_view package = ViewOf(name);
+    auto& running = mImpl->mPackageLoads;
+    const auto enclosing = std::find_if(running.begin(), running.end(), [package](const PackageLoad* load) {
+        return load->mPackage == package;
+    });
+    PackageLoad fresh;
+    PackageLoad* load = enclosing != running.end() ? *enclosing : &fresh;
+    std::optional<RunningLoad> listed;
+    if (load == &fresh)
+    {
+        fresh.mPackage = package;
+        fresh.mFolderRead = packages.EnumerateFilesInPackage(name, fresh.mFiles, "template");
+        listed.emplace(running, fresh);
+    }
+
+    bool loaded = true;
+    while (load->mOffered < load->mFiles.GetCount())
+    {
+        const String file = load->mFiles[load->mOffered++];
+        loaded = LoadFile(file) && loaded;
+    }
+    return load->mFolderRead && loaded;
 }
 
 } // namespace QuorAssets2009

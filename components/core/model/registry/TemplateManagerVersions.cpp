@@ -54,6 +54,16 @@ std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& tem
     return versions;
 }
 
+/// The registered versions of `name` after `version`, up to `latest`; none after the highest version
+/// number there can be.
+std::vector<std::pair<int, Template*>> VersionsAfter(const KeyedList<Template>& templates,
+                                                     std::string_view name, int version, int latest)
+{
+    if (version >= latest)
+        return {};
+    return VersionsOf(templates, name, version + 1, latest);
+}
+
 } // namespace
 
 Template* TemplateManager::GetTemplateVersion(const char* name, int version) const
@@ -115,7 +125,7 @@ Template* TemplateManager::AddTemplateParent(const char* name, int version, Temp
         return nullptr;
     type->AddParent(parent);
     for (const auto& [number, later] :
-         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+         VersionsAfter(mImpl->mTemplates, ViewOf(name), version, type->GetLatestVersion()))
         later->AddParent(parent);
     return type;
 }
@@ -128,7 +138,7 @@ Template* TemplateManager::AddTemplateProperty(const char* name, Property* prope
     if (!type || !type->AddProperty(property, -1))
         return type;
     for (const auto& [number, later] :
-         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+         VersionsAfter(mImpl->mTemplates, ViewOf(name), version, type->GetLatestVersion()))
     {
         // From a newer definition of the property on, that one is in force.
         const Property* current = later->GetProperty(property->GetName(), true);
@@ -146,7 +156,7 @@ Template* TemplateManager::RemoveTemplateProperty(const char* name, Property* pr
     if (!type || !type->RemoveProperty(property))
         return type;
     for (const auto& [number, later] :
-         VersionsOf(mImpl->mTemplates, ViewOf(name), version + 1, type->GetLatestVersion()))
+         VersionsAfter(mImpl->mTemplates, ViewOf(name), version, type->GetLatestVersion()))
     {
         const Property* current = later->GetProperty(property->GetName(), true);
         if (!current || current->GetVersion() > version)

@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -97,7 +98,8 @@ Type* Alias::GetBaseType() const
 
 void Alias::SetBaseType(Type* base)
 {
-    ImplOf(*this).mBase = LinkTo(base);
+    if (!HoldsByValue(base, this))
+        ImplOf(*this).mBase = LinkTo(base);
 }
 
 } // namespace QuorAssets2009

@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -108,6 +109,8 @@ Type* ArrayType::GetContentType() const
 
 void ArrayType::SetContentType(Type* content)
 {
+    if (HoldsByValue(content, this))
+        return;
     SetAlignment(content ? content->GetAlignment() : 1);
     ImplOf(*this).mContent = LinkTo(content);
 }

@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TypeImpl.h"
 
@@ -101,8 +102,7 @@ Type* AttributeProperty::GetType() const
 
 bool AttributeProperty::SetType(Type* type)
 {
-    // A record that contains itself, directly or through arrays and aliases, would have no size.
-    if (Template* owner = GetTemplate(); owner && type && type->UsesType(owner, nullptr))
+    if (const Template* owner = GetTemplate(); owner && HoldsByValue(type, owner))
         return false;
     ImplOf(*this).mType = LinkTo(type);
     return true;

@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/model/types/Function.h>
@@ -73,12 +74,14 @@ const Type* Function::GetOutputType() const
 
 void Function::SetInputType(const Type* type)
 {
-    ImplOf(*this).mInput = type;
+    if (!HoldsByValue(type, this))
+        ImplOf(*this).mInput = type;
 }
 
 void Function::SetOutputType(const Type* type)
 {
-    ImplOf(*this).mOutput = type;
+    if (!HoldsByValue(type, this))
+        ImplOf(*this).mOutput = type;
 }
 
 } // namespace QuorAssets2009

@@ -1,3 +1,4 @@
+#include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
 #include "model/types/TemplateImpl.h"
@@ -39,18 +40,21 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
             list.insert(list.end(), inherited.begin(), inherited.end());
         }
 
-    // Where each name is first listed, made only when an override needs it.
+    // Where each name is first listed, kept from the first override on.
     std::unordered_map<std::string_view, std::size_t> firstOfName;
+    bool indexed = false;
     for (Property* property : impl.mProperties)
     {
         if (!property)
             continue;
         if (!dynamic_cast<PropertyOverride*>(property))
         {
+            if (indexed)
+                firstOfName.try_emplace(property->GetName(), list.size());
             list.push_back(property);
             continue;
         }
-        if (firstOfName.empty())
+        if (!std::exchange(indexed, true))
             for (std::size_t index = list.size(); index-- > 0;)
                 firstOfName[list[index]->GetName()] = index;
         if (const auto first = firstOfName.find(property->GetName()); first != firstOfName.end())
@@ -85,12 +89,11 @@ Template::Template(const Template& other) : Type(other), VersionedObject(other)
         if (parent)
             AddParent(parent);
     int index = 0;
-    for (const Property* property : ImplOf(other).mPropertiesByName)
-    {
+    ImplOf(other).mPropertiesByName.ForEach([&](const Property* property) {
         std::unique_ptr<Property> clone(property->Clone());
         if (AddProperty(clone.get(), index++))
             static_cast<void>(clone.release());
-    }
+    });
 }
 
 Template::~Template()
@@ -124,7 +127,7 @@ int Template::GetAlignment() const
     return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
         const Impl& impl = ImplOf(*this);
         int alignment = 0;
-        const std::size_t count = std::min(impl.mPropertiesByName.size(), impl.mProperties.size());
+        const std::size_t count = std::min(impl.mPropertiesByName.Size(), impl.mProperties.size());
         for (std::size_t index = 0; index < count; ++index)
             if (const auto* property = dynamic_cast<const AttributeProperty*>(impl.mProperties[index].Get()))
                 if (const Type* type = property->GetType())
@@ -171,8 +174,8 @@ bool Template::UsesType(Type* type, const char* file) const
             for (const Template* parent : impl.mParents)
                 if (parent && (parent == type || parent->UsesType(type, file)))
                     return true;
-        return std::any_of(impl.mPropertiesByName.begin(), impl.mPropertiesByName.end(),
-                           [&](const Property* property) { return property->UsesType(type, file); });
+        return impl.mPropertiesByName.Any(
+            [&](const Property* property) { return property->UsesType(type, file); });
     });
 }
 
@@ -221,7 +224,8 @@ void Template::clear()
 
 bool Template::AddParent(Template* parent)
 {
-    if (!parent || parent == this || parent->IsDescendantOf(this))
+    // Itself, a descendant, or a template that holds this one would make a record hold itself.
+    if (!parent || HoldsByValue(parent, this))
         return false;
     Impl& impl = ImplOf(*this);
     if (Template* root = Registry::Root(impl.mManager);
@@ -307,8 +311,11 @@ bool Template::AddProperty(Property* property, int index)
 {
     if (!property || property->UsesType(this, nullptr))
         return false;
+    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property);
+        attribute && HoldsByValue(attribute->GetType(), this))
+        return false;
     Impl& impl = ImplOf(*this);
-    if (Property* existing = impl.mPropertiesByName.get(property->GetName()))
+    if (Property* existing = impl.mPropertiesByName.Get(property->GetName()))
     {
         if (existing == property || existing->GetVersion() == GetVersion())
             return false;
@@ -323,8 +330,7 @@ bool Template::AddProperty(Property* property, int index)
     if (property->GetVersion() == GetVersion())
         property->SetTemplate(this);
 
-    std::size_t position = 0;
-    impl.mPropertiesByName.add(property->GetName(), property, position);
+    impl.mPropertiesByName.Put(property);
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
@@ -336,23 +342,21 @@ bool Template::AddProperty(Property* property, int index)
 bool Template::RemoveProperty(Property* property)
 {
     Impl& impl = ImplOf(*this);
-    if (!property)
+    const auto listed = std::find(impl.mProperties.begin(), impl.mProperties.end(), property);
+    if (!property || listed == impl.mProperties.end())
         return false;
-    std::size_t position = 0;
-    if (impl.mPropertiesByName.find(property->GetName(), position) &&
-        impl.mPropertiesByName[position] == property)
-        impl.mPropertiesByName.erase(position);
+    impl.mPropertiesByName.Remove(property);
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
-    const bool removed = EraseLink(impl.mProperties, property);
+    impl.mProperties.erase(listed);
     ModelChange::Note();
-    return removed;
+    return true;
 }
 
 Property* Template::GetProperty(const char* name, bool inherited) const
 {
     const Impl& impl = ImplOf(*this);
-    if (Property* own = impl.mPropertiesByName.get(name ? name : ""))
+    if (Property* own = impl.mPropertiesByName.Get(ViewOf(name)))
         return own;
     if (inherited)
         for (const Template* parent : impl.mParents)
@@ -364,12 +368,12 @@ Property* Template::GetProperty(const char* name, bool inherited) const
 Property* Template::GetPropertyAt(std::size_t index, bool byName) const
 {
     const Impl& impl = ImplOf(*this);
-    return byName ? impl.mPropertiesByName[index] : impl.mProperties[index].Get();
+    return byName ? impl.mPropertiesByName.At(index) : impl.mProperties[index].Get();
 }
 
 std::size_t Template::GetPropertyCount() const
 {
-    return ImplOf(*this).mPropertiesByName.size();
+    return ImplOf(*this).mPropertiesByName.Size();
 }
 
 std::size_t Template::GetInheritedProperties(Vector<Property*>& list) const
@@ -381,7 +385,7 @@ std::size_t Template::GetInheritedProperties(Vector<Property*>& list) const
 void Template::DeleteAllProperties()
 {
     Impl& impl = ImplOf(*this);
-    impl.mPropertiesByName.clear();
+    impl.mPropertiesByName.Clear();
     // Each property that no other template lists goes with its last link.
     std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
     while (!properties.empty())

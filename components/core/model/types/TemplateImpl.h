@@ -1,15 +1,86 @@
 #pragma once
 
-#include "foundation/sorted_named_vector.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+/// A template's own properties in the byte order of their names, as they were named when they were
+/// added. A property that someone else deletes reads as null.
+class PropertyIndex
+{
+public:
+    Property* Get(std::string_view name) const
+    {
+        const auto entry = Find(name);
+        return entry != mEntries.end() && entry->mName == name ? entry->mProperty.Get() : nullptr;
+    }
+
+    /// Takes the place of the property of the same name, if there is one.
+    void Put(Property* property)
+    {
+        const std::string_view name = property->GetName();
+        const auto entry = Find(name);
+        if (entry != mEntries.end() && entry->mName == name)
+            entry->mProperty = property;
+        else
+            mEntries.insert(entry, {std::string(name), property});
+    }
+
+    /// Takes out this very property.
+    void Remove(const Property* property)
+    {
+        std::erase_if(mEntries, [property](const Entry& entry) { return entry.mProperty == property; });
+    }
+
+    std::size_t Size() const { return mEntries.size(); }
+    Property* At(std::size_t index) const { return mEntries[index].mProperty; }
+    void Clear() { mEntries.clear(); }
+
+    /// Calls `action` with each property that is still there, in name order.
+    template <class Action>
+    void ForEach(Action action) const
+    {
+        for (const Entry& entry : mEntries)
+            if (entry.mProperty)
+                action(entry.mProperty.Get());
+    }
+
+    /// Whether `test` holds for a property that is still there.
+    template <class Test>
+    bool Any(Test test) const
+    {
+        return std::any_of(mEntries.begin(), mEntries.end(), [&](const Entry& entry) {
+            return entry.mProperty && test(entry.mProperty.Get());
+        });
+    }
+
+private:
+    struct Entry
+    {
+        std::string mName;
+        Link<Property> mProperty;
+    };
+
+    std::vector<Entry>::iterator Find(std::string_view name)
+    {
+        return std::lower_bound(mEntries.begin(), mEntries.end(), name,
+                                [](const Entry& entry, std::string_view key) { return entry.mName < key; });
+    }
+    std::vector<Entry>::const_iterator Find(std::string_view name) const
+    {
+        return const_cast<PropertyIndex*>(this)->Find(name);
+    }
+
+    std::vector<Entry> mEntries;
+};
 
 struct Template::Impl : Type::Impl
 {
@@ -22,7 +93,7 @@ struct Template::Impl : Type::Impl
     int mLatestVersion = 1;
     std::vector<Link<Template>> mParents;
     std::vector<Link<Template>> mChildren;
-    sorted_named_vector<Property> mPropertiesByName;
+    PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.
     std::vector<Link<Property>> mProperties;
 

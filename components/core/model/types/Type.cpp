@@ -153,7 +153,7 @@ void Type::SetAlignment(int alignment)
 int Type::GetBinaryAlignmentSize(std::int64_t offset) const
 {
     const int alignment = ImplOf(*this).mAlignment;
-    if (alignment == 0)
+    if (alignment <= 0)
         return 0;
     // The remainder of the low 32 bits, as the layouts of stored images were made.
     const int remainder = static_cast<int>(static_cast<std::int32_t>(offset)) % alignment;

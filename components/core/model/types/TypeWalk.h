@@ -61,5 +61,6 @@ struct UsesTypeQuestion;
 struct AlignmentQuestion;
 struct ValueSizeQuestion;
 struct DescendantQuestion;
+struct HoldsQuestion;
 
 } // namespace QuorAssets2009

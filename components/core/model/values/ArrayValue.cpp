@@ -141,6 +141,8 @@ void ArrayValue::SetContentValue(std::size_t index, IValue* value)
     if (const std::size_t dimension = FixedDimensionOf(GetArrayType()); dimension != 0 && index >= dimension)
         throw IndexOutOfRangeException();
     auto& elements = mImpl->mElements;
+    if (index >= elements.max_size())
+        throw IndexOutOfRangeException();
     if (index >= elements.size())
         elements.resize(index + 1);
     Adopt(elements[index], value);

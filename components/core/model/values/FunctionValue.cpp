@@ -51,10 +51,11 @@ IValue* NewValueOf(const Type* type)
 
 FunctionValue::FunctionValue(const Type* type) : mImpl(new Impl(RootFunctionOf(type), this))
 {
+    // A value made by the declared type always fits it.
     if (const Function* function = GetType())
     {
-        SetInput(NewValueOf(function->GetInputType()));
-        SetOutput(NewValueOf(function->GetOutputType()));
+        mImpl->mInput.reset(NewValueOf(function->GetInputType()));
+        mImpl->mOutput.reset(NewValueOf(function->GetOutputType()));
     }
 }
 

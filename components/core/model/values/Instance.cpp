@@ -53,16 +53,22 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
             mAttributes.push_back(std::move(attribute));
 }
 
-Instance::Impl::Impl(const Impl& source, IInstance* owner) : Impl(source.mType, owner)
+Instance::Impl::Impl(const Impl& source, IInstance* owner) : mType(source.mType), mOwner(owner)
 {
-    const std::size_t count = std::min(mAttributes.size(), source.mAttributes.size());
-    for (std::size_t index = 0; index < count; ++index)
+    // Slot by slot from the source, so that a template changed since keeps each value in its slot.
+    mAttributes.reserve(source.mAttributes.size());
+    for (const auto& original : source.mAttributes)
     {
-        auto* copy = dynamic_cast<AttributeInstance*>(mAttributes[index].get());
-        const auto* original = dynamic_cast<const AttributeInstance*>(source.mAttributes[index].get());
-        if (copy && original)
-            if (const IValue* value = original->GetValue())
-                copy->SetValue(value->Clone());
+        AttributeProperty* property = original->GetProperty();
+        std::unique_ptr<IAttributeInstance> copy(property ? property->NewInstance(owner) : nullptr);
+        if (!copy)
+        {
+            mAttributes.emplace_back(original->Clone());
+            continue;
+        }
+        if (const IValue* value = original->GetValue())
+            copy->SetValue(value->Clone());
+        mAttributes.push_back(std::move(copy));
     }
 }
 

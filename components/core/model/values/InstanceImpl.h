@@ -16,7 +16,7 @@ struct Instance::Impl
     /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
     /// is a template.
     Impl(const Type* type, IInstance* owner);
-    /// A record of the same type for `owner`, whose attribute instances hold clones of `source`'s values.
+    /// A record of the same type and attribute instances for `owner`, holding clones of `source`'s values.
     /// Those of `source` that have none get one first.
     Impl(const Impl& source, IInstance* owner);
     Impl(const Impl&) = delete;

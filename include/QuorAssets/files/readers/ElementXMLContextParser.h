@@ -59,6 +59,12 @@ public:
     /// Unregisters the owned child readers.
     void DeActivate() override;
 
+    /// Called on the root reader once its document has been read (also when the parse stopped) and each
+    /// placeholder has been replaced by the type its name stands for: a reader completes here what had to
+    /// wait for types defined further down the file. The base passes the call on to each owned child
+    /// reader.
+    virtual void FinishFile();
+
     /// The registry the file is read into; not owned, and null for a reader made without one.
     TemplateManager* GetTemplateManager() const;
 

@@ -16,9 +16,9 @@ class Type;
 /// an enumeration, the content of an array, the referenced type of a reference, the type of a property,
 /// the input or output of a function, and, when both are templates, as a parent.
 ///
-/// A use that would make a type contain itself is not replaced by the new type: a property whose
-/// template the new type contains (which `AttributeProperty::SetType` refuses), or an alias, enumeration
-/// or array that the new type leads back to. Such a use gets a `CustomType` of the old type's full name
+/// A use that would make a type hold its own values is not replaced by the new type, as the setters of the
+/// model refuse it: a property of a template that the new type holds, or an alias, enumeration, array or
+/// function that the new type leads back to. Such a use gets a `CustomType` of the old type's full name
 /// instead, so that nothing refers to the old type afterwards, and is listed among the refusals for the
 /// caller to report. Neither type is owned, and the visitor deletes nothing.
 class QUOR_ASSETS_API SubstituteTypeVisitor : public ITypeVisitor
@@ -33,8 +33,8 @@ public:
     /// registered template, type and enumeration. Each template is visited once. Always true.
     bool Substitute();
 
-    /// The properties (`AttributeProperty`) and types (`Alias`, `Enumeration`, `ArrayType`) whose use of
-    /// the old type was refused, in the order met; each once. They stay where they are registered.
+    /// The properties (`AttributeProperty`) and types (`Alias`, `Enumeration`, `ArrayType`, `Function`)
+    /// whose use of the old type was refused, in the order met; each once. They stay where they are.
     std::size_t GetRefusalCount() const;
     /// The index must be below the count.
     NamedObject* GetRefusalAt(std::size_t index) const;

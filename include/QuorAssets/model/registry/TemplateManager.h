@@ -43,9 +43,10 @@ public:
     /// registry as the loader of "template", and an asset manager. No error manager.
     TemplateManager();
     /// An independent copy: clones of every type, enumeration and template of `other`, linked among
-    /// themselves and to the copy's own root and built-in types. Levels of detail, views, binding sets,
-    /// search paths and loaded files are not copied. A copy of an attached error manager is owned by the
-    /// copy.
+    /// themselves and to the copy's own root and built-in types, so that the copy outlives `other`. Levels
+    /// of detail, views, binding sets, search paths and loaded files are not copied. The default, minimum
+    /// and maximum values of the properties are clones that keep the types of `other`: once `other` is
+    /// gone, their `GetType` is null. A copy of an attached error manager is owned by the copy.
     TemplateManager(const TemplateManager& other);
     /// Deletes everything this registry owns, then copies `other` as the copy constructor does.
     TemplateManager& operator=(const TemplateManager& other);

@@ -36,7 +36,8 @@ public:
 
     virtual Alias& operator=(const Alias& other);
     virtual Type* GetBaseType() const;
-    /// The stored alignment stays as it is.
+    /// The stored alignment stays as it is. A base that holds this alias, which would make its values
+    /// endless, is refused: the base stays as it was.
     void SetBaseType(Type* base);
 
 protected:

@@ -33,7 +33,8 @@ public:
     virtual ArrayType& operator=(const ArrayType& other);
 
     Type* GetContentType() const;
-    /// Also stores the content's alignment (1 for null), whatever the dimension.
+    /// Also stores the content's alignment (1 for null), whatever the dimension, even for the content it
+    /// has already. A content that holds this array is refused, and nothing changes.
     void SetContentType(Type* content);
     /// 0 for a dynamic array.
     std::size_t GetDimension() const;

@@ -7,8 +7,9 @@ namespace QuorAssets2009
 
 /// What stands for a type name that nothing defines. It has no values and takes no room.
 ///
-/// No registry holds one: the properties and other types that link to it share it, and the last of them
-/// to go deletes it. A registry that does adopt one calls `Anchor::Unshare` on it.
+/// No registry holds one: the properties and other types that link to it share it from the first link on,
+/// and the last of them to go deletes it, so it must be made with `new`. A registry that adopts one calls
+/// `Anchor::Unshare` on it.
 class QUOR_ASSETS_API CustomType : public Type
 {
 public:

@@ -29,6 +29,7 @@ public:
 
     const Type* GetInputType() const;
     const Type* GetOutputType() const;
+    /// A type whose values would hold this function's is refused, and the type stays as it was.
     void SetInputType(const Type* type);
     void SetOutputType(const Type* type);
 };

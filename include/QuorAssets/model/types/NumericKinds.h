@@ -32,7 +32,4 @@ inline constexpr bool kIsNumericElement = false;
 QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_NUMERIC_ELEMENT)
 #undef QUOR_ASSETS_NUMERIC_ELEMENT
 
-template <class T>
-concept NumericElement = kIsNumericElement<T>;
-
 } // namespace QuorAssets2009

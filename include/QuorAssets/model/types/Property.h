@@ -19,8 +19,8 @@ class ITypeVisitor;
 /// A named, versioned member of a template. Its key is its name; its full name adds the owning template's
 /// short name in front ("Box.width").
 ///
-/// The templates that list a property share it (see `Template`); the owner is linked, not owned, and reads
-/// as null once it is gone.
+/// The templates that list a property share it (see `Template`), and so do the attribute instances made
+/// for it. The owner is linked, not owned, and reads as null once it is gone.
 class QUOR_ASSETS_API Property : public NamedObject, public VersionedObject, public Lockable
 {
 public:
@@ -86,8 +86,9 @@ public:
     AttributeProperty& operator=(const AttributeProperty& other);
 
     Type* GetType() const;
-    /// False, and nothing changes, when the owning template would contain itself through `type`. The
-    /// values stay as they are.
+    /// False, and nothing changes, when the owning template would hold itself through `type`: `type` is
+    /// the template, one of its descendants, or holds one of them through aliases, arrays, records or
+    /// function ends. References do not count. The values stay as they are.
     bool SetType(Type* type);
 
     /// The values stay the property's.

@@ -16,7 +16,8 @@ class Property;
 /// Parents and children are linked, not owned. A property that `AddProperty` accepts is shared by the
 /// templates that list it (several versions may) and is deleted when the last of them lets it go; the one
 /// version whose number equals the property's is its owner. `RemoveProperty` hands a property back to the
-/// caller, who must not delete it while another template still lists it.
+/// caller; should the caller delete it while another version still lists it, that version reads it as
+/// gone.
 class QUOR_ASSETS_API Template : public Type, public VersionedObject
 {
 public:
@@ -56,8 +57,8 @@ public:
     /// properties go.
     virtual void clear();
 
-    /// False for this template, a descendant, or a parent it has already. A registered template loses the
-    /// root as its default parent when it gets a real one.
+    /// False for this template, a descendant, a template that holds this one by value, or a parent it has
+    /// already. A registered template loses the root as its default parent when it gets a real one.
     bool AddParent(Template* parent);
     /// False when `parent` is not a parent. A registered template left without parents gets the root.
     bool RemoveParent(Template* parent);
@@ -75,7 +76,8 @@ public:
     bool IsDescendantOf(const Template* ancestor) const;
 
     /// Declares `property` at `index`, or last when `index` is negative, and takes it. False, and the
-    /// property stays the caller's, when it would make the record contain itself, or when this version
+    /// property stays the caller's, when it would make the record hold itself (through its type, or an
+    /// alias, array or record of it; references do not count), or when this version
     /// has a property of that name and version already. A property of another version takes the place
     /// of the same-named one in the name order and joins its chain of versions.
     bool AddProperty(Property* property, int index);

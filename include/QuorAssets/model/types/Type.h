@@ -5,15 +5,13 @@
 #include <cstdint>
 
 /// \file
-/// Lifetimes in the model follow the two rules of `QuorAssets/foundation/Link.h`:
-///
-/// 1. An object has one owner: whoever made it, until an `Add...` operation or a value setter accepts it.
-///    What is refused stays the caller's, and a `Remove...` operation hands it back.
-/// 2. Properties, and the custom types that no registry holds, have many users and no natural owner. Once
-///    a template or a property accepts them they are shared: each is deleted when the last link goes.
-///
-/// Every pointer to a type or a property that the model keeps is such a link, so a pointer to an object
-/// that its owner has deleted reads as null instead of dangling.
+/// Lifetimes in the model follow the two rules of `QuorAssets/foundation/Link.h`. Here they mean:
+/// - A registry owns the types registered with it; any other type is its maker's, except a custom type,
+///   which whatever links to it shares.
+/// - A template shares the properties that it accepts with the other versions of it that list them.
+/// - A value owns the values inside it (see `IValue.h`) and links to its type and properties.
+/// Every pointer to a type or a property that the model keeps is a link, so it reads as null once its
+/// object is deleted.
 
 namespace QuorAssets2009
 {
@@ -80,7 +78,8 @@ public:
     /// Stores the normalised `file` and keeps the registry's set of loaded files.
     void SetFileName(const char* file);
     void SetAlignment(int alignment);
-    /// The padding that brings `offset` to a multiple of the stored alignment; 0 when that is 0.
+    /// The padding that brings `offset` to a multiple of the stored alignment; none for an alignment of 0
+    /// or less.
     int GetBinaryAlignmentSize(std::int64_t offset) const;
 
     TemplateManager* GetTemplateManager() const;

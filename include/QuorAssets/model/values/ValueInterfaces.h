@@ -22,6 +22,7 @@ public:
     virtual std::size_t GetDimension() const = 0;
 };
 
+/// A boolean value.
 class QUOR_ASSETS_API IBoolValue : public IValue
 {
 public:
@@ -31,6 +32,7 @@ public:
     virtual void SetValue(bool value) = 0;
 };
 
+/// A text value.
 class QUOR_ASSETS_API IStringValue : public IValue
 {
 public:

@@ -1,0 +1,126 @@
+#include "files/readers/ElementNames.h"
+#include "files/readers/PackageXMLContextParserImpl.h"
+
+#include <QuorAssets/files/readers/TypeXMLContextParser.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+const String TypeXMLContextParser::sTagName = Tags::kType;
+
+struct TypeXMLContextParser::Impl : PackageXMLContextParser::Impl
+{
+    using PackageXMLContextParser::Impl::Impl;
+
+    Alias* mType = nullptr;
+    /// The aliases of this file that were made over a placeholder and given no alignment of their own.
+    std::vector<Alias*> mOverPlaceholders;
+};
+
+TypeXMLContextParser::TypeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
+    : PackageXMLContextParser(new Impl(manager), sTagName, parent)
+{
+    AddLabelReaders();
+}
+
+TypeXMLContextParser::TypeXMLContextParser(TemplateManager* manager, XMLParser* parser)
+    : PackageXMLContextParser(new Impl(manager), sTagName, parser)
+{
+    AddLabelReaders();
+}
+
+TypeXMLContextParser::~TypeXMLContextParser() = default;
+
+bool TypeXMLContextParser::OnBeginElement(const char* tag)
+{
+    if (IsUnknownElementRegistered())
+        return true;
+    if (!IsTag(tag, Tags::kType))
+        return XMLContextParser::OnBeginElement(tag);
+
+    Impl& impl = GetImplAs<Impl>();
+    impl.mType = nullptr;
+    const XMLParser& parser = *GetParser();
+    const char* name = parser.FindAttribute("name");
+    if (ViewOf(name).empty())
+    {
+        Report(Messages::kTypeWithoutName);
+        return true;
+    }
+    if (!CheckName(name, Messages::kInvalidTypeName))
+        return true;
+    std::string typeText(ViewOf(parser.FindAttribute("type")));
+    if (typeText.empty())
+    {
+        Report(Messages::kTypeWithoutBase);
+        return true;
+    }
+    if (const char* dim = parser.FindAttribute("dim"); !ViewOf(dim).empty())
+    {
+        Report(Messages::kDeprecatedDim, {dim, typeText});
+        int count = 0;
+        if (!ReadWholeNumber("dim", count))
+            return true;
+        typeText += '[' + std::to_string(count) + ']';
+    }
+    int align = 0;
+    if (!ReadWholeNumber("align", align))
+        return true;
+
+    TemplateManager* manager = GetTemplateManager();
+    Type* base = manager->ResolveType(typeText.c_str(), GetUsingPackages());
+    const bool placeholder = !base;
+    if (placeholder)
+    {
+        base = AddUnknownType(typeText.c_str());
+        base->SetTemplateManager(manager);
+    }
+    auto alias = std::make_unique<Alias>(name, base, 1);
+    alias->SetPackageName(GetPackage());
+    alias->SetFileName(parser.GetSourceName());
+    if (align != 0)
+        alias->SetAlignment(align);
+    if (!manager->AddType(alias.get()))
+        return true;
+    impl.mType = alias.release();
+    if (placeholder && align == 0)
+        impl.mOverPlaceholders.push_back(impl.mType);
+    return true;
+}
+
+bool TypeXMLContextParser::OnEndElement(const char* tag)
+{
+    if (IsUnknownElementRegistered(tag))
+        return true;
+    if (IsLabelOrDescription(tag))
+        return EndLabelOrDescription(tag, GetImplAs<Impl>().mType, LabelRefusals::kType);
+    return XMLContextParser::OnEndElement(tag);
+}
+
+void TypeXMLContextParser::FinishFile()
+{
+    Impl& impl = GetImplAs<Impl>();
+    // The alignment an alias computes follows its base to any depth, so the order does not matter.
+    for (Alias* alias : impl.mOverPlaceholders)
+        alias->SetAlignment(std::max(1, alias->GetBaseType()->GetAlignment()));
+    impl.mOverPlaceholders.clear();
+    PackageXMLContextParser::FinishFile();
+}
+
+Alias* TypeXMLContextParser::GetType() const
+{
+    return GetImplAs<Impl>().mType;
+}
+
+void TypeXMLContextParser::Reset(bool)
+{
+    GetImplAs<Impl>().mType = nullptr;
+}
+
+} // namespace QuorAssets2009

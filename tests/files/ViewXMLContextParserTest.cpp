@@ -1,0 +1,111 @@
+#include "files/TypeReadersLibrary.h"
+
+#include <QuorAssets/model/annotations/Group.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::Strings;
+using Testing::TypeReadersLibrary;
+
+/// The tree below `group`, one line per item, indented by depth: "group Name" or "property name",
+/// followed by the comment when there is one.
+void Describe(const Group& group, const std::string& indent, Strings& lines)
+{
+    for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+    {
+        const ViewItem* item = group.GetViewItemAt(i);
+        const auto* nested = dynamic_cast<const Group*>(item);
+        std::string line = indent + (nested ? "group " : "property ") + item->GetName();
+        if (const char* comment = item->GetComment(); comment && *comment)
+            line += " //" + std::string(comment);
+        lines.push_back(line);
+        if (nested)
+            Describe(*nested, indent + "  ", lines);
+    }
+}
+
+Strings Describe(const View* view)
+{
+    Strings lines;
+    if (view)
+        Describe(*view, "", lines);
+    return lines;
+}
+
+Template* TemplateNamed(TypeReadersLibrary& library, const char* name)
+{
+    return library.mManager.GetTemplate(name);
+}
+
+TEST(ViewXMLContextParser, GroupsAndPropertiesNestInDocumentOrder)
+{
+    TypeReadersLibrary library;
+    ASSERT_TRUE(library.Load("><view name='Main' template='Sub' version='3'>"
+                             "<property name='speed'/>"
+                             "<group name='Advanced'><property name='mass'/>"
+                             "<group name='More'><property name='id'/></group></group>"
+                             "<property name='mass'/></view>"));
+    Template* sub = TemplateNamed(library, "Sub");
+    View* view = library.mManager.GetView(sub, "Main", false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTemplate(), sub);
+    EXPECT_EQ(Describe(view), (Strings{"property speed", "group Advanced", "  property mass", "  group More",
+                                       "    property id", "property mass"}));
+    // An inherited property is shown as the one the parent owns.
+    const auto* speed = dynamic_cast<const ViewProperty*>(view->GetViewItemAt(0));
+    EXPECT_EQ(speed->GetProperty(), sub->GetProperty("speed", true));
+    EXPECT_EQ(library.Messages(), Strings{});
+}
+
+TEST(ViewXMLContextParser, CommentsGoToTheItemsTheirReaderHandsOn)
+{
+    TypeReadersLibrary library;
+    ASSERT_TRUE(library.Load("><!--main--><view name='Main' template='T'>"
+                             "<!--first--><property name='speed'/>"
+                             "<!--outer--><group name='G'>"
+                             "<!--inner--><group name='H'><property name='speed'/></group>"
+                             "<property name='mass'/></group></view>"));
+    View* view = library.mManager.GetView(TemplateNamed(library, "T"), "Main", false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->GetComment(), "main");
+    // A nested group takes no comment: the one before it goes to the next property of its enclosing group.
+    EXPECT_EQ(Describe(view), (Strings{"property speed //first", "group G //outer", "  group H",
+                                       "    property speed", "  property mass //inner"}));
+}
+
+TEST(ViewXMLContextParser, ASecondViewOfTheSameNameIsReadAndDropped)
+{
+    TypeReadersLibrary library;
+    ASSERT_TRUE(library.Load("><view name='Main' template='T'><property name='speed'/></view>"
+                             "<view name='Main' template='T'><label>Second</label><property name='mass'/>"
+                             "<group name='G'><property name='mass'/></group></view>"
+                             "<view name='Other' template='T'><description language='de'>Andere</description>"
+                             "</view>"));
+    Template* owner = TemplateNamed(library, "T");
+    ASSERT_EQ(library.mManager.GetViewCount(owner), 2u);
+    View* main = library.mManager.GetView(owner, "Main", false);
+    EXPECT_EQ(Describe(main), Strings{"property speed"});
+    EXPECT_STREQ(main->GetLabel(""), nullptr);
+    EXPECT_STREQ(library.mManager.GetView(owner, "Other", false)->GetDescription("de"), "Andere");
+    EXPECT_EQ(library.Messages(), Strings{});
+}
+
+TEST(ViewXMLContextParser, ARefusedViewOrGroupAddsNothing)
+{
+    TypeReadersLibrary library;
+    library.Load("><view name='Main' template='Nowhere'><property name='speed'/>"
+                 "<group name='G'><property name='speed'/></group></view>"
+                 "<view name='Next' template='T'><group><property name='speed'/></group>"
+                 "<group name='G'><property name='nope'/><group name='H'><property/></group></group></view>");
+    Template* owner = TemplateNamed(library, "T");
+    EXPECT_EQ(library.mManager.GetViewCount(owner), 1u);
+    EXPECT_EQ(Describe(library.mManager.GetView(owner, "Next", false)), (Strings{"group G", "  group H"}));
+}
+
+} // namespace
+} // namespace QuorAssets2009
