@@ -1,6 +1,5 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
-#include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
@@ -19,7 +18,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -148,12 +146,14 @@ bool AttributeXMLContextParser::OnBeginElement(const char* tag)
     if (IsTag(tag, GetElementName()))
         return BeginProperty();
     // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
-    // The value reader keeps the text of a value of a type defined further down, elements inside it
-    // included, and builds it when the file has been read.
-    if (SlotOf(tag) < kValueSlots.size() && !GetAttribute())
+    if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {
-        RegisterUnknownElement(tag);
-        return true;
+        AttributeProperty* property = GetAttribute();
+        if (!property)
+        {
+            RegisterUnknownElement(tag);
+            return true;
+        }
     }
     return XMLContextParser::OnBeginElement(tag);
 }
@@ -198,16 +198,6 @@ bool AttributeXMLContextParser::BeginProperty()
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);
-    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
-    {
-        impl.mLOD = manager.GetLOD(lod);
-        if (!impl.mLOD)
-        {
-            auto created = std::make_unique<LOD>(lod);
-            if (manager.AddLOD(created.get()))
-                impl.mLOD = created.release();
-        }
-    }
     if (!type)
     {
         type = AddUnknownType(resolvedName.c_str());
@@ -221,6 +211,17 @@ bool AttributeXMLContextParser::BeginProperty()
         return true;
     }
     impl.mAttribute = std::move(property);
+    // Only an accepted property names a level of detail, which is registered at once.
+    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
+    {
+        impl.mLOD = manager.GetLOD(lod);
+        if (!impl.mLOD)
+        {
+            auto created = std::make_unique<LOD>(lod);
+            if (manager.AddLOD(created.get()))
+                impl.mLOD = created.release();
+        }
+    }
     for (AssetXMLContextParser* reader : impl.mValueReaders)
         reader->SetType(type);
     ReadInlineValues(*type);
@@ -266,21 +267,13 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
 void AttributeXMLContextParser::EndValue(std::size_t slot)
 {
     AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
-    if (AttributeProperty* property = GetAttribute())
-        TakeValue(slot, *property, reader);
-    else
-        reader.Reset(false);
-}
-
-void AttributeXMLContextParser::TakeValue(std::size_t slot, AttributeProperty& property,
-                                          AssetXMLContextParser& reader)
-{
+    AttributeProperty* property = GetAttribute();
     IValue* value = reader.GetValue();
-    const bool fits = value && property.GetType() && property.GetType()->IsA(value->GetType());
+    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
     if (fits)
-        (property.*kValueSlots[slot].mSet)(value);
+        (property->*kValueSlots[slot].mSet)(value);
     else if (value)
-        QuorAssets2009::Report(*reader.GetParser(), kValueSlots[slot].mMismatch);
+        Report(kValueSlots[slot].mMismatch);
     reader.Reset(fits);
 }
 

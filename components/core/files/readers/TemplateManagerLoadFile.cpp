@@ -135,8 +135,8 @@ bool TemplateManager::LoadFile(const char* file)
     const bool read = parser.Parse(fileName, nullptr);
     // Also after a failed read: what the file registered must not keep a placeholder.
     ResolvePlaceholders(*this, reader);
-    reader.FinishFile();
     SettleDeferredValues(*this, reader);
+    reader.FinishFile();
     return read;
 }
 

@@ -5,7 +5,6 @@
 namespace QuorAssets2009
 {
 
-class AssetXMLContextParser;
 class AttributeProperty;
 class LOD;
 class Template;
@@ -65,9 +64,6 @@ private:
     /// The end of a value element: the pending property takes the value when its type fits.
     /// `slot` 0 is the default, 1 the maximum, 2 the minimum value.
     void EndValue(std::size_t slot);
-    /// `property` takes the value of `reader` when its type fits; otherwise the value is reported and
-    /// deleted.
-    void TakeValue(std::size_t slot, AttributeProperty& property, AssetXMLContextParser& reader);
 };
 
 } // namespace QuorAssets2009
