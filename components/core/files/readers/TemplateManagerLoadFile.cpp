@@ -18,8 +18,11 @@
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -177,6 +180,56 @@ private:
     StringMap<std::uint64_t>& mUnfound;
 };
 
+/// Reads one template file into `manager` and settles its placeholders. False when the read failed.
+bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
+{
+    TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
+    reader.Activate();
+    XMLParser& parser = *reader.GetParser();
+    if (errors)
+        parser.SetErrorListener(errors);
+    const bool read = parser.Parse(fileName, nullptr);
+    // Also after a failed read: what the file registered must not keep a placeholder.
+    ResolvePlaceholders(manager, reader);
+    reader.FinishFile();
+    return read;
+}
+
+/// Files that use one another are read one inside another, each while the one before waits in the middle
+/// of its text. Every so many of them, the next goes on on a thread of its own, with a fresh stack, while
+/// the others wait for it: no chain of files can exhaust a stack, and the reading stays sequential.
+constexpr int kReadsPerStack = 64;
+
+/// The result of `read`, run on a new thread that the calling one waits for; on this thread when no
+/// thread can be made.
+template <class Read>
+bool ReadOnFreshStack(Read read)
+{
+    bool result = false;
+    std::exception_ptr failure;
+    try
+    {
+        std::thread reader([&] {
+            try
+            {
+                result = read();
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+        });
+        reader.join();
+    }
+    catch (const std::system_error&)
+    {
+        return read();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
 } // namespace
 
 bool TemplateManager::LoadFile(const char* file)
@@ -190,17 +243,8 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     ++mImpl->mFilesRead;
     const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames);
-
-    TemplatesXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
-    reader.Activate();
-    XMLParser& parser = *reader.GetParser();
-    if (mImpl->mErrorManager)
-        parser.SetErrorListener(mImpl->mErrorManager);
-    const bool read = parser.Parse(fileName, nullptr);
-    // Also after a failed read: what the file registered must not keep a placeholder.
-    ResolvePlaceholders(*this, reader);
-    reader.FinishFile();
-    return read;
+    const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
+    return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }
 
 } // namespace QuorAssets2009
