@@ -82,7 +82,7 @@ TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
          true},
         {"<templates>\n<template name='A'><attribute name='b' type='B'/></template>\n"
          "<template name='B'><attribute name='a' type='A'/></template>\n",
-         {"1 5: Assigning type 'B' to attribute 'b' would cause circular reference. Ignoring attribute."},
+         {"1 5: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
          true},
         {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
          {"1 4: Type 'M' cannot be resolved"},

@@ -84,11 +84,12 @@ void ForEachTypeUsedBy(Type& type, Use use)
         use(reference->GetReferencedType());
 }
 
-/// The types of the file that use each placeholder, found in one walk over the file's types.
-std::unordered_map<const Type*, std::vector<Type*>> UsersOfPlaceholders(
+/// The types of the file that use each placeholder, found in one walk over the file's types. Loading other
+/// files while the placeholders are settled could delete one of them: the links then read null.
+std::unordered_map<const Type*, std::vector<Link<Type>>> UsersOfPlaceholders(
     TemplateManager& manager, const char* file, const Vector<UnknownType*>& placeholders)
 {
-    std::unordered_map<const Type*, std::vector<Type*>> users;
+    std::unordered_map<const Type*, std::vector<Link<Type>>> users;
     for (const UnknownType* placeholder : placeholders)
         users.try_emplace(placeholder);
     Vector<Type*> types;
@@ -131,7 +132,8 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         // walked.
         SubstituteTypeVisitor substitution(placeholder, replacement);
         for (Type* user : users[placeholder])
-            user->Visit(&substitution);
+            if (user)
+                user->Visit(&substitution);
         if (Anchor::CountLinks(*placeholder) > 0)
             substitution.Substitute();
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
@@ -139,7 +141,7 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             NamedObject* user = substitution.GetRefusalAt(i);
             if (auto* property = dynamic_cast<AttributeProperty*>(user))
             {
-                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetName())});
+                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetFullName())});
                 DropProperty(manager, property);
             }
             else
@@ -207,9 +209,10 @@ bool ReadOnFreshStack(Read read)
 {
     bool result = false;
     std::exception_ptr failure;
+    std::thread reader;
     try
     {
-        std::thread reader([&] {
+        reader = std::thread([&] {
             try
             {
                 result = read();
@@ -219,12 +222,12 @@ bool ReadOnFreshStack(Read read)
                 failure = std::current_exception();
             }
         });
-        reader.join();
     }
     catch (const std::system_error&)
     {
         return read();
     }
+    reader.join();
     if (failure)
         std::rethrow_exception(failure);
     return result;
