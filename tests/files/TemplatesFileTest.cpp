@@ -82,7 +82,7 @@ TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
          true},
         {"<templates>\n<template name='A'><attribute name='b' type='B'/></template>\n"
          "<template name='B'><attribute name='a' type='A'/></template>\n",
-         {"1 5: Assigning type 'B' to attribute 'b' would cause circular reference. Ignoring attribute."},
+         {"1 5: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
          true},
         {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
          {"1 4: Type 'M' cannot be resolved"},
@@ -316,6 +316,28 @@ TEST(TemplateManagerLoading, WhatAFailedReadRegisteredKeepsNoPlaceholder)
     EXPECT_NE(dynamic_cast<const CustomType*>(used.at("A.c")), nullptr);
 }
 
+TEST(TemplateManagerLoading, ANameNotFoundIsLookedForAgainOnceAnotherFileIsRead)
+{
+    Library library;
+    library.Write("q/other.template", "<templates package='q'><template name='X'/></templates>");
+    const std::string file = library.Write("t.template", "<templates><template name='T'>"
+                                                         "<attribute name='a' type='q.X'/></template>"
+                                                         "<using package='q'/>"
+                                                         "<template name='U'><attribute name='b' type='q.X'/>"
+                                                         "</template></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+    const Type* x = library.mManager.ResolveLoadedType("q.X");
+    ASSERT_NE(x, nullptr);
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("U.b"), x);
+    EXPECT_EQ(used.at("T.a"), x);
+
+    // Outside a load, the files are asked again.
+    EXPECT_EQ(library.mManager.ResolveType("r.Y", nullptr), nullptr);
+    library.Write("r/Y.template", "<templates package='r'><template name='Y'/></templates>");
+    EXPECT_NE(library.mManager.ResolveType("r.Y", nullptr), nullptr);
+}
+
 TEST(TemplateManagerLoading, AForwardTypeThatWouldContainItselfIsRefused)
 {
     Library library;
@@ -332,6 +354,29 @@ TEST(TemplateManagerLoading, AForwardTypeThatWouldContainItselfIsRefused)
     EXPECT_EQ(used.at("B.a"), library.mManager.ResolveLoadedType("A"));
     EXPECT_NE(dynamic_cast<const CustomType*>(used.at("S")), nullptr);
     EXPECT_STREQ(used.at("S")->GetFullName(), "S");
+}
+
+TEST(TemplateManagerLoading, ALongChainOfFilesThatUseOneAnotherIsReadWhole)
+{
+    // Each file is read while all before it wait at their "using" element; the type each names is settled
+    // after its file.
+    Library library;
+    constexpr int kFiles = 300;
+    const auto name = [](int i) { return i < kFiles ? "p.T" + std::to_string(i) : std::string("INT32"); };
+    for (int i = 0; i < kFiles; ++i)
+        library.Write("p/f" + std::to_string(i) + ".template",
+                      "<templates package='p'><template name='T" + std::to_string(i) +
+                          "'><attribute name='next' type='" + name(i + 1) +
+                          "'/></template><using package='p'/></templates>");
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    EXPECT_EQ(library.Messages(), Strings{});
+    const auto used = UsedTypes(library.mManager);
+    for (int i = 0; i < kFiles; ++i)
+    {
+        const Type* next = used.at(name(i) + ".next");
+        ASSERT_NE(next, nullptr) << i;
+        EXPECT_EQ(next, library.mManager.ResolveLoadedType(name(i + 1).c_str())) << i;
+    }
 }
 
 } // namespace

@@ -12,24 +12,26 @@
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
-#include <atomic>
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace QuorAssets2009
 {
 
 namespace
 {
-
-/// How many template files have been read, by every registry: a type name that was not found stays
-/// unfound until this changes.
-std::atomic<std::uint64_t> sFilesRead{0};
 
 /// The name a placeholder stands for, as the file wrote it: never only its last part, so that
 /// other.Point cannot be found as geo.Point.
@@ -57,6 +59,51 @@ void DropProperty(TemplateManager& manager, Property* property)
         delete property;
 }
 
+/// Calls `use` with each type that `type` refers to itself: a property's type, a parent, a function's
+/// input and output, the base of an alias or enumeration, the content of an array, a referenced type.
+template <class Use>
+void ForEachTypeUsedBy(Type& type, Use use)
+{
+    if (auto* record = dynamic_cast<Template*>(&type))
+    {
+        for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
+            if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(i, false)))
+                use(property->GetType());
+        for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+            use(record->GetParentAt(i));
+        if (auto* function = dynamic_cast<Function*>(record))
+        {
+            use(function->GetInputType());
+            use(function->GetOutputType());
+        }
+    }
+    else if (auto* alias = dynamic_cast<Alias*>(&type))
+        use(alias->GetBaseType());
+    else if (auto* array = dynamic_cast<ArrayType*>(&type))
+        use(array->GetContentType());
+    else if (auto* reference = dynamic_cast<ReferenceType*>(&type))
+        use(reference->GetReferencedType());
+}
+
+/// The types of the file that use each placeholder, found in one walk over the file's types. Loading other
+/// files while the placeholders are settled could delete one of them: the links then read null.
+std::unordered_map<const Type*, std::vector<Link<Type>>> UsersOfPlaceholders(
+    TemplateManager& manager, const char* file, const Vector<UnknownType*>& placeholders)
+{
+    std::unordered_map<const Type*, std::vector<Link<Type>>> users;
+    for (const UnknownType* placeholder : placeholders)
+        users.try_emplace(placeholder);
+    Vector<Type*> types;
+    manager.GetTypesByFileName(file, &types, false);
+    for (Type* type : types)
+        ForEachTypeUsedBy(*type, [&](const Type* used) {
+            if (const auto found = users.find(used); found != users.end())
+                if (found->second.empty() || found->second.back() != type)
+                    found->second.push_back(type);
+        });
+    return users;
+}
+
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
 /// when it goes with the reader.
@@ -66,18 +113,11 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     if (!placeholders)
         return;
     const XMLParser& parser = *reader.GetParser();
-    // Many placeholders share a name. One that nothing defined is not looked for again, which would ask
-    // the file system, until another file has been read.
-    StringMap<std::uint64_t> unfound;
+    auto users = UsersOfPlaceholders(manager, parser.GetSourceName(), *placeholders);
     for (UnknownType* placeholder : *placeholders)
     {
         const char* name = WrittenNameOf(*placeholder);
-        const auto miss = unfound.find(std::string_view(name));
-        Type* replacement = nullptr;
-        if (miss == unfound.end() || miss->second != sFilesRead)
-            replacement = manager.ResolveType(name, reader.GetUsingPackages());
-        if (!replacement)
-            unfound.insert_or_assign(name, sFilesRead.load());
+        Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
 
         std::unique_ptr<CustomType> custom;
         if (!replacement)
@@ -88,14 +128,21 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             Report(parser, Messages::kCreatingCustomType, {ViewOf(name)});
         }
 
+        // The uses in the file's own types are replaced one by one. Only when something else still uses the
+        // placeholder, such as a template of another file that this file added to, is the whole registry
+        // walked.
         SubstituteTypeVisitor substitution(placeholder, replacement);
-        substitution.Substitute();
+        for (Type* user : users[placeholder])
+            if (user)
+                user->Visit(&substitution);
+        if (Anchor::CountLinks(*placeholder) > 0)
+            substitution.Substitute();
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
         {
             NamedObject* user = substitution.GetRefusalAt(i);
             if (auto* property = dynamic_cast<AttributeProperty*>(user))
             {
-                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetName())});
+                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetFullName())});
                 DropProperty(manager, property);
             }
             else
@@ -114,6 +161,80 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
+/// Counts the files being read, one inside another; the names found undefined meanwhile are forgotten
+/// when the outermost one is done.
+class FileReading
+{
+public:
+    FileReading(int& reading, StringMap<std::uint64_t>& unfound) : mReading(reading), mUnfound(unfound)
+    {
+        ++mReading;
+    }
+    FileReading(const FileReading&) = delete;
+    FileReading& operator=(const FileReading&) = delete;
+    ~FileReading()
+    {
+        if (--mReading == 0)
+            mUnfound.clear();
+    }
+
+private:
+    int& mReading;
+    StringMap<std::uint64_t>& mUnfound;
+};
+
+/// Reads one template file into `manager` and settles its placeholders. False when the read failed.
+bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
+{
+    TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
+    reader.Activate();
+    XMLParser& parser = *reader.GetParser();
+    if (errors)
+        parser.SetErrorListener(errors);
+    const bool read = parser.Parse(fileName, nullptr);
+    // Also after a failed read: what the file registered must not keep a placeholder.
+    ResolvePlaceholders(manager, reader);
+    SettleDeferredValues(manager, reader);
+    reader.FinishFile();
+    return read;
+}
+
+/// Files that use one another are read one inside another, each while the one before waits in the middle
+/// of its text. Every so many of them, the next goes on on a thread of its own, with a fresh stack, while
+/// the others wait for it: no chain of files can exhaust a stack, and the reading stays sequential.
+constexpr int kReadsPerStack = 64;
+
+/// The result of `read`, run on a new thread that the calling one waits for; on this thread when no
+/// thread can be made.
+template <class Read>
+bool ReadOnFreshStack(Read read)
+{
+    bool result = false;
+    std::exception_ptr failure;
+    std::thread reader;
+    try
+    {
+        reader = std::thread([&] {
+            try
+            {
+                result = read();
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+        });
+    }
+    catch (const std::system_error&)
+    {
+        return read();
+    }
+    reader.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
 } // namespace
 
 bool TemplateManager::LoadFile(const char* file)
@@ -125,19 +246,10 @@ bool TemplateManager::LoadFile(const char* file)
     std::size_t index = 0;
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
-    ++sFilesRead;
-
-    TemplatesXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
-    reader.Activate();
-    XMLParser& parser = *reader.GetParser();
-    if (mImpl->mErrorManager)
-        parser.SetErrorListener(mImpl->mErrorManager);
-    const bool read = parser.Parse(fileName, nullptr);
-    // Also after a failed read: what the file registered must not keep a placeholder.
-    ResolvePlaceholders(*this, reader);
-    SettleDeferredValues(*this, reader);
-    reader.FinishFile();
-    return read;
+    ++mImpl->mFilesRead;
+    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames);
+    const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
+    return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }
 
 } // namespace QuorAssets2009

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Containers.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
 
@@ -94,6 +95,12 @@ struct TemplateManager::Impl
     bool mLoading = false;
     /// The package loads that are running, innermost last.
     std::vector<PackageLoad*> mPackageLoads;
+    /// How many template files are being read, one inside another, and how many have been read.
+    int mFilesReading = 0;
+    std::uint64_t mFilesRead = 0;
+    /// While files are read: the names that the files looked for found nothing, with the number of files
+    /// read then. A name is not looked for again until another file has been read.
+    StringMap<std::uint64_t> mUnfoundNames;
     FileIndex mFiles;
 };
 

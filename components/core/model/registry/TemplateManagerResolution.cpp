@@ -72,7 +72,7 @@ Type* TemplateManager::ResolveLoadedType(const char* name)
     if (Type* type = GetTypeFromName(name))
         return type;
     const auto parts = ParseDerivedName(ViewOf(name));
-    if (!parts || parts->mSteps.empty())
+    if (!parts || parts->mBase.empty() || parts->mSteps.empty())
         return nullptr;
     Type* type = ResolveType(std::string(parts->mBase).c_str(), nullptr);
     // Each step is the type of the name so far, with its dimensions in plain decimal: T[02] is T[2].
@@ -122,17 +122,19 @@ Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>*
     return nullptr;
 }
 
-Type* TemplateManager::ResolveType(const char* name, const Vector<String>* usings)
+namespace
 {
-    if (Type* type = ResolveLoadedType(name, usings))
-        return type;
-    PacMan& packages = mImpl->mPacMan;
+
+/// The type of that name that loading the file or package that should define it makes available.
+Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const char* name,
+                       const Vector<String>* usings)
+{
     if (packages.LoadPackagedItem(name, "template", usings))
-        if (Type* type = ResolveLoadedType(name, usings))
+        if (Type* type = self.ResolveLoadedType(name, usings))
             return type;
 
     const std::string_view written = ViewOf(name);
-    if (mImpl->mLoading)
+    if (loading)
     {
         // The item under each using package; the unqualified one was tried above.
         if (usings)
@@ -141,7 +143,7 @@ Type* TemplateManager::ResolveType(const char* name, const Vector<String>* using
                 if (package.Empty())
                     continue;
                 packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
-                if (Type* type = ResolveLoadedType(name, usings))
+                if (Type* type = self.ResolveLoadedType(name, usings))
                     return type;
             }
         return nullptr;
@@ -150,16 +152,41 @@ Type* TemplateManager::ResolveType(const char* name, const Vector<String>* using
     const std::string_view prefix = PackageOf(written);
     if (!usings)
     {
-        packages.LoadPackage(std::string(prefix).c_str(), "template");
-        return ResolveLoadedType(name, nullptr);
+        self.LoadPackage(std::string(prefix).c_str());
+        return self.ResolveLoadedType(name, nullptr);
     }
     for (const String& package : *usings)
     {
-        packages.LoadPackage(Qualify(package.View(), prefix).c_str(), "template");
-        if (Type* type = ResolveLoadedType(name, usings))
+        self.LoadPackage(Qualify(package.View(), prefix).c_str());
+        if (Type* type = self.ResolveLoadedType(name, usings))
             return type;
     }
     return nullptr;
+}
+
+} // namespace
+
+Type* TemplateManager::ResolveType(const char* name, const Vector<String>* usings)
+{
+    if (Type* type = ResolveLoadedType(name, usings))
+        return type;
+    // What the files hold does not change while they are read, except by reading more of them: a name
+    // that they did not define is not looked for on disk again until another file has been read.
+    std::string unfound;
+    if (mImpl->mFilesReading > 0)
+    {
+        unfound.assign(ViewOf(name)).append(1, mImpl->mLoading ? '\1' : '\2');
+        if (usings)
+            for (const String& package : *usings)
+                unfound.append(package.View()).append(1, '\0');
+        const auto known = mImpl->mUnfoundNames.find(unfound);
+        if (known != mImpl->mUnfoundNames.end() && known->second == mImpl->mFilesRead)
+            return nullptr;
+    }
+    Type* type = LoadDefinitionOf(*this, mImpl->mPacMan, mImpl->mLoading, name, usings);
+    if (!type && !unfound.empty())
+        mImpl->mUnfoundNames.insert_or_assign(std::move(unfound), mImpl->mFilesRead);
+    return type;
 }
 
 const ReferenceType* TemplateManager::GetRefenceTypeof(const Type* type)
