@@ -82,7 +82,7 @@ TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
          true},
         {"<templates>\n<template name='A'><attribute name='b' type='B'/></template>\n"
          "<template name='B'><attribute name='a' type='A'/></template>\n",
-         {"1 5: Assigning type 'B' to attribute 'b' would cause circular reference. Ignoring attribute."},
+         {"1 5: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
          true},
         {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
          {"1 4: Type 'M' cannot be resolved"},
@@ -354,6 +354,29 @@ TEST(TemplateManagerLoading, AForwardTypeThatWouldContainItselfIsRefused)
     EXPECT_EQ(used.at("B.a"), library.mManager.ResolveLoadedType("A"));
     EXPECT_NE(dynamic_cast<const CustomType*>(used.at("S")), nullptr);
     EXPECT_STREQ(used.at("S")->GetFullName(), "S");
+}
+
+TEST(TemplateManagerLoading, ALongChainOfFilesThatUseOneAnotherIsReadWhole)
+{
+    // Each file is read while all before it wait at their "using" element; the type each names is settled
+    // after its file.
+    Library library;
+    constexpr int kFiles = 300;
+    const auto name = [](int i) { return i < kFiles ? "p.T" + std::to_string(i) : std::string("INT32"); };
+    for (int i = 0; i < kFiles; ++i)
+        library.Write("p/f" + std::to_string(i) + ".template",
+                      "<templates package='p'><template name='T" + std::to_string(i) +
+                          "'><attribute name='next' type='" + name(i + 1) +
+                          "'/></template><using package='p'/></templates>");
+    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    EXPECT_EQ(library.Messages(), Strings{});
+    const auto used = UsedTypes(library.mManager);
+    for (int i = 0; i < kFiles; ++i)
+    {
+        const Type* next = used.at(name(i) + ".next");
+        ASSERT_NE(next, nullptr) << i;
+        EXPECT_EQ(next, library.mManager.ResolveLoadedType(name(i + 1).c_str())) << i;
+    }
 }
 
 } // namespace

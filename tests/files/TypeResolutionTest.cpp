@@ -76,6 +76,8 @@ TEST(TemplateManagerResolution, ADerivedTypeHasExactlyTheNameAskedFor)
         {"INT32[-1]", "(null)"},
         {"INT32[+1]", "(null)"},
         {"Nothing[2]", "(null)"},
+        {"*", "(null)"},
+        {"[2]", "(null)"},
         {"INT32[99999999999999999999]", "(null)"},
         {"UINT8[4000000000]", "UINT8[4000000000]"},
     };

@@ -59,9 +59,9 @@ void ElementXMLContextParser::SetComment(NamedObject* object, XMLContextParser* 
     comment.Clear();
 }
 
-void ElementXMLContextParser::AdoptChildReader(XMLContextParser* reader)
+void ElementXMLContextParser::AdoptChildReader(std::unique_ptr<XMLContextParser> reader)
 {
-    mImpl->mChildReaders.emplace_back(reader);
+    mImpl->mChildReaders.push_back(std::move(reader));
 }
 
 void ElementXMLContextParser::AddLabelReaders()

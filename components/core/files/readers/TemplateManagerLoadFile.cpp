@@ -19,8 +19,11 @@
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -82,11 +85,12 @@ void ForEachTypeUsedBy(Type& type, Use use)
         use(reference->GetReferencedType());
 }
 
-/// The types of the file that use each placeholder, found in one walk over the file's types.
-std::unordered_map<const Type*, std::vector<Type*>> UsersOfPlaceholders(
+/// The types of the file that use each placeholder, found in one walk over the file's types. Loading other
+/// files while the placeholders are settled could delete one of them: the links then read null.
+std::unordered_map<const Type*, std::vector<Link<Type>>> UsersOfPlaceholders(
     TemplateManager& manager, const char* file, const Vector<UnknownType*>& placeholders)
 {
-    std::unordered_map<const Type*, std::vector<Type*>> users;
+    std::unordered_map<const Type*, std::vector<Link<Type>>> users;
     for (const UnknownType* placeholder : placeholders)
         users.try_emplace(placeholder);
     Vector<Type*> types;
@@ -129,7 +133,8 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         // walked.
         SubstituteTypeVisitor substitution(placeholder, replacement);
         for (Type* user : users[placeholder])
-            user->Visit(&substitution);
+            if (user)
+                user->Visit(&substitution);
         if (Anchor::CountLinks(*placeholder) > 0)
             substitution.Substitute();
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
@@ -137,7 +142,7 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             NamedObject* user = substitution.GetRefusalAt(i);
             if (auto* property = dynamic_cast<AttributeProperty*>(user))
             {
-                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetName())});
+                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetFullName())});
                 DropProperty(manager, property);
             }
             else
@@ -178,6 +183,58 @@ private:
     StringMap<std::uint64_t>& mUnfound;
 };
 
+/// Reads one template file into `manager` and settles its placeholders. False when the read failed.
+bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
+{
+    TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
+    reader.Activate();
+    XMLParser& parser = *reader.GetParser();
+    if (errors)
+        parser.SetErrorListener(errors);
+    const bool read = parser.Parse(fileName, nullptr);
+    // Also after a failed read: what the file registered must not keep a placeholder.
+    ResolvePlaceholders(manager, reader);
+    SettleDeferredValues(manager, reader);
+    reader.FinishFile();
+    return read;
+}
+
+/// Files that use one another are read one inside another, each while the one before waits in the middle
+/// of its text. Every so many of them, the next goes on on a thread of its own, with a fresh stack, while
+/// the others wait for it: no chain of files can exhaust a stack, and the reading stays sequential.
+constexpr int kReadsPerStack = 64;
+
+/// The result of `read`, run on a new thread that the calling one waits for; on this thread when no
+/// thread can be made.
+template <class Read>
+bool ReadOnFreshStack(Read read)
+{
+    bool result = false;
+    std::exception_ptr failure;
+    std::thread reader;
+    try
+    {
+        reader = std::thread([&] {
+            try
+            {
+                result = read();
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+        });
+    }
+    catch (const std::system_error&)
+    {
+        return read();
+    }
+    reader.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
 } // namespace
 
 bool TemplateManager::LoadFile(const char* file)
@@ -191,18 +248,8 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     ++mImpl->mFilesRead;
     const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames);
-
-    TemplatesXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
-    reader.Activate();
-    XMLParser& parser = *reader.GetParser();
-    if (mImpl->mErrorManager)
-        parser.SetErrorListener(mImpl->mErrorManager);
-    const bool read = parser.Parse(fileName, nullptr);
-    // Also after a failed read: what the file registered must not keep a placeholder.
-    ResolvePlaceholders(*this, reader);
-    SettleDeferredValues(*this, reader);
-    reader.FinishFile();
-    return read;
+    const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
+    return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }
 
 } // namespace QuorAssets2009

@@ -83,10 +83,11 @@ void TemplatesXMLContextParser::AddTopLevelReader(Object* (Owner::*object)() con
                                        }});
 }
 
-// The readers, in the order in which they are made and registered. Templates, types, enumerations and
-// views reach the registry when their element begins; binding sets and levels of detail at its end.
-// The three template kinds hand over `GetTemplate`: a template that the element reopened stays the
-// registry's whatever its kind.
+// The readers, one line each, in the order in which they are made and registered: template, relation,
+// function, type, enumeration, view, binding set, level of detail. Templates, types, enumerations and
+// views reach the registry when their element begins; binding sets and levels of detail at its end. The
+// three template kinds hand over `GetTemplate`: a template that the element reopened is the registry's
+// whatever its kind, and its reader must never delete it.
 void TemplatesXMLContextParser::AddTopLevelReaders()
 {
     AddTopLevelReader<TemplateXMLContextParser>(&TemplateXMLContextParser::GetTemplate);

@@ -72,7 +72,7 @@ Type* TemplateManager::ResolveLoadedType(const char* name)
     if (Type* type = GetTypeFromName(name))
         return type;
     const auto parts = ParseDerivedName(ViewOf(name));
-    if (!parts || parts->mSteps.empty())
+    if (!parts || parts->mBase.empty() || parts->mSteps.empty())
         return nullptr;
     Type* type = ResolveType(std::string(parts->mBase).c_str(), nullptr);
     // Each step is the type of the name so far, with its dimensions in plain decimal: T[02] is T[2].

@@ -92,17 +92,18 @@ protected:
     template <class Reader>
     Reader* AddChildReader()
     {
-        auto* reader = new Reader(GetTemplateManager(), this);
-        AdoptChildReader(reader);
-        return reader;
+        auto reader = std::make_unique<Reader>(GetTemplateManager(), this);
+        Reader* added = reader.get();
+        AdoptChildReader(std::move(reader));
+        return added;
     }
     /// Adds the "label" and "description" readers, in this order.
     void AddLabelReaders();
 
     static bool IsLabelOrDescription(const char* tag);
     /// The end of a "label" or "description" child: `object` takes its text for its language, and the
-    /// result is true. Without an object, `refusal` says what is reported and whether the parse stops
-    /// (then the result is false).
+    /// result is true. Without an object, `refusal` says what is reported and whether the parse stops,
+    /// which a false result does.
     bool EndLabelOrDescription(const char* tag, NamedObject* object, const LabelRefusal& refusal);
 
     /// Passes this reader's pending comment to `object` (see `SetComment`).
@@ -122,7 +123,7 @@ protected:
     void Report(const Message& message, std::initializer_list<std::string_view> arguments = {}) const;
 
 private:
-    void AdoptChildReader(XMLContextParser* reader);
+    void AdoptChildReader(std::unique_ptr<XMLContextParser> reader);
 
     std::unique_ptr<Impl> mImpl;
 };
