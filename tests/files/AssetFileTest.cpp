@@ -7,6 +7,7 @@
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -62,6 +63,10 @@ public:
         mRegistry.AddType(new Alias("Spot2", mRegistry.GetType("Spot"), 1));
         mRegistry.AddEnumeration(new Enumeration("Color", mRegistry.GetType("INT32"), 1));
         mRegistry.AddTemplate(new Relation("Link"));
+        mRegistry.AddType(new CustomType("Opaque", 1));
+        mRegistry.CreateTemplate("Huge");
+        mRegistry.AddTemplateProperty("Huge", Member("a", "INT32[9000000]"));
+        mRegistry.AddTemplateProperty("Huge", Member("b", "INT32[9000000]"));
     }
 
     AttributeProperty* Member(const char* name, const char* type)
@@ -251,6 +256,8 @@ TEST(AssetFileProblems, AreReportedWithTheirLineAndTheLoadGoesOn)
          "<attribute property='x' value='3'/></asset>",
          {{1, 4, "<attribute> elements must have a 'property' attribute"},
           {1, 5, "Attribute instance named 'z' not found in the current instance"}}},
+        {"<asset name='a' type='INT32[0]'>\n<value type='Opaque' value='1'/></asset>",
+         {{1, 4, "Error parsing value"}}},
         {"<asset name='a-b' type='INT32' value='1'/>",
          {{1, 3, "The name 'a-b' is not in the correct format"}}},
         {"<asset name='a' value='1'/>",
@@ -260,6 +267,7 @@ TEST(AssetFileProblems, AreReportedWithTheirLineAndTheLoadGoesOn)
          {{1, 3, "Value of type 'INT32[4000000000]' is too large"}}},
         {"<asset name='a' type='INT32[5000][5000]'/>",
          {{1, 3, "Value of type 'INT32[5000][5000]' is too large"}}},
+        {"<asset name='a' type='Huge'/>", {{1, 3, "Value of type 'Huge' is too large"}}},
         {"<asset name='a' type='Link' source='nothing.here' target='a'/>",
          {{1, 3, "Reference to unknown element 'nothing.here'"}}},
     };
@@ -354,6 +362,23 @@ TEST_F(AssetFile, AMissingAssetLoadsItsPackage)
     ASSERT_NE(mAssets.GetAsset("geo.origin"), nullptr);
     EXPECT_EQ(mAssets.GetAsset("geo.origin")->GetValue()->GetType(), mRegistry.GetTemplate("Point"));
     EXPECT_EQ(Messages(), std::vector<Reported>{});
+}
+
+TEST_F(AssetFile, TypesAreFoundUnderTheUsingPackagesAndLoadedWhenNeeded)
+{
+    mFiles.Write("templates/shapes/Circle.template",
+                 "<?xml version='1.0'?>\n<templates package='shapes'>\n"
+                 "<template name='Circle'><attribute name='r' type='INT32'/>"
+                 "</template>\n</templates>\n");
+    mRegistry.AddSearchPath(mFiles.Path("templates").c_str(), false);
+    EXPECT_TRUE(Load("<using package='shapes'/>\n<using package='nothing.here'/>\n"
+                     "<asset name='c' type='Circle'><attribute property='r' value='2'/></asset>\n"));
+    EXPECT_EQ(Messages(), std::vector<Reported>{});
+    ASSERT_NE(ValueOf("c"), nullptr);
+    EXPECT_EQ(ValueOf("c")->GetType(), mRegistry.GetTemplate("shapes.Circle"));
+    const auto* radius = dynamic_cast<const INumericValue<int>*>(mAssets.ResolveValue(PropertyPath("c.r")));
+    ASSERT_NE(radius, nullptr);
+    EXPECT_EQ(radius->GetValue(), 2);
 }
 
 } // namespace

@@ -163,6 +163,42 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
     }
 }
 
+TEST(AttributeElements, RecordValueOfATypeDefinedFurtherDownKeepsItsMembers)
+{
+    const char* attribute = R"(
+        <template name='T'>
+            <attribute name='corner' type='Point'>
+                <defaultvalue>
+                    <attribute property='x' value='3'/>
+                    <attribute property='z' value='&amp;'/>
+                </defaultvalue>
+            </attribute>
+        </template>)";
+    for (const bool definitionFirst : {true, false})
+    {
+        TemplateFiles files;
+        const char* point = "<template name='Point'><attribute name='x' type='INT32'/></template>";
+        std::string xml = "<templates>";
+        xml += definitionFirst ? point : "";
+        xml += attribute;
+        xml += definitionFirst ? "" : point;
+        xml += "</templates>";
+        ASSERT_TRUE(files.Load(xml));
+
+        const auto* corner =
+            dynamic_cast<const IInstance*>(files.GetAttribute("T", "corner")->GetDefaultValue());
+        ASSERT_NE(corner, nullptr) << definitionFirst;
+        EXPECT_EQ(corner->GetType(), files.GetTemplate("Point"));
+        const IAttributeInstance* x = corner->GetAttributeInstance("x");
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(NumberOf<int>(x->GetValue()), 3);
+        EXPECT_EQ(
+            files.Messages(),
+            (std::vector<Reported>{{1, 7, "Attribute instance named 'z' not found in the current instance"}}))
+            << definitionFirst;
+    }
+}
+
 TEST(AttributeElements, OverrideWithoutTypeTakesTheInheritedType)
 {
     TemplateFiles files;
@@ -224,15 +260,21 @@ TEST(AttributeElements, CommentsGoToTheNextPropertyThatTakesOne)
     EXPECT_STREQ(files.GetAttribute("B", "y")->GetComment(), "dangling");
 }
 
-TEST(AttributeElements, LabelsOfARefusedAttributeReachNoObject)
+TEST(AttributeElements, RefusedAttributeReachesNoObjectAndNoRegistry)
 {
     TemplateFiles files;
-    ASSERT_TRUE(files.Load(R"(<template name='T'>
-        <attribute name='a-b' type='INT32'><label>lost</label></attribute>
-        <attribute name='a' type='INT32'><label>kept</label></attribute>
-    </template>)"));
+    // The attribute of the template without a name ends the load.
+    EXPECT_FALSE(files.Load(R"(<templates>
+        <template name='T'>
+            <attribute name='a-b' type='INT32' lod='one'><label>lost</label></attribute>
+            <attribute name='self' type='T' lod='two'><label>lost</label></attribute>
+            <attribute name='a' type='INT32'><label>kept</label></attribute>
+        </template>
+        <template><attribute name='b' type='INT32' lod='three'/></template>
+    </templates>)"));
     EXPECT_STREQ(files.GetAttribute("T", "a")->GetLabel(""), "kept");
     EXPECT_EQ(files.GetTemplate("T")->GetLabel(""), nullptr);
+    EXPECT_EQ(files.mManager.GetLODCount(), 0u);
 }
 
 // Each input stands inside a template "T" and is followed by a template "After", which exists when the
@@ -320,8 +362,9 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-// Designed for the load of 4,000 templates of eleven attributes, half of them naming a template further
-// down, to cost a few times a bare pass of an XML reader; here only a generous bound is checked.
+// 4,000 templates of eleven attributes, half of them naming a template further down, should cost a few
+// times a bare pass of an XML reader; here only a generous bound is checked. Disabled while settling
+// the placeholders after the file walks the whole registry once for each placeholder.
 TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
 {
     auto file = [](int templates) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -285,6 +286,36 @@ TEST(TemplateElements, RefusedVersionsTouchNoTemplate)
     EXPECT_EQ(ParentNames(files.GetTemplate("T")), std::vector<std::string>{"Object#1"});
     EXPECT_EQ(files.GetTemplate("T")->GetVersion(), 1);
     EXPECT_EQ(files.GetTemplate("B")->GetChildCount(), 0u);
+}
+
+// Every prefix of a file that uses each element of templates ends its load, and leaves a registry that
+// can be walked and destroyed.
+TEST(TemplateElements, TruncatedFilesLeaveARegistryThatCanBeWalked)
+{
+    const std::string xml = R"(<templates package='p'>
+        <template name='T'>
+            <extends template='Ahead' version='2'/><extends template='Base'/>
+            <attribute name='a' type='Later' defaultvalue='1'><defaultvalue><attribute property='x' value='2'/></defaultvalue></attribute>
+            <attribute name='r' type='Ahead' reference='true' lod='high'><label>r</label></attribute>
+            <override name='b' type='INT8'/>
+        </template>
+        <function name='Ahead'><input type='INT32'/><attribute name='f' type='FLOAT' minvalue='0.5'/></function>
+        <template name='Later'><attribute name='x' type='INT32'/><attribute name='back' type='T'/></template>
+        <directed_relation name='Base'><attribute name='b' type='INT16'/></directed_relation>
+    </templates>)";
+    for (std::size_t length = 0; length <= xml.size(); length += 3)
+    {
+        TemplateFiles files;
+        files.Load(xml.substr(0, length));
+        for (std::size_t i = 0; i < files.mManager.GetTemplateCount(); ++i)
+        {
+            const Template* type = files.mManager.GetTemplateAt(i);
+            Vector<Property*> properties;
+            type->GetInheritedProperties(properties);
+            static_cast<void>(type->GetValueSize());
+            std::unique_ptr<IValue> value(type->NewValue());
+        }
+    }
 }
 
 } // namespace

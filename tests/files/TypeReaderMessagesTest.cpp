@@ -1,5 +1,11 @@
 #include "files/TypeReadersLibrary.h"
 
+#include <QuorAssets/model/annotations/Group.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/values/IAsset.h>
+
 #include <algorithm>
 
 namespace QuorAssets2009
@@ -46,6 +52,26 @@ TEST(TypeReaderMessages, EachProblemIsReportedWithItsLevelAndLineAndStopsTheLoad
         {"<type name='A' type='INT32'/>\n<type name='A' type='FLOAT'>\n<label>x</label></type>",
          {"1 5: Ignoring </label> element inside an invalid <type> element"},
          false},
+        // Enumerations
+        {"<enum name='E' type='INT8'>\n<enum name='F' type='INT8'/></enum>",
+         {"1 4: Unexpected nested <enum> element"},
+         false},
+        {"<enum type='INT8'>\n<item name='A' value='1'/></enum>",
+         {"1 3: <enum> element must have an 'name' attribute",
+          "1 4: Ignoring </item> element inside invalid <enum> element"},
+         false},
+        {"<enum name='E.F' type='INT8'>\n<label/></enum>",
+         {"1 3: Invalid enumeration name: 'E.F'. Valid characters must be in the range [A-Z][a-z][0-9][_]. "
+          "Ignoring enumeration.",
+          "1 4: Ignoring </label> element inside invalid <enum> element"},
+         false},
+        {"<enum name='E'>\n<description/></enum>",
+         {"1 3: <enum> element must have a 'type' attribute",
+          "1 4: Ignoring </description> element inside invalid <enum> element"},
+         false},
+        {"<enum name='E' type='INT8'>\n<item name='A' value='x'/>\n<item name='A' value='2'/></enum>",
+         {"1 4: Cannot convert 'x' to type 'char'", "1 5: The asset named 'A' is already defined"},
+         true},
         // Views
         {"<view template='T'>\n<label/></view>",
          {"1 3: <view> requires a 'name' attribute",
@@ -125,6 +151,67 @@ TEST(TypeReaderMessages, EachProblemIsReportedWithItsLevelAndLineAndStopsTheLoad
                                ": Unknown XML tag 'after', skipping element.");
         EXPECT_EQ(library.Messages(), expected);
         EXPECT_EQ(loaded, c.mGoesOn);
+    }
+}
+
+/// Visits every item below `group`; a dangling one would show under the sanitizers.
+std::size_t CountItems(const Group& group)
+{
+    std::size_t count = group.GetViewItemCount();
+    for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+        if (const auto* nested = dynamic_cast<const Group*>(group.GetViewItemAt(i)))
+            count += CountItems(*nested);
+    return count;
+}
+
+TEST(TypeReaderMessages, AFileThatStopsAnywhereLeavesARegistryThatCanBeWalked)
+{
+    std::string deep = "<view name='Deep' template='T'>";
+    for (int i = 0; i < 240; ++i)
+        deep += "<group name='G'><property name='speed'/>";
+    const std::string bodies[] = {
+        "<view name='V' template='T'><group name='G'><group name='H'><property name='speed'>",
+        "<bindingset name='B' template='T'><binding property='speed' condition='a'/>",
+        "<lod name='fresh' threshold='3'><label>",
+        "<enum name='E' type='Later'><item name='A' value='1'/><item name='B' value='2'",
+        "<enum name='E' type='Later'><item name='A' value='1'/></enum><type name='Later' type='INT8'/><oops",
+        "<enum name='E' type='F'><item name='A' value='1'/></enum><enum name='F' type='E'/>",
+        "<type name='A' type='A*'/><type name='B' type='INT32[4000000000]'/><type name='C' type='D[2]'/>"
+        "<type name='D' type='C'/>",
+        "<enum name='Pair' type='Duo'><item name='X'><value value='1'/><value value='2'/></item></enum>"
+        "<type name='Duo' type='INT8[2]'/>",
+        deep,
+    };
+    for (const std::string& body : bodies)
+    {
+        SCOPED_TRACE(body.substr(0, 80));
+        Testing::TypeReadersLibrary library;
+        library.Load(">" + body);
+        TemplateManager& manager = library.mManager;
+        for (std::size_t i = 0; i < manager.GetTemplateCount(); ++i)
+        {
+            Template* owner = manager.GetTemplateAt(i);
+            for (std::size_t v = 0; v < manager.GetViewCount(owner); ++v)
+            {
+                EXPECT_LT(CountItems(*manager.GetViewAt(owner, v)), 1000u);
+            }
+        }
+        for (std::size_t i = 0; i < manager.GetEnumerationCount(); ++i)
+        {
+            const Enumeration* enumeration = manager.GetEnumerationAt(i);
+            EXPECT_NE(enumeration->GetBaseType(), nullptr);
+            for (std::size_t item = 0; item < enumeration->GetItemCount(); ++item)
+            {
+                EXPECT_NE(enumeration->GetItemAt(item)->GetName(), nullptr);
+            }
+        }
+        for (std::size_t i = 0; i < manager.GetTypeCount(); ++i)
+        {
+            if (const auto* alias = dynamic_cast<const Alias*>(manager.GetTypeAt(i)))
+            {
+                EXPECT_GE(alias->GetAlignment(), 1);
+            }
+        }
     }
 }
 

@@ -101,16 +101,22 @@ Strings Paddings(TypeReadersLibrary& library, std::initializer_list<const char*>
 
 TEST(TypeXMLContextParser, AChainOfAliasesDefinedFurtherDownComesOutAsWithTheDefinitionsFirst)
 {
-    const char* basesLater = "><type name='A' type='B'/><type name='B' type='C'/><type name='C' type='D'/>"
+    // A is made over B, which is defined but still leads to the placeholder C; G over a record whose
+    // member is of a type defined further down.
+    const char* basesLater = "><type name='B' type='C'/><type name='A' type='B'/><type name='C' type='D'/>"
+                             "<template name='R'><attribute name='d' type='D'/></template>"
+                             "<type name='G' type='R'/>"
                              "<type name='D' type='DOUBLE' align='2'/><type name='E' type='INT8'/>";
     const char* basesFirst = "><type name='E' type='INT8'/><type name='D' type='DOUBLE' align='2'/>"
-                             "<type name='C' type='D'/><type name='B' type='C'/><type name='A' type='B'/>";
+                             "<type name='C' type='D'/><type name='B' type='C'/><type name='A' type='B'/>"
+                             "<template name='R'><attribute name='d' type='D'/></template>"
+                             "<type name='G' type='R'/>";
     TypeReadersLibrary later, first;
     ASSERT_TRUE(later.Load(basesLater));
     ASSERT_TRUE(first.Load(basesFirst));
-    const Strings expected{"A 7 8", "B 7 8", "C 7 8", "D 1 8", "E 0 1"};
-    EXPECT_EQ(Paddings(first, {"A", "B", "C", "D", "E"}), expected);
-    EXPECT_EQ(Paddings(later, {"A", "B", "C", "D", "E"}), expected);
+    const Strings expected{"A 7 8", "B 7 8", "C 7 8", "D 1 8", "E 0 1", "G 7 8"};
+    EXPECT_EQ(Paddings(first, {"A", "B", "C", "D", "E", "G"}), expected);
+    EXPECT_EQ(Paddings(later, {"A", "B", "C", "D", "E", "G"}), expected);
     EXPECT_EQ(AliasNamed(later, "A")->GetBaseType(), AliasNamed(later, "B"));
     EXPECT_EQ(later.Messages(), Strings{});
 }

@@ -69,13 +69,14 @@ TEST(ViewXMLContextParser, CommentsGoToTheItemsTheirReaderHandsOn)
                              "<!--first--><property name='speed'/>"
                              "<!--outer--><group name='G'>"
                              "<!--inner--><group name='H'><property name='speed'/></group>"
-                             "<property name='mass'/></group></view>"));
+                             "<property name='mass'/></group>"
+                             "<!--lost--><property name='nope'/><property name='mass'/></view>"));
     View* view = library.mManager.GetView(TemplateNamed(library, "T"), "Main", false);
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(view->GetComment(), "main");
     // A nested group takes no comment: the one before it goes to the next property of its enclosing group.
     EXPECT_EQ(Describe(view), (Strings{"property speed //first", "group G //outer", "  group H",
-                                       "    property speed", "  property mass //inner"}));
+                                       "    property speed", "  property mass //inner", "property mass"}));
 }
 
 TEST(ViewXMLContextParser, ASecondViewOfTheSameNameIsReadAndDropped)

@@ -151,6 +151,8 @@ TEST(DependencyVisitorTest, DeepLatticesAreWalkedOnce)
         below->AddParent(left);
         below->AddParent(right);
     }
+    // Nothing uses the searched type, so every walk from the root goes all the way down.
+    AddTemplate(registry, "Unused", "unused.template");
     GetDependentFilesVisitor visitor(&registry, "unused.template");
     visitor.RunSearch();
     EXPECT_EQ(Files(visitor).size(), 1u);

@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace QuorAssets2009
@@ -110,6 +112,22 @@ TEST(EnumerationType, ListsItemsByNameAndReplacesSameNamedOnes)
     EXPECT_TRUE(colors.RemoveItem(&red));
     EXPECT_FALSE(colors.RemoveItem(&red));
     EXPECT_EQ(colors.GetItemCount(), 1u);
+}
+
+TEST(EnumerationType, CreatedItemsAreListedAssetsOfTheCaller)
+{
+    BuiltInTypes builtIn;
+    Enumeration colors("Color", &builtIn.mUInt8, 1);
+    const std::unique_ptr<Asset> red(colors.CreateItem("Red"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_STREQ(red->GetName(), "Red");
+    EXPECT_EQ(red->GetValue(), nullptr);
+    EXPECT_EQ(colors.GetItem("Red"), red.get());
+
+    // A second item of the name takes the first one's place; both stay the caller's.
+    const std::unique_ptr<Asset> again(colors.CreateItem("Red"));
+    EXPECT_EQ(colors.GetItemCount(), 1u);
+    EXPECT_EQ(colors.GetItem("Red"), again.get());
 }
 
 TEST(EnumerationType, CopiesOwnTheirItemClones)
@@ -250,6 +268,17 @@ TEST(ReferenceTypeKind, TakesNoRoomAndKeepsItsReferencedTypeInCopies)
     EXPECT_TRUE(toInt.IsA(&toCount));
     EXPECT_FALSE(toInt.IsA(&toShort));
     EXPECT_FALSE(toInt.UsesType(&builtIn.mInt32, nullptr));
+}
+
+TEST(ReferenceTypeKind, ReferencesInALoopCompareWithoutEnd)
+{
+    ReferenceType first("First", nullptr), second("Second", &first);
+    first.SetReferencedType(&second);
+    ReferenceType self("Self", nullptr);
+    self.SetReferencedType(&self);
+    EXPECT_FALSE(first.IsA(&self));
+    EXPECT_FALSE(self.IsA(&first));
+    EXPECT_TRUE(first.IsA(&first));
 }
 
 TEST(CustomTypeKind, HasNoValuesAndNoSize)

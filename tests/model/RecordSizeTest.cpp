@@ -1,5 +1,6 @@
 #include "BuiltInTypes.h"
 
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/values/Instance.h>
 
@@ -67,6 +68,13 @@ TEST(RecordValueCost, TenScalarMembersTakeWellUnderTwoKilobytes)
     const std::unique_ptr<IInstance> value(record.NewValue());
     fill(*value);
     EXPECT_LE(gHeapBytes - before, 1700u);
+
+    // Held as an asset under an ordinary full name.
+    const std::size_t bare = gHeapBytes;
+    IInstance* held = record.NewValue();
+    fill(*held);
+    const Asset asset("levels.forest.spawn_point", held);
+    EXPECT_LE(gHeapBytes - bare, 2048u);
 }
 
 } // namespace

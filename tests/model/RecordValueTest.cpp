@@ -2,6 +2,7 @@
 
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -269,6 +270,37 @@ TEST(RelationValueEnds, CopiesAndAssignmentsKeepBothEnds)
     EXPECT_EQ(assigned.GetSource(), source);
     assigned.SetSource(nullptr);
     EXPECT_EQ(assigned.GetSource(), nullptr);
+}
+
+TEST(RelationValueEnds, RecordsAndArraysHoldingOneKeepBothEndsInTheirCopies)
+{
+    BuiltInTypes builtIn;
+    Relation relation("Owns");
+    const ReferenceType type("INT32*", &builtIn.mInt32);
+    ArrayType links("Owns[2]", &relation, 2);
+    Template holder("Holder", 1);
+    Member(holder, "link", &relation);
+    Member(holder, "links", &links);
+
+    Instance record(&holder);
+    record.GetAttributeInstance("link")->SetValue(Link(relation, type, "pkg.a", "pkg.b").release());
+    auto* array = dynamic_cast<IArrayValue*>(record.GetAttributeInstance("links")->GetValue());
+    ASSERT_NE(array, nullptr);
+    array->SetContentValue(1, Link(relation, type, "pkg.c", "pkg.d").release());
+
+    const std::unique_ptr<Instance> clone(record.Clone());
+    Instance assigned(&holder);
+    assigned = record;
+    for (const Instance* copy : {clone.get(), &assigned})
+    {
+        const auto* link = dynamic_cast<const IRelationValue*>(copy->Resolve(PropertyPath("link")));
+        const auto* second = dynamic_cast<const IRelationValue*>(copy->Resolve(PropertyPath("links[1]")));
+        ASSERT_TRUE(link && second);
+        ASSERT_TRUE(link->GetSource() && link->GetTarget() && second->GetSource() && second->GetTarget());
+        EXPECT_STREQ(link->GetTarget()->GetName(), "pkg.b");
+        EXPECT_STREQ(second->GetSource()->GetName(), "pkg.c");
+        EXPECT_EQ(copy->Compare(&record), 0);
+    }
 }
 
 TEST(RecordValues, ATypeThatIsNoTemplateGivesAnEmptyRecord)

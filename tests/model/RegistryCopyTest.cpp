@@ -1,4 +1,5 @@
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
@@ -6,8 +7,10 @@
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,7 @@ std::unique_ptr<TemplateManager> MakeSource()
     AddProperty(point, "xyz", coordinates);
     AddProperty(point, "kind", kind);
     AddProperty(point, "odd", new CustomType("Odd", 1));
+    AddProperty(registry->GetRoot(), "tag", registry->GetType("STRING"));
     auto* segment = new Template("geo.Segment", 1);
     EXPECT_TRUE(registry->AddTemplate(segment));
     AddProperty(segment, "from", point);
@@ -100,6 +104,10 @@ TEST(RegistryCopyTest, ACopyOwnsEverythingItsTemplatesUseAndOutlivesItsSource)
     EXPECT_STREQ(point->GetKey(), "geo.Point#2");
     EXPECT_EQ(point->GetParentAt(0), copy->GetTemplateVersion("geo.Base", 1));
     EXPECT_EQ(copy->GetTemplate("geo.Segment")->GetValueSize(), size);
+    const auto* tag = dynamic_cast<AttributeProperty*>(copy->GetRoot()->GetProperty("tag", false));
+    ASSERT_NE(tag, nullptr); // what the root declares
+    EXPECT_EQ(tag->GetType(), copy->GetType("STRING"));
+    EXPECT_EQ(point->GetProperty("tag", true), tag);
     std::unique_ptr<IValue> value(copy->GetTemplate("geo.Segment")->NewValue());
     EXPECT_EQ(value->GetType(), copy->GetTemplate("geo.Segment"));
 
@@ -123,4 +131,90 @@ TEST(RegistryCopyTest, AssignmentReplacesTheWholeModel)
     EXPECT_EQ(target.GetTemplateAt(0)->GetTemplateManager(), &target);
     ExpectSelfContained(target);
     EXPECT_EQ(target.GetErrorManager(), nullptr);
+}
+
+namespace
+{
+
+/// The value and every value inside it are of types that `registry` holds.
+void ExpectTypedBy(const IValue* value, const TemplateManager& registry, const std::string& where)
+{
+    ASSERT_NE(value, nullptr) << where;
+    ASSERT_NE(value->GetType(), nullptr) << where;
+    EXPECT_EQ(value->GetType()->GetTemplateManager(), &registry) << where;
+    if (const auto* array = dynamic_cast<const IArrayValue*>(value))
+        for (std::size_t i = 0; i < array->GetDimension(); ++i)
+            ExpectTypedBy(array->GetContentValue(i), registry, where + "[" + std::to_string(i) + "]");
+    if (const auto* record = dynamic_cast<const IInstance*>(value))
+        for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+            if (const IValue* member =
+                    record->GetAttributeInstanceAt(i)->GetValue()) // a custom type has none
+                ExpectTypedBy(member, registry, where + "." + record->GetAttributeInstanceAt(i)->GetName());
+}
+
+double RealAt(const IValue* array, std::size_t index)
+{
+    const auto* element = dynamic_cast<const INumericValue<double>*>(
+        dynamic_cast<const IArrayValue&>(*array).GetContentValue(index));
+    return element ? element->GetValue() : -1;
+}
+
+} // namespace
+
+TEST(RegistryCopyTest, TheValuesOfACopyAreOfItsOwnTypes)
+{
+    auto source = MakeSource();
+    Template* point = source->GetTemplate("geo.Point");
+    auto* xyz = static_cast<AttributeProperty*>(point->GetProperty("xyz", false));
+    IValue* corner = xyz->GetType()->NewValue();
+    dynamic_cast<INumericValue<double>&>(*dynamic_cast<IArrayValue&>(*corner).GetContentValue(2))
+        .SetValue(2.5);
+    xyz->SetMaxValue(corner);
+    auto* from =
+        static_cast<AttributeProperty*>(source->GetTemplate("geo.Segment")->GetProperty("from", false));
+    IInstance* origin = point->NewValue();
+    dynamic_cast<INumericValue<int>&>(*origin->GetAttributeInstance("id")->GetValue()).SetValue(7);
+    from->SetDefaultValue(origin);
+    auto* self = new ReferenceType("geo.Point*", point);
+    ASSERT_TRUE(source->AddType(self));
+    auto* link = AddProperty(source->GetTemplate("geo.Segment"), "link", self);
+    IValue* target = self->NewValue();
+    dynamic_cast<IReferenceValue&>(*target).SetName("lib.start");
+    link->SetMinValue(target);
+    Enumeration* kind = source->GetEnumeration("geo.Kind");
+    auto* round = new Asset("geo.Kind.Round", kind->NewValue());
+    dynamic_cast<INumericValue<double>&>(*round->GetValue()).SetValue(1.5);
+    ASSERT_TRUE(kind->AddItem(round));
+
+    std::unique_ptr<TemplateManager> copy(source->Clone());
+    kind->RemoveItem(round);
+    delete round;
+    source.reset();
+
+    Template* copiedPoint = copy->GetTemplate("geo.Point");
+    auto* copiedXyz = static_cast<AttributeProperty*>(copiedPoint->GetProperty("xyz", false));
+    ExpectTypedBy(copiedXyz->GetMaxValue(), *copy, "xyz max");
+    EXPECT_EQ(copiedXyz->GetMaxValue()->GetType(), copy->GetType("geo.Real[3]"));
+    EXPECT_EQ(RealAt(copiedXyz->GetMaxValue(), 2), 2.5);
+
+    Template* segment = copy->GetTemplate("geo.Segment");
+    const IValue* copiedOrigin =
+        static_cast<AttributeProperty*>(segment->GetProperty("from", false))->GetDefaultValue();
+    ExpectTypedBy(copiedOrigin, *copy, "from default");
+    EXPECT_EQ(copiedOrigin->GetType(), copiedPoint);
+    const auto& record = dynamic_cast<const IInstance&>(*copiedOrigin);
+    EXPECT_EQ(
+        dynamic_cast<const INumericValue<int>&>(*record.GetAttributeInstance("id")->GetValue()).GetValue(),
+        7);
+
+    const IValue* copiedTarget =
+        static_cast<AttributeProperty*>(segment->GetProperty("link", false))->GetMinValue();
+    ExpectTypedBy(copiedTarget, *copy, "link min");
+    EXPECT_STREQ(dynamic_cast<const IReferenceValue&>(*copiedTarget).GetName(), "lib.start");
+
+    const IAsset* copiedRound = copy->GetEnumeration("geo.Kind")->GetItem("geo.Kind.Round");
+    ASSERT_NE(copiedRound, nullptr);
+    ExpectTypedBy(copiedRound->GetValue(), *copy, "item");
+    EXPECT_EQ(copiedRound->GetValue()->GetType(), copy->GetType("geo.Real")); // the innermost alias
+    EXPECT_EQ(dynamic_cast<const INumericValue<double>&>(*copiedRound->GetValue()).GetValue(), 1.5);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,8 @@ TEST(RegistryTest, RemovingHandsBackAndForgetsAFileWithNothingLeft)
     EXPECT_EQ(registry.GetBindingSetCount(a), 0u);
     EXPECT_FALSE(registry.RemoveTemplate(a));
     EXPECT_EQ(registry.GetTypesByFileName("shapes.template", nullptr, false), 1u);
+    EXPECT_FALSE(registry.RemoveType(registry.GetRoot())); // it stays for the templates yet to come
+    EXPECT_EQ(registry.GetRoot()->GetTemplateManager(), &registry);
 
     // The file counts as loaded while a type of it is registered.
     registry.MarkTemplateFileAsLoaded("shapes.template");
@@ -205,6 +209,35 @@ TEST(RegistryTest, TypesOfAFileComeInTheOrderOfTheirContainers)
     EXPECT_EQ(registry.GetTypesByFileName("lib/g.template", nullptr, false), 1u);
 }
 
+TEST(RegistryTest, RemovingTheTypesOfABigFileTakesLinearTime)
+{
+    // Each removal asks whether the file still has a type; walking the file's types for that would take
+    // minutes here.
+    constexpr int kCount = 40000;
+    TemplateManager registry;
+    std::vector<Type*> types;
+    types.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "T%06d", i);
+        auto* alias = new Alias(name, registry.GetType("INT32"), 1);
+        ASSERT_TRUE(registry.AddType(alias));
+        alias->SetFileName("big.template");
+        types.push_back(alias);
+    }
+    registry.MarkTemplateFileAsLoaded("big.template");
+    ASSERT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), std::size_t{kCount});
+    const auto start = std::chrono::steady_clock::now();
+    for (auto type = types.rbegin(); type != types.rend(); ++type)
+    {
+        ASSERT_TRUE(registry.RemoveType(*type));
+        delete *type;
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), 0u);
+}
+
 TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
 {
     TemplateManager registry;
@@ -243,6 +276,32 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
     delete view;
     EXPECT_EQ(registry.GetViewCount(base), 0u);
     EXPECT_FALSE(registry.RemoveView(&twin));
+}
+
+TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)
+{
+    // Counts the deletions of views and binding sets.
+    static int deleted = 0;
+    struct CountedView : View
+    {
+        using View::View;
+        ~CountedView() override { ++deleted; }
+    };
+    struct CountedSet : BindingSet
+    {
+        using BindingSet::BindingSet;
+        ~CountedSet() override { ++deleted; }
+    };
+
+    Template loose("Loose", 1);
+    {
+        TemplateManager registry;
+        ASSERT_TRUE(registry.AddView(new CountedView("Main", &loose)));
+        ASSERT_TRUE(registry.AddBindingSet(new CountedSet("Keys", &loose)));
+        Template* held = Register(registry, "Held");
+        ASSERT_TRUE(registry.AddView(new CountedView("Main", held)));
+    }
+    EXPECT_EQ(deleted, 3);
 }
 
 TEST(RegistryTest, LevelsOfDetailAreKeptByName)

@@ -3,6 +3,7 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,92 @@ TEST(TemplateParents, ParentThatHoldsTheTemplateIsRefused)
     ASSERT_TRUE(holder.AddProperty(Member("nodes", &nodes), -1));
     EXPECT_FALSE(node.AddParent(&holder));
     EXPECT_EQ(node.GetParentCount(), 0u);
+}
+
+/// The check may skip its walk for a type that nothing holds: a type held only through a copy, an
+/// assignment or a function's end must still count as held.
+TEST(TemplateParents, CyclesThroughCopiesAssignmentsAndFunctionEndsAreRefused)
+{
+    Template part("Part", 1);
+    std::unique_ptr<Template> copy;
+    {
+        Template holder("Holder", 1);
+        ASSERT_TRUE(holder.AddProperty(Member("part", &part), -1));
+        copy.reset(holder.Clone());
+    }
+    EXPECT_FALSE(part.AddParent(copy.get()));
+
+    BuiltInTypes builtIn;
+    Template inner("Inner", 1);
+    Alias alias("Alias", &builtIn.mInt8, 1);
+    {
+        const Alias source("Source", &inner, 1);
+        alias = source;
+    }
+    const std::unique_ptr<AttributeProperty> member(Member("alias", &alias));
+    EXPECT_FALSE(inner.AddProperty(member.get(), -1));
+
+    Function call("Call");
+    Template argument("Argument", 1);
+    call.SetOutputType(&argument);
+    EXPECT_FALSE(argument.AddParent(&call));
+    EXPECT_EQ(argument.GetParentCount(), 0u);
+}
+
+TEST(TemplateProperties, TypeThatWouldHoldALaterVersionListingThePropertyIsRefused)
+{
+    BuiltInTypes builtIn;
+    Template first("T", 1), later("T", 1);
+    later.SetVersion(2);
+    AttributeProperty* shared = Member("shared", &builtIn.mInt32);
+    ASSERT_TRUE(first.AddProperty(shared, -1));
+    ASSERT_TRUE(later.AddProperty(shared, -1));
+    ASSERT_EQ(shared->GetTemplate(), &first);
+
+    const ArrayType laters("T[2]", &later, 2);
+    EXPECT_FALSE(shared->SetType(&later));
+    EXPECT_FALSE(shared->SetType(const_cast<ArrayType*>(&laters)));
+    EXPECT_EQ(shared->GetType(), &builtIn.mInt32);
+
+    // Once the later version hands it back, it holds nothing of the property's type.
+    ASSERT_TRUE(later.RemoveProperty(shared));
+    const std::unique_ptr<AttributeProperty> returned(shared);
+    EXPECT_TRUE(shared->SetType(&later));
+    EXPECT_EQ(first.GetValueSize(), later.GetValueSize());
+}
+
+/// An assignment takes each link that a setter would take, and refuses those that would close a loop.
+TEST(TemplateParents, AssignmentsDoNotCloseLoopsOfValues)
+{
+    BuiltInTypes builtIn;
+    Alias first("First", &builtIn.mInt8, 1);
+    ArrayType firsts("Firsts", &first, 2);
+    first = Alias("Source", &firsts, 1);
+    EXPECT_EQ(first.GetBaseType(), &builtIn.mInt8);
+
+    ArrayType numbers("Numbers", &builtIn.mInt32, 2);
+    Alias alias("Alias", &numbers, 1);
+    numbers = ArrayType("Source", &alias, 3);
+    EXPECT_EQ(numbers.GetContentType(), &builtIn.mInt32);
+    EXPECT_EQ(numbers.GetDimension(), 3u);
+
+    Function call("Call");
+    Template holder("Holder", 1);
+    ASSERT_TRUE(holder.AddProperty(Member("call", &call), -1));
+    Function source("Source");
+    source.SetInputType(&holder);
+    source.SetOutputType(&builtIn.mInt8);
+    call = source;
+    EXPECT_EQ(call.GetInputType(), nullptr);
+    EXPECT_EQ(call.GetOutputType(), &builtIn.mInt8);
+
+    Template record("Record", 1);
+    AttributeProperty* member = Member("member", &builtIn.mInt32);
+    ASSERT_TRUE(record.AddProperty(member, -1));
+    const std::unique_ptr<AttributeProperty> other(Member("other", &record));
+    *member = *other;
+    EXPECT_EQ(member->GetType(), &builtIn.mInt32);
+    EXPECT_EQ(record.GetValueSize(), 4u);
 }
 
 TEST(TemplateProperties, TypeThatWouldHoldTheRecordThroughAnAliasIsRefused)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -132,19 +133,64 @@ TEST(TypeUses, ATypeUsesItselfExceptFromItsOwnFile)
     EXPECT_FALSE(type.UsesType(&builtIn.mInt16, nullptr));
 }
 
-TEST(TypeFiles, SearchPathPlacesTheFileInThePackageFolders)
+TEST(TypeFiles, NamesAreNormalisedAndSearchPathsPlaceThemInThePackageFolders)
 {
-    Template type("geo.shapes.Point", 1);
-    type.SetSearchPath("/root");
-    EXPECT_STREQ(type.GetFileName(), "/root/geo/shapes/Point.template");
+    struct Case
+    {
+        const char* mType;
+        const char* mFile; ///< set first, when not null
+        const char* mRoot; ///< the search path set then, when not null
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"geo.shapes.Point", nullptr, "/root", "/root/geo/shapes/Point.template"},
+        {"geo.shapes.Point", "/a/Point.template", "/elsewhere/", "/elsewhere/geo/shapes/Point.template"},
+        {"Flag", "/a/b/flags.template", "/root", "/root/flags.template"},
+        {"Flag", "/no-such-root/./models/sub/../flags.template/", nullptr,
+         "/no-such-root/models/flags.template"},
+        {"Flag", "/no-such-root/flags.template", "/no-such-root/x/../search/",
+         "/no-such-root/search/flags.template"},
+    };
+    for (const Case& c : cases)
+    {
+        BoolType type(c.mType, 1);
+        if (c.mFile)
+            type.SetFileName(c.mFile);
+        if (c.mRoot)
+            type.SetSearchPath(c.mRoot);
+        EXPECT_STREQ(type.GetFileName(), c.mExpected) << c.mType << " " << (c.mFile ? c.mFile : "");
+    }
+}
 
-    type.SetSearchPath("/elsewhere/");
-    EXPECT_STREQ(type.GetFileName(), "/elsewhere/geo/shapes/Point.template");
+/// The registry counts the types of each file; a registered type that moves, by either way, is counted
+/// under its new file at once, and thousands of them are added and moved without the registry slowing
+/// down.
+TEST(TypeFiles, RegisteredTypesThatMoveAreCountedUnderTheirNewFile)
+{
+    TemplateManager registry;
+    auto* first = new BoolType("First", 1);
+    auto* second = new BoolType("Second", 1);
+    ASSERT_TRUE(registry.AddType(first) && registry.AddType(second));
+    first->SetFileName("/no-such-root/a.template");
+    second->SetFileName("/no-such-root/b.template");
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/a.template", nullptr, false), 1u);
 
-    BoolType flat("Flag", 1);
-    flat.SetFileName("/a/b/flags.template");
-    flat.SetSearchPath("/root");
-    EXPECT_STREQ(flat.GetFileName(), "/root/flags.template");
+    *first = *second;
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/a.template", nullptr, false), 0u);
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/b.template", nullptr, false), 2u);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Template*> many;
+    for (int i = 0; i < 5000; ++i)
+    {
+        std::string name = "T";
+        name += std::to_string(i);
+        many.push_back(registry.CreateTemplate(name.c_str()));
+    }
+    for (Template* type : many)
+        type->SetFileName("/no-such-root/many.template");
+    EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/many.template", nullptr, false), 5000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)

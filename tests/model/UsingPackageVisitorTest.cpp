@@ -36,3 +36,32 @@ TEST(UsingPackageVisitorTest, CollectsThePackagesOfPropertyTypesInByteOrder)
     // The built-in base of each alias has no package; the template's own is not collected.
     EXPECT_EQ(packages, (std::vector<std::string>{"", "a", "b"}));
 }
+
+TEST(UsingPackageVisitorTest, WalksEachTemplateOnceHoweverManyPathsLeadToIt)
+{
+    // Each level holds two members of the level before: the paths to the first double with each level.
+    TemplateManager registry;
+    Template* below = registry.CreateTemplate("deep.T0");
+    auto* leaf = new AttributeProperty("leaf", 1);
+    leaf->SetType(registry.GetType("INT32"));
+    ASSERT_TRUE(below->AddProperty(leaf, -1));
+    for (int level = 1; level <= 40; ++level)
+    {
+        std::string name = "T";
+        name += std::to_string(level);
+        Template* next = registry.CreateTemplate(name.c_str());
+        for (const char* name : {"left", "right"})
+        {
+            auto* member = new AttributeProperty(name, 1);
+            member->SetType(below);
+            ASSERT_TRUE(next->AddProperty(member, -1));
+        }
+        below = next;
+    }
+
+    UsingPackageVisitor visitor;
+    below->Visit(&visitor);
+    // A template used as a type is walked into, but not collected itself.
+    ASSERT_EQ(visitor.GetPackageCount(), 1u);
+    EXPECT_STREQ(visitor.GetPackageAt(0), "");
+}

@@ -25,6 +25,13 @@ class QUOR_ASSETS_API IndexOutOfRangeException
 {
 };
 
+/// A binary image writer was given a value that it cannot lay out: one that does not fit the layout of
+/// its declared type, that leads back to itself through references, or whose offsets or counts need more
+/// than 32 bits.
+class QUOR_ASSETS_API BinaryWriterException
+{
+};
+
 /// A path cannot be followed.
 class QUOR_ASSETS_API InvalidPathException
 {

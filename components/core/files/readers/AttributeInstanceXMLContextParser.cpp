@@ -74,6 +74,7 @@ struct AttributeInstanceXMLContextParser::Impl : PackageXMLContextParser::Impl
     /// Held between the two phases of a member that is an array or a record.
     std::unique_ptr<SetValueVisitor> mVisitor;
     std::size_t mNext = 0;
+    ValueBudget* mBudget = nullptr;
 };
 
 AttributeInstanceXMLContextParser::AttributeInstanceXMLContextParser(TemplateManager* manager,
@@ -124,6 +125,8 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
     SetValueVisitor visitor(this, GetTemplateManager(), kValueAttribute, false);
+    // The record counted the member's value already.
+    visitor.Share(state.mBudget, property->GetType());
     if (property->Visit(&visitor))
     {
         state.mCurrent = current;
@@ -151,6 +154,11 @@ bool AttributeInstanceXMLContextParser::OnEndElement(const char* tag)
         state.mCurrent = nullptr;
     }
     return XMLContextParser::OnEndElement(tag);
+}
+
+void AttributeInstanceXMLContextParser::ShareBudget(ValueBudget* budget)
+{
+    State().mBudget = budget;
 }
 
 IInstance* AttributeInstanceXMLContextParser::GetInstance() const

@@ -1,19 +1,14 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
-#include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MinValueXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
-#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
-#include <QuorAssets/model/types/ArrayType.h>
-#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Property.h>
-#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IValue.h>
@@ -22,9 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -59,54 +52,6 @@ std::size_t SlotOf(const char* tag)
     return slot;
 }
 
-/// A value whose type the file defines further down: its text waits until the file has been read.
-struct DeferredValue
-{
-    Link<AttributeProperty> mProperty;
-    std::size_t mSlot;
-    /// An inline attribute, or else a value element.
-    bool mInline;
-    std::string mText;
-    /// The "type" of a value element; empty for the property's type.
-    std::string mTypeName;
-    int mLine;
-};
-
-/// `text` as an attribute value in double quotes.
-std::string Escaped(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text)
-        switch (c)
-        {
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    return escaped;
-}
-
-/// Whether a value of `type` is given by child elements only, so that an inline text gives none.
-bool NeedsElements(const Type& type)
-{
-    const Type* root = type.GetRootType();
-    if (dynamic_cast<const Relation*>(root))
-        return false;
-    return dynamic_cast<const Template*>(root) || dynamic_cast<const ArrayType*>(root) ||
-           dynamic_cast<const CustomType*>(root);
-}
-
 } // namespace
 
 struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
@@ -118,8 +63,6 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     LOD* mLOD = nullptr;
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
-    /// In document order.
-    std::vector<DeferredValue> mDeferred;
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -202,19 +145,11 @@ bool AttributeXMLContextParser::OnBeginElement(const char* tag)
         return true;
     if (IsTag(tag, GetElementName()))
         return BeginProperty();
-    // The values of a refused property are skipped unread, so that nothing of them reaches a registry;
-    // those of a type defined further down are read when the file has been read.
+    // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
     if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {
         AttributeProperty* property = GetAttribute();
-        if (property && IsForward(*property))
-        {
-            const XMLParser& parser = *GetParser();
-            GetImplAs<Impl>().mDeferred.push_back(
-                {property, slot, false, std::string(ViewOf(parser.FindAttribute("value"))),
-                 std::string(ViewOf(parser.FindAttribute("type"))), parser.GetLineCount()});
-        }
-        if (!property || IsForward(*property))
+        if (!property)
         {
             RegisterUnknownElement(tag);
             return true;
@@ -263,16 +198,6 @@ bool AttributeXMLContextParser::BeginProperty()
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);
-    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
-    {
-        impl.mLOD = manager.GetLOD(lod);
-        if (!impl.mLOD)
-        {
-            auto created = std::make_unique<LOD>(lod);
-            if (manager.AddLOD(created.get()))
-                impl.mLOD = created.release();
-        }
-    }
     if (!type)
     {
         type = AddUnknownType(resolvedName.c_str());
@@ -286,67 +211,21 @@ bool AttributeXMLContextParser::BeginProperty()
         return true;
     }
     impl.mAttribute = std::move(property);
+    // Only an accepted property names a level of detail, which is registered at once.
+    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
+    {
+        impl.mLOD = manager.GetLOD(lod);
+        if (!impl.mLOD)
+        {
+            auto created = std::make_unique<LOD>(lod);
+            if (manager.AddLOD(created.get()))
+                impl.mLOD = created.release();
+        }
+    }
     for (AssetXMLContextParser* reader : impl.mValueReaders)
         reader->SetType(type);
-    if (IsForward(*impl.mAttribute))
-        DeferInlineValues();
-    else
-        ReadInlineValues(*type);
+    ReadInlineValues(*type);
     return true;
-}
-
-bool AttributeXMLContextParser::IsForward(const AttributeProperty& property)
-{
-    return dynamic_cast<const UnknownType*>(property.GetType()) != nullptr;
-}
-
-void AttributeXMLContextParser::DeferInlineValues()
-{
-    Impl& impl = GetImplAs<Impl>();
-    const XMLParser& parser = *GetParser();
-    for (std::size_t slot = 0; slot < kValueSlots.size(); ++slot)
-        if (const char* text = parser.FindAttribute(kValueSlots[slot].mTag))
-            impl.mDeferred.push_back({impl.mAttribute.get(), slot, true, text, "", parser.GetLineCount()});
-}
-
-void AttributeXMLContextParser::FinishFile()
-{
-    PackageXMLContextParser::FinishFile();
-    std::vector<DeferredValue> deferred = std::move(GetImplAs<Impl>().mDeferred);
-    for (const DeferredValue& value : deferred)
-    {
-        AttributeProperty* property = value.mProperty.Get();
-        Type* type = property ? property->GetType() : nullptr;
-        if (!type || IsForward(*property) || (value.mInline && NeedsElements(*type)))
-            continue;
-        const ValueSlot& slot = kValueSlots[value.mSlot];
-        if (value.mInline && value.mText.empty())
-        {
-            (property->*slot.mSet)(type->NewValue());
-            continue;
-        }
-
-        // The value is read as an element of its own, standing on its line of the file, so that what
-        // its reading reports carries the file's name and the line.
-        std::ostringstream element;
-        element << "<?xml version='1.0'?>"
-                << std::string(static_cast<std::size_t>(std::max(value.mLine - 1, 0)), '\n');
-        element << '<' << Tags::kDefaultValue << " value=\"" << Escaped(value.mText) << '"';
-        if (!value.mTypeName.empty())
-            element << " type=\"" << Escaped(value.mTypeName) << '"';
-        element << "/>";
-
-        DefaultValueXMLContextParser reader(GetTemplateManager(), static_cast<XMLParser*>(nullptr));
-        String package = GetPackage();
-        reader.SetCurrentPackage(&package);
-        reader.SetUsingPackages(GetUsingPackages());
-        reader.SetType(type);
-        XMLParser& parser = *reader.GetParser();
-        parser.SetErrorListener(GetParser()->GetErrorListener());
-        reader.Activate();
-        parser.Parse(GetParser()->GetSourceName(), element.str().c_str());
-        TakeValue(value.mSlot, *property, reader);
-    }
 }
 
 void AttributeXMLContextParser::ReadInlineValues(Type& type)
@@ -388,21 +267,13 @@ bool AttributeXMLContextParser::OnEndElement(const char* tag)
 void AttributeXMLContextParser::EndValue(std::size_t slot)
 {
     AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
-    if (AttributeProperty* property = GetAttribute())
-        TakeValue(slot, *property, reader);
-    else
-        reader.Reset(false);
-}
-
-void AttributeXMLContextParser::TakeValue(std::size_t slot, AttributeProperty& property,
-                                          AssetXMLContextParser& reader)
-{
+    AttributeProperty* property = GetAttribute();
     IValue* value = reader.GetValue();
-    const bool fits = value && property.GetType() && property.GetType()->IsA(value->GetType());
+    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
     if (fits)
-        (property.*kValueSlots[slot].mSet)(value);
+        (property->*kValueSlots[slot].mSet)(value);
     else if (value)
-        QuorAssets2009::Report(*reader.GetParser(), kValueSlots[slot].mMismatch);
+        Report(kValueSlots[slot].mMismatch);
     reader.Reset(fits);
 }
 

@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/RelationEnds.h"
 #include "files/readers/ValueSize.h"
 #include "files/readers/ValueText.h"
@@ -19,6 +20,7 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -72,16 +74,22 @@ struct SetValueVisitor::Impl
         return dynamic_cast<Interface*>(mResult);
     }
 
-    /// Makes the result a new value of `type`, unless it would be too large.
+    /// Makes the result a new value of `type`, unless it would pass the budget. A scalar counts one,
+    /// which its slot has counted already.
     bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
-        if (mayBeLarge && IsTooLargeToBuild(type))
+        mMadeFor = &type;
+        const std::size_t count = mayBeLarge ? CountElements(type) : 1;
+        const std::size_t counted = !mSlot ? 0 : mayBeLarge ? CountElements(*mSlot) : 1;
+        const std::size_t added = count > counted ? count - counted : 0;
+        if (count > kMaxValueElements || added > kMaxValueElements - mBudget->mUsed)
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
             if (XMLParser* parser = Parser())
                 parser->SkipCurrentElementContent();
             return false;
         }
+        mBudget->mUsed += added;
         mResult = type.NewValue();
         return mResult != nullptr;
     }
@@ -138,13 +146,46 @@ struct SetValueVisitor::Impl
         SetRelationEnd(relation, source, NewReferenceTo(mManager, *target, text));
     }
 
+    /// A value of a placeholder's type cannot be built yet: a stand-in keeps the element's text, and in
+    /// the element form (the text in "value") the elements inside it, until the file's placeholders are
+    /// resolved.
+    bool Defer(const Type& placeholder)
+    {
+        XMLParser* parser = Parser();
+        if (!mChildReader)
+        {
+            std::unique_ptr<IValue> made(mPreset ? mResult : nullptr);
+            auto standIn = std::make_unique<DeferredValue>(mPreset && mMadeFor ? mMadeFor : &placeholder,
+                                                           mAttributeName, mOptional);
+            if (parser)
+                standIn->CaptureElement(*parser, "");
+            DeferredValue& deferred = *standIn;
+            mResult = standIn.release();
+            mPreset = true;
+            if (!parser || mAttributeName != kValueAttribute.View())
+                return false;
+            mChildReader = NewTagRecorder(mReader, deferred);
+            RegisterChild(ValueXMLContextParser::sTagName);
+            RegisterChild(AttributeInstanceXMLContextParser::sTagName);
+            return true;
+        }
+        auto& deferred = static_cast<DeferredValue&>(*mResult);
+        deferred.GetTags().push_back({false, "", {}, parser ? parser->GetLineCount() : 0});
+        if (mReader)
+            mReader->UnRegister(ValueXMLContextParser::sTagName);
+        UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
+
     /// The first phase of a record: the reader of its members joins the reader.
     bool BeginRecord(Template& type)
     {
         auto* instance = Obtain<IInstance>(type);
         if (!instance)
             return false;
-        mChildReader = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        auto members = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        members->ShareBudget(mBudget);
+        mChildReader = std::move(members);
         RegisterChild(AttributeInstanceXMLContextParser::sTagName);
         return true;
     }
@@ -172,6 +213,11 @@ struct SetValueVisitor::Impl
     bool mOptional;
     /// The result is made: by an enclosing alias, or by the first phase.
     bool mPreset = false;
+    /// The type the result was made for.
+    const Type* mMadeFor = nullptr;
+    ValueBudget mOwnBudget;
+    ValueBudget* mBudget = &mOwnBudget;
+    const Type* mSlot = nullptr;
 };
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
@@ -200,6 +246,12 @@ SetValueVisitor& SetValueVisitor::operator=(const SetValueVisitor& other)
 
 SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
 
+void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
+{
+    mImpl->mBudget = budget ? budget : &mImpl->mOwnBudget;
+    mImpl->mSlot = slot;
+}
+
 SetValueVisitor::~SetValueVisitor() = default;
 
 IValue* SetValueVisitor::GetResult()
@@ -221,6 +273,8 @@ bool SetValueVisitor::VisitEnumeration(Enumeration* type)
 
 bool SetValueVisitor::VisitTemplate(Template* type)
 {
+    if (auto* placeholder = dynamic_cast<UnknownType*>(type))
+        return mImpl->Defer(*placeholder);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);
     mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
@@ -277,16 +331,20 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
     {
         if (!mImpl->Obtain<IArrayValue>(*type))
             return false;
-        mImpl->mChildReader =
+        auto elements =
             std::make_unique<ValueXMLContextParser>(mImpl->mManager, mImpl->mReader, type->GetDimension());
+        elements->ShareBudget(mImpl->mBudget, type->GetDimension() != 0 ? type->GetContentType() : nullptr);
+        mImpl->mChildReader = std::move(elements);
         mImpl->RegisterChild(ValueXMLContextParser::sTagName);
         return true;
     }
     auto& elements = static_cast<ValueXMLContextParser&>(*mImpl->mChildReader);
     auto* array = dynamic_cast<IArrayValue*>(mImpl->mResult);
     const Vector<IValue*> values = elements.TakeValues();
+    // The element reader takes no more than a fixed array holds.
+    const bool fixed = type->GetDimension() != 0;
     for (std::size_t index = 0; index < values.GetCount(); ++index)
-        if (array)
+        if (array && (!fixed || index < array->GetDimension()))
             array->SetContentValue(index, values[index]);
         else
             delete values[index];

@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "foundation/Containers.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
@@ -193,6 +194,7 @@ bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char
     const bool read = parser.Parse(fileName, nullptr);
     // Also after a failed read: what the file registered must not keep a placeholder.
     ResolvePlaceholders(manager, reader);
+    SettleDeferredValues(manager, reader);
     reader.FinishFile();
     return read;
 }

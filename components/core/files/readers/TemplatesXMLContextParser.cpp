@@ -2,6 +2,7 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 
 #include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
+#include <QuorAssets/files/readers/EnumerationXMLContextParser.h>
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
 #include <QuorAssets/files/readers/LODXMLContextParser.h>
 #include <QuorAssets/files/readers/RelationXMLContextParser.h>
@@ -13,7 +14,7 @@
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
-#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <functional>
@@ -93,6 +94,7 @@ void TemplatesXMLContextParser::AddTopLevelReaders()
     AddTopLevelReader<RelationXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
     AddTopLevelReader<FunctionXMLContextParser>(&TemplateXMLContextParser::GetTemplate);
     AddTopLevelReader<TypeXMLContextParser>(&TypeXMLContextParser::GetType);
+    AddTopLevelReader<EnumerationXMLContextParser>(&EnumerationXMLContextParser::GetEnumeration);
     AddTopLevelReader<ViewXMLContextParser>(&ViewXMLContextParser::GetView);
     AddTopLevelReader<BindingSetXMLContextParser>(&BindingSetXMLContextParser::GetBindingSet,
                                                   RegisterBindingSet);

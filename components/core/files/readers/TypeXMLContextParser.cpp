@@ -1,3 +1,4 @@
+#include "files/readers/AliasBases.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 
@@ -7,7 +8,6 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <string>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -19,8 +19,7 @@ struct TypeXMLContextParser::Impl : PackageXMLContextParser::Impl
     using PackageXMLContextParser::Impl::Impl;
 
     Alias* mType = nullptr;
-    /// The aliases of this file that were made over a placeholder and given no alignment of their own.
-    std::vector<Alias*> mOverPlaceholders;
+    PendingAlignments mPendingAlignments;
 };
 
 TypeXMLContextParser::TypeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -73,24 +72,17 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     if (!ReadWholeNumber("align", align))
         return true;
 
-    TemplateManager* manager = GetTemplateManager();
-    Type* base = manager->ResolveType(typeText.c_str(), GetUsingPackages());
-    const bool placeholder = !base;
-    if (placeholder)
-    {
-        base = AddUnknownType(typeText.c_str());
-        base->SetTemplateManager(manager);
-    }
+    Type* base = ResolveBase(*this, typeText.c_str());
     auto alias = std::make_unique<Alias>(name, base, 1);
     alias->SetPackageName(GetPackage());
     alias->SetFileName(parser.GetSourceName());
     if (align != 0)
         alias->SetAlignment(align);
-    if (!manager->AddType(alias.get()))
+    if (!GetTemplateManager()->AddType(alias.get()))
         return true;
     impl.mType = alias.release();
-    if (placeholder && align == 0)
-        impl.mOverPlaceholders.push_back(impl.mType);
+    if (align == 0)
+        impl.mPendingAlignments.Add(impl.mType);
     return true;
 }
 
@@ -105,11 +97,7 @@ bool TypeXMLContextParser::OnEndElement(const char* tag)
 
 void TypeXMLContextParser::FinishFile()
 {
-    Impl& impl = GetImplAs<Impl>();
-    // The alignment an alias computes follows its base to any depth, so the order does not matter.
-    for (Alias* alias : impl.mOverPlaceholders)
-        alias->SetAlignment(std::max(1, alias->GetBaseType()->GetAlignment()));
-    impl.mOverPlaceholders.clear();
+    GetImplAs<Impl>().mPendingAlignments.Store();
     PackageXMLContextParser::FinishFile();
 }
 

@@ -75,9 +75,9 @@ private:
 
 } // namespace
 
-bool IsTooLargeToBuild(const Type& type)
+std::size_t CountElements(const Type& type)
 {
-    return ElementCounter().Count(&type) > kMaxValueElements;
+    return ElementCounter().Count(&type);
 }
 
 } // namespace QuorAssets2009

@@ -38,6 +38,8 @@ struct ValueXMLContextParser::Impl : PackageXMLContextParser::Impl
     /// Held between the two phases of an element that is an array or a record.
     std::unique_ptr<SetValueVisitor> mVisitor;
     Type* mType = nullptr;
+    ValueBudget* mBudget = nullptr;
+    const Type* mSlot = nullptr;
 };
 
 ValueXMLContextParser::ValueXMLContextParser(TemplateManager* manager, XMLParser* parser,
@@ -87,6 +89,7 @@ bool ValueXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
     SetValueVisitor visitor(this, manager, kValueAttribute, false);
+    visitor.Share(state.mBudget, state.mSlot);
     if (state.mType->Visit(&visitor))
         state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
     else if (IValue* value = visitor.GetResult())
@@ -124,6 +127,12 @@ const Vector<IValue*>& ValueXMLContextParser::GetValues() const
 IValue* ValueXMLContextParser::GetValue() const
 {
     return State().mLastValue;
+}
+
+void ValueXMLContextParser::ShareBudget(ValueBudget* budget, const Type* slot)
+{
+    State().mBudget = budget;
+    State().mSlot = slot;
 }
 
 Vector<IValue*> ValueXMLContextParser::TakeValues()

@@ -112,10 +112,9 @@ bool ViewXMLContextParser::OnEndElement(const char* tag)
     const auto takeItem = [&impl, this](ViewItem* item, auto& reader) {
         const bool taken = impl.mView && item;
         if (taken)
-        {
             impl.mView->AddViewItemAt(item, -1);
-            PassCommentTo(item);
-        }
+        // The comment in front of an item that made nothing goes nowhere.
+        PassCommentTo(taken ? item : nullptr);
         reader.Reset(taken);
         return true;
     };

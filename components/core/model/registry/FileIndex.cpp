@@ -29,27 +29,22 @@ void FileIndex::Remove(const Type* type)
     mKeys.erase(filed);
 }
 
-const std::unordered_set<Type*>* FileIndex::TypesOf(const std::string& key)
+void FileIndex::Move(Type* type)
 {
-    const auto types = mTypesByFile.find(key);
-    if (types == mTypesByFile.end())
-        return nullptr;
-
-    std::vector<Type*> moved;
-    for (Type* type : types->second)
-        if (KeyOf(type->GetFileName()) != key)
-            moved.push_back(type);
-    for (Type* type : moved)
+    if (mKeys.contains(type))
     {
         Remove(type);
         Add(type);
     }
-
-    const auto left = mTypesByFile.find(key);
-    return left == mTypesByFile.end() ? nullptr : &left->second;
 }
 
-std::size_t FileIndex::CountOf(const std::string& key)
+const std::unordered_set<Type*>* FileIndex::TypesOf(const std::string& key) const
+{
+    const auto types = mTypesByFile.find(key);
+    return types == mTypesByFile.end() ? nullptr : &types->second;
+}
+
+std::size_t FileIndex::CountOf(const std::string& key) const
 {
     const auto* types = TypesOf(key);
     return types ? types->size() : 0;

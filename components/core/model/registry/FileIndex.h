@@ -6,7 +6,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -16,9 +15,8 @@ class Type;
 /// Which registered types belong to which template file, so that neither the file check after a removal
 /// nor a type's move to another file walks the whole registry.
 ///
-/// A type is filed under its file name in lower case, as that name was when the type was filed. A type
-/// does not say when it moves: `Type::SetFileName` stores the new name and then asks for the types of the
-/// file it leaves. So every lookup of a file first files anew those of its types that have moved.
+/// A type is filed under its file name in lower case. A registered type that moves to another file says
+/// so (`Move`) before anything asks for the types of either file.
 class FileIndex
 {
 public:
@@ -27,9 +25,11 @@ public:
 
     void Add(Type* type);
     void Remove(const Type* type);
+    /// Files `type` anew under its current file name; nothing when it is not filed.
+    void Move(Type* type);
     /// The types of the file with that key; null when it has none.
-    const std::unordered_set<Type*>* TypesOf(const std::string& key);
-    std::size_t CountOf(const std::string& key);
+    const std::unordered_set<Type*>* TypesOf(const std::string& key) const;
+    std::size_t CountOf(const std::string& key) const;
 
 private:
     void File(Type* type, std::string key);

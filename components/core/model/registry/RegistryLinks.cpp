@@ -1,3 +1,4 @@
+#include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
@@ -13,12 +14,20 @@ void KeyChanged(TemplateManager* manager, Type* type)
     manager->UpdateContainer(type);
 }
 
-void FileChanged(TemplateManager* manager, const char* previous, const char* current)
+void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current)
 {
-    // Counting the types of the file that was left also files the moved type under its new file.
-    if (manager->GetTypesByFileName(previous, nullptr, false) == 0)
-        manager->MarkTemplateFileAsUnloaded(previous);
-    manager->MarkTemplateFileAsLoaded(current);
+    auto& registry = TemplateManagerAccess::Of(*manager);
+    registry.mFiles.Move(type);
+    // Both names are stored normalised, so the file system need not be asked about them again.
+    if (registry.mFiles.CountOf(FileIndex::KeyOf(previous)) == 0)
+        registry.mLoadedFiles.remove(LowerCase(previous));
+    std::size_t index = 0;
+    registry.mLoadedFiles.add_unique(LowerCase(current), index);
+}
+
+void Moved(TemplateManager* manager, Type* type)
+{
+    TemplateManagerAccess::Of(*manager).mFiles.Move(type);
 }
 
 Template* Root(const TemplateManager* manager)

@@ -28,7 +28,7 @@ bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& 
 template <class T>
 bool Withdraw(KeyedList<T>& list, const T* type, const TemplateManager* manager)
 {
-    return type && type->GetTemplateManager() == manager && list.remove_item(type);
+    return type && type->GetTemplateManager() == manager && list.Withdraw(type);
 }
 
 template <class T>
@@ -98,6 +98,11 @@ void TemplateManager::Impl::DeleteContents()
     mTemplates.clear();
     templates.clear();
     mRoot = nullptr;
+    // Views and binding sets may be filed under a template that was never registered.
+    while (!mViews.empty())
+        DeleteAnnotationsOf(mViews.begin()->first);
+    while (!mBindingSets.empty())
+        DeleteAnnotationsOf(mBindingSets.begin()->first);
 
     for (Enumeration* type : mEnumerations)
         delete type;
@@ -139,7 +144,8 @@ bool TemplateManager::AddType(Type* type)
 
 bool TemplateManager::RemoveTemplate(Template* type)
 {
-    if (!Withdraw(mImpl->mTemplates, type, this))
+    // The root lives as long as the registry: every template without parents is given it.
+    if (type == mImpl->mRoot || !Withdraw(mImpl->mTemplates, type, this))
         return false;
     mImpl->DeleteAnnotationsOf(type);
     mImpl->Unregister(type);

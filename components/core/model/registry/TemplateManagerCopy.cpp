@@ -1,6 +1,8 @@
+#include "model/registry/RetypedValue.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TypeImpl.h"
 
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
@@ -66,13 +68,7 @@ public:
         for (Template* parent : parents)
             copy->AddParent(static_cast<Template*>(Map(parent)));
 
-        // Each once: a property may stand in both lists, and its type is then the copy already.
-        std::unordered_set<AttributeProperty*> properties;
-        for (std::size_t i = 0; i < copy->GetPropertyCount(); ++i)
-            for (const bool byName : {true, false})
-                if (auto* property = dynamic_cast<AttributeProperty*>(copy->GetPropertyAt(i, byName)))
-                    properties.insert(property);
-        for (AttributeProperty* property : properties)
+        for (AttributeProperty* property : PropertiesOf(*copy))
             property->SetType(Map(property->GetType()));
         if (auto* function = dynamic_cast<Function*>(copy))
         {
@@ -81,8 +77,42 @@ public:
         }
     }
 
+    /// The clones of a property's values are of the source's types: each is made anew by the copy's type.
+    /// This comes last, when the copy's model is complete.
+    void RetypeValues(Template* copy) const
+    {
+        for (AttributeProperty* property : PropertiesOf(*copy))
+        {
+            property->SetDefaultValue(RetypedValue(property->GetDefaultValue(), mCopies));
+            property->SetMinValue(RetypedValue(property->GetMinValue(), mCopies));
+            property->SetMaxValue(RetypedValue(property->GetMaxValue(), mCopies));
+        }
+    }
+
+    /// The same for the values of the items that a copied enumeration cloned.
+    void RetypeValues(Enumeration* copy) const
+    {
+        for (std::size_t i = 0; i < copy->GetItemCount(); ++i)
+            if (auto* item = dynamic_cast<Asset*>(copy->GetItemAt(i)))
+            {
+                const std::unique_ptr<IValue> old(item->GetValue());
+                item->SetValue(RetypedValue(old.get(), mCopies));
+            }
+    }
+
 private:
-    std::unordered_map<const Type*, Type*> mCopies;
+    /// The attribute properties that `type` lists, each once: a property may stand in both its lists.
+    static std::unordered_set<AttributeProperty*> PropertiesOf(const Template& type)
+    {
+        std::unordered_set<AttributeProperty*> properties;
+        for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
+            for (const bool byName : {true, false})
+                if (auto* property = dynamic_cast<AttributeProperty*>(type.GetPropertyAt(i, byName)))
+                    properties.insert(property);
+        return properties;
+    }
+
+    TypeMap mCopies;
 };
 
 } // namespace
@@ -121,6 +151,14 @@ void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
         copy.Relink(type.get());
     for (const auto& type : templates)
         copy.Relink(type.get());
+    // The copy has a root of its own: what the source's root declares comes over to it.
+    for (std::size_t i = 0; i < source.mRoot->GetPropertyCount(); ++i)
+    {
+        std::unique_ptr<Property> property(source.mRoot->GetPropertyAt(i, false)->Clone());
+        if (mRoot->AddProperty(property.get(), -1))
+            static_cast<void>(property.release());
+    }
+    copy.Relink(mRoot);
 
     for (auto& type : types)
         if (self.AddType(type.get()))
@@ -131,6 +169,11 @@ void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
     for (auto& type : templates)
         if (self.AddTemplate(type.get()))
             static_cast<void>(type.release());
+
+    for (Enumeration* type : mEnumerations)
+        copy.RetypeValues(type);
+    for (Template* type : mTemplates)
+        copy.RetypeValues(type);
 
     if (source.mErrorManager)
     {

@@ -35,6 +35,19 @@ class KeyedList : public sorted_named_vector<T>
 public:
     KeyedList() : sorted_named_vector<T>(false) {}
 
+    /// Takes out this very object, found by its key (another may share the key after a rename), or by its
+    /// address when its key changed without the container being told.
+    bool Withdraw(const T* item)
+    {
+        auto& items = this->mItems;
+        const auto [first, last] = std::equal_range(items.begin(), items.end(), item, TypeKeyLess());
+        const auto at = std::find(first, last, item);
+        if (at == last)
+            return this->remove_item(item);
+        items.erase(at);
+        return true;
+    }
+
     /// Moves `item` to where its key now belongs; nothing happens when it is not held. A renamed element
     /// may share its key with another, and then stands next to it.
     void Reposition(T* item)
@@ -102,6 +115,12 @@ struct TemplateManager::Impl
     /// read then. A name is not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;
     FileIndex mFiles;
+};
+
+/// The registry's data, for the model's links to it, which are not members.
+struct TemplateManagerAccess
+{
+    static TemplateManager::Impl& Of(TemplateManager& manager) { return *manager.mImpl; }
 };
 
 } // namespace QuorAssets2009

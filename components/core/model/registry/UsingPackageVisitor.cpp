@@ -30,6 +30,8 @@ bool UsingPackageVisitor::VisitType(Type* type)
 
 bool UsingPackageVisitor::VisitAlias(Alias* type)
 {
+    if (!mWalked.insert(type).second)
+        return true;
     if (Type* base = type->GetBaseType())
         base->Visit(this);
     return VisitType(type);
@@ -44,6 +46,8 @@ bool UsingPackageVisitor::VisitAttributeProperty(AttributeProperty* property)
 
 bool UsingPackageVisitor::VisitTemplate(Template* type)
 {
+    if (!mWalked.insert(type).second)
+        return true;
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
         type->GetPropertyAt(i, false)->Visit(this);
     return true;

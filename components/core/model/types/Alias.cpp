@@ -36,7 +36,7 @@ const Type* Alias::GetRootType() const
 Alias& Alias::operator=(const Alias& other)
 {
     Type::operator=(other);
-    ImplOf(*this).mBase = ImplOf(other).mBase;
+    SetBaseType(other.GetBaseType());
     return *this;
 }
 

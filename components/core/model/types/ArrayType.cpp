@@ -20,7 +20,7 @@ struct ArrayType::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mContent;
+    PartLink<Type> mContent;
     std::size_t mDimension;
 };
 
@@ -97,7 +97,9 @@ std::size_t ArrayType::GetValueSize() const
 ArrayType& ArrayType::operator=(const ArrayType& other)
 {
     Type::operator=(other);
-    ImplOf(*this).mContent = ImplOf(other).mContent;
+    // A content that would hold this array is refused, as by `SetContentType`.
+    if (!HoldsByValue(other.GetContentType(), this))
+        ImplOf(*this).mContent = ImplOf(other).mContent;
     ImplOf(*this).mDimension = ImplOf(other).mDimension;
     return *this;
 }

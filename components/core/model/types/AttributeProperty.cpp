@@ -6,8 +6,24 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/AttributeInstance.h>
 
+#include <algorithm>
+
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// Whether a template that lists `property`, its owner or a later version, would hold itself through a
+/// value of `type`.
+bool HoldsALister(const AttributeProperty& property, const Type* type)
+{
+    const auto& listers = ImplOf(property).mListers;
+    const auto holds = [type](const Template* lister) { return lister && HoldsByValue(type, lister); };
+    return holds(property.GetTemplate()) || std::any_of(listers.begin(), listers.end(), holds);
+}
+
+} // namespace
 
 AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name)) {}
 
@@ -87,7 +103,8 @@ AttributeProperty& AttributeProperty::operator=(const AttributeProperty& other)
         Property::operator=(other);
         Impl& impl = ImplOf(*this);
         const Impl& source = ImplOf(other);
-        impl.mType = source.mType;
+        if (!HoldsALister(*this, source.mType))
+            impl.mType = source.mType;
         impl.mDefault = CloneOf(source.mDefault.get());
         impl.mMin = CloneOf(source.mMin.get());
         impl.mMax = CloneOf(source.mMax.get());
@@ -102,7 +119,7 @@ Type* AttributeProperty::GetType() const
 
 bool AttributeProperty::SetType(Type* type)
 {
-    if (const Template* owner = GetTemplate(); owner && HoldsByValue(type, owner))
+    if (HoldsALister(*this, type))
         return false;
     ImplOf(*this).mType = LinkTo(type);
     return true;

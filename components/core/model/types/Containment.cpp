@@ -44,6 +44,9 @@ bool HoldsByValue(const Type* type, const Type* part)
         return false;
     if (type == part)
         return true;
+    // Only what a part link leads to can be inside anything: most new types are not yet.
+    if (!IsHeld(*part))
+        return false;
     return Walk<HoldsQuestion, bool>::Answer({type, part}, false, [&] {
         return AnyPart(type, [part](const Type* inner) { return HoldsByValue(inner, part); });
     });

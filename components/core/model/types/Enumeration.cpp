@@ -1,6 +1,7 @@
 #include "foundation/sorted_named_vector.h"
 #include "model/types/TypeImpl.h"
 
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -95,6 +96,14 @@ bool Enumeration::AddItem(IAsset* item)
         return false;
     std::size_t index = 0;
     return ImplOf(*this).mItems.add(item->GetName(), item, index);
+}
+
+Asset* Enumeration::CreateItem(const char* name)
+{
+    // Listed even when it takes the place of an item of the same name.
+    auto* item = new Asset(name);
+    AddItem(item);
+    return item;
 }
 
 IAsset* Enumeration::GetItem(const char* name) const

@@ -15,8 +15,8 @@ struct Function::Impl : Template::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<const Type> mInput;
-    Link<const Type> mOutput;
+    PartLink<const Type> mInput;
+    PartLink<const Type> mOutput;
 };
 
 Function::Function(const char* name) : Template(new Impl(name, 1)) {}
@@ -57,8 +57,8 @@ bool Function::Visit(ITypeVisitor* visitor)
 Function& Function::operator=(const Function& other)
 {
     Template::operator=(other);
-    ImplOf(*this).mInput = ImplOf(other).mInput;
-    ImplOf(*this).mOutput = ImplOf(other).mOutput;
+    SetInputType(other.GetInputType());
+    SetOutputType(other.GetOutputType());
     return *this;
 }
 

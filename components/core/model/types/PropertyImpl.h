@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/NamedObjectImpl.h"
+#include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -24,6 +26,8 @@ struct Property::Impl : NamedObject::Impl
 
     std::string mFullName;
     Link<Template> mTemplate;
+    /// The templates whose declarations list the property, once per listing; a copy is listed nowhere.
+    std::vector<Link<Template>> mListers;
 };
 
 struct AttributeProperty::Impl : Property::Impl
@@ -37,7 +41,7 @@ struct AttributeProperty::Impl : Property::Impl
     }
     Property::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mType;
+    PartLink<Type> mType;
     std::unique_ptr<IValue> mDefault;
     std::unique_ptr<IValue> mMin;
     std::unique_ptr<IValue> mMax;

@@ -1,4 +1,5 @@
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -34,7 +35,11 @@ bool ReferenceType::IsA(const Type* other) const
         return true;
     const auto* reference = dynamic_cast<const ReferenceType*>(other);
     const Type* referenced = GetReferencedType();
-    return reference && referenced && referenced->IsA(reference->GetReferencedType());
+    if (!reference || !referenced)
+        return false;
+    // References may lead round in a loop; a pair met again on the way answers false.
+    return Walk<IsAQuestion, bool>::Answer({this, other}, false,
+                                           [&] { return referenced->IsA(reference->GetReferencedType()); });
 }
 
 IValue* ReferenceType::NewValue(const Type* type, IValueFactory* factory) const

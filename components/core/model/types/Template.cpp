@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
+#include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -17,15 +18,16 @@ namespace QuorAssets2009
 namespace
 {
 
-/// Takes the link to `item` out of `links`; false when there is none.
-template <class T>
-bool EraseLink(std::vector<Link<T>>& links, const T* item)
+/// Takes the last link to `item` out of `links`; false when there is none. The search starts at the end,
+/// where the most recent links are.
+template <class Links, class T>
+bool EraseLink(Links& links, const T* item)
 {
     const auto found =
-        std::find_if(links.begin(), links.end(), [item](const Link<T>& link) { return link == item; });
-    if (found == links.end())
+        std::find_if(links.rbegin(), links.rend(), [item](const auto& link) { return link == item; });
+    if (found == links.rend())
         return false;
-    links.erase(found);
+    links.erase(std::next(found).base());
     return true;
 }
 
@@ -234,7 +236,8 @@ bool Template::AddParent(Template* parent)
     if (IsChildOf(parent))
         return false;
     impl.mParents.emplace_back(parent);
-    parent->AddChild(this);
+    // Not a child yet, as it was no parent: the root may have thousands of children to search.
+    ImplOf(*parent).mChildren.emplace_back(this);
     ModelChange::Note();
     return true;
 }
@@ -334,6 +337,7 @@ bool Template::AddProperty(Property* property, int index)
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
+    ImplOf(*property).mListers.emplace_back(this);
     Anchor::Share(*property);
     ModelChange::Note();
     return true;
@@ -346,6 +350,7 @@ bool Template::RemoveProperty(Property* property)
     if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
+    EraseLink(ImplOf(*property).mListers, this);
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
@@ -388,6 +393,9 @@ void Template::DeleteAllProperties()
     impl.mPropertiesByName.Clear();
     // Each property that no other template lists goes with its last link.
     std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
+    for (Property* property : properties)
+        if (property)
+            EraseLink(ImplOf(*property).mListers, this);
     while (!properties.empty())
         properties.pop_back();
     ModelChange::Note();

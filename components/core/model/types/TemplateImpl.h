@@ -91,7 +91,7 @@ struct Template::Impl : Type::Impl
 
     std::string mKey;
     int mLatestVersion = 1;
-    std::vector<Link<Template>> mParents;
+    std::vector<PartLink<Template>> mParents;
     std::vector<Link<Template>> mChildren;
     PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.

@@ -1,6 +1,7 @@
 #include "model/types/ModelLinks.h"
 #include "model/types/TypeImpl.h"
 
+#include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
 namespace QuorAssets2009
@@ -65,7 +66,13 @@ Type& Type::operator=(const Type& other)
     if (this != &other)
     {
         NamedObject::operator=(other);
-        ImplOf(*this).AssignTypeFields(ImplOf(other));
+        Impl& impl = ImplOf(*this);
+        TemplateManager* const registry = impl.mManager;
+        const bool moved = impl.mFileName != ImplOf(other).mFileName;
+        impl.AssignTypeFields(ImplOf(other));
+        // The registry that holds this type files it by its file name.
+        if (registry && moved)
+            Registry::Moved(registry, this);
     }
     return *this;
 }
@@ -83,17 +90,22 @@ int Type::GetAlignment() const
 void Type::SetSearchPath(const char* root)
 {
     const Impl& impl = ImplOf(*this);
-    std::string file = FileNames::Normalise(root);
+    std::string item = impl.mName + ".template";
+    if (!impl.mFileName.empty())
+    {
+        Vector<String> elements;
+        if (SplitFilename(impl.mFileName.c_str(), &elements))
+            item = elements[elements.GetCount() - 1].View();
+    }
+    String file = MakeFileName(root);
     std::string_view package = impl.mPackageName;
     while (!package.empty())
     {
         const std::size_t dot = std::min(package.find('.'), package.size());
-        file = FileNames::Append(file, package.substr(0, dot));
+        file = AppendElementToPath(file, std::string(package.substr(0, dot)).c_str());
         package.remove_prefix(std::min(dot + 1, package.size()));
     }
-    const std::string item =
-        impl.mFileName.empty() ? impl.mName + ".template" : FileNames::LastElement(impl.mFileName.c_str());
-    SetFileName(FileNames::Append(file, item).c_str());
+    SetFileName(AppendElementToPath(file, item.c_str()));
 }
 
 bool Type::Visit(ITypeConstVisitor* visitor) const
@@ -140,9 +152,9 @@ const char* Type::GetFileName() const
 void Type::SetFileName(const char* file)
 {
     Impl& impl = ImplOf(*this);
-    const std::string previous = std::exchange(impl.mFileName, FileNames::Normalise(file));
+    const std::string previous = std::exchange(impl.mFileName, std::string(MakeFileName(file).View()));
     if (impl.mManager)
-        Registry::FileChanged(impl.mManager, previous.c_str(), impl.mFileName.c_str());
+        Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
 }
 
 void Type::SetAlignment(int alignment)

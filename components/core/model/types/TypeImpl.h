@@ -5,6 +5,7 @@
 #include <QuorAssets/model/types/Alias.h>
 
 #include <string>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -34,7 +35,55 @@ struct Type::Impl : NamedObject::Impl
     std::string mFullName;
     int mAlignment;
     bool mRecycled = false;
+    /// How many links hold this type as a part of another (see `PartLink`). A copy starts unheld.
+    struct HolderCount
+    {
+        HolderCount() = default;
+        HolderCount(const HolderCount&) {}
+        HolderCount& operator=(const HolderCount&) { return *this; }
+        std::size_t mCount = 0;
+    } mHolders;
 };
+
+/// A link from a type to a part that its values hold: an alias's base, an array's content, a parent, the
+/// type of an attribute property, a function's input or output. The part counts these links, so that a
+/// type that nothing holds is known not to be inside anything without a walk.
+template <class T>
+class PartLink
+{
+public:
+    PartLink() = default;
+    PartLink(T* object) : PartLink(Link<T>(object)) {}
+    PartLink(Link<T> link) : mLink(std::move(link)) { Count(+1); }
+    PartLink(const PartLink& other) : PartLink(other.mLink) {}
+    PartLink(PartLink&& other) noexcept : mLink(std::move(other.mLink)) {}
+    PartLink& operator=(PartLink other) noexcept
+    {
+        std::swap(mLink, other.mLink);
+        return *this;
+    }
+    ~PartLink() { Count(-1); }
+
+    T* Get() const { return mLink.Get(); }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+
+private:
+    void Count(int step)
+    {
+        // A part that is gone took its count with it.
+        if (T* part = mLink.Get())
+            ImplOf<Type>(*part).mHolders.mCount += static_cast<std::size_t>(step);
+    }
+
+    Link<T> mLink;
+};
+
+/// Whether a `PartLink` leads to `type`.
+inline bool IsHeld(const Type& type)
+{
+    return ImplOf<Type>(type).mHolders.mCount != 0;
+}
 
 /// A link from the model to `type`. A custom type that nothing else links to becomes shared by its users.
 Link<Type> LinkTo(Type* type);
@@ -45,7 +94,7 @@ struct Alias::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mBase;
+    PartLink<Type> mBase;
 };
 
 } // namespace QuorAssets2009

@@ -62,5 +62,6 @@ struct AlignmentQuestion;
 struct ValueSizeQuestion;
 struct DescendantQuestion;
 struct HoldsQuestion;
+struct IsAQuestion;
 
 } // namespace QuorAssets2009

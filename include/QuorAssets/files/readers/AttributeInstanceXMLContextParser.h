@@ -6,6 +6,7 @@ namespace QuorAssets2009
 {
 
 class IInstance;
+struct ValueBudget;
 
 /// Reads the "attribute" children of a record value: each names a property with "property" and sets the
 /// value of that attribute instance, which has the property's type. Members that no child names keep
@@ -28,6 +29,10 @@ public:
     IInstance* GetInstance() const;
 
 private:
+    friend class SetValueVisitor;
+    /// The members count in `budget`.
+    void ShareBudget(ValueBudget* budget);
+
     struct Impl;
     Impl& State() const;
 };

@@ -5,7 +5,6 @@
 namespace QuorAssets2009
 {
 
-class AssetXMLContextParser;
 class AttributeProperty;
 class LOD;
 class Template;
@@ -42,11 +41,6 @@ public:
     /// Forgets the property and the level of detail; without `keep`, deletes the property first.
     void Reset(bool keep);
 
-    /// Reads the values that waited for a type defined further down the file, now that it is settled:
-    /// as they would have been read with the definition first, except that a value element then gives
-    /// only its "value" text, not elements inside it.
-    void FinishFile() override;
-
 protected:
     /// A reader of the same kind for the elements called `elementName`.
     AttributeXMLContextParser(TemplateManager* manager, const char* elementName, XMLContextParser* parent);
@@ -70,11 +64,6 @@ private:
     /// The end of a value element: the pending property takes the value when its type fits.
     /// `slot` 0 is the default, 1 the maximum, 2 the minimum value.
     void EndValue(std::size_t slot);
-    /// `property` takes the value of `reader` when its type fits; otherwise the value is reported and
-    /// deleted.
-    void TakeValue(std::size_t slot, AttributeProperty& property, AssetXMLContextParser& reader);
-    static bool IsForward(const AttributeProperty& property);
-    void DeferInlineValues();
 };
 
 } // namespace QuorAssets2009

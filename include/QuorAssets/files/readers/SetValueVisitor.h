@@ -11,6 +11,7 @@ namespace QuorAssets2009
 class IValue;
 class PackageXMLContextParser;
 class TemplateManager;
+struct ValueBudget;
 
 /// Builds the value of one XML element from its text. A reader resolves the value's type and visits it
 /// with the visitor: scalars are read at once from one attribute of the reader's current element; arrays
@@ -19,9 +20,12 @@ class TemplateManager;
 /// values into place and removes the child reader. `GetResult` hands the value over.
 ///
 /// Aliases and enumerations of any depth read as their base: the value is made once, by the outermost
-/// alias, and filled by the base kind. A type whose value would hold more than 2^24 elements makes no
-/// value ("Value of type '%1%' is too large"), and the element's content is skipped. Every problem is
-/// reported through the reader's parser with the file's name and line; none stops the parse.
+/// alias, and filled by the base kind. A value that would hold more than 2^24 elements in all, the values
+/// of the elements inside it included, is not built ("Value of type '%1%' is too large"), and the
+/// element's content is skipped. A value whose type is
+/// a placeholder, named in a template file before its definition, is kept as text in a stand-in and built
+/// when the file has been read. Every problem is reported through the reader's parser with the file's
+/// name and line; none stops the parse.
 class QUOR_ASSETS_API SetValueVisitor : public ITypeVisitor
 {
 public:
@@ -59,6 +63,12 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
 
 private:
+    friend class ValueXMLContextParser;
+    friend class AttributeInstanceXMLContextParser;
+    /// Makes the visitor count what it builds in `budget`, the budget of the value that its element is
+    /// inside. The value goes where a value of `slot` (null for nothing) was counted already.
+    void Share(ValueBudget* budget, const Type* slot);
+
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };

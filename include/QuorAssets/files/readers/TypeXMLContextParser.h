@@ -26,8 +26,8 @@ public:
 
     bool OnBeginElement(const char* tag) override;
     bool OnEndElement(const char* tag) override;
-    /// Once the file's placeholders are replaced, an alias whose base was one stores the alignment that
-    /// it would have had with its base defined first.
+    /// Gives each alias without an alignment of its own the one it would have had with every definition of
+    /// the file before it: a base defined further down has made it with its placeholder's.
     void FinishFile() override;
 
     /// The alias of the open or last element, the registry's; null when the element made none.

@@ -10,6 +10,8 @@ namespace QuorAssets2009
 
 class IValue;
 class SetValueVisitor;
+class Type;
+struct ValueBudget;
 
 /// Reads the "value" children of an array value, one element value each, in order. Each names its own
 /// type with "type" (found without using packages); a fixed array takes no more children than its
@@ -37,6 +39,8 @@ private:
     friend class SetValueVisitor;
     /// Hands every value read to the caller.
     Vector<IValue*> TakeValues();
+    /// The elements count in `budget`; each takes the place of a value of `slot` (null for none).
+    void ShareBudget(ValueBudget* budget, const Type* slot);
 
     struct Impl;
     Impl& State() const;

@@ -35,6 +35,8 @@ public:
 
     /// Reads one asset file, whose assets join the manager. The file name is used as it is, and a file
     /// may be read any number of times. The first load creates an error manager when none is attached.
+    /// The ends of the relation values of its assets are resolved when the load is over, so that they
+    /// may name assets further down the file or in files that the load reads later.
     bool LoadFile(const char* fileName) override;
 
     /// Enters `asset` under its name; the manager owns it from then on. False, and the asset stays the
@@ -46,13 +48,15 @@ public:
     bool RemoveAsset(IAsset* asset);
     /// The asset of that full name, still the manager's. On a miss the asset files of its package (the
     /// text before the last '.') are read and the name looked up again: null when it is still missing.
-    /// Every miss reads the package again.
+    /// Every miss reads the package again, except while a load is under way: a package that it has read
+    /// or is reading is not read a second time, so that no file makes loading recurse.
     IAsset* GetAsset(const char* name);
     /// Appends the full name of every asset held, in ascending byte order.
     void GetAssets(Vector<String>& names) const;
 
-    /// The shortest leading part of `path` that names an asset (see `GetAsset`, which each shorter part
-    /// that is tried goes through); the whole `path` when none does.
+    /// The shortest leading part of `path` that names an asset; the whole `path` when none does. The
+    /// assets held are looked at first; only when none of them matches is each part, shortest first,
+    /// tried with `GetAsset`, which reads the package of each part that it misses.
     PropertyPath GetTopMostAssetPath(const PropertyPath& path);
     /// The value inside an asset that `path` names: the shortest leading part names the asset, the rest
     /// is resolved in its value. Null when nothing is found; no exception leaves it.

@@ -43,10 +43,11 @@ public:
     /// registry as the loader of "template", and an asset manager. No error manager.
     TemplateManager();
     /// An independent copy: clones of every type, enumeration and template of `other`, linked among
-    /// themselves and to the copy's own root and built-in types, so that the copy outlives `other`. Levels
-    /// of detail, views, binding sets, search paths and loaded files are not copied. The default, minimum
-    /// and maximum values of the properties are clones that keep the types of `other`: once `other` is
-    /// gone, their `GetType` is null. A copy of an attached error manager is owned by the copy.
+    /// themselves and to the copy's own root and built-in types, so that the copy outlives `other`; the
+    /// copy's root declares clones of the properties of `other`'s root. The default, minimum and maximum
+    /// values of the properties, and the values of the enumerations' items, are made anew by the copy's
+    /// types. Levels of detail, views, binding sets, search paths and loaded files are not copied. A copy
+    /// of an attached error manager is owned by the copy.
     TemplateManager(const TemplateManager& other);
     /// Deletes everything this registry owns, then copies `other` as the copy constructor does.
     TemplateManager& operator=(const TemplateManager& other);
@@ -70,8 +71,9 @@ public:
     bool AddView(View* view);
     bool AddBindingSet(BindingSet* bindingSet);
 
-    /// Each is false when the object is not registered. A type loses its registry; a file that has no
-    /// registered type left no longer counts as loaded.
+    /// Each is false when the object is not registered, and for the root, which lives as long as the
+    /// registry. A type loses its registry; a file that has no registered type left no longer counts as
+    /// loaded.
     bool RemoveTemplate(Template* type);
     bool RemoveEnumeration(Enumeration* type);
     bool RemoveType(Type* type);
@@ -196,6 +198,7 @@ protected:
     Type* GetTypeFromName(const char* name);
 
 private:
+    friend struct TemplateManagerAccess;
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };

@@ -34,6 +34,7 @@ public:
     bool UsesType(Type* type, const char* file) const override;
     std::size_t GetValueSize() const override;
 
+    /// The type data, then the base as `SetBaseType` takes it.
     virtual Alias& operator=(const Alias& other);
     virtual Type* GetBaseType() const;
     /// The stored alignment stays as it is. A base that holds this alias, which would make its values

@@ -30,6 +30,7 @@ public:
     /// Dynamic: 16; fixed: the dimension times the content's size padded to its stored alignment.
     std::size_t GetValueSize() const override;
 
+    /// The type data, the dimension, and the content unless it would hold this array.
     virtual ArrayType& operator=(const ArrayType& other);
 
     Type* GetContentType() const;

@@ -38,7 +38,8 @@ public:
 
     /// Lists `item` at its name's place. An item of the same name is replaced, not deleted: false then.
     bool AddItem(IAsset* item);
-    /// Makes an asset named `name` and adds it; the caller owns it.
+    /// Makes an asset named `name`, without a value, and adds it, in place of any item of that name. The
+    /// caller owns the asset.
     Asset* CreateItem(const char* name);
     IAsset* GetItem(const char* name) const;
     /// Takes out the item named like `item`, without deleting it; false when there is none.

@@ -25,6 +25,7 @@ public:
     bool Visit(ITypeVisitor* visitor) override;
 
     using Template::operator=;
+    /// As a template's, then the two types as their setters take them.
     Function& operator=(const Function& other);
 
     const Type* GetInputType() const;

@@ -83,12 +83,14 @@ public:
     virtual bool IsValueValid(const IValue* value) const;
 
     using Property::operator=;
+    /// Also the type, unless it is one that `SetType` would refuse, and clones of the values.
     AttributeProperty& operator=(const AttributeProperty& other);
 
     Type* GetType() const;
-    /// False, and nothing changes, when the owning template would hold itself through `type`: `type` is
-    /// the template, one of its descendants, or holds one of them through aliases, arrays, records or
-    /// function ends. References do not count. The values stay as they are.
+    /// False, and nothing changes, when the owning template, or another that lists the property, would
+    /// hold itself through `type`: `type` is the template, one of its descendants, or holds one of them
+    /// through aliases, arrays, records or function ends. References do not count. The values stay as
+    /// they are.
     bool SetType(Type* type);
 
     /// The values stay the property's.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QuorAssets/files/readers/PackageXMLContextParser.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/UnknownType.h>
+
+#include <algorithm>
+#include <vector>
+
+/// \file
+/// The bases of the aliases and enumerations that a template file defines.
+
+namespace QuorAssets2009
+{
+
+/// The type that the base name `name` stands for under the file's using packages (which may load its
+/// file), or else a new placeholder of that name in the file's list.
+inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name)
+{
+    TemplateManager* manager = reader.GetTemplateManager();
+    Type* base = manager->ResolveType(name, reader.GetUsingPackages());
+    if (!base)
+    {
+        base = reader.AddUnknownType(name);
+        base->SetTemplateManager(manager);
+    }
+    return base;
+}
+
+/// The aliases and enumerations of one file that were given no alignment of their own. Each stores its
+/// base's alignment as it is when the alias is made, which is the placeholder's for a base that the file
+/// defines further down, or that leads to such a one. `Store`, called once the file's placeholders are
+/// replaced, gives each the alignment it would have had with every definition of the file first.
+class PendingAlignments
+{
+public:
+    /// `alias` is the registry's and must live until `Store`.
+    void Add(Alias* alias) { mAliases.push_back(alias); }
+
+    void Store()
+    {
+        // The alignment an alias works out follows its base to any depth, so the order does not matter.
+        for (Alias* alias : mAliases)
+            if (const Type* base = alias->GetBaseType())
+                alias->SetAlignment(std::max(1, base->GetAlignment()));
+        mAliases.clear();
+    }
+
+private:
+    std::vector<Alias*> mAliases;
+};
+
+} // namespace QuorAssets2009

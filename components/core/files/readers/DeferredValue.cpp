@@ -1,0 +1,419 @@
+#include "files/readers/DeferredValue.h"
+
+#include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/ValueText.h"
+#include "foundation/Messages.h"
+#include "foundation/Text.h"
+
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
+#include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/files/readers/ValueXMLContextParser.h>
+#include <QuorAssets/foundation/Exceptions.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/IValueVisitor.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// The attributes that the readers of values look at, besides the one that holds an element's text.
+constexpr const char* kValueElementAttributes[] = {"type", "value", "property", "source", "target"};
+
+void CaptureAttribute(const XMLParser& parser, const char* name, CapturedTag& tag)
+{
+    const auto known = std::find_if(tag.mAttributes.begin(), tag.mAttributes.end(),
+                                    [name](const auto& attribute) { return attribute.first == name; });
+    if (known != tag.mAttributes.end())
+        return;
+    if (const char* text = parser.FindAttribute(name))
+        tag.mAttributes.emplace_back(name, text);
+}
+
+CapturedTag CaptureTag(const XMLParser& parser, const char* name, bool begin)
+{
+    CapturedTag tag{begin, name, {}, parser.GetLineCount()};
+    if (begin)
+        for (const char* attribute : kValueElementAttributes)
+            CaptureAttribute(parser, attribute, tag);
+    return tag;
+}
+
+/// Records the tags of one child element of a deferred value's element, nested ones included.
+class TagRecorder : public PackageXMLContextParser
+{
+public:
+    TagRecorder(PackageXMLContextParser* reader, DeferredValue& value)
+        : PackageXMLContextParser(new Impl(reader ? reader->GetTemplateManager() : nullptr), "", reader),
+          mValue(value)
+    {
+    }
+
+    bool OnBeginElement(const char* tag) override
+    {
+        ++mDepth;
+        mValue.GetTags().push_back(CaptureTag(*GetParser(), tag, true));
+        return true;
+    }
+
+    bool OnEndElement(const char* tag) override
+    {
+        mValue.GetTags().push_back(CaptureTag(*GetParser(), tag, false));
+        return --mDepth > 0 || XMLContextParser::OnEndElement(tag);
+    }
+
+private:
+    DeferredValue& mValue;
+    int mDepth = 0;
+};
+
+/// The type below every alias and enumeration.
+const Type* Underlying(const Type* type)
+{
+    for (int depth = 0; depth < 1024; ++depth)
+    {
+        const auto* alias = dynamic_cast<const Alias*>(type);
+        if (!alias)
+            break;
+        type = alias->GetBaseType();
+    }
+    return type;
+}
+
+/// Where a stand-in is, what type the value there has, and how to put a value in its place (which
+/// deletes the stand-in).
+struct Slot
+{
+    DeferredValue* mStandIn;
+    Type* mType;
+    std::function<void(IValue*)> mPut;
+    bool mPlaced = false;
+};
+
+/// Finds the stand-ins in `value` and below it, each once.
+class StandInFinder
+{
+public:
+    void Find(IValue* value, Type* type, std::function<void(IValue*)> put)
+    {
+        if (!value)
+            return;
+        if (auto* standIn = dynamic_cast<DeferredValue*>(value))
+        {
+            if (mSeen.insert(standIn).second)
+                mSlots.push_back({standIn, type, std::move(put), false});
+            return;
+        }
+        if (auto* record = dynamic_cast<IInstance*>(value))
+            for (std::size_t index = 0; index < record->GetAttributeInstanceCount(); ++index)
+            {
+                IAttributeInstance* member = record->GetAttributeInstanceAt(index);
+                AttributeProperty* property = member->GetProperty();
+                Find(member->GetValue(), property ? property->GetType() : nullptr,
+                     [member](IValue* built) { member->SetValue(built); });
+            }
+        else if (auto* array = dynamic_cast<IArrayValue*>(value))
+        {
+            const auto* arrayType = dynamic_cast<const ArrayType*>(Underlying(array->GetType()));
+            Type* content = arrayType ? arrayType->GetContentType() : nullptr;
+            for (std::size_t index = 0; index < array->GetDimension(); ++index)
+                Find(array->GetContentValue(index), content,
+                     [array, index](IValue* built) { array->SetContentValue(index, built); });
+        }
+    }
+
+    void FindInProperty(AttributeProperty& property)
+    {
+        Type* type = property.GetType();
+        AttributeProperty* slot = &property;
+        Find(property.GetDefaultValue(), type, [slot](IValue* built) { slot->SetDefaultValue(built); });
+        Find(property.GetMinValue(), type, [slot](IValue* built) { slot->SetMinValue(built); });
+        Find(property.GetMaxValue(), type, [slot](IValue* built) { slot->SetMaxValue(built); });
+    }
+
+    void FindInItem(IAsset& item, Type* type)
+    {
+        Find(item.GetValue(), type, [&item](IValue* built) {
+            const std::unique_ptr<IValue> standIn(item.GetValue());
+            item.SetValue(built);
+        });
+    }
+
+    /// In the order of the file.
+    std::vector<Slot> TakeSlots()
+    {
+        std::stable_sort(mSlots.begin(), mSlots.end(), [](const Slot& a, const Slot& b) {
+            return a.mStandIn->GetTags().front().mLine < b.mStandIn->GetTags().front().mLine;
+        });
+        return std::move(mSlots);
+    }
+
+private:
+    std::vector<Slot> mSlots;
+    std::unordered_set<const DeferredValue*> mSeen;
+};
+
+void AppendEscaped(std::string& text, std::string_view value)
+{
+    for (const char c : value)
+        switch (c)
+        {
+        case '&':
+            text += "&amp;";
+            break;
+        case '<':
+            text += "&lt;";
+            break;
+        case '>':
+            text += "&gt;";
+            break;
+        case '\'':
+            text += "&apos;";
+            break;
+        case '"':
+            text += "&quot;";
+            break;
+        default:
+            text += c;
+        }
+}
+
+/// A document that holds the elements of the stand-ins, one "deferred" element each, every tag on the
+/// line where the file had it.
+std::string ReplayDocument(const std::vector<Slot>& slots)
+{
+    std::string text = "<?xml version='1.0'?><replay>";
+    int line = 1;
+    for (const Slot& slot : slots)
+    {
+        const std::vector<CapturedTag>& tags = slot.mStandIn->GetTags();
+        for (std::size_t index = 0; index < tags.size(); ++index)
+        {
+            const CapturedTag& tag = tags[index];
+            for (; line < tag.mLine; ++line)
+                text += '\n';
+            const bool outer = index == 0 || index + 1 == tags.size();
+            text += tag.mBegin ? "<" : "</";
+            text += outer ? "deferred" : tag.mName;
+            for (const auto& [name, value] : tag.mAttributes)
+            {
+                text += ' ' + name + "='";
+                AppendEscaped(text, value);
+                text += '\'';
+            }
+            text += tags.size() == 1 ? "/>" : ">";
+        }
+    }
+    return text + "</replay>";
+}
+
+/// Reads the replayed document: each "deferred" element builds the value of one slot with the slot's
+/// type, as the element's reader would have with the type known.
+class ReplayReader : public PackageXMLContextParser
+{
+public:
+    ReplayReader(TemplateManager* manager, std::vector<Slot>& slots)
+        : PackageXMLContextParser(new Impl(manager), "replay", static_cast<XMLParser*>(nullptr)),
+          mSlots(slots)
+    {
+    }
+
+    bool OnBeginElement(const char* tag) override
+    {
+        if (ViewOf(tag) == "replay")
+            return true;
+        if (ViewOf(tag) != "deferred" || Select(tag) || mNext == mSlots.size())
+            return XMLContextParser::OnBeginElement(tag);
+        Slot& slot = mSlots[mNext++];
+        mCurrent = &slot;
+        SetValueVisitor visitor(this, GetTemplateManager(), slot.mStandIn->GetAttributeName().c_str(),
+                                slot.mStandIn->IsOptional());
+        if (!slot.mType || !slot.mType->Visit(&visitor))
+            Place(visitor.GetResult());
+        else if (slot.mStandIn->GetAttributeName() == kValueAttribute.View())
+            mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+        else
+        {
+            // Inline text makes no array or record: as with the type known, nothing is kept.
+            const std::unique_ptr<IValue> dropped(visitor.GetResult());
+            for (const String* part :
+                 {&ValueXMLContextParser::sTagName, &AttributeInstanceXMLContextParser::sTagName})
+                if (Select(*part))
+                    UnRegister(*part);
+            Place(nullptr);
+        }
+        return true;
+    }
+
+    bool OnEndElement(const char* tag) override
+    {
+        if (ViewOf(tag) != "deferred" || Select(tag))
+            return XMLContextParser::OnEndElement(tag);
+        if (mCurrent && mVisitor)
+        {
+            mCurrent->mType->Visit(mVisitor.get());
+            Place(mVisitor->GetResult());
+        }
+        mVisitor.reset();
+        mCurrent = nullptr;
+        return true;
+    }
+
+private:
+    void Place(IValue* value)
+    {
+        mCurrent->mPut(value);
+        mCurrent->mPlaced = true;
+        mCurrent = nullptr;
+    }
+
+    std::vector<Slot>& mSlots;
+    std::size_t mNext = 0;
+    Slot* mCurrent = nullptr;
+    std::unique_ptr<SetValueVisitor> mVisitor;
+};
+
+} // namespace
+
+DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool optional)
+    : mType(type), mAttributeName(std::move(attributeName)), mOptional(optional)
+{
+}
+
+DeferredValue* DeferredValue::Clone() const
+{
+    return new DeferredValue(*this);
+}
+
+const IValue* DeferredValue::Resolve(const PropertyPath& path) const
+{
+    return path.GetElementCount() == 0 ? this : nullptr;
+}
+
+IValue* DeferredValue::Resolve(const PropertyPath& path)
+{
+    return path.GetElementCount() == 0 ? this : nullptr;
+}
+
+const Type* DeferredValue::GetType() const
+{
+    return mType;
+}
+
+std::size_t DeferredValue::GetSize() const
+{
+    return 0;
+}
+
+int DeferredValue::Compare(const IValue* other) const
+{
+    if (!dynamic_cast<const DeferredValue*>(other))
+        throw BadTypeException();
+    return 0;
+}
+
+bool DeferredValue::Visit(IValueConstVisitor* visitor) const
+{
+    return visitor ? visitor->VisitValue(this) : false;
+}
+
+bool DeferredValue::Visit(IValueVisitor* visitor)
+{
+    return visitor ? visitor->VisitValue(this) : false;
+}
+
+void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementName)
+{
+    CapturedTag tag = CaptureTag(parser, elementName, true);
+    CaptureAttribute(parser, mAttributeName.c_str(), tag);
+    mTags.push_back(std::move(tag));
+}
+
+std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader, DeferredValue& value)
+{
+    return std::make_unique<TagRecorder>(reader, value);
+}
+
+namespace
+{
+
+/// The type of an item's value: the enumeration's base, unless the item names a type of its own, which
+/// its stand-in's placeholder stands for. A name that the whole file has not defined is reported at the
+/// item, as it would be with no definition to wait for.
+Type* ItemType(TemplateManager& manager, const PackageXMLContextParser& root, const IAsset& item, Type* base)
+{
+    const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
+    const auto* placeholder = standIn ? dynamic_cast<const UnknownType*>(standIn->GetType()) : nullptr;
+    if (!placeholder)
+        return base;
+    Type* type = manager.ResolveLoadedType(placeholder->GetName(), root.GetUsingPackages());
+    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn->GetTags().empty())
+        Report(parser->GetErrorListener(), parser->GetSourceName(), standIn->GetTags().front().mLine,
+               Messages::kTypeNotResolved, {ViewOf(placeholder->GetName())});
+    return type;
+}
+
+} // namespace
+
+void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
+{
+    const XMLParser* parser = root.GetParser();
+    if (!parser)
+        return;
+    Vector<Type*> types;
+    manager.GetTypesByFileName(parser->GetSourceName(), &types, false);
+    StandInFinder finder;
+    for (Type* type : types)
+        if (auto* record = dynamic_cast<Template*>(type))
+        {
+            for (std::size_t index = 0; index < record->GetPropertyCount(); ++index)
+                if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(index, false)))
+                    finder.FindInProperty(*property);
+        }
+        else if (auto* enumeration = dynamic_cast<Enumeration*>(type))
+            for (std::size_t index = 0; index < enumeration->GetItemCount(); ++index)
+            {
+                IAsset& item = *enumeration->GetItemAt(index);
+                finder.FindInItem(item, ItemType(manager, root, item, enumeration->GetBaseType()));
+            }
+
+    std::vector<Slot> slots = finder.TakeSlots();
+    if (slots.empty())
+        return;
+    // A slot whose type is still a placeholder has nothing to build.
+    std::erase_if(slots, [](Slot& slot) {
+        if (slot.mType && !dynamic_cast<const UnknownType*>(Underlying(slot.mType)))
+            return false;
+        slot.mPut(nullptr);
+        return true;
+    });
+    if (slots.empty())
+        return;
+    ReplayReader reader(&manager, slots);
+    reader.Activate();
+    XMLParser& replay = *reader.GetParser();
+    replay.SetErrorListener(parser->GetErrorListener());
+    replay.Parse(parser->GetSourceName(), ReplayDocument(slots).c_str());
+    // A slot that the replay did not fill keeps no stand-in.
+    for (Slot& slot : slots)
+        if (!slot.mPlaced)
+            slot.mPut(nullptr);
+}
+
+} // namespace QuorAssets2009

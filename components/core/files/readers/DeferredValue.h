@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/values/IValue.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// \file
+/// A value whose type is a placeholder cannot be built while its template file is read: the placeholder
+/// says nothing of what the name will turn out to be. Its text is kept instead, in a `DeferredValue` that
+/// stands where the value goes, and built once the file's placeholders are resolved.
+
+namespace QuorAssets2009
+{
+
+class PackageXMLContextParser;
+class TemplateManager;
+class XMLContextParser;
+class XMLParser;
+
+/// One begin or end tag of a value's element or of an element inside it, with the attributes that value
+/// elements read.
+struct CapturedTag
+{
+    bool mBegin;
+    std::string mName;
+    std::vector<std::pair<std::string, std::string>> mAttributes;
+    int mLine;
+};
+
+/// Stands for a value that is built when its template file has been read. It holds the text of the
+/// value's element and of the elements inside it, and the settings of the reading.
+class DeferredValue : public IValue
+{
+public:
+    /// `type` is the type the value was read as, which the final value's slot has then; it is linked.
+    DeferredValue(const Type* type, std::string attributeName, bool optional);
+
+    DeferredValue* Clone() const override;
+    /// Nothing is inside: null, or the value itself for the empty path.
+    const IValue* Resolve(const PropertyPath& path) const override;
+    IValue* Resolve(const PropertyPath& path) override;
+    const Type* GetType() const override;
+    std::size_t GetSize() const override;
+    /// Equal only to another stand-in.
+    int Compare(const IValue* other) const override;
+    bool Visit(IValueConstVisitor* visitor) const override;
+    bool Visit(IValueVisitor* visitor) override;
+
+    /// The value's element: what it reads, from `parser`'s current element.
+    void CaptureElement(const XMLParser& parser, const char* elementName);
+    /// The tags inside the element, in order, and its end.
+    std::vector<CapturedTag>& GetTags() { return mTags; }
+    const std::vector<CapturedTag>& GetTags() const { return mTags; }
+    const std::string& GetAttributeName() const { return mAttributeName; }
+    bool IsOptional() const { return mOptional; }
+
+private:
+    Link<const Type> mType;
+    std::string mAttributeName;
+    bool mOptional;
+    std::vector<CapturedTag> mTags;
+};
+
+/// Records the elements of a deferred value that its element holds, from the child element it is
+/// registered for to that child's end, and hands control back to the element's reader.
+std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader, DeferredValue& value);
+
+/// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
+/// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the
+/// file. A stand-in whose slot's type makes no value leaves the slot empty.
+void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root);
+
+} // namespace QuorAssets2009

@@ -1,0 +1,173 @@
+#include "native/headers/ClassLayout.h"
+
+#include "native/headers/HeaderDependencies.h"
+
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+using Span = std::pair<std::size_t, std::size_t>;
+
+/// The bytes of a scalar type as generated code declares it; 0 for a kind that is no scalar.
+std::size_t ScalarSize(const Type* type)
+{
+    if (dynamic_cast<const BoolType*>(type))
+        return 1;
+    if (dynamic_cast<const StringType*>(type) || dynamic_cast<const ReferenceType*>(type))
+        return 4;
+#define QUOR_ASSETS_SCALAR_SIZE(T)                                                                           \
+    if (dynamic_cast<const NumericType<T>*>(type))                                                           \
+        return sizeof(T);
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_SCALAR_SIZE)
+#undef QUOR_ASSETS_SCALAR_SIZE
+    return 0;
+}
+
+std::size_t RoundTo(std::size_t position, std::size_t alignment)
+{
+    return alignment > 1 ? RoundUp(position, alignment) : position;
+}
+
+/// The own properties that a class declares members for, in declaration order (null for the others).
+std::vector<const AttributeProperty*> OwnMembers(const Template* record)
+{
+    std::vector<const AttributeProperty*> members;
+    for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
+    {
+        const Property* property = record->GetPropertyAt(i, false);
+        members.push_back(dynamic_cast<const PropertyOverride*>(property)
+                              ? nullptr
+                              : dynamic_cast<const AttributeProperty*>(property));
+    }
+    return members;
+}
+
+} // namespace
+
+Span ClassLayout::Member(const Type* type)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(type));
+    if (auto* enumeration = dynamic_cast<const Enumeration*>(behind))
+    {
+        const Type* storage = StorageOf(enumeration);
+        if (storage && !IntegerSize(storage))
+            return Member(storage);
+        const std::size_t size = storage ? IntegerSize(storage) : 0;
+        return {size, std::max<std::size_t>(size, 1)};
+    }
+    if (auto* array = dynamic_cast<const ArrayType*>(behind))
+    {
+        if (array->GetDimension() == 0)
+            return {8, 4};
+        const auto [size, alignment] = Element(array->GetContentType());
+        return {size * array->GetDimension(), alignment};
+    }
+    if (auto* record = dynamic_cast<const Template*>(behind))
+    {
+        const ClassPlan& plan = Plan(record);
+        return {plan.mSize, plan.mAlignment};
+    }
+    const std::size_t size = behind ? ScalarSize(behind) : 0;
+    return {size, std::max<std::size_t>(size, 1)};
+}
+
+Span ClassLayout::Element(const Type* content)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(content));
+    if (dynamic_cast<const ReferenceType*>(behind))
+        return {4, 4};
+    return Member(content);
+}
+
+const ClassPlan& ClassLayout::Plan(const Template* record)
+{
+    if (const auto found = mPlans.find(record); found != mPlans.end())
+        return found->second;
+    // A record cannot contain itself, so the recursion ends; the entry is made first all the same.
+    mPlans[record];
+    ClassPlan plan;
+    const Layout& image = mImage.Of(record);
+    const int declared = record->GetAlignment();
+    const std::size_t alignment = declared > 1 ? static_cast<std::size_t>(declared) : 1;
+    plan.mDeclaredAlignment = declared;
+
+    std::vector<const ClassPlan*> bases;
+    for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+        if (const Template* parent = record->GetParentAt(i); parent != mRoot)
+            bases.push_back(&Plan(parent));
+    const std::vector<const AttributeProperty*> members = OwnMembers(record);
+    std::unordered_map<const AttributeProperty*, std::size_t> placed;
+    for (const LayoutMember& member : image.mMembers)
+        placed.emplace(member.mProperty, member.mOffset);
+    std::vector<Span> spans;
+    std::vector<std::size_t> imageOffsets;
+    for (const AttributeProperty* member : members)
+    {
+        spans.push_back(member ? Member(member->GetType()) : Span{0, 1});
+        const auto found = placed.find(member);
+        imageOffsets.push_back(found != placed.end() ? found->second : 0);
+    }
+
+    // The compiler's own placement.
+    std::size_t position = 0;
+    plan.mAlignment = alignment;
+    for (const ClassPlan* base : bases)
+    {
+        plan.mAlignment = std::max(plan.mAlignment, base->mAlignment);
+        if (base->mDataSize != 0)
+            position = RoundTo(position, base->mAlignment) + base->mDataSize;
+    }
+    bool agrees = true;
+    bool declaresMembers = false;
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        const auto [size, memberAlignment] = spans[i];
+        if (size == 0)
+            continue;
+        declaresMembers = true;
+        const std::size_t offset = RoundTo(position, memberAlignment);
+        agrees = agrees && offset == imageOffsets[i];
+        position = offset + size;
+        plan.mAlignment = std::max(plan.mAlignment, memberAlignment);
+    }
+    plan.mDataSize = position;
+    plan.mSize = RoundTo(position, plan.mAlignment);
+    plan.mPadding.assign(members.size(), 0);
+    plan.mUnaligned.assign(members.size(), false);
+    if (!declaresMembers || (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
+        return mPlans[record] = plan;
+
+    // Packed: bases follow each other unaligned, and each own member is moved to its place in the image
+    // by the bytes declared before it. Only the class's own alignment remains.
+    plan.mPacked = true;
+    plan.mAlignment = alignment;
+    position = 0;
+    for (const ClassPlan* base : bases)
+        position += base->mDataSize;
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        if (spans[i].first == 0)
+            continue;
+        if (imageOffsets[i] > position)
+            plan.mPadding[i] = imageOffsets[i] - position;
+        position += plan.mPadding[i] + spans[i].first;
+        plan.mUnaligned[i] = imageOffsets[i] % spans[i].second != 0;
+    }
+    plan.mDataSize = position;
+    plan.mSize = RoundTo(position, plan.mAlignment);
+    return mPlans[record] = plan;
+}
+
+} // namespace QuorAssets2009

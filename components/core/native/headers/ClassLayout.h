@@ -1,0 +1,57 @@
+#pragma once
+
+#include "native/images/Layout.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+class Template;
+class Type;
+
+/// How a compiler lays out a generated layout class, and whether that agrees with the image.
+struct ClassPlan
+{
+    std::size_t mSize = 0;
+    /// Where the last member ends: a derived class may put its own members from there on, into the tail
+    /// padding of this one, as the image does.
+    std::size_t mDataSize = 0;
+    std::size_t mAlignment = 1;
+    /// The template's own `GetAlignment`, which its class declares.
+    int mDeclaredAlignment = 0;
+    /// True when the natural placement differs from the image's: the class is then packed, and the bytes
+    /// before each own member are declared.
+    bool mPacked = false;
+    /// The padding before each own property, in declaration order (0 where none is declared).
+    std::vector<std::size_t> mPadding;
+    /// Per own property of a packed class: whether its member lies at an offset that is no multiple of its
+    /// alignment, so that a reference to it needs a type aligned to 1.
+    std::vector<bool> mUnaligned;
+};
+
+/// Compares the classes of the layout headers with the records of `ValueBinaryWriter`'s images, whose
+/// positions come from the image layout. The compiler is taken to follow the common ABI of the
+/// platforms the tests build on: a base class's tail padding is reused, `#pragma pack` places bases
+/// without alignment, and an `alignas` of the class is kept under it.
+class ClassLayout
+{
+public:
+    explicit ClassLayout(const Template* root) : mRoot(root) {}
+
+    const ClassPlan& Plan(const Template* record);
+
+    /// The bytes and the alignment of a member declared for a property of `type`.
+    std::pair<std::size_t, std::size_t> Member(const Type* type);
+
+private:
+    std::pair<std::size_t, std::size_t> Element(const Type* content);
+
+    const Template* mRoot;
+    LayoutCache mImage{ImageFormat::Blocks};
+    std::unordered_map<const Template*, ClassPlan> mPlans;
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/Containers.h"
+#include "foundation/Text.h"
+
+#include <QuorAssets/foundation/NamedObject.h>
+#include <QuorAssets/foundation/String.h>
+#include <QuorAssets/foundation/Vector.h>
+
+#include <boost/format.hpp>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+/// \file
+/// Small helpers for the text of generated headers.
+
+namespace QuorAssets2009
+{
+
+/// The C++ type of every count, offset and index in generated code.
+inline const std::string kIndexType = "QUOR_ASSETS_NS::UINT32";
+
+/// `format` with its "%1%", "%2%" placeholders filled with `arguments`; the formats are the generators'
+/// own and always fit their arguments.
+template <class... Arguments>
+std::string HeaderFormat(std::string_view format, const Arguments&... arguments)
+{
+    boost::format formatter{std::string(format)};
+    (formatter % ... % arguments);
+    return formatter.str();
+}
+
+inline Vector<String> Texts(std::initializer_list<std::string> texts)
+{
+    Vector<String> list;
+    list.Allocate(texts.size());
+    for (const std::string& text : texts)
+        list.Add(String(std::string_view(text)));
+    return list;
+}
+
+inline void AddText(Vector<String>& list, std::string_view text)
+{
+    Append(list, String(text));
+}
+
+/// The description of `object` in English, or the empty text.
+inline std::string Description(const NamedObject* object)
+{
+    return std::string(ViewOf(object->GetDescription("en")));
+}
+
+inline std::string Replaced(std::string_view text, char from, std::string_view to)
+{
+    std::string replaced;
+    for (char c : text)
+        if (c == from)
+            replaced += to;
+        else
+            replaced += c;
+    return replaced;
+}
+
+} // namespace QuorAssets2009

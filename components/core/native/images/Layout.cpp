@@ -1,0 +1,257 @@
+#include "native/images/Layout.h"
+
+#include "model/types/ModelChange.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+constexpr std::size_t kSaturated = std::numeric_limits<std::size_t>::max();
+
+std::size_t AlignmentOf(int alignment)
+{
+    return alignment > 0 ? static_cast<std::size_t>(alignment) : 1;
+}
+
+std::size_t Add(std::size_t a, std::size_t b)
+{
+    return a > kSaturated - b ? kSaturated : a + b;
+}
+
+std::size_t Multiply(std::size_t a, std::size_t b)
+{
+    return b != 0 && a > kSaturated / b ? kSaturated : a * b;
+}
+
+/// The bytes of `count` values of layout `element` put one after the other, each at a multiple of its
+/// alignment, the last without the padding after it.
+std::size_t RunOf(const Layout& element, std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    return Add(Multiply(count - 1, RoundUp(element.mSize, element.mAlignment)), element.mSize);
+}
+
+bool IsScalar(LayoutKind kind)
+{
+    return kind == LayoutKind::Bool || kind == LayoutKind::Number || kind == LayoutKind::String ||
+           kind == LayoutKind::Reference;
+}
+
+/// Works out the layout of one type, asking the cache for the layouts of the types it is made of.
+class LayoutOfType : public ITypeConstVisitor
+{
+public:
+    LayoutOfType(LayoutCache& cache, const Layout*& shared) : mCache(cache), mShared(shared) {}
+
+    Layout mLayout;
+
+    bool VisitBoolType(const BoolType* type) override { return Scalar(LayoutKind::Bool, 1, *type); }
+    bool VisitStringType(const StringType* type) override { return Scalar(LayoutKind::String, 4, *type); }
+    bool VisitReferenceType(const ReferenceType* type) override
+    {
+        return Scalar(LayoutKind::Reference, 4, *type);
+    }
+#define QUOR_ASSETS_VISIT_NUMERIC_TYPE(T)                                                                    \
+    bool VisitNumericType(const NumericType<T>* type) override                                               \
+    {                                                                                                        \
+        return Scalar(LayoutKind::Number, sizeof(T), *type);                                                 \
+    }
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_TYPE)
+#undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
+
+    // Values made through an alias have the innermost alias as their type, so an alias of an alias is laid
+    // out like its base; an alias of a scalar takes the alias's alignment, and an array or a record value
+    // ignores the alias altogether.
+    bool VisitAlias(const Alias* type) override
+    {
+        const Type* base = type->GetBaseType();
+        const Layout& inner = mCache.Of(base);
+        if (dynamic_cast<const Alias*>(base) || !IsScalar(inner.mKind))
+        {
+            mShared = &inner;
+            return true;
+        }
+        return Scalar(inner.mKind, inner.mValueSize, *type);
+    }
+
+    bool VisitArrayType(const ArrayType* type) override
+    {
+        const Layout& element = mCache.Of(type->GetContentType());
+        const std::size_t alignment = AlignmentOf(type->GetAlignment());
+        mLayout.mContent = type->GetContentType();
+        mLayout.mElement = &element;
+        mLayout.mDimension = type->GetDimension();
+        if (mLayout.mDimension == 0)
+        {
+            mLayout.mKind = LayoutKind::DynamicArray;
+            mLayout.mDataAlignment = alignment;
+            if (Padded())
+                mLayout.mAlignment = alignment;
+            mLayout.mSize = RoundUp(8, mLayout.mAlignment);
+            return true;
+        }
+        mLayout.mKind = LayoutKind::FixedArray;
+        mLayout.mAlignment = std::max(alignment, element.mAlignment);
+        mLayout.mSize = RoundUp(RunOf(element, mLayout.mDimension), mLayout.mAlignment);
+        return true;
+    }
+
+    bool VisitTemplate(const Template* type) override
+    {
+        Vector<Property*> properties;
+        type->GetInheritedProperties(properties);
+
+        mLayout.mKind = LayoutKind::Record;
+        mLayout.mTemplate = type;
+        mLayout.mAlignment = AlignmentOf(type->GetAlignment());
+        std::size_t position = 0;
+        for (const Property* property : properties)
+        {
+            LayoutMember member;
+            member.mProperty = dynamic_cast<const AttributeProperty*>(property);
+            member.mName = property->GetFullName();
+            member.mType = member.mProperty ? member.mProperty->GetType() : nullptr;
+            member.mLayout = &mCache.Of(member.mType);
+            member.mOffset = RoundUp(position, member.mLayout->mAlignment);
+            position = Add(member.mOffset, member.mLayout->mSize);
+            // Aligned at least like its most aligned member, a record keeps its members' places wherever
+            // it stands.
+            mLayout.mAlignment = std::max(mLayout.mAlignment, member.mLayout->mAlignment);
+            mLayout.mMembers.push_back(std::move(member));
+        }
+        mLayout.mSize = RoundUp(position, mLayout.mAlignment);
+
+        // A record value holds one attribute instance per distinct full name, in byte order.
+        std::vector<std::string_view> names;
+        names.reserve(mLayout.mMembers.size());
+        for (const LayoutMember& member : mLayout.mMembers)
+            names.push_back(member.mName);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        mLayout.mSlotCount = names.size();
+        for (LayoutMember& member : mLayout.mMembers)
+            member.mSlot = static_cast<std::size_t>(
+                std::lower_bound(names.begin(), names.end(), member.mName) - names.begin());
+        return true;
+    }
+
+    // Function and relation values are not stored; custom types have no values.
+    bool VisitFunction(const Function*) override
+    {
+        return true;
+    }
+    bool VisitRelation(const Relation*) override
+    {
+        return true;
+    }
+    bool VisitType(const Type*) override
+    {
+        return true;
+    }
+
+private:
+    bool Padded() const
+    {
+        return mCache.GetFormat() == ImageFormat::Blocks;
+    }
+
+    bool Scalar(LayoutKind kind, std::size_t bytes, const Type& type)
+    {
+        mLayout.mKind = kind;
+        mLayout.mValueSize = bytes;
+        const std::size_t alignment = AlignmentOf(type.GetAlignment());
+        if (Padded())
+        {
+            mLayout.mAlignment = alignment;
+            mLayout.mSize = RoundUp(bytes, alignment);
+        }
+        else
+        {
+            // Windows put offsets where the previous value ended.
+            const bool offset = kind == LayoutKind::String || kind == LayoutKind::Reference;
+            mLayout.mAlignment = offset ? 1 : alignment;
+            mLayout.mSize = bytes;
+        }
+        return true;
+    }
+
+    LayoutCache& mCache;
+    const Layout*& mShared;
+};
+
+const Layout kEmpty;
+
+} // namespace
+
+std::size_t RoundUp(std::size_t position, std::size_t alignment)
+{
+    return Add(position, PaddingFor(position, alignment));
+}
+
+std::size_t Layout::DataSize(std::size_t count) const
+{
+    return mElement ? RoundUp(RunOf(*mElement, count), mDataAlignment) : 0;
+}
+
+LayoutCache& LayoutCache::operator=(const LayoutCache& other)
+{
+    if (this != &other)
+    {
+        mFormat = other.mFormat;
+        mStamp = 0;
+        mLayouts.clear();
+        mStore.clear();
+    }
+    return *this;
+}
+
+const Layout& LayoutCache::Of(const Type* type)
+{
+    if (!type)
+        return kEmpty;
+    if (const auto known = mLayouts.find(type); known != mLayouts.end())
+        return known->second ? *known->second : kEmpty;
+    mLayouts.emplace(type, nullptr);
+    const Layout* layout = WorkOut(*type);
+    mLayouts[type] = layout;
+    return *layout;
+}
+
+void LayoutCache::Refresh()
+{
+    if (mStamp == ModelChange::Current())
+        return;
+    mLayouts.clear();
+    mStore.clear();
+    mStamp = ModelChange::Current();
+}
+
+const Layout* LayoutCache::WorkOut(const Type& type)
+{
+    const Layout* shared = nullptr;
+    LayoutOfType visitor(*this, shared);
+    type.Visit(&visitor);
+    return shared ? shared : Keep(std::move(visitor.mLayout));
+}
+
+const Layout* LayoutCache::Keep(Layout layout)
+{
+    return &mStore.emplace_back(std::move(layout));
+}
+
+} // namespace QuorAssets2009

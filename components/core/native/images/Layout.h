@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+/// \file
+/// Where each value stands in a binary value image. A record is laid out flat: the members of its
+/// inherited properties in the order of `Template::GetInheritedProperties` (parents first, an override in
+/// the place of what it overrides), each at a multiple of its alignment from the record's start. The image
+/// writers, the reader and the header generators all take sizes, alignments and positions from here.
+
+namespace QuorAssets2009
+{
+
+class Type;
+class Template;
+class AttributeProperty;
+
+/// The two arrangements of a value image.
+enum class ImageFormat
+{
+    /// `ValueBinaryWriter`'s, which `ValueBinaryReader` reads: every value is padded to its alignment before
+    /// and after, strings, references and dynamic arrays included.
+    Blocks,
+    /// `IValueBinaryWriter`'s: scalars are padded before only, and strings, references and the count and
+    /// offset of a dynamic array are put where the previous value ended.
+    Windows,
+};
+
+/// What a value of a type puts inline.
+enum class LayoutKind
+{
+    /// Nothing: custom types, types without a base, functions and relations, whose values are not stored.
+    Empty,
+    Bool,
+    Number,
+    /// A 32-bit offset to the characters.
+    String,
+    /// A 32-bit offset to the target's block, or 0.
+    Reference,
+    FixedArray,
+    /// A 32-bit count and a 32-bit offset to the elements.
+    DynamicArray,
+    Record,
+};
+
+struct Layout;
+
+/// One inherited property of a template, in the order in which a record of it is laid out.
+struct LayoutMember
+{
+    /// The property; null for a property of another kind, which takes no room.
+    const AttributeProperty* mProperty = nullptr;
+    /// Its full name, by which a record value names the member's attribute instance.
+    std::string mName;
+    /// Where a record value made from the template keeps that attribute instance: its full names in byte
+    /// order, each once.
+    std::size_t mSlot = 0;
+    /// The declared type, or null.
+    const Type* mType = nullptr;
+    const Layout* mLayout = nullptr;
+    /// From the start of the record.
+    std::size_t mOffset = 0;
+};
+
+/// The place a value of one type takes inline, in one format. Sizes include the padding that the format
+/// writes after a value; a value starts at a multiple of its alignment.
+struct Layout
+{
+    LayoutKind mKind = LayoutKind::Empty;
+    std::size_t mSize = 0;
+    /// At least 1; a type's alignment of 0 means no padding.
+    std::size_t mAlignment = 1;
+    /// The bytes of a scalar value.
+    std::size_t mValueSize = 0;
+
+    /// Arrays: the content type and its layout; the dimension of a fixed array.
+    const Type* mContent = nullptr;
+    const Layout* mElement = nullptr;
+    std::size_t mDimension = 0;
+    /// Dynamic arrays: the array type's alignment, to which the elements are padded at their end.
+    std::size_t mDataAlignment = 1;
+
+    /// Records: the template and its members.
+    const Template* mTemplate = nullptr;
+    std::vector<LayoutMember> mMembers;
+    /// The number of distinct member names.
+    std::size_t mSlotCount = 0;
+
+    /// Whether a value of this layout can stand where one of `declared` is expected.
+    bool Fits(const Layout& declared) const
+    {
+        return mSize == declared.mSize && mAlignment == declared.mAlignment;
+    }
+
+    /// The bytes that `count` elements of a dynamic array take out of line, padding included.
+    std::size_t DataSize(std::size_t count) const;
+};
+
+/// The padding that brings `position` to a multiple of `alignment`; none for an alignment of 0 or 1.
+inline std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
+{
+    if ((alignment & (alignment - 1)) == 0) // A power of two, or 0.
+        return alignment == 0 ? 0 : static_cast<std::size_t>(-position & (alignment - 1));
+    const std::uint64_t rest = position % alignment;
+    return rest == 0 ? 0 : static_cast<std::size_t>(alignment - rest);
+}
+
+/// `position` rounded up to a multiple of `alignment`, saturating instead of wrapping.
+std::size_t RoundUp(std::size_t position, std::size_t alignment);
+
+/// The layouts of types in one format, each worked out once. What a template's layout depends on (its
+/// inherited properties, their types, the alignments) is read when it is first asked for; `Refresh` drops
+/// everything once the model has changed.
+class LayoutCache
+{
+public:
+    explicit LayoutCache(ImageFormat format) : mFormat(format) {}
+    /// A copy starts empty.
+    LayoutCache(const LayoutCache& other) : mFormat(other.mFormat) {}
+    LayoutCache& operator=(const LayoutCache& other);
+
+    ImageFormat GetFormat() const { return mFormat; }
+
+    /// The layout of `type`; the empty layout for null. It lives until the next `Refresh` that finds the
+    /// model changed. A type met again while its own layout is being worked out, which only a type that
+    /// contains itself can cause, is laid out as empty.
+    const Layout& Of(const Type* type);
+
+    /// Forgets every layout when the model has changed since they were worked out.
+    void Refresh();
+
+private:
+    const Layout* WorkOut(const Type& type);
+    const Layout* Keep(Layout layout);
+
+    ImageFormat mFormat;
+    std::uint64_t mStamp = 0;
+    /// Null while a type's layout is being worked out. Aliases share their base's layout where they can.
+    std::unordered_map<const Type*, const Layout*> mLayouts;
+    std::deque<Layout> mStore;
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QuorAssets/Export.h>
+
+namespace QuorAssets2009
+{
+
+/// Turns an offset stored in a binary value image into the address of the byte it names.
+///
+/// It is not deleted through this interface.
+class QUOR_ASSETS_API IBinaryOffsetResolver
+{
+public:
+    virtual const char* Resolve(const unsigned long long& offset) const = 0;
+
+protected:
+    IBinaryOffsetResolver() = default;
+    IBinaryOffsetResolver(const IBinaryOffsetResolver&) = default;
+    IBinaryOffsetResolver& operator=(const IBinaryOffsetResolver&) = default;
+    ~IBinaryOffsetResolver() = default;
+};
+
+} // namespace QuorAssets2009

@@ -1,0 +1,255 @@
+#include "native/support/HeaderModel.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009::Testing
+{
+namespace
+{
+
+/// Opens the name rules of the generator to the tests.
+class NameRules : public TypesCPPWriter
+{
+public:
+    using TypesCPPWriter::FileToGuard;
+    using TypesCPPWriter::FileToInclude;
+    using TypesCPPWriter::GetMemberNameForMethod;
+    using TypesCPPWriter::PackageNameToNamespace;
+    using TypesCPPWriter::TypesCPPWriter;
+};
+
+std::vector<std::string> Names(const Vector<String>& names)
+{
+    std::vector<std::string> list;
+    for (const String& name : names)
+        list.emplace_back(name.View());
+    return list;
+}
+
+std::string Written(TypesCPPWriter& writer, const char* file, const char* includeDir = nullptr)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(writer.Write(file, &out, includeDir));
+    return out.str();
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(HeaderDriverTest, GuardsIncludesAndNamespacesFollowThePackage)
+{
+    TemplateManager registry;
+    NameRules rules(&registry);
+    EXPECT_EQ(rules.FileToGuard("geo.shapes", "any/Point.template"), "geo_shapes_Point_h");
+    EXPECT_EQ(rules.FileToGuard("", "Point.template"), "_Point_h");
+    // Whatever a file name holds, the guard is a macro name.
+    EXPECT_EQ(rules.FileToGuard("", "my-types.template"), "_my_types_h");
+    EXPECT_EQ(rules.FileToGuard("3d", "a.template"), "_3d_a_h");
+    EXPECT_EQ(rules.FileToInclude("geo.shapes", "any/Point.template"), "geo/shapes/Point.h");
+    EXPECT_EQ(rules.FileToInclude("", "Point.template"), "Point.h");
+    EXPECT_EQ(Names(rules.PackageNameToNamespace("")), std::vector<std::string>{"QUOR_ASSETS_NS"});
+    EXPECT_EQ(Names(rules.PackageNameToNamespace("a..b")), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Names(rules.PackageNameToNamespace("a.")), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(rules.GetMemberNameForMethod("speed"), "Speed");
+}
+
+class HeaderFileTest : public testing::Test
+{
+protected:
+    HeaderFileTest()
+    {
+        point = m.Record("geo.Point", "geo/Point.template", {{"x", m.Get("FLOAT")}});
+        m.Record("geo.Line", "geo/Line.template", {{"a", point}, {"b", point}});
+        m.Record("geo.Ray", "geo/Line.template", {{"from", point}});
+    }
+
+    HeaderModel m;
+    Template* point = nullptr;
+};
+
+TEST_F(HeaderFileTest, OtherFilesAreIncludedOnceBelowTheIncludeFolder)
+{
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Line.template", "inc");
+    EXPECT_TRUE(Contains(header, "#include    <inc/types.h>\n#include    <inc/geo/Point.h>\n\nnamespace"));
+    // The folder stays for the next file; backslashes become slashes.
+    EXPECT_TRUE(Contains(Written(writer, "geo/Point.template"), "#include    <inc/types.h>\n\n"));
+    EXPECT_TRUE(Contains(Written(writer, "geo/Line.template", "C:\\inc"), "<C:/inc/geo/Point.h>"));
+    EXPECT_TRUE(Contains(Written(writer, "geo/Line.template", ""), "#include    </types.h>\n"));
+}
+
+TEST_F(HeaderFileTest, WritingAFileAgainGivesTheSameText)
+{
+    TypesCPPWriter writer(&m.registry);
+    EXPECT_EQ(Written(writer, "geo/Line.template"), Written(writer, "geo/Line.template"));
+}
+
+TEST_F(HeaderFileTest, ACopyStartsWithoutTheIncludeFolder)
+{
+    TypesCPPWriter writer(&m.registry);
+    Written(writer, "geo/Line.template", "inc");
+    TypesCPPWriter copy(writer);
+    EXPECT_TRUE(Contains(Written(copy, "geo/Line.template"), "#include    <types.h>\n"));
+    copy = writer;
+    EXPECT_TRUE(Contains(Written(copy, "geo/Line.template"), "#include    <types.h>\n"));
+}
+
+TEST_F(HeaderFileTest, NothingIsWrittenForAFileWithoutTypesAndAFailedStreamIsAFailure)
+{
+    TypesCPPWriter writer(&m.registry);
+    std::ostringstream out;
+    EXPECT_FALSE(writer.Write("geo/None.template", &out, nullptr));
+    EXPECT_EQ(out.str(), "");
+    out.setstate(std::ios::badbit);
+    EXPECT_FALSE(writer.Write("geo/Line.template", &out, nullptr));
+}
+
+TEST(HeaderDriverTest, TheEmptyPackageIsTheLibrarysNamespaceAndIsQualifiedFromOthers)
+{
+    HeaderModel m;
+    Template* unit = m.Record("Unit", "Unit.template", {{"n", m.Get("INT32")}});
+    m.Record("geo.Holder", "geo/Holder.template", {{"unit", unit}});
+    TypesCPPWriter writer(&m.registry);
+    const std::string own = Written(writer, "Unit.template");
+    EXPECT_TRUE(own.starts_with("#ifndef    _Unit_h\n"));
+    EXPECT_TRUE(Contains(own, "namespace    QUOR_ASSETS_NS \n{\n"));
+    EXPECT_TRUE(Contains(own, "    QUOR_ASSETS_NS::INT32 mn;\n"));
+    EXPECT_TRUE(Contains(Written(writer, "geo/Holder.template"), "    QUOR_ASSETS_NS::Unit munit;\n"));
+}
+
+TEST(HeaderDriverTest, FilesReachedThroughAnAliasOrARelationAreIncludedAndQualified)
+{
+    HeaderModel m;
+    Template* point = m.Record("geo.Point", "geo/Point.template", {{"x", m.Get("FLOAT")}});
+    Template* size = m.Record("geo.Size", "geo/Size.template", {{"w", m.Get("FLOAT")}});
+    m.Add(new Alias("app.Pos", point, 1), "app/Uses.template");
+    auto* link = new Relation("app.Link");
+    auto* property = new AttributeProperty("size", 1);
+    property->SetType(size);
+    link->AddProperty(property, -1);
+    link->SetFileName("app/Uses.template");
+    ASSERT_TRUE(m.registry.AddTemplate(link));
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "app/Uses.template");
+    EXPECT_TRUE(Contains(header, "#include    <geo/Point.h>\n"));
+    EXPECT_TRUE(Contains(header, "#include    <geo/Size.h>\n"));
+    EXPECT_TRUE(Contains(header, "typedef geo::Point QUOR_ASSETS_ALIGNED(4) Pos;\n"));
+    EXPECT_TRUE(Contains(header, "    geo::Size msize;\n"));
+}
+
+TEST(HeaderDriverTest, FilesThatReferToEachOtherDeclareTheirClassesInsteadOfIncluding)
+{
+    HeaderModel m;
+    Template* tree = m.Record("geo.Tree", "geo/Tree.template", {{"n", m.Get("INT32")}});
+    Template* leaf = m.Record("app.Leaf", "app/Leaf.template", {{"tree", m.Reference(tree)}});
+    // Two records of one file that refer to each other: the one declared first declares the other.
+    Template* first = m.Record("app.First", "app/Leaf.template", {{"n", m.Get("INT32")}});
+    Template* second = m.Record("app.Second", "app/Leaf.template", {{"first", m.Reference(first)}});
+    auto* next = new AttributeProperty("next", 1);
+    next->SetType(m.Reference(second));
+    first->AddProperty(next, -1);
+    TypesCPPWriter writer(&m.registry);
+    // Tree does not refer back: its header is included, as for any other use.
+    const std::string leafHeader = Written(writer, "app/Leaf.template");
+    EXPECT_TRUE(Contains(leafHeader, "#include    <geo/Tree.h>\n\nnamespace    app \n{\nclass First;\n"));
+
+    m.Record("geo.Root", "geo/Tree.template", {{"leaf", m.Reference(leaf)}});
+    const std::string treeHeader = Written(writer, "geo/Tree.template");
+    EXPECT_TRUE(Contains(treeHeader,
+                         "#include    <types.h>\nnamespace app { class Leaf; }\n\nnamespace    geo \n{\n"));
+    EXPECT_TRUE(Contains(Written(writer, "app/Leaf.template"),
+                         "#include    <types.h>\nnamespace geo { class Tree; }\n\nnamespace    app \n{\n"));
+}
+
+TEST(HeaderDriverTest, ATypeIsDeclaredBeforeTheTypesOfItsFileThatUseIt)
+{
+    HeaderModel m;
+    Template* later = m.Record("geo.Z", "geo/Order.template", {{"z", m.Get("INT32")}});
+    Template* middle = m.Record("geo.M", "geo/Order.template", {{"z", later}});
+    m.Record("geo.A", "geo/Order.template", {{"m", middle}});
+    m.Add(new Alias("geo.Big", later, 1), "geo/Order.template");
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Order.template");
+    const std::size_t z = header.find("    Z\n{"), mid = header.find("    M\n{"), a = header.find("    A\n{");
+    const std::size_t big = header.find("typedef Z QUOR_ASSETS_ALIGNED(4) Big;");
+    ASSERT_NE(big, std::string::npos);
+    EXPECT_LT(z, mid);
+    EXPECT_LT(mid, a);
+    EXPECT_LT(z, big);
+}
+
+TEST(HeaderDriverTest, OlderVersionsOfATemplateGetNamesOfTheirOwn)
+{
+    HeaderModel m;
+    Template* first = m.Record("geo.Old", "geo/Old.template", {{"a", m.Get("INT32")}});
+    m.registry.CreateTemplateVersion("geo.Old", 2);
+    m.Record("geo.User", "geo/Old.template", {{"old", first}});
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Old.template");
+    EXPECT_TRUE(Contains(header, "    Old_v1\n{"));
+    EXPECT_TRUE(Contains(header, "    Old\n{"));
+    EXPECT_TRUE(Contains(header, "    Old_v1 mold;\n"));
+}
+
+TEST(HeaderDriverTest, EnumerationsNameTheirStorageWhenItIsNot32Bits)
+{
+    HeaderModel m;
+    m.Enum("geo.Small", "geo/Enums.template", m.Get("UINT8"), {"B", "A"});
+    m.Enum("geo.Wide", "geo/Enums.template", m.Get("INT32"), {"X"});
+    auto* loose = new Enumeration("geo.Loose", m.Get("FLOAT"), 1);
+    TestItem item("geo.Loose.Half", nullptr);
+    loose->AddItem(&item);
+    loose->SetFileName("geo/Enums.template");
+    m.registry.AddEnumeration(loose);
+    m.Record("geo.Uses", "geo/Enums.template", {{"loose", loose}});
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Enums.template");
+    EXPECT_TRUE(Contains(header, "enum Small : QUOR_ASSETS_NS::UINT8 \n{\n\tA = 1,\n\tB = 0\n};\n"));
+    EXPECT_TRUE(Contains(header, "enum Wide \n{\n\tX = 0\n};\n"));
+    // An item without a value is written without one; a member of an enumeration over FLOAT is a FLOAT.
+    EXPECT_TRUE(Contains(header, "enum Loose \n{\n\tHalf\n};\n"));
+    EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::FLOAT mloose;\n"));
+    m.registry.RemoveEnumeration(loose);
+    delete loose;
+}
+
+TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImage)
+{
+    HeaderModel m;
+    auto* wide = m.Add(new Alias("geo.Wide", m.Get("INT32"), 8), "geo/Packed.template");
+    m.Record("geo.Natural", "geo/Packed.template", {{"a", m.Get("INT8")}, {"b", m.Get("INT32")}});
+    m.Record(
+        "geo.Packed", "geo/Packed.template",
+        {{"flag", m.Get("BOOL")}, {"data", m.Array(m.Get("INT16"), 0)}, {"w", wide}, {"c", m.Get("INT8")}});
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Packed.template");
+    EXPECT_TRUE(Contains(header, "\n\n#pragma pack(push, 1)\n" + std::string(79, '/') +
+                                     "\n/*!    \\brief  \n*/\nQUOR_ASSETS_ALIGNED_CLASS(8)    Packed\n"));
+    // The dynamic array follows the BOOL at once, and says that it is unaligned; the alias keeps its
+    // padding.
+    EXPECT_TRUE(Contains(
+        header,
+        "{\npublic:\n\n    typedef QUOR_ASSETS_NS::UINT32 QUOR_ASSETS_ALIGNED(1) data_unaligned;\n\n"));
+    EXPECT_TRUE(Contains(header, "    data_unaligned & GetDataCount ()\n"));
+    EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::BOOL mflag;\n"
+                                 "    data_unaligned dataCount;\n"
+                                 "    data_unaligned dataOffset;\n"
+                                 "    QUOR_ASSETS_NS::UINT8 _padding2[7];\n"
+                                 "    QUOR_ASSETS_NS::INT32 mw;\n"
+                                 "    QUOR_ASSETS_NS::UINT8 _padding3[4];\n"
+                                 "    QUOR_ASSETS_NS::INT8 mc;\n\n};\n\n#pragma pack(pop)\n\n"));
+    EXPECT_EQ(header.find("#pragma pack"), header.rfind("#pragma pack(push, 1)"));
+}
+
+} // namespace
+} // namespace QuorAssets2009::Testing

@@ -1,0 +1,159 @@
+#include "native/support/HeaderModel.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace QuorAssets2009::Testing
+{
+namespace
+{
+
+// One small file in each style, written out by hand: geo/Shape.template holds an alias, a template with a
+// number, a record of another file and a string, and an enumeration.
+
+const std::string kBanner(79, '/');
+
+/// A generated method: banner, brief, head and body.
+std::string Method(const std::string& brief, const std::string& head, const std::string& body)
+{
+    return "    " + kBanner + "\n    /*!    \\brief  " + brief + "\n    */\n    " + head + "\n    {\n" +
+           body + "    }\n";
+}
+
+class HeaderStylesTest : public testing::Test
+{
+protected:
+    HeaderStylesTest()
+    {
+        Template* point = m.Record("geo.Point", "geo/Point.template", {{"x", m.Get("FLOAT")}});
+        Template* shape = m.Record("geo.Shape", "geo/Shape.template",
+                                   {{"speed", m.Get("FLOAT")}, {"at", point}, {"name", m.Get("STRING")}});
+        shape->SetDescription("en", "A shape");
+        m.Add(new Alias("geo.Speed", m.Get("FLOAT"), 1), "geo/Shape.template");
+        m.Enum("geo.Color", "geo/Shape.template", m.Get("INT32"), {"Red", "Green"});
+    }
+
+    template <class Writer>
+    std::string Written()
+    {
+        Writer writer(&m.registry);
+        std::ostringstream out;
+        EXPECT_TRUE(writer.Write("geo/Shape.template", &out, nullptr));
+        return out.str();
+    }
+
+    HeaderModel m;
+};
+
+const std::string kFrameStart = "#ifndef    geo_Shape_h\n"
+                                "#define    geo_Shape_h\n"
+                                "\n"
+                                "#include    <types.h>\n"
+                                "#include    <geo/Point.h>\n"
+                                "\n"
+                                "namespace    geo \n"
+                                "{\n";
+
+const std::string kEnumAndFrameEnd = "enum Color \n"
+                                     "{\n"
+                                     "\tGreen = 1,\n"
+                                     "\tRed = 0\n"
+                                     "};\n"
+                                     "}    //    geo\n"
+                                     "#endif    //    geo_Shape_h\n"
+                                     "\n";
+
+const std::string kClassHead = "\n" + kBanner + "\n/*!    \\brief  A shape\n*/\n";
+
+/// The layout class, with the string accessors given.
+std::string LayoutHeader(const std::string& nameAccessors)
+{
+    return kFrameStart + "typedef FLOAT QUOR_ASSETS_ALIGNED(4) Speed;\n" + kClassHead +
+           "QUOR_ASSETS_ALIGNED_CLASS(4)    Shape\n{\npublic:\n\n\n" +
+           Method("", "QUOR_ASSETS_NS::FLOAT & GetSpeed ()", "        return mspeed;\n") +
+           Method("", "QUOR_ASSETS_NS::FLOAT const& GetSpeed () const ", "        return mspeed;\n") +
+           Method("", "Point & GetAt ()", "        return mat;\n") +
+           Method("", "Point const& GetAt () const ", "        return mat;\n") + nameAccessors +
+           "\nprotected:\n"
+           "    QUOR_ASSETS_NS::FLOAT mspeed;\n"
+           "    Point mat;\n"
+           "    QUOR_ASSETS_NS::UINT32 nameOffset;\n"
+           "\n};\n\n\n" +
+           kEnumAndFrameEnd;
+}
+
+TEST_F(HeaderStylesTest, OffsetStyleReachesTheStringFromTheRecord)
+{
+    EXPECT_EQ(Written<TypesCPPWriter>(),
+              LayoutHeader(Method("", "char * GetName ()",
+                                  "        return reinterpret_cast<char *>(this)+nameOffset;\n") +
+                           Method("", "char const* GetName () const ",
+                                  "        return reinterpret_cast<char const*>(this)+nameOffset;\n")));
+}
+
+TEST_F(HeaderStylesTest, ContextStyleReachesTheStringThroughTheContext)
+{
+    EXPECT_EQ(
+        Written<BasePointerTypesCPPWriter>(),
+        LayoutHeader(
+            Method(
+                "",
+                "char * GetName (\n                kelvo::shared::EvaluationContext & pContext\n        )",
+                "        return reinterpret_cast<char *>( kelvo::shared::GetOffset(pContext, nameOffset) );\n") +
+            Method(
+                "",
+                "char const* GetName (\n                kelvo::shared::EvaluationContext const& pContext\n"
+                "        ) const ",
+                "        return reinterpret_cast<char const*>( kelvo::shared::GetOffset(pContext, nameOffset) "
+                ");\n")));
+}
+
+TEST_F(HeaderStylesTest, WrapperStyleGoesThroughTheValueInterfaces)
+{
+    const std::string attribute =
+        "        QUOR_ASSETS_NS::IAttributeInstance* lAttr = "
+        "dynamic_cast<QUOR_ASSETS_NS::IAttributeInstance *>(mInstance->GetAttributeInstance(";
+    const std::string number =
+        "        QUOR_ASSETS_NS::INumericValue<QUOR_ASSETS_NS::FLOAT> *lNumValue = "
+        "dynamic_cast<QUOR_ASSETS_NS::INumericValue<QUOR_ASSETS_NS::FLOAT> *>(lAttr->GetValue());\n";
+    const std::string expected =
+        kFrameStart + "typedef FLOAT Speed;\n" + kClassHead + "class    Shape\n{\npublic:\n\n\n" +
+        Method("A shape", "Shape (\n                QUOR_ASSETS_NS::TemplateManager* pMan\n        )",
+               "        QUOR_ASSETS_NS::Template* lTempl = pMan->GetTemplate(\"geo.Shape\");\n"
+               "        mInstance = lTempl->NewValue();\n"
+               "        mMan = pMan;\n") +
+        Method("A shape",
+               "Shape (\n                QUOR_ASSETS_NS::IInstance * pInstance,\n"
+               "                QUOR_ASSETS_NS::TemplateManager* pMan\n        )",
+               "        mInstance = pInstance;\n        mMan = pMan;\n") +
+        Method("A shape", "QUOR_ASSETS_NS::IInstance *  GetInstance ()", "        return mInstance;\n") +
+        "\n" +
+        Method("", "QUOR_ASSETS_NS::FLOAT  GetSpeed ()",
+               attribute + "\"speed\"));\n" + number +
+                   "        return QUOR_ASSETS_NS::FLOAT(lNumValue->GetValue());\n") +
+        Method(
+            "", "Point  GetAt ()",
+            attribute + "\"at\"));\n" +
+                "        return Point(dynamic_cast<QUOR_ASSETS_NS::IInstance *>(lAttr->GetValue()), mMan);\n") +
+        "\n" +
+        Method("", "void  SetSpeed (\n                QUOR_ASSETS_NS::FLOAT const& pValue\n        )",
+               attribute + "\"speed\"));\n" + number + "        lNumValue->SetValue(pValue);\n") +
+        Method("", "void  SetAt (\n                Point pValue\n        )",
+               attribute + "\"at\"));\n" + "        lAttr->SetValue(pValue.GetInstance());\n") +
+        "\nprotected:\n"
+        "    QUOR_ASSETS_NS::IInstance * mInstance;\n"
+        "    QUOR_ASSETS_NS::TemplateManager* mMan;\n"
+        "\n};\n\n\n" +
+        kEnumAndFrameEnd;
+    EXPECT_EQ(Written<IValueTypesCPPWriter>(), expected);
+}
+
+} // namespace
+} // namespace QuorAssets2009::Testing

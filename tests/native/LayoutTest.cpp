@@ -1,0 +1,161 @@
+#include "native/images/Layout.h"
+
+#include "model/BuiltInTypes.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::BuiltInTypes;
+
+template <class P = AttributeProperty>
+P* Member(const char* name, Type* type)
+{
+    auto* property = new P(name, 1);
+    property->SetType(type);
+    return property;
+}
+
+/// Each member's name and offset.
+std::vector<std::pair<std::string, std::size_t>> Offsets(const Layout& layout)
+{
+    std::vector<std::pair<std::string, std::size_t>> offsets;
+    for (const LayoutMember& member : layout.mMembers)
+        offsets.emplace_back(member.mName, member.mOffset);
+    return offsets;
+}
+
+TEST(Layout, BlocksPadEveryValueWhileWindowsPutOffsetsUnpadded)
+{
+    BuiltInTypes builtIn;
+    Template record("R", 1);
+    record.AddProperty(Member("a", &builtIn.mInt8), -1);
+    record.AddProperty(Member("s", &builtIn.mString), -1);
+    record.AddProperty(Member("b", &builtIn.mInt8), -1);
+    record.AddProperty(Member("c", &builtIn.mInt32), -1);
+
+    LayoutCache blocks(ImageFormat::Blocks), windows(ImageFormat::Windows);
+    const Layout& inBlocks = blocks.Of(&record);
+    EXPECT_EQ(Offsets(inBlocks),
+              (decltype(Offsets(inBlocks)){{"R.a", 0}, {"R.s", 4}, {"R.b", 8}, {"R.c", 12}}));
+    EXPECT_EQ(inBlocks.mSize, 16u);
+    EXPECT_EQ(inBlocks.mAlignment, 4u);
+
+    const Layout& inWindows = windows.Of(&record);
+    EXPECT_EQ(Offsets(inWindows),
+              (decltype(Offsets(inWindows)){{"R.a", 0}, {"R.s", 1}, {"R.b", 5}, {"R.c", 8}}));
+    EXPECT_EQ(inWindows.mSize, 12u);
+}
+
+TEST(Layout, SizesOfTheKindsOfType)
+{
+    BuiltInTypes builtIn;
+    Alias wide("Wide", &builtIn.mInt32, 8);
+    Alias wider("Wider", &wide, 16);
+    ArrayType triple("INT16[3]", &builtIn.mInt16, 3);
+    ArrayType doubles("DOUBLE[]", &builtIn.mDouble, 0);
+    ArrayType wides("Wide[3]", &wide, 3);
+    ArrayType strings("STRING[2]", &builtIn.mString, 2);
+    CustomType custom("Unknown", 8);
+    NumericType<int> unaligned("Unaligned", 0);
+    Function function("F");
+    function.AddProperty(Member("x", &builtIn.mInt32), -1);
+
+    struct Case
+    {
+        const Type* mType;
+        LayoutKind mKind;
+        std::size_t mBlockSize, mBlockAlignment, mWindowSize;
+    };
+    const Case cases[] = {
+        {&builtIn.mBool, LayoutKind::Bool, 1, 1, 1},
+        {&builtIn.mUInt16, LayoutKind::Number, 2, 2, 2},
+        {&builtIn.mDouble, LayoutKind::Number, 8, 8, 8},
+        {&builtIn.mString, LayoutKind::String, 4, 4, 4},
+        // An alias of a scalar pads to its own alignment, also after the value.
+        {&wide, LayoutKind::Number, 8, 8, 4},
+        // Values made through an alias of an alias have the inner alias as their type.
+        {&wider, LayoutKind::Number, 8, 8, 4},
+        {&triple, LayoutKind::FixedArray, 6, 2, 6},
+        {&wides, LayoutKind::FixedArray, 24, 8, 24},
+        {&strings, LayoutKind::FixedArray, 8, 4, 8},
+        // A dynamic array made without content alignment keeps 1: its count and offset are unaligned.
+        {&doubles, LayoutKind::DynamicArray, 8, 1, 8},
+        // An alignment of 0 asks for no padding.
+        {&unaligned, LayoutKind::Number, 4, 1, 4},
+        {&custom, LayoutKind::Empty, 0, 1, 0},
+        {&function, LayoutKind::Empty, 0, 1, 0},
+        {nullptr, LayoutKind::Empty, 0, 1, 0},
+    };
+    LayoutCache blocks(ImageFormat::Blocks), windows(ImageFormat::Windows);
+    for (const Case& c : cases)
+    {
+        const std::string name = c.mType ? c.mType->GetFullName() : "null";
+        EXPECT_EQ(blocks.Of(c.mType).mKind, c.mKind) << name;
+        EXPECT_EQ(blocks.Of(c.mType).mSize, c.mBlockSize) << name;
+        EXPECT_EQ(blocks.Of(c.mType).mAlignment, c.mBlockAlignment) << name;
+        EXPECT_EQ(windows.Of(c.mType).mSize, c.mWindowSize) << name;
+    }
+    EXPECT_EQ(blocks.Of(&doubles).DataSize(3), 24u);
+    EXPECT_EQ(windows.Of(&wides).mElement->mSize, 4u);
+}
+
+TEST(Layout, ParentsComeFirstOverridesKeepTheirPlaceAndDiamondsShareASlot)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), left("Left", 1), right("Right", 1), child("Child", 1);
+    base.AddProperty(Member("x", &builtIn.mInt16), -1);
+    left.AddProperty(Member("l", &builtIn.mInt8), -1);
+    right.AddProperty(Member("r", &builtIn.mInt64), -1);
+    child.AddProperty(Member<PropertyOverride>("x", &builtIn.mInt16), -1);
+    child.AddProperty(Member("c", &builtIn.mInt8), -1);
+    left.AddParent(&base);
+    right.AddParent(&base);
+    child.AddParent(&left);
+    child.AddParent(&right);
+
+    LayoutCache cache(ImageFormat::Blocks);
+    const Layout& layout = cache.Of(&child);
+    EXPECT_EQ(Offsets(layout),
+              (decltype(Offsets(layout)){
+                  {"Child.x", 0}, {"Left.l", 2}, {"Base.x", 4}, {"Right.r", 8}, {"Child.c", 16}}));
+    EXPECT_EQ(layout.mSize, 24u);
+    EXPECT_EQ(layout.mAlignment, 8u);
+    // Byte order of the distinct names: Base.x, Child.c, Child.x, Left.l, Right.r.
+    std::vector<std::size_t> slots;
+    for (const LayoutMember& member : layout.mMembers)
+        slots.push_back(member.mSlot);
+    EXPECT_EQ(slots, (std::vector<std::size_t>{2, 3, 0, 4, 1}));
+    EXPECT_EQ(layout.mSlotCount, 5u);
+}
+
+TEST(Layout, CacheIsDroppedWhenTheModelChanges)
+{
+    BuiltInTypes builtIn;
+    Template record("R", 1);
+    record.AddProperty(Member("a", &builtIn.mInt32), -1);
+    LayoutCache cache(ImageFormat::Blocks);
+    cache.Refresh();
+    EXPECT_EQ(cache.Of(&record).mSize, 4u);
+
+    record.AddProperty(Member("b", &builtIn.mInt32), -1);
+    cache.Refresh();
+    EXPECT_EQ(cache.Of(&record).mSize, 8u);
+}
+
+} // namespace
+} // namespace QuorAssets2009

@@ -1,0 +1,83 @@
+#include "native/support/HeaderFixtures.h"
+
+namespace QuorAssets2009::Testing
+{
+
+namespace
+{
+
+void AddMember(Template* record, const char* name, Type* type)
+{
+    auto* property = new AttributeProperty(name, record->GetVersion());
+    property->SetType(type);
+    record->AddProperty(property, -1);
+}
+
+} // namespace
+
+HeaderFixtures::HeaderFixtures(const std::string& prefix)
+{
+    const std::string base = prefix + ".base.";
+    const std::string fx = prefix + ".fx.";
+    const std::string peerPackage = prefix + ".peer.";
+    const auto name = [](const std::string& package, const char* shortName) { return package + shortName; };
+    const char* baseFile = "fx/Base.template";
+    const char* kindsFile = "fx/Kinds.template";
+    const char* peerFile = "fx/Peer.template";
+    mFiles = {{baseFile, prefix + "/base/Base.h"},
+              {kindsFile, prefix + "/fx/Kinds.h"},
+              {peerFile, prefix + "/peer/Peer.h"}};
+
+    Template* vec = Record(name(base, "Vec").c_str(), baseFile, {{"x", Get("FLOAT")}, {"y", Get("FLOAT")}});
+    Template* thing = Record(name(base, "Thing").c_str(), baseFile,
+                             {{"alive", Get("BOOL")},
+                              {"i8", Get("INT8")},
+                              {"u8", Get("UINT8")},
+                              {"i16", Get("INT16")},
+                              {"u16", Get("UINT16")},
+                              {"i32", Get("INT32")},
+                              {"u32", Get("UINT32")},
+                              {"i64", Get("INT64")},
+                              {"u64", Get("UINT64")},
+                              {"f", Get("FLOAT")},
+                              {"d", Get("DOUBLE")}});
+    Enumeration* mode = Enum(name(base, "Mode").c_str(), baseFile, Get("UINT8"), {"Off", "On"});
+    Alias* meters = Add(new Alias(name(base, "Meters").c_str(), Get("FLOAT"), 16), baseFile);
+
+    // Old in two versions; Kinds keeps using the first.
+    Template* old = Record(name(fx, "Old").c_str(), kindsFile, {{"a", Get("INT32")}});
+    Template* newer = registry.CreateTemplateVersion(name(fx, "Old").c_str(), 2);
+    AddMember(newer, "b", Get("DOUBLE"));
+
+    Template* node = mNode = Record(name(fx, "Node").c_str(), kindsFile, {{"id", Get("INT32")}});
+    Template* peer = Record(name(peerPackage, "Peer").c_str(), peerFile, {{"v", Get("INT32")}});
+    auto* triple = Add(new Alias(name(fx, "Triple").c_str(), Array(Get("FLOAT"), 3), 1), kindsFile);
+    Add(new Alias(name(fx, "Floats").c_str(), Array(Get("FLOAT"), 0), 1), kindsFile);
+    Add(new Alias(name(fx, "Grid").c_str(), Array(Array(Get("INT32"), 2), 3), 1), kindsFile);
+    Add(new Alias(name(fx, "ModeAlias").c_str(), mode, 1), kindsFile);
+
+    mKinds = Record(name(fx, "Kinds").c_str(), kindsFile,
+                    {{"flag", Get("BOOL")},
+                     {"values", Array(Get("INT16"), 0)},
+                     {"name", Get("STRING")},
+                     {"next", Reference(node)},
+                     {"pos", Array(Get("FLOAT"), 3)},
+                     {"at", vec},
+                     {"mode", mode},
+                     {"dist", meters},
+                     {"corners", Array(vec, 2)},
+                     {"path", Array(vec, 0)},
+                     {"grid", Array(Array(Get("INT32"), 2), 3)},
+                     {"links", Array(Reference(node), 2)},
+                     {"tags", Array(Get("STRING"), 0)},
+                     {"triple", triple},
+                     {"peer", Reference(peer)},
+                     {"old", old},
+                     {"bits", Array(Get("BOOL"), 2)}},
+                    {thing});
+    AddMember(node, "back", Reference(mKinds));
+    AddMember(peer, "owner", Reference(mKinds));
+    mBoth = Record(name(fx, "Both").c_str(), kindsFile, {{"extra", Get("INT32")}}, {vec, thing});
+}
+
+} // namespace QuorAssets2009::Testing

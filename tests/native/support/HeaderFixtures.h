@@ -1,0 +1,35 @@
+#pragma once
+
+#include "native/support/HeaderModel.h"
+
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009::Testing
+{
+
+/// The model that the compiled headers are generated from: three template files whose types hold every
+/// kind of member, in the packages `prefix`.base, `prefix`.fx and `prefix`.peer. Each header style is
+/// generated under its own prefix, so that the classes of the styles never share a name.
+///
+/// - fx/Base.template: Vec {x, y: FLOAT}; Thing {one member of each scalar kind}; Mode, an enumeration over
+///   UINT8; Meters, an alias of FLOAT aligned to 16.
+/// - fx/Kinds.template: Kinds, derived from Thing, with a BOOL followed by a dynamic array, a string, a
+///   reference, fixed and dynamic arrays of numbers, records, arrays, references and strings, an enumeration
+///   member, an over-aligned alias member, a record of another file, an alias of an array, a reference to
+///   another file, the older of two versions of Old and an array of BOOL; Node, which Kinds refers to and
+///   which refers back; Both, with two parents; Old in two versions; aliases of arrays and of an enumeration.
+/// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
+class HeaderFixtures : public HeaderModel
+{
+public:
+    explicit HeaderFixtures(const std::string& prefix);
+
+    /// The template files, each with the include path of its header.
+    std::vector<std::pair<std::string, std::string>> mFiles;
+    Template* mKinds = nullptr;
+    Template* mNode = nullptr;
+    Template* mBoth = nullptr;
+};
+
+} // namespace QuorAssets2009::Testing
