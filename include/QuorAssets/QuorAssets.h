@@ -29,6 +29,10 @@
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
 #include <QuorAssets/files/readers/ViewPropertyXMLContextParser.h>
 #include <QuorAssets/files/readers/ViewXMLContextParser.h>
+#include <QuorAssets/files/writers/BindingXMLWriter.h>
+#include <QuorAssets/files/writers/TypeXmlWriter.h>
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/files/writers/ViewXmlWriter.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Exceptions.h>

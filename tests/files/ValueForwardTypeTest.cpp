@@ -23,7 +23,8 @@ int MemberOf(const IValue* value, const char* path)
     return number ? number->GetValue() : -99;
 }
 
-const char* const kPoint = "<template name='Point'>\n"
+const char* const kPoint = "<type name='Speed' type='FLOAT'/>\n"
+                           "<template name='Point'>\n"
                            "  <attribute name='x' type='INT32'/>\n"
                            "  <attribute name='y' type='INT32'/>\n"
                            "</template>\n";
@@ -34,6 +35,7 @@ const char* const kHolder =
     "    <maxvalue><attribute property='y' value='4'/><attribute property='z' value='5'/></maxvalue>\n"
     "  </attribute>\n"
     "  <attribute name='inline' type='Point' defaultvalue='1'/>\n"
+    "  <attribute name='speed' type='Speed' defaultvalue='2.5'/>\n"
     "</template>\n";
 const char* const kPair =
     "<template name='Pair'>\n"
@@ -56,6 +58,12 @@ void ExpectValuesOf(TemplateFiles& files)
     EXPECT_EQ(MemberOf(spot->GetDefaultValue(), "x"), 3);
     EXPECT_EQ(MemberOf(spot->GetDefaultValue(), "y"), 0);
     EXPECT_EQ(MemberOf(spot->GetMaxValue(), "y"), 4);
+    const AttributeProperty* speed = files.GetAttribute("Holder", "speed");
+    ASSERT_NE(speed, nullptr);
+    const auto* number = dynamic_cast<const INumericValue<float>*>(speed->GetDefaultValue());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetValue(), 2.5f);
+    EXPECT_EQ(speed->GetDefaultValue()->GetType(), files.mManager.GetType("Speed"));
     // Inline text gives no record value.
     ASSERT_NE(files.GetAttribute("Holder", "inline"), nullptr);
     EXPECT_EQ(files.GetAttribute("Holder", "inline")->GetDefaultValue(), nullptr);
@@ -76,7 +84,7 @@ TEST(ValueForwardType, ValuesOfTypesDefinedFurtherDownComeOutAsWithTheDefinition
     ExpectValuesOf(later);
     // The same message, on the line of the element that gives it.
     const std::string missing = "Attribute instance named 'z' not found in the current instance";
-    EXPECT_EQ(first.Messages(), (std::vector<Reported>{{1, 10, missing}}));
+    EXPECT_EQ(first.Messages(), (std::vector<Reported>{{1, 11, missing}}));
     EXPECT_EQ(later.Messages(), (std::vector<Reported>{{1, 6, missing}}));
 }
 

@@ -22,4 +22,11 @@ std::string LongPathName(std::string_view path);
 /// False when it cannot be opened or read; `text` is then empty.
 bool ReadTextFile(const char* path, std::string& text);
 
+/// Replaces the content of the file at `path` by `text`, written in text mode (LF becomes CR LF where that
+/// is the system's line end), so that the file holds the old content or the new, never a part: the text
+/// goes to a new file beside it, which then takes its place. A file that exists keeps its permissions; a
+/// symbolic link stays a link, and the file that it leads to is replaced. False when the text could not be
+/// written whole; the file is then as it was.
+bool ReplaceTextFile(const char* path, std::string_view text);
+
 } // namespace QuorAssets2009::Platform

@@ -73,6 +73,41 @@ void DropCarriageReturnsBeforeLineFeeds(std::string& text)
     text.resize(to);
 }
 
+/// The file that `path` leads to through symbolic links; `path` itself when it is none. A link that leads
+/// nowhere gives the name it leads to, so that the file is made there.
+std::string FollowLinks(std::string path)
+{
+    // As many steps as the system itself follows before it gives up on a loop.
+    for (int step = 0; step < 40; ++step)
+    {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        path = target.starts_with('/') || slash == std::string::npos ? target
+                                                                     : path.substr(0, slash + 1) + target;
+    }
+    return path;
+}
+
+bool WriteAll(int file, std::string_view text)
+{
+    while (!text.empty())
+    {
+        const ssize_t count = ::write(file, text.data(), text.size());
+        if (count < 0 && errno != EINTR)
+            return false;
+        if (count > 0)
+            text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
 } // namespace
 
 std::string LongPathName(std::string_view path)
@@ -118,6 +153,43 @@ bool ReadTextFile(const char* path, std::string& text)
         return false;
     }
     DropCarriageReturnsBeforeLineFeeds(text);
+    return true;
+}
+
+bool ReplaceTextFile(const char* path, std::string_view text)
+{
+    const std::string target = FollowLinks(path);
+    struct stat existing;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+
+    // A name of its own in the same folder, so that the rename below stays on one file system. The mode
+    // 0666 lets the process's mask decide for a new file, as for any other file it makes.
+    std::string temporary;
+    int file = -1;
+    for (unsigned attempt = 0; file < 0 && attempt < 100; ++attempt)
+    {
+        temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file < 0 && errno != EEXIST)
+            return false;
+    }
+    if (file < 0)
+        return false;
+
+    bool written = WriteAll(file, text);
+    if (written && exists)
+    {
+        // The owner may not be changeable by this process; the permissions always are.
+        static_cast<void>(::fchown(file, existing.st_uid, existing.st_gid));
+        written = ::fchmod(file, existing.st_mode & 07777) == 0;
+    }
+    written = written && ::fsync(file) == 0;
+    written = ::close(file) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     return true;
 }
 

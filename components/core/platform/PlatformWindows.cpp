@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
@@ -76,6 +77,46 @@ bool ReadTextFile(const char* path, std::string& text)
     std::fclose(file);
     text.resize(read ? size : 0);
     return read;
+}
+
+bool ReplaceTextFile(const char* path, std::string_view text)
+{
+    std::error_code error;
+    std::filesystem::path target(path);
+    // As many steps as the system itself follows before it gives up on a loop.
+    for (int step = 0; step < 40 && std::filesystem::is_symlink(target, error); ++step)
+    {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    const std::string name = target.string();
+
+    // A name of its own in the same folder, so that the move below stays on one volume.
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (unsigned attempt = 0; !file && attempt < 100; ++attempt)
+    {
+        temporary = name + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        // "x": fails when the name is taken.
+        file = _fsopen(temporary.c_str(), "wtx", _SH_DENYWR);
+    }
+    if (!file)
+        return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+
+    // Replacing keeps the old file's attributes and security; a new file is only moved into place.
+    const bool exists = GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (written)
+        written = exists ? ReplaceFileA(name.c_str(), temporary.c_str(), nullptr,
+                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                         : MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!written)
+        DeleteFileA(temporary.c_str());
+    return written;
 }
 
 } // namespace QuorAssets2009::Platform

@@ -294,6 +294,19 @@ private:
 DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool optional)
     : mType(type), mAttributeName(std::move(attributeName)), mOptional(optional)
 {
+    ++sCount;
+}
+
+DeferredValue::DeferredValue(const DeferredValue& other)
+    : IValue(other), mType(other.mType), mAttributeName(other.mAttributeName), mOptional(other.mOptional),
+      mTags(other.mTags)
+{
+    ++sCount;
+}
+
+DeferredValue::~DeferredValue()
+{
+    --sCount;
 }
 
 DeferredValue* DeferredValue::Clone() const
@@ -374,7 +387,7 @@ Type* ItemType(TemplateManager& manager, const PackageXMLContextParser& root, co
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
 {
     const XMLParser* parser = root.GetParser();
-    if (!parser)
+    if (!parser || DeferredValue::GetCount() == 0)
         return;
     Vector<Type*> types;
     manager.GetTypesByFileName(parser->GetSourceName(), &types, false);

@@ -38,6 +38,12 @@ class DeferredValue : public IValue
 public:
     /// `type` is the type the value was read as, which the final value's slot has then; it is linked.
     DeferredValue(const Type* type, std::string attributeName, bool optional);
+    DeferredValue(const DeferredValue& other);
+    DeferredValue& operator=(const DeferredValue&) = delete;
+    ~DeferredValue() override;
+
+    /// How many stand-ins exist: while there are none, no file has anything to settle.
+    static std::size_t GetCount() { return sCount; }
 
     DeferredValue* Clone() const override;
     /// Nothing is inside: null, or the value itself for the empty path.
@@ -63,6 +69,7 @@ private:
     std::string mAttributeName;
     bool mOptional;
     std::vector<CapturedTag> mTags;
+    static inline std::size_t sCount = 0;
 };
 
 /// Records the elements of a deferred value that its element holds, from the child element it is

@@ -105,6 +105,15 @@ struct SetValueVisitor::Impl
         return std::nullopt;
     }
 
+    /// Strings and references keep their text as it is; without text they stay empty, with no message.
+    template <class Interface>
+    void ReadText(const Type& type, void (Interface::*set)(const char*))
+    {
+        if (auto* value = Obtain<Interface>(type))
+            if (const char* text = Text(mAttributeName.c_str()); *text)
+                (value->*set)(text);
+    }
+
     template <class T>
     requires kIsNumericElement<T>
     void ReadNumber(NumericType<T>& type)
@@ -304,9 +313,7 @@ bool SetValueVisitor::VisitFunction(Function* type)
 
 bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 {
-    if (auto* value = mImpl->Obtain<IReferenceValue>(*type))
-        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
-            value->SetName(text);
+    mImpl->ReadText(*type, &IReferenceValue::SetName);
     return false;
 }
 
@@ -354,9 +361,7 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
 
 bool SetValueVisitor::VisitStringType(StringType* type)
 {
-    if (auto* value = mImpl->Obtain<IStringValue>(*type))
-        if (const char* text = mImpl->Text(mImpl->mAttributeName.c_str()); *text)
-            value->SetValue(text);
+    mImpl->ReadText(*type, &IStringValue::SetValue);
     return false;
 }
 

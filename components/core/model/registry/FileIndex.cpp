@@ -2,7 +2,10 @@
 
 #include "foundation/Text.h"
 
+#include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/types/Type.h>
+
+#include <filesystem>
 
 namespace QuorAssets2009
 {
@@ -48,6 +51,27 @@ std::size_t FileIndex::CountOf(const std::string& key) const
 {
     const auto* types = TypesOf(key);
     return types ? types->size() : 0;
+}
+
+std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
+{
+    // Keys are normalised already, so that only the current folder and the name asked for need the disk.
+    const std::filesystem::path folder(KeyOf(MakeFileName(CurrentDirectory()).View()));
+    const auto absolute = [&folder](std::string_view key) {
+        const std::filesystem::path path(key);
+        return (path.is_absolute() ? path : folder / path).lexically_normal();
+    };
+    const std::filesystem::path wanted = absolute(KeyOf(MakeFileName(String(fileName)).View()));
+
+    std::vector<std::string> keys;
+    for (const auto& entry : mTypesByFile)
+        if (absolute(entry.first) == wanted)
+            keys.push_back(entry.first);
+    std::vector<Type*> found;
+    for (const std::string& key : keys)
+        if (const auto* types = TypesOf(key))
+            found.insert(found.end(), types->begin(), types->end());
+    return found;
 }
 
 void FileIndex::File(Type* type, std::string key)

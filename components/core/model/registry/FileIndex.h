@@ -30,6 +30,9 @@ public:
     /// The types of the file with that key; null when it has none.
     const std::unordered_set<Type*>* TypesOf(const std::string& key) const;
     std::size_t CountOf(const std::string& key) const;
+    /// The types of every file that `fileName` names, however it is spelt: relative or absolute, with
+    /// "." and ".." or without, in any letter case. Relative names are taken against the current folder.
+    std::vector<Type*> TypesOfFile(std::string_view fileName) const;
 
 private:
     void File(Type* type, std::string key);

@@ -1,7 +1,10 @@
 #include "model/registry/UsingPackageVisitor.h"
 
 #include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 
 namespace QuorAssets2009
@@ -23,34 +26,67 @@ const String& UsingPackageVisitor::GetPackageAt(std::size_t index) const
 
 bool UsingPackageVisitor::VisitType(Type* type)
 {
-    std::size_t index = 0;
-    mPackages.add_unique(String(type->GetPackageName()), index);
+    AddPackage(*type);
     return true;
 }
 
 bool UsingPackageVisitor::VisitAlias(Alias* type)
 {
-    if (!mWalked.insert(type).second)
-        return true;
-    if (Type* base = type->GetBaseType())
-        base->Visit(this);
+    Need(type->GetBaseType());
+    return VisitType(type);
+}
+
+bool UsingPackageVisitor::VisitArrayType(ArrayType* type)
+{
+    Need(type->GetContentType());
+    return VisitType(type);
+}
+
+bool UsingPackageVisitor::VisitReferenceType(ReferenceType* type)
+{
+    Need(type->GetReferencedType());
     return VisitType(type);
 }
 
 bool UsingPackageVisitor::VisitAttributeProperty(AttributeProperty* property)
 {
-    if (Type* type = property->GetType())
-        type->Visit(this);
+    Need(property->GetType());
     return true;
 }
 
 bool UsingPackageVisitor::VisitTemplate(Template* type)
 {
-    if (!mWalked.insert(type).second)
-        return true;
+    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+        Need(type->GetParentAt(i));
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        type->GetPropertyAt(i, false)->Visit(this);
+        for (const bool byName : {false, true})
+            if (Property* property = type->GetPropertyAt(i, byName))
+                property->Visit(this);
     return true;
+}
+
+bool UsingPackageVisitor::VisitFunction(Function* type)
+{
+    Need(type->GetInputType());
+    Need(type->GetOutputType());
+    return VisitTemplate(type);
+}
+
+void UsingPackageVisitor::Need(const Type* type)
+{
+    if (!type || !mNeeded.insert(type).second)
+        return;
+    if (dynamic_cast<const Template*>(type))
+        AddPackage(*type);
+    else
+        // The walk changes nothing: the visitor only reads what it is shown.
+        const_cast<Type*>(type)->Visit(this);
+}
+
+void UsingPackageVisitor::AddPackage(const Type& type)
+{
+    std::size_t index = 0;
+    mPackages.add_unique(String(type.GetPackageName()), index);
 }
 
 } // namespace QuorAssets2009

@@ -11,11 +11,13 @@
 namespace QuorAssets2009
 {
 
-/// Collects the packages of the types that some types use, in ascending byte order, each once; the
-/// empty name stands for the built-in types and others without a package. A template contributes the
-/// packages of its own properties' types, an alias or enumeration that of its base and its own; any other
-/// type only its own. Parents, array contents and referenced types are not followed. A template or alias
-/// reached again adds nothing new, so each is walked once, however many paths lead to it.
+/// Collects the packages whose types some types need, in ascending byte order, each once; the empty name
+/// stands for the built-in types and others without a package.
+///
+/// A template needs the packages of its parents, of its properties' types and, for a function, of its
+/// input and output types, but not its own. An alias or enumeration needs its base's and its own; any
+/// other type its own. A needed array, reference or alias also needs what its content, its referenced
+/// type or its base needs; a needed template only its own package. Each needed type is looked at once.
 class UsingPackageVisitor : public ITypeVisitor
 {
 public:
@@ -28,12 +30,20 @@ public:
 
     bool VisitType(Type* type) override;
     bool VisitAlias(Alias* type) override;
+    bool VisitArrayType(ArrayType* type) override;
+    bool VisitReferenceType(ReferenceType* type) override;
     bool VisitAttributeProperty(AttributeProperty* property) override;
     bool VisitTemplate(Template* type) override;
+    bool VisitFunction(Function* type) override;
 
 private:
+    /// Collects what a type that is used needs: its package and, through arrays, references and aliases,
+    /// what they are made of.
+    void Need(const Type* type);
+    void AddPackage(const Type& type);
+
     sorted_vector<String> mPackages;
-    std::unordered_set<const Type*> mWalked;
+    std::unordered_set<const Type*> mNeeded;
 };
 
 } // namespace QuorAssets2009

@@ -150,6 +150,21 @@ public:
     bool VisitTemplates(ITypeVisitor* visitor);
     bool VisitEnumerations(ITypeVisitor* visitor);
 
+    /// Takes the templates, enumerations and types of `file` out of the registry and deletes them, except
+    /// those that something outside the file still points at: assets and their values, default, minimum
+    /// and maximum values, types, and views and binding sets of other templates. Those stay registered,
+    /// emptied and marked recycled, so that reading the file again fills the same objects. With
+    /// `recursive`, the files of parents left without children are unloaded too. The file no longer
+    /// counts as loaded, whatever the result: true when the last item handled was deleted, false when it
+    /// was kept or the file had no item.
+    bool UnloadTemplateFile(const char* file, bool recursive);
+    /// Writes the definitions of `file` (any spelling of its name) as a template file to `target`, or over
+    /// `file` when `target` is null, making the folder when it is missing. The file is replaced whole or
+    /// not at all, and keeps its permissions; a symbolic link stays one. On failure "Unable to open file
+    /// for writing" goes to the attached error manager and the result is false. On success `file` counts
+    /// as loaded.
+    bool SaveTemplateFile(const char* file, const char* target) const;
+
     void MarkTemplateFileAsLoaded(const char* file);
     void MarkTemplateFileAsUnloaded(const char* file);
 

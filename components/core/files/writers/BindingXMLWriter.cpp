@@ -1,0 +1,49 @@
+#include <QuorAssets/files/writers/BindingXMLWriter.h>
+#include <QuorAssets/files/writers/TypeXmlWriter.h>
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/xml/IXMLWriter.h>
+
+namespace QuorAssets2009
+{
+
+BindingXMLWriter::BindingXMLWriter(IXMLWriter* writer) : mWriter(writer) {}
+
+BindingXMLWriter::BindingXMLWriter(const BindingXMLWriter& other)
+    : IBindingVisitor(other), mWriter(other.mWriter)
+{
+}
+
+BindingXMLWriter& BindingXMLWriter::operator=(const BindingXMLWriter& other)
+{
+    mWriter = other.mWriter;
+    return *this;
+}
+
+BindingXMLWriter::~BindingXMLWriter() = default;
+
+bool BindingXMLWriter::VisitBinding(Binding* binding)
+{
+    TypeXmlWriter frame(mWriter);
+    frame.BeginNamedObject("binding", binding);
+    if (const Property* property = binding->GetProperty())
+        mWriter->WriteAttribute("property", property->GetName());
+    mWriter->WriteAttribute("condition", binding->GetCondition());
+    return frame.EndNamedObject(binding);
+}
+
+bool BindingXMLWriter::VisitBindingSet(BindingSet* set)
+{
+    TypeXmlWriter frame(mWriter);
+    frame.BeginNamedObject("bindingset", set);
+    mWriter->WriteAttribute("name", set->GetName());
+    if (const Template* owner = set->GetTemplate())
+        mWriter->WriteAttribute("template", owner->GetFullName());
+    for (std::size_t i = 0; i < set->GetBindingCount(); ++i)
+        set->GetBindingAt(i)->Visit(this);
+    return frame.EndNamedObject(set);
+}
+
+} // namespace QuorAssets2009

@@ -1,0 +1,322 @@
+#include "foundation/Numbers.h"
+
+#include <QuorAssets/files/writers/TypeXmlWriter.h>
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/xml/IXMLWriter.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// The name under which `type` reads back. A reference goes by its target's name and a '*', whatever
+/// its own name: one made for a property declared as a reference bears the target's bare name.
+std::string TypeNameOf(const Type& type)
+{
+    if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
+        if (const Type* target = reference->GetReferencedType())
+            return std::string(target->GetFullName()) + '*';
+    return type.GetFullName();
+}
+
+/// Values that have a text of their own and so fit in an attribute.
+bool IsScalar(const IValue& value)
+{
+    return !dynamic_cast<const IArrayValue*>(&value) && !dynamic_cast<const IInstance*>(&value);
+}
+
+/// The versions of `type` from 1 up to its own, as its registry holds them; only `type` itself when it
+/// has none.
+std::vector<Template*> VersionsUpTo(Template* type)
+{
+    const TemplateManager* manager = type->GetTemplateManager();
+    if (!manager)
+        return {type};
+    std::vector<Template*> versions;
+    for (int version = 1; version < type->GetVersion(); ++version)
+        if (Template* earlier = manager->GetTemplateVersion(type->GetFullName(), version))
+            versions.push_back(earlier);
+    versions.push_back(type);
+    return versions;
+}
+
+/// What names a template's element: the version that a reader fills from it. Its comment, labels and
+/// descriptions are those of the element, whatever version is written.
+NamedObject* FrameOf(Template* type)
+{
+    const TemplateManager* manager = type->GetTemplateManager();
+    Template* first = manager ? manager->GetTemplateVersion(type->GetFullName(), 1) : nullptr;
+    return first ? first : type;
+}
+
+/// The template that a registry gives every template without a parent of its own; no file names it.
+bool IsRoot(const Template& parent, const Template& child)
+{
+    if (TemplateManager* manager = child.GetTemplateManager())
+        return &parent == manager->GetRoot();
+    return parent.GetParentCount() == 0;
+}
+
+bool HasParent(const Template& type, const Template* parent)
+{
+    for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+        if (type.GetParentAt(i) == parent)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TypeXmlWriter::TypeXmlWriter(IXMLWriter* writer) : mWriter(writer) {}
+
+TypeXmlWriter::TypeXmlWriter(const TypeXmlWriter& other)
+    : Object(other), ITypeVisitor(other), mWriter(other.mWriter)
+{
+}
+
+TypeXmlWriter& TypeXmlWriter::operator=(const TypeXmlWriter& other)
+{
+    mWriter = other.mWriter;
+    return *this;
+}
+
+TypeXmlWriter::~TypeXmlWriter() = default;
+
+TypeXmlWriter* TypeXmlWriter::Clone() const
+{
+    return new TypeXmlWriter(*this);
+}
+
+bool TypeXmlWriter::BeginNamedObject(const char* element, NamedObject* object)
+{
+    if (const char* comment = object->GetComment(); comment && *comment)
+    {
+        mWriter->NewLine();
+        mWriter->WriteComment(comment);
+    }
+    mWriter->WriteOpeningElement(element);
+    return true;
+}
+
+bool TypeXmlWriter::EndNamedObject(NamedObject* object)
+{
+    const auto writeTexts = [this](const char* element, int count, auto language, auto text) {
+        for (int i = 0; i < count; ++i)
+        {
+            mWriter->WriteOpeningElement(element);
+            mWriter->WriteAttribute("language", language(i));
+            mWriter->WriteText(text(i));
+            mWriter->WriteClosingElement();
+        }
+    };
+    writeTexts(
+        "label", object->GetLabelCount(), [object](int i) { return object->GetLabelLanguageAt(i); },
+        [object](int i) { return object->GetLabelTextAt(i); });
+    writeTexts(
+        "description", object->GetDescriptionCount(),
+        [object](int i) { return object->GetDescriptionLanguageAt(i); },
+        [object](int i) { return object->GetDescriptionTextAt(i); });
+    mWriter->WriteClosingElement();
+    return true;
+}
+
+bool TypeXmlWriter::VisitPropertyOverride(PropertyOverride* property)
+{
+    return WriteAttributeProperty(property, "override");
+}
+
+bool TypeXmlWriter::VisitAttributeProperty(AttributeProperty* property)
+{
+    return WriteAttributeProperty(property, "attribute");
+}
+
+bool TypeXmlWriter::VisitEnumeration(Enumeration* type)
+{
+    BeginNamedObject("enum", type);
+    mWriter->WriteAttribute("name", type->GetName());
+    if (const Type* base = type->GetBaseType())
+        mWriter->WriteAttribute("type", TypeNameOf(*base).c_str());
+    ValueXMLWriter items(mWriter, "value", "item");
+    items.SetPackageName(type->GetPackageName());
+    for (std::size_t i = 0; i < type->GetItemCount(); ++i)
+        type->GetItemAt(i)->Visit(&items);
+    return EndNamedObject(type);
+}
+
+bool TypeXmlWriter::VisitTemplate(Template* type)
+{
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("template", frame);
+    mWriter->WriteAttribute("name", type->GetName());
+    const bool written = WriteTemplate(type);
+    EndNamedObject(frame);
+    return written;
+}
+
+bool TypeXmlWriter::VisitAlias(Alias* type)
+{
+    BeginNamedObject("type", type);
+    mWriter->WriteAttribute("name", type->GetName());
+    if (const Type* base = type->GetBaseType())
+    {
+        mWriter->WriteAttribute("type", TypeNameOf(*base).c_str());
+        // The alias's stored alignment; its `GetAlignment` would answer the larger of that and the base's.
+        if (const int alignment = type->Type::GetAlignment(); alignment != base->GetAlignment())
+            mWriter->WriteAttribute("align", alignment);
+    }
+    return EndNamedObject(type);
+}
+
+bool TypeXmlWriter::VisitFunction(Function* type)
+{
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("function", frame);
+    mWriter->WriteAttribute("name", type->GetName());
+    for (const auto& [element, end] :
+         {std::pair("input", type->GetInputType()), std::pair("output", type->GetOutputType())})
+        if (end)
+        {
+            mWriter->WriteOpeningElement(element);
+            mWriter->WriteAttribute("type", TypeNameOf(*end).c_str());
+            mWriter->WriteClosingElement();
+        }
+    const bool written = WriteTemplate(type);
+    EndNamedObject(frame);
+    return written;
+}
+
+bool TypeXmlWriter::VisitReferenceType(ReferenceType* type)
+{
+    BeginNamedObject("type", type);
+    mWriter->WriteAttribute("name", type->GetName());
+    if (type->GetReferencedType())
+        mWriter->WriteAttribute("type", TypeNameOf(*type).c_str());
+    return EndNamedObject(type);
+}
+
+bool TypeXmlWriter::VisitRelation(Relation* type)
+{
+    NamedObject* frame = FrameOf(type);
+    BeginNamedObject("directed_relation", frame);
+    mWriter->WriteAttribute("name", type->GetName());
+    const bool written = WriteTemplate(type);
+    EndNamedObject(frame);
+    return written;
+}
+
+bool TypeXmlWriter::VisitType(Type* type)
+{
+    BeginNamedObject("type", type);
+    mWriter->WriteAttribute("name", type->GetName());
+    return EndNamedObject(type);
+}
+
+bool TypeXmlWriter::VisitArrayType(ArrayType* type)
+{
+    BeginNamedObject("type", type);
+    mWriter->WriteAttribute("name", type->GetName());
+    if (const Type* content = type->GetContentType())
+    {
+        const std::string name = TypeNameOf(*content) + '[' + FormatNumber(type->GetDimension()) + ']';
+        mWriter->WriteAttribute("type", name.c_str());
+    }
+    return EndNamedObject(type);
+}
+
+bool TypeXmlWriter::WriteAttributeProperty(AttributeProperty* property, const char* element)
+{
+    BeginNamedObject(element, property);
+    mWriter->WriteAttribute("name", property->GetName());
+
+    const Type* type = property->GetType();
+    const std::pair<const char*, IValue*> values[] = {{"defaultvalue", property->GetDefaultValue()},
+                                                      {"maxvalue", property->GetMaxValue()},
+                                                      {"minvalue", property->GetMinValue()}};
+    if (type)
+    {
+        mWriter->WriteAttribute("type", TypeNameOf(*type).c_str());
+        ValueXMLWriter inlineValues(mWriter, "value", "asset");
+        for (const auto& [name, value] : values)
+            if (value && IsScalar(*value))
+            {
+                inlineValues.SetValueTagName(name);
+                value->Visit(&inlineValues);
+            }
+    }
+    if (property->GetVersion() != 1)
+        mWriter->WriteAttribute("version", property->GetVersion());
+
+    // Arrays and records cannot be attributes: each becomes an element that holds the value's elements,
+    // after every attribute of the property.
+    if (type)
+        for (const auto& [name, value] : values)
+            if (value && !IsScalar(*value))
+            {
+                mWriter->WriteOpeningElement(name);
+                // Without a "type", the reader takes the property's type, also before it is defined.
+                if (const Type* own = value->GetType(); own && own != type)
+                    mWriter->WriteAttribute("type", TypeNameOf(*own).c_str());
+                ValueXMLWriter members(mWriter, "value", name);
+                value->Visit(&members);
+                mWriter->WriteClosingElement();
+            }
+    return EndNamedObject(property);
+}
+
+bool TypeXmlWriter::WriteTemplate(Template* type)
+{
+    const std::vector<Template*> versions = VersionsUpTo(type);
+
+    const Template* previous = nullptr;
+    for (const Template* version : versions)
+    {
+        for (std::size_t i = 0; i < version->GetParentCount(); ++i)
+        {
+            const Template* parent = version->GetParentAt(i);
+            if (!parent || IsRoot(*parent, *type) || (previous && HasParent(*previous, parent)))
+                continue;
+            mWriter->WriteOpeningElement("extends");
+            if (version->GetVersion() != 1)
+                mWriter->WriteAttribute("version", version->GetVersion());
+            mWriter->WriteAttribute("template", parent->GetFullName());
+            if (parent->GetVersion() != 1)
+                mWriter->WriteAttribute("templateVersion", parent->GetVersion());
+            mWriter->WriteClosingElement();
+        }
+        previous = version;
+    }
+
+    // Later versions list the properties of earlier ones, or copies of them: each is written once, by
+    // name and version. The name order follows the declaration order, since a newer version of a property
+    // may be listed by name only.
+    std::set<std::pair<std::string, int>> written;
+    for (Template* version : versions)
+        for (const bool byName : {false, true})
+            for (std::size_t i = 0; i < version->GetPropertyCount(); ++i)
+            {
+                Property* property = version->GetPropertyAt(i, byName);
+                if (property && written.emplace(property->GetName(), property->GetVersion()).second &&
+                    !property->Visit(this))
+                    return false;
+            }
+    return true;
+}
+
+} // namespace QuorAssets2009

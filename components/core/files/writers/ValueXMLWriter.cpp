@@ -1,0 +1,207 @@
+#include "foundation/Numbers.h"
+#include "foundation/Text.h"
+#include "model/types/TemplateImpl.h"
+
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/xml/IXMLWriter.h>
+
+#include <string>
+#include <unordered_set>
+
+namespace QuorAssets2009
+{
+
+struct ValueXMLWriter::Impl
+{
+    /// In attribute mode the text goes to the open element; otherwise the value becomes a "value" element,
+    /// whose visit comes back here in attribute mode.
+    bool WriteScalar(ValueXMLWriter& self, IValue* value, const std::string& text)
+    {
+        if (!mAttributeMode)
+            return WriteElement(self, value);
+        mWriter->WriteAttribute(mValueAttribute.c_str(), text.c_str());
+        return true;
+    }
+
+    bool WriteElement(ValueXMLWriter& self, IValue* value)
+    {
+        mAttributeMode = true;
+        mWriter->WriteOpeningElement("value");
+        WriteType(value);
+        const bool written = value->Visit(&self);
+        mWriter->WriteClosingElement();
+        return written;
+    }
+
+    void WriteType(const IValue* value)
+    {
+        if (const Type* type = value->GetType())
+            mWriter->WriteAttribute("type", type->GetFullName());
+    }
+
+    /// The name of `asset` as a file of `mPackage` writes it.
+    std::string_view NameOf(const IAsset& asset) const
+    {
+        std::string_view name = ViewOf(asset.GetName());
+        if (!mPackage.empty() && name.size() > mPackage.size() && name.starts_with(mPackage) &&
+            name[mPackage.size()] == '.')
+            name.remove_prefix(mPackage.size() + 1);
+        return name;
+    }
+
+    IXMLWriter* mWriter;
+    std::string mValueAttribute;
+    std::string mAssetElement;
+    std::string mPackage;
+    bool mAttributeMode = true;
+};
+
+ValueXMLWriter::ValueXMLWriter(IXMLWriter* writer, const String& valueAttribute, const String& assetElement)
+    : mImpl(std::make_unique<Impl>(
+          Impl{writer, std::string(valueAttribute.View()), std::string(assetElement.View()), {}}))
+{
+}
+
+ValueXMLWriter::ValueXMLWriter(const ValueXMLWriter& other)
+    : Object(other), IValueIterator(other), mImpl(std::make_unique<Impl>(*other.mImpl))
+{
+}
+
+ValueXMLWriter& ValueXMLWriter::operator=(const ValueXMLWriter& other)
+{
+    *mImpl = *other.mImpl;
+    return *this;
+}
+
+ValueXMLWriter::~ValueXMLWriter() = default;
+
+ValueXMLWriter* ValueXMLWriter::Clone() const
+{
+    return new ValueXMLWriter(*this);
+}
+
+void ValueXMLWriter::SetValueTagName(const char* name)
+{
+    mImpl->mValueAttribute = ViewOf(name);
+}
+
+void ValueXMLWriter::SetPackageName(const char* package)
+{
+    mImpl->mPackage = ViewOf(package);
+}
+
+bool ValueXMLWriter::VisitAttributeInstance(IAttributeInstance* attribute)
+{
+    IXMLWriter& writer = *mImpl->mWriter;
+    writer.WriteOpeningElement("attribute");
+    if (const AttributeProperty* property = attribute->GetProperty())
+    {
+        writer.WriteAttribute("property", property->GetName());
+        if (const Type* type = property->GetType())
+            writer.WriteAttribute("type", type->GetFullName());
+    }
+    if (IValue* value = attribute->GetValue())
+    {
+        mImpl->mAttributeMode = true;
+        value->Visit(this);
+        mImpl->mAttributeMode = false;
+    }
+    writer.WriteClosingElement();
+    return true;
+}
+
+bool ValueXMLWriter::VisitInstance(IInstance* value)
+{
+    if (!mImpl->mAttributeMode)
+        return mImpl->WriteElement(*this, value);
+    const auto* type = dynamic_cast<const Template*>(value->GetType());
+    if (!type)
+        return false;
+    bool written = true;
+    // A property that two parents pass on is listed twice, but the record holds it once.
+    std::unordered_set<const IAttributeInstance*> done;
+    for (const Property* property : InheritedPropertiesOf(*type))
+    {
+        IAttributeInstance* attribute = value->GetAttributeInstance(property->GetFullName());
+        if (attribute && done.insert(attribute).second)
+            written = attribute->Visit(this) && written;
+    }
+    return written;
+}
+
+bool ValueXMLWriter::VisitFunctionValue(IFunctionValue* value)
+{
+    return VisitInstance(value);
+}
+
+bool ValueXMLWriter::VisitRelationValue(IRelationValue* value)
+{
+    if (!mImpl->mAttributeMode)
+        return mImpl->WriteElement(*this, value);
+    const IReferenceValue* source = value->GetSource();
+    const IReferenceValue* target = value->GetTarget();
+    if (source && target)
+    {
+        mImpl->mWriter->WriteAttribute("source", source->GetName());
+        mImpl->mWriter->WriteAttribute("target", target->GetName());
+    }
+    return true;
+}
+
+bool ValueXMLWriter::VisitAsset(IAsset* asset)
+{
+    IValue* value = asset->GetValue();
+    if (!value)
+        return false;
+    IXMLWriter& writer = *mImpl->mWriter;
+    mImpl->mAttributeMode = true;
+    writer.WriteOpeningElement(mImpl->mAssetElement.c_str());
+    if (const std::string name(mImpl->NameOf(*asset)); !name.empty())
+        writer.WriteAttribute("name", name.c_str());
+    mImpl->WriteType(value);
+    value->Visit(this);
+    writer.WriteClosingElement();
+    return true;
+}
+
+bool ValueXMLWriter::VisitReferenceValue(IReferenceValue* value)
+{
+    return mImpl->WriteScalar(*this, value, std::string(ViewOf(value->GetName())));
+}
+
+bool ValueXMLWriter::VisitStringValue(IStringValue* value)
+{
+    return mImpl->WriteScalar(*this, value, std::string(ViewOf(value->GetValue())));
+}
+
+bool ValueXMLWriter::VisitBoolValue(IBoolValue* value)
+{
+    return mImpl->WriteScalar(*this, value, value->GetValue() ? "1" : "0");
+}
+
+bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
+{
+    // An array inside an array needs an element of its own, or its elements would join the outer ones.
+    if (!mImpl->mAttributeMode)
+        return mImpl->WriteElement(*this, value);
+    for (std::size_t i = 0; i < value->GetDimension(); ++i)
+    {
+        mImpl->mAttributeMode = false;
+        if (IValue* element = value->GetContentValue(i))
+            element->Visit(this);
+    }
+    return true;
+}
+
+#define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T)                                                                   \
+    bool ValueXMLWriter::VisitNumericValue(INumericValue<T>* value)                                          \
+    {                                                                                                        \
+        return mImpl->WriteScalar(*this, value, FormatNumber(value->GetValue()));                            \
+    }
+QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
+#undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
+
+} // namespace QuorAssets2009

@@ -1,0 +1,490 @@
+#include "support/FileTree.h"
+
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/xml/XMLWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::FileTree;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Messages(ErrorManager& errors)
+{
+    std::string text;
+    for (std::size_t i = 0; i < errors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++i)
+        text += std::string(errors.GetErrorItemAt(i)->GetErrorMessage()) + "\n";
+    return text;
+}
+
+/// A value as text, through the value interfaces only.
+std::string Describe(const IValue* value)
+{
+    if (!value)
+        return "none";
+    std::ostringstream text;
+    text << (value->GetType() ? value->GetType()->GetFullName() : "?") << ':';
+    if (const auto* flag = dynamic_cast<const IBoolValue*>(value))
+        text << flag->GetValue();
+    else if (const auto* string = dynamic_cast<const IStringValue*>(value))
+        text << '"' << string->GetValue() << '"';
+    else if (const auto* reference = dynamic_cast<const IReferenceValue*>(value))
+        text << '&' << reference->GetName();
+    else if (const auto* array = dynamic_cast<const IArrayValue*>(value))
+    {
+        text << '[';
+        for (std::size_t i = 0; i < array->GetDimension(); ++i)
+            text << Describe(array->GetContentValue(i)) << ',';
+        text << ']';
+    }
+    else if (const auto* record = dynamic_cast<const IInstance*>(value))
+    {
+        text << '{';
+        for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+            text << record->GetAttributeInstanceAt(i)->GetName() << '='
+                 << Describe(record->GetAttributeInstanceAt(i)->GetValue()) << ',';
+        text << '}';
+        if (const auto* relation = dynamic_cast<const IRelationValue*>(value))
+            text << Describe(relation->GetSource()) << "->" << Describe(relation->GetTarget());
+    }
+#define QUOR_ASSETS_DESCRIBE_NUMBER(T)                                                                       \
+    else if (const auto* number = dynamic_cast<const INumericValue<T>*>(value))                              \
+    {                                                                                                        \
+        if constexpr (std::is_floating_point_v<T>)                                                           \
+            text << (std::signbit(number->GetValue()) ? "-" : "+") << std::hexfloat                          \
+                 << std::fabs(number->GetValue()) << std::defaultfloat;                                      \
+        else                                                                                                 \
+            text << +number->GetValue();                                                                     \
+    }
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_DESCRIBE_NUMBER)
+#undef QUOR_ASSETS_DESCRIBE_NUMBER
+    return text.str();
+}
+
+std::string Text(const char* text)
+{
+    return text ? text : "(null)";
+}
+
+std::string DescribeNamed(const NamedObject& object)
+{
+    std::string text = " name=" + Text(object.GetName()) + " comment=" + Text(object.GetComment());
+    for (int i = 0; i < object.GetLabelCount(); ++i)
+        text += " label[" + Text(object.GetLabelLanguageAt(i)) + "]=" + Text(object.GetLabelTextAt(i));
+    for (int i = 0; i < object.GetDescriptionCount(); ++i)
+        text += " description[" + Text(object.GetDescriptionLanguageAt(i)) +
+                "]=" + Text(object.GetDescriptionTextAt(i));
+    return text;
+}
+
+std::string DescribeItems(const Group& group, const std::string& indent)
+{
+    std::string text;
+    for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+    {
+        const ViewItem* item = group.GetViewItemAt(i);
+        if (const auto* shown = dynamic_cast<const ViewProperty*>(item))
+            text += indent + "property" + DescribeNamed(*shown) + " of " +
+                    (shown->GetProperty() ? shown->GetProperty()->GetFullName() : "?") + "\n";
+        else if (const auto* inner = dynamic_cast<const Group*>(item))
+            text += indent + "group" + DescribeNamed(*inner) + "\n" + DescribeItems(*inner, indent + "  ");
+    }
+    return text;
+}
+
+std::string TypeName(const Type* type)
+{
+    if (!type)
+        return "none";
+    std::string name = type->GetFullName();
+    if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+        name += " ref " + TypeName(reference->GetReferencedType());
+    if (const auto* array = dynamic_cast<const ArrayType*>(type))
+        name +=
+            " array " + std::to_string(array->GetDimension()) + " of " + TypeName(array->GetContentType());
+    return name;
+}
+
+/// Everything that the getters tell about the definitions of `file`, but their file name.
+std::string Describe(TemplateManager& types, const char* file)
+{
+    std::ostringstream text;
+    Vector<Type*> items;
+    types.GetTypesByFileName(file, &items, false);
+    for (const Type* type : items)
+    {
+        text << TypeName(type) << DescribeNamed(*type) << " align=" << type->Type::GetAlignment()
+             << " recycled=" << type->IsRecycled() << "\n";
+        if (const auto* alias = dynamic_cast<const Alias*>(type))
+            text << "  base " << TypeName(alias->GetBaseType()) << "\n";
+        if (const auto* enumeration = dynamic_cast<const Enumeration*>(type))
+            for (std::size_t i = 0; i < enumeration->GetItemCount(); ++i)
+                text << "  item " << enumeration->GetItemAt(i)->GetName() << " "
+                     << Describe(enumeration->GetItemAt(i)->GetValue()) << "\n";
+        const auto* record = dynamic_cast<const Template*>(type);
+        if (!record)
+            continue;
+        text << "  version " << record->GetVersion() << " of " << record->GetLatestVersion() << "\n";
+        for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+            text << "  parent " << record->GetParentAt(i)->GetKey() << "\n";
+        if (const auto* function = dynamic_cast<const Function*>(record))
+            text << "  in " << TypeName(function->GetInputType()) << " out "
+                 << TypeName(function->GetOutputType()) << "\n";
+        for (const bool byName : {false, true})
+            for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
+            {
+                const Property* property = record->GetPropertyAt(i, byName);
+                text << "  " << (byName ? "named " : "declared ")
+                     << (dynamic_cast<const PropertyOverride*>(property) ? "override" : "attribute")
+                     << DescribeNamed(*property) << " version=" << property->GetVersion()
+                     << " owner=" << (property->GetTemplate() ? property->GetTemplate()->GetKey() : "none");
+                if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+                    text << " type=" << TypeName(attribute->GetType())
+                         << " default=" << Describe(attribute->GetDefaultValue())
+                         << " min=" << Describe(attribute->GetMinValue())
+                         << " max=" << Describe(attribute->GetMaxValue());
+                text << "\n";
+            }
+        for (std::size_t i = 0; i < types.GetViewCount(record); ++i)
+        {
+            const View* view = types.GetViewAt(record, i);
+            text << "  view" << DescribeNamed(*view) << "\n" << DescribeItems(*view, "    ");
+        }
+        for (std::size_t i = 0; i < types.GetBindingSetCount(record); ++i)
+        {
+            const BindingSet* set = types.GetBindingSetAt(record, i);
+            text << "  bindingset" << DescribeNamed(*set) << "\n";
+            for (std::size_t j = 0; j < set->GetBindingCount(); ++j)
+            {
+                const Binding& binding = *set->GetBindingAt(j);
+                text << "    binding " << (binding.GetProperty() ? binding.GetProperty()->GetFullName() : "?")
+                     << " " << Text(binding.GetCondition()) << "\n";
+            }
+        }
+    }
+    return text.str();
+}
+
+const char* const kUnits = R"(<?xml version='1.0'?>
+<templates package='units'>
+	<template name='Base'><attribute name='tag' type='STRING'/></template>
+	<template name='Mixin'/>
+</templates>)";
+
+/// Every element of the vocabulary but "lod", whose levels of detail are not saved.
+const char* const kShapes = R"(<?xml version='1.0'?>
+<!-- The shapes -->
+<templates package='geo'>
+	<using package='units'/>
+	<type name='Meters' type='DOUBLE' align='16'>
+		<label language='en'>Meters</label>
+		<description language='en'>A length &amp; more</description>
+	</type>
+	<type name='Triple' type='INT32[3]'/>
+	<type name='Ptr' type='Shape*'/>
+	<!-- Sides -->
+	<enum name='Side' type='UINT8'>
+		<item name='Left' value='0'/>
+		<item name='Right' value='255'/>
+		<label>Side</label>
+	</enum>
+	<!-- The base of all shapes -->
+	<template name='Shape'>
+		<extends template='Base'/>
+		<extends version='2' template='Mixin'/>
+		<!-- Its number -->
+		<attribute name='id' type='INT32' defaultvalue='7' maxvalue='10' minvalue='-1'>
+			<label language='en'>Id</label>
+			<label language='fr'>Numéro</label>
+		</attribute>
+		<attribute name='name' type='STRING' defaultvalue='a&lt;b&gt;&amp;&apos;&quot;'/>
+		<attribute name='size' type='Meters' defaultvalue='1e-300' version='2'/>
+		<attribute name='corners' type='INT32[2]'>
+			<defaultvalue><value type='INT32' value='1'/><value type='INT32' value='-2147483648'/></defaultvalue>
+			<maxvalue><value type='INT32' value='9'/><value type='INT32' value='2147483647'/></maxvalue>
+		</attribute>
+		<attribute name='side' type='Side' defaultvalue='1'/>
+		<attribute name='next' type='Shape*' defaultvalue='geo.origin.next'/>
+		<attribute name='flag' type='BOOL' defaultvalue='1'/>
+		<attribute name='big' type='UINT64' defaultvalue='18446744073709551615'/>
+		<attribute name='far' type='FLOAT' defaultvalue='-inf'/>
+		<attribute name='odd' type='DOUBLE' defaultvalue='nan'/>
+		<description>Any shape</description>
+	</template>
+	<template name='Circle'>
+		<extends template='Shape' templateVersion='2'/>
+		<override name='id' defaultvalue='3'/>
+		<attribute name='radius' type='FLOAT' defaultvalue='0.1'/>
+		<attribute name='center' type='units.Base'>
+			<defaultvalue><attribute property='tag' value='middle'/></defaultvalue>
+		</attribute>
+	</template>
+	<function name='Scale'>
+		<input type='FLOAT'/>
+		<output type='Meters'/>
+		<attribute name='factor' type='FLOAT'/>
+	</function>
+	<directed_relation name='Link'>
+		<attribute name='weight' type='DOUBLE'/>
+	</directed_relation>
+	<!-- The main view -->
+	<view name='Main' template='Shape'>
+		<group name='General'>
+			<property name='id'><label>The id</label></property>
+			<group name='Inner'><property name='name'/></group>
+		</group>
+		<property name='size'/>
+		<label language='en'>Main view</label>
+	</view>
+	<bindingset name='Rig' template='Circle'>
+		<binding property='radius' condition='^arm.*'/>
+		<binding property='tag' condition='t[0-9]+'/>
+	</bindingset>
+</templates>)";
+
+class SaveRoundTrip : public testing::Test
+{
+protected:
+    SaveRoundTrip()
+    {
+        tree.Write("units/base.template", kUnits);
+        mFile = tree.Write("geo/shapes.template", kShapes);
+    }
+
+    /// A new registry over the tree, which reports to `errors`.
+    std::unique_ptr<TemplateManager> Registry(ErrorManager& errors) const
+    {
+        auto types = std::make_unique<TemplateManager>();
+        types->SetErrorManager(&errors);
+        types->AddSearchPath(tree.Path().c_str(), false);
+        return types;
+    }
+
+    FileTree tree;
+    std::string mFile;
+};
+
+TEST_F(SaveRoundTrip, LoadsBackTheSameModelWithoutMessagesAndSavesTheSameBytes)
+{
+    ErrorManager firstErrors;
+    const auto first = Registry(firstErrors);
+    ASSERT_TRUE(first->LoadTemplateFile(mFile.c_str()));
+    ASSERT_EQ(Messages(firstErrors), "");
+    const std::string saved = tree.Path("out1/geo/shapes.template");
+    ASSERT_TRUE(first->SaveTemplateFile(mFile.c_str(), saved.c_str()));
+
+    ErrorManager secondErrors;
+    const auto second = Registry(secondErrors);
+    ASSERT_TRUE(second->LoadTemplateFile(saved.c_str()));
+    EXPECT_EQ(Messages(secondErrors), "");
+    EXPECT_EQ(Describe(*second, saved.c_str()), Describe(*first, mFile.c_str()));
+
+    const std::string again = tree.Path("out2/shapes.template");
+    ASSERT_TRUE(second->SaveTemplateFile(saved.c_str(), again.c_str()));
+    EXPECT_EQ(Read(again), Read(saved));
+}
+
+TEST_F(SaveRoundTrip, SavesOverTheSourceUnderAnotherSpellingOfItsName)
+{
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(mFile.c_str()));
+    const std::string before = Describe(*types, mFile.c_str());
+    const Testing::ScopedCurrentFolder inTree(tree.Path("geo"));
+    ASSERT_TRUE(types->SaveTemplateFile("./SHAPES.template", nullptr));
+
+    ErrorManager otherErrors;
+    const auto other = Registry(otherErrors);
+    ASSERT_TRUE(other->LoadTemplateFile(mFile.c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    EXPECT_EQ(Describe(*other, mFile.c_str()), before);
+}
+
+TEST_F(SaveRoundTrip, UnloadsAndLoadsAgain)
+{
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(mFile.c_str()));
+    const std::string before = Describe(*types, mFile.c_str());
+    EXPECT_TRUE(types->UnloadTemplateFile(mFile.c_str(), false));
+    EXPECT_EQ(types->GetTemplate("geo.Shape"), nullptr);
+    ASSERT_TRUE(types->LoadTemplateFile(mFile.c_str()));
+    EXPECT_EQ(Messages(errors), "");
+    EXPECT_EQ(Describe(*types, mFile.c_str()), before);
+}
+
+TEST_F(SaveRoundTrip, LeavesWhatAnAssetHoldsWhole)
+{
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(mFile.c_str()));
+    Template* circle = types->GetTemplate("geo.Circle");
+    auto* asset = new Asset("p.c", circle->NewValue());
+    ASSERT_TRUE(types->GetAssetManager()->AddAsset(asset));
+    const std::string value = Describe(asset->GetValue());
+
+    types->UnloadTemplateFile(mFile.c_str(), false);
+    EXPECT_EQ(types->GetTemplate("geo.Circle"), circle);
+    EXPECT_TRUE(circle->IsRecycled());
+    EXPECT_EQ(types->GetTemplate("geo.Link"), nullptr);
+    EXPECT_EQ(Describe(asset->GetValue()), value);
+    std::ostringstream text;
+    XMLWriter xml;
+    xml.Open(&text, false);
+    ValueXMLWriter writer(&xml, "value", "asset");
+    EXPECT_TRUE(asset->Visit(&writer));
+    xml.Close();
+    EXPECT_NE(text.str().find("<attribute property='tag' type='STRING' value='middle'/>"), std::string::npos)
+        << text.str();
+
+    // What stays only for the asset is no definition of the file: saving it now would empty the file.
+    const std::string saved = tree.Path("out/shapes.template");
+    ASSERT_TRUE(types->SaveTemplateFile(mFile.c_str(), saved.c_str()));
+    EXPECT_EQ(Read(saved).find("Circle"), std::string::npos);
+}
+
+TEST_F(SaveRoundTrip, WritesDeprecatedFormsSoThatTheyReadBackWithoutWarnings)
+{
+    const std::string file = tree.Write("geo/old.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<type name='Pair' type='INT16' dim='2'/>
+	<template name='Target'/>
+	<template name='Holder'><attribute name='target' type='Target' reference='true'/></template>
+</templates>)");
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    const std::string saved = tree.Path("out/old.template");
+    ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
+
+    ErrorManager otherErrors;
+    const auto other = Registry(otherErrors);
+    ASSERT_TRUE(other->LoadTemplateFile(saved.c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    const auto* pair = dynamic_cast<const Alias*>(other->GetType("geo.Pair"));
+    ASSERT_NE(pair, nullptr);
+    const auto* array = dynamic_cast<const ArrayType*>(pair->GetBaseType());
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->GetDimension(), 2U);
+    EXPECT_EQ(array->GetContentType(), other->GetType("INT16"));
+    const auto& target = dynamic_cast<const AttributeProperty&>(
+        *other->GetTemplate("geo.Holder")->GetProperty("target", false));
+    const auto* reference = dynamic_cast<const ReferenceType*>(target.GetType());
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->GetReferencedType(), other->GetTemplate("geo.Target"));
+}
+
+template <class T>
+IValue* Number(TemplateManager& types, const char* type, T number)
+{
+    IValue* value = types.GetType(type)->NewValue();
+    dynamic_cast<INumericValue<T>&>(*value).SetValue(number);
+    return value;
+}
+
+TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
+{
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(mFile.c_str()));
+    TemplateManager& t = *types;
+    using Float = std::numeric_limits<float>;
+    using Double = std::numeric_limits<double>;
+
+    std::vector<std::unique_ptr<Asset>> assets;
+    const auto add = [&](IValue* value) {
+        assets.push_back(std::make_unique<Asset>(("p.v" + std::to_string(assets.size())).c_str(), value));
+    };
+    add(Number<signed char>(t, "INT8", -128));
+    add(Number<unsigned char>(t, "UINT8", 255));
+    add(Number(t, "INT64", std::numeric_limits<std::int64_t>::min()));
+    add(Number(t, "UINT64", std::numeric_limits<std::uint64_t>::max()));
+    add(Number(t, "FLOAT", Float::max()));
+    add(Number(t, "FLOAT", Float::denorm_min()));
+    add(Number(t, "FLOAT", -Float::infinity()));
+    add(Number(t, "DOUBLE", Double::lowest()));
+    add(Number(t, "DOUBLE", -0.0));
+    add(Number(t, "DOUBLE", Double::infinity()));
+    add(Number(t, "DOUBLE", Double::quiet_NaN()));
+    IValue* text = t.GetType("STRING")->NewValue();
+    dynamic_cast<IStringValue&>(*text).SetValue("<a href=\"x\">'&'</a>");
+    add(text);
+    IValue* flag = t.GetType("BOOL")->NewValue();
+    dynamic_cast<IBoolValue&>(*flag).SetValue(true);
+    add(flag);
+    IValue* circle = t.GetTemplate("geo.Circle")->NewValue();
+    dynamic_cast<IStringValue&>(*circle->Resolve(PropertyPath("center.tag"))).SetValue("c&d");
+    dynamic_cast<INumericValue<int>&>(*circle->Resolve(PropertyPath("corners[1]"))).SetValue(42);
+    add(circle);
+    IValue* reference = t.ResolveType("geo.Shape*", nullptr)->NewValue();
+    dynamic_cast<IReferenceValue&>(*reference).SetName("p.v13.corners[1]");
+    add(reference);
+
+    std::ostringstream file;
+    {
+        XMLWriter xml;
+        xml.Open(&file, true);
+        xml.WriteOpeningElement("assets");
+        xml.WriteAttribute("package", "p");
+        ValueXMLWriter writer(&xml, "value", "asset");
+        writer.SetPackageName("p");
+        for (const auto& asset : assets)
+            ASSERT_TRUE(asset->Visit(&writer)) << asset->GetName();
+    }
+    const std::string path = tree.Write("assets/p/values.asset", file.str());
+
+    AssetManager& read = *types->GetAssetManager();
+    ASSERT_TRUE(read.LoadFile(path.c_str()));
+    EXPECT_EQ(Messages(errors), "");
+    if (ErrorManager* assetErrors = read.GetErrorManager())
+    {
+        EXPECT_EQ(Messages(*assetErrors), "");
+    }
+    for (const auto& asset : assets)
+    {
+        const IAsset* back = read.GetAsset(asset->GetName());
+        ASSERT_NE(back, nullptr) << asset->GetName();
+        EXPECT_EQ(Describe(back->GetValue()), Describe(asset->GetValue())) << asset->GetName();
+    }
+}
+
+} // namespace
+} // namespace QuorAssets2009

@@ -1,0 +1,219 @@
+#include "support/FileTree.h"
+
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::FileTree;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+template <class T>
+T* InFile(T* type, const std::string& file)
+{
+    type->SetFileName(file.c_str());
+    return type;
+}
+
+AttributeProperty* Member(Template& owner, const char* name, Type* type)
+{
+    auto* property = new AttributeProperty(name, 1);
+    property->SetType(type);
+    EXPECT_TRUE(owner.AddProperty(property, -1));
+    return property;
+}
+
+const char* const kHeader = "<?xml version='1.0' encoding='UTF-8'?>";
+
+TEST(SaveTemplateFile, WritesTypesEnumerationsThenTemplatesEachFollowedByTheAnnotationsOfAllItsVersions)
+{
+    FileTree tree;
+    const std::string file = tree.Path("geo.template");
+    TemplateManager types;
+    ASSERT_TRUE(types.AddType(InFile(new Alias("geo.Meters", types.GetType("DOUBLE"), 1), file)));
+    ASSERT_TRUE(types.AddEnumeration(InFile(new Enumeration("geo.Side", types.GetType("UINT8"), 1), file)));
+    Template* point = types.CreateTemplate("geo.Point");
+    ASSERT_NE(point, nullptr);
+    point->SetFileName(file.c_str());
+    Member(*point, "x", types.GetType("geo.Meters"));
+    Template* latest = types.CreateTemplateVersion("geo.Point", 2);
+    latest->SetFileName(file.c_str());
+    ASSERT_TRUE(types.AddView(new View("Old", point)));
+    ASSERT_TRUE(types.AddBindingSet(new BindingSet("Rig", point)));
+    ASSERT_TRUE(types.AddView(new View("New", latest)));
+    // Another file's template, and a file that is not this one by name only.
+    ASSERT_TRUE(types.AddTemplate(InFile(new Template("geo.Other", 1), tree.Path("other.template"))));
+
+    ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
+    EXPECT_EQ(Read(file),
+              std::string(kHeader) +
+                  "\n<templates package='geo'>"
+                  "\n\t<type name='Meters' type='DOUBLE'/>"
+                  "\n\t<enum name='Side' type='UINT8'/>"
+                  "\n\t<template name='Point'>\n\t\t<attribute name='x' type='geo.Meters'/>\n\t</template>"
+                  "\n\t<view name='Old' template='Point'/>"
+                  "\n\t<bindingset name='Rig' template='geo.Point'/>"
+                  "\n\t<view name='New' template='Point' version='2'/>"
+                  "\n</templates>");
+}
+
+TEST(SaveTemplateFile, SavesTheFileUnderAnySpellingOfItsName)
+{
+    FileTree tree;
+    const std::string file = tree.Path("Shapes.template");
+    TemplateManager types;
+    ASSERT_TRUE(types.AddTemplate(InFile(new Template("Box", 1), file)));
+    const std::string expected =
+        std::string(kHeader) + "\n<templates>\n\t<template name='Box'/>\n</templates>";
+
+    const Testing::ScopedCurrentFolder inTree(tree.Path());
+    for (const std::string& name : {file, std::string("./Shapes.template"), std::string("shapes.TEMPLATE"),
+                                    tree.Path("sub/../Shapes.template")})
+    {
+        tree.Write("Shapes.template", "stale");
+        ASSERT_TRUE(types.SaveTemplateFile(name.c_str(), nullptr)) << name;
+        EXPECT_EQ(Read(file), expected) << name;
+    }
+}
+
+TEST(SaveTemplateFile, GivesAFileOfTypesOnlyThePackageOfItsFirstType)
+{
+    FileTree tree;
+    const std::string file = tree.Path("units.template");
+    TemplateManager types;
+    ASSERT_TRUE(types.AddType(InFile(new Alias("units.Seconds", types.GetType("FLOAT"), 1), file)));
+    ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
+    EXPECT_EQ(Read(file),
+              std::string(kHeader) +
+                  "\n<templates package='units'>\n\t<type name='Seconds' type='FLOAT'/>\n</templates>");
+}
+
+TEST(SaveTemplateFile, UsesEveryPackageThatTheDefinitionsNeedButItsOwn)
+{
+    FileTree tree;
+    const std::string file = tree.Path("own.template");
+    TemplateManager types;
+    const auto add = [&](Type* type) { EXPECT_TRUE(types.AddType(type)) << type->GetFullName(); };
+    auto* base = new Template("parents.Base", 1);
+    auto* content = new Template("contents.Item", 1);
+    auto* target = new Template("targets.Node", 1);
+    auto* input = new Alias("inputs.In", types.GetType("INT32"), 1);
+    auto* output = new Alias("outputs.Out", types.GetType("INT32"), 1);
+    auto* sameInOtherCase = new Alias("OWN.Thing", types.GetType("INT32"), 1);
+    for (Type* type :
+         {static_cast<Type*>(base), static_cast<Type*>(content), static_cast<Type*>(target),
+          static_cast<Type*>(input), static_cast<Type*>(output), static_cast<Type*>(sameInOtherCase)})
+        add(type);
+    auto* items = new ArrayType("contents.Item[4]", content, 4);
+    auto* pointer = new ReferenceType("targets.Node*", target);
+    add(items);
+    add(pointer);
+
+    auto* shape = InFile(new Template("own.Shape", 1), file);
+    add(shape);
+    shape->AddParent(base);
+    Member(*shape, "items", items);
+    Member(*shape, "next", pointer);
+    Member(*shape, "thing", sameInOtherCase);
+    auto* call = InFile(new Function("own.Call"), file);
+    call->SetInputType(input);
+    call->SetOutputType(output);
+    add(call);
+
+    ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
+    const std::string text = Read(file);
+    EXPECT_NE(
+        text.find("<templates package='own'>\n\t<using package='contents'/>\n\t<using package='inputs'/>"
+                  "\n\t<using package='outputs'/>\n\t<using package='parents'/>"
+                  "\n\t<using package='targets'/>\n\t<function name='Call'>"),
+        std::string::npos)
+        << text;
+}
+
+TEST(SaveTemplateFile, ReplacesTheFileWholeKeepingItsPermissionsAndLinks)
+{
+    namespace fs = std::filesystem;
+    FileTree tree;
+    const std::string real = tree.Write("real/x.template", "old");
+    const std::string link = tree.Path("x.template");
+    fs::create_symlink(real, link);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    TemplateManager types;
+    ASSERT_TRUE(types.AddTemplate(InFile(new Template("Box", 1), link)));
+
+    ASSERT_TRUE(types.SaveTemplateFile(link.c_str(), nullptr));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(Read(real).find("<template name='Box'/>"), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.Path("real")), fs::directory_iterator()), 1);
+}
+
+TEST(SaveTemplateFile, MakesTheFolderOfTheTargetAndMarksTheSourceLoaded)
+{
+    FileTree tree;
+    const std::string file = tree.Path("a.template");
+    const std::string target = tree.Path("new/folder/b.template");
+    TemplateManager types;
+    ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), target.c_str()));
+    EXPECT_EQ(Read(target), std::string(kHeader) + "\n<templates/>");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // A loaded file is not read again: the search path would otherwise find its text.
+    tree.Write("a.template", "not a template");
+    EXPECT_EQ(types.GetTypesByFileName(file.c_str(), nullptr, true), 0U);
+}
+
+TEST(SaveTemplateFile, ReportsATargetThatCannotBeWrittenAndLeavesItAsItWas)
+{
+    FileTree tree;
+    const std::string blocker = tree.Write("file", "content");
+    const std::string folder = tree.MakeFolder("folder");
+    TemplateManager types;
+    ErrorManager errors;
+    types.SetErrorManager(&errors);
+    for (const std::string& target : {blocker + "/x.template", folder})
+    {
+        errors.Clear();
+        EXPECT_FALSE(types.SaveTemplateFile("x.template", target.c_str())) << target;
+        ASSERT_EQ(errors.GetErrorItemCount(kError), 1U) << target;
+        const ErrorItem& item = *errors.GetErrorItemAt(0);
+        EXPECT_STREQ(item.GetErrorMessage(), "Unable to open file for writing");
+        EXPECT_EQ(item.GetSourceName(), target);
+        EXPECT_EQ(item.GetLineNumber(), -1);
+    }
+    EXPECT_EQ(Read(blocker), "content");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+} // namespace
+} // namespace QuorAssets2009

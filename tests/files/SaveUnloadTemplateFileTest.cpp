@@ -1,0 +1,141 @@
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+/// A registered template of `file`.
+Template* Define(TemplateManager& types, const char* name, const char* file)
+{
+    auto* type = new Template(name, 1);
+    type->SetFileName(file);
+    EXPECT_TRUE(types.AddTemplate(type));
+    types.MarkTemplateFileAsLoaded(file);
+    return type;
+}
+
+AttributeProperty* Member(Template& owner, const char* name, Type* type)
+{
+    auto* property = new AttributeProperty(name, 1);
+    property->SetType(type);
+    EXPECT_TRUE(owner.AddProperty(property, -1));
+    return property;
+}
+
+TEST(UnloadTemplateFile, DeletesWhatNothingUsesAndRecyclesTheRest)
+{
+    for (const bool usedElsewhere : {false, true})
+    {
+        TemplateManager types;
+        Template* a = Define(types, "A", "/f.template");
+        Template* b = Define(types, "B", "/f.template");
+        Member(*a, "x", types.GetType("INT32"));
+        Member(*b, "y", types.GetType("INT32"));
+        if (usedElsewhere)
+            Member(*Define(types, "User", "/g.template"), "a", a);
+
+        // A, first in key order, is handled last and decides the result.
+        EXPECT_EQ(types.UnloadTemplateFile("/f.template", false), !usedElsewhere);
+        EXPECT_EQ(types.GetTemplate("B"), nullptr);
+        if (usedElsewhere)
+        {
+            ASSERT_EQ(types.GetTemplate("A"), a);
+            EXPECT_TRUE(a->IsRecycled());
+            EXPECT_EQ(a->GetPropertyCount(), 0U);
+            EXPECT_EQ(a->GetParentCount(), 0U);
+        }
+        else
+            EXPECT_EQ(types.GetTemplate("A"), nullptr);
+        EXPECT_EQ(types.GetTypesByFileName("/f.template", nullptr, false), usedElsewhere ? 1U : 0U);
+    }
+}
+
+TEST(UnloadTemplateFile, AnswersFalseForAFileWithoutItems)
+{
+    TemplateManager types;
+    Define(types, "A", "/f.template");
+    EXPECT_FALSE(types.UnloadTemplateFile("/none.template", false));
+    EXPECT_NE(types.GetTemplate("A"), nullptr);
+}
+
+TEST(UnloadTemplateFile, FollowsParentsLeftWithoutChildrenWhenRecursive)
+{
+    TemplateManager types;
+    Template* parent = Define(types, "P", "/g.template");
+    Template* child = Define(types, "C", "/f.template");
+    child->AddParent(parent);
+    Template* grandParent = Define(types, "Q", "/h.template");
+    parent->AddParent(grandParent);
+    types.UnloadTemplateFile("/f.template", true);
+    EXPECT_EQ(types.GetTemplate("C"), nullptr);
+    EXPECT_EQ(types.GetTemplate("P"), nullptr);
+    EXPECT_EQ(types.GetTemplate("Q"), nullptr);
+}
+
+TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
+{
+    TemplateManager types;
+    Type* int32 = types.GetType("INT32");
+    Template* held = Define(types, "Held", "/f.template");
+    Member(*held, "kept", int32);
+    Template* shown = Define(types, "Shown", "/f.template");
+    AttributeProperty* shownProperty = Member(*shown, "mass", int32);
+    Member(*shown, "spare", int32);
+    Template* pointed = Define(types, "Pointed", "/f.template");
+    Template* defaulted = Define(types, "Defaulted", "/f.template");
+    Member(*defaulted, "d", int32);
+    Define(types, "Gone", "/f.template");
+
+    // An asset of Held; a view of another file's template that shows a property of Shown; a reference to
+    // Pointed and a default value of Defaulted in another file.
+    auto* asset = new Asset("a", held->NewValue());
+    ASSERT_TRUE(types.GetAssetManager()->AddAsset(asset));
+    Template* other = Define(types, "Other", "/g.template");
+    auto* view = new View("V", other);
+    view->AddViewItemAt(new ViewProperty("mass", shownProperty), -1);
+    ASSERT_TRUE(types.AddView(view));
+    auto* reference = new ReferenceType("Pointed*", pointed);
+    ASSERT_TRUE(types.AddType(reference));
+    Member(*other, "next", reference);
+    Member(*other, "d", defaulted)->SetDefaultValue(defaulted->NewValue());
+    // Made for the file's own use only: it goes with what it is made of.
+    ASSERT_TRUE(types.AddType(new ArrayType("Gone[2]", types.GetTemplate("Gone"), 2)));
+
+    types.UnloadTemplateFile("/f.template", false);
+    EXPECT_EQ(types.GetTemplate("Gone"), nullptr);
+    EXPECT_EQ(types.GetType("Gone[2]"), nullptr);
+    for (const char* name : {"Held", "Shown", "Pointed", "Defaulted"})
+    {
+        ASSERT_NE(types.GetTemplate(name), nullptr) << name;
+        EXPECT_TRUE(types.GetTemplate(name)->IsRecycled()) << name;
+    }
+    const auto* value = dynamic_cast<const IInstance*>(asset->GetValue());
+    ASSERT_EQ(value->GetType(), held);
+    EXPECT_NE(value->GetAttributeInstance("kept")->GetProperty(), nullptr);
+    EXPECT_EQ(dynamic_cast<ViewProperty*>(view->GetViewItemAt(0))->GetProperty(), shownProperty);
+    EXPECT_EQ(shownProperty->GetTemplate(), shown);
+    ASSERT_EQ(shown->GetPropertyCount(), 1U);
+    EXPECT_EQ(shown->GetPropertyAt(0, false), shownProperty);
+    EXPECT_EQ(reference->GetReferencedType(), pointed);
+    const auto* otherDefault = dynamic_cast<const IInstance*>(
+        dynamic_cast<AttributeProperty&>(*other->GetProperty("d", false)).GetDefaultValue());
+    EXPECT_NE(otherDefault->GetAttributeInstance("d")->GetProperty(), nullptr);
+}
+
+} // namespace
+} // namespace QuorAssets2009
