@@ -338,6 +338,21 @@ TEST(TemplateManagerLoading, APlaceholderIsResolvedByTheWholeNameAsWritten)
     EXPECT_NE(used.at("T.c"), nullptr);
 }
 
+TEST(TemplateManagerLoading, APlaceholderInATemplateOfAnotherFileIsReplacedToo)
+{
+    Library library;
+    const std::string first = library.Write("first.template", "<templates><template name='T'/></templates>");
+    const std::string second = library.Write("second.template", "<templates><template name='T'>"
+                                                                "<attribute name='b' type='B'/></template>"
+                                                                "<template name='B'/></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(first.c_str()));
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(second.c_str()));
+    EXPECT_EQ(library.Messages(), Strings{});
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("T.b"), library.mManager.ResolveLoadedType("B"));
+    EXPECT_NE(used.at("T.b"), nullptr);
+}
+
 TEST(TemplateManagerLoading, WhatAFailedReadRegisteredKeepsNoPlaceholder)
 {
     Library library;
