@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -223,6 +227,37 @@ TEST(TemplateManagerLoading, APackageWhoseFilesUseItIsReadOnce)
     EXPECT_EQ(library.Messages().size(), 3u);
 }
 
+/// Lowers the number of files the process may hold open until the end of the scope, where the system
+/// has such a limit.
+class ScopedOpenFileLimit
+{
+public:
+    explicit ScopedOpenFileLimit([[maybe_unused]] std::size_t limit)
+    {
+#if !defined(_WIN32)
+        if (getrlimit(RLIMIT_NOFILE, &mSaved) == 0)
+        {
+            rlimit lowered = mSaved;
+            lowered.rlim_cur = std::min(static_cast<rlim_t>(limit), mSaved.rlim_cur);
+            setrlimit(RLIMIT_NOFILE, &lowered);
+        }
+#endif
+    }
+    ScopedOpenFileLimit(const ScopedOpenFileLimit&) = delete;
+    ScopedOpenFileLimit& operator=(const ScopedOpenFileLimit&) = delete;
+    ~ScopedOpenFileLimit()
+    {
+#if !defined(_WIN32)
+        setrlimit(RLIMIT_NOFILE, &mSaved);
+#endif
+    }
+
+private:
+#if !defined(_WIN32)
+    rlimit mSaved{};
+#endif
+};
+
 /// The types that the registry's properties and aliases use, by the user's full name.
 std::map<std::string, const Type*> UsedTypes(TemplateManager& manager)
 {
@@ -303,6 +338,21 @@ TEST(TemplateManagerLoading, APlaceholderIsResolvedByTheWholeNameAsWritten)
     EXPECT_NE(used.at("T.c"), nullptr);
 }
 
+TEST(TemplateManagerLoading, APlaceholderInATemplateOfAnotherFileIsReplacedToo)
+{
+    Library library;
+    const std::string first = library.Write("first.template", "<templates><template name='T'/></templates>");
+    const std::string second = library.Write("second.template", "<templates><template name='T'>"
+                                                                "<attribute name='b' type='B'/></template>"
+                                                                "<template name='B'/></templates>");
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(first.c_str()));
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(second.c_str()));
+    EXPECT_EQ(library.Messages(), Strings{});
+    const auto used = UsedTypes(library.mManager);
+    EXPECT_EQ(used.at("T.b"), library.mManager.ResolveLoadedType("B"));
+    EXPECT_NE(used.at("T.b"), nullptr);
+}
+
 TEST(TemplateManagerLoading, WhatAFailedReadRegisteredKeepsNoPlaceholder)
 {
     Library library;
@@ -368,7 +418,11 @@ TEST(TemplateManagerLoading, ALongChainOfFilesThatUseOneAnotherIsReadWhole)
                       "<templates package='p'><template name='T" + std::to_string(i) +
                           "'><attribute name='next' type='" + name(i + 1) +
                           "'/></template><using package='p'/></templates>");
-    EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    {
+        // No file stays open while the files after it are read.
+        const ScopedOpenFileLimit limit(64);
+        EXPECT_TRUE(library.mManager.LoadPackage("p"));
+    }
     EXPECT_EQ(library.Messages(), Strings{});
     const auto used = UsedTypes(library.mManager);
     for (int i = 0; i < kFiles; ++i)

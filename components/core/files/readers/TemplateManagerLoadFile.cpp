@@ -12,6 +12,7 @@
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -19,6 +20,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -85,58 +87,106 @@ void ForEachTypeUsedBy(Type& type, Use use)
         use(reference->GetReferencedType());
 }
 
-/// The types of the file that use each placeholder, found in one walk over the file's types. Loading other
-/// files while the placeholders are settled could delete one of them: the links then read null.
-std::unordered_map<const Type*, std::vector<Link<Type>>> UsersOfPlaceholders(
-    TemplateManager& manager, const char* file, const Vector<UnknownType*>& placeholders)
+/// Where each placeholder is used: the types that refer to it, by link, since loading other files while
+/// the placeholders are settled could delete one of them.
+using PlaceholderUsers = std::unordered_map<const Type*, std::vector<Link<Type>>>;
+
+/// Adds each of `types` that uses one of the placeholders listed in `users` to that placeholder's list.
+template <class Types>
+void FindUsers(const Types& types, PlaceholderUsers& users)
 {
-    std::unordered_map<const Type*, std::vector<Link<Type>>> users;
-    for (const UnknownType* placeholder : placeholders)
-        users.try_emplace(placeholder);
-    Vector<Type*> types;
-    manager.GetTypesByFileName(file, &types, false);
     for (Type* type : types)
         ForEachTypeUsedBy(*type, [&](const Type* used) {
             if (const auto found = users.find(used); found != users.end())
                 if (found->second.empty() || found->second.back() != type)
                     found->second.push_back(type);
         });
-    return users;
 }
+
+/// Every type of the registry, each version of each template included.
+std::vector<Type*> AllTypes(const TemplateManager& manager)
+{
+    std::vector<Type*> types;
+    types.reserve(manager.GetTemplateCount() + manager.GetTypeCount() + manager.GetEnumerationCount());
+    for (std::size_t i = 0; i < manager.GetTemplateCount(); ++i)
+        types.push_back(manager.GetTemplateAt(i));
+    for (std::size_t i = 0; i < manager.GetTypeCount(); ++i)
+        types.push_back(manager.GetTypeAt(i));
+    for (std::size_t i = 0; i < manager.GetEnumerationCount(); ++i)
+        types.push_back(manager.GetEnumerationAt(i));
+    return types;
+}
+
+/// One placeholder on its way out: what replaces it, and the substitution that puts the replacement in.
+struct Settlement
+{
+    UnknownType* mPlaceholder;
+    std::unique_ptr<CustomType> mCustom; ///< the replacement when the name stands for nothing
+    std::unique_ptr<SubstituteTypeVisitor> mSubstitution;
+};
 
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
 /// when it goes with the reader.
+///
+/// The uses are found in one walk over the file's own types. Only when something else still refers to
+/// a placeholder after that (a template of another file that this file added to, or an object that no
+/// registry holds) is the whole registry walked, once for all such placeholders.
 void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextParser& reader)
 {
     const Vector<UnknownType*>* placeholders = reader.GetUnknownTypes();
-    if (!placeholders)
+    if (!placeholders || placeholders->GetCount() == 0)
         return;
     const XMLParser& parser = *reader.GetParser();
-    auto users = UsersOfPlaceholders(manager, parser.GetSourceName(), *placeholders);
+
+    PlaceholderUsers users;
+    for (const UnknownType* placeholder : *placeholders)
+        users.try_emplace(placeholder);
+    Vector<Type*> fileTypes;
+    manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
+    FindUsers(fileTypes, users);
+
+    const auto substitute = [&users](Settlement& settlement) {
+        for (Type* user : users[settlement.mPlaceholder])
+            if (user)
+                user->Visit(settlement.mSubstitution.get());
+        users[settlement.mPlaceholder].clear();
+    };
+
+    std::vector<Settlement> settlements;
+    settlements.reserve(placeholders->GetCount());
     for (UnknownType* placeholder : *placeholders)
     {
         const char* name = WrittenNameOf(*placeholder);
+        Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr});
         Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
-
-        std::unique_ptr<CustomType> custom;
         if (!replacement)
         {
-            custom = std::make_unique<CustomType>(name, 1);
-            custom->SetTemplateManager(&manager);
-            replacement = custom.get();
+            settlement.mCustom = std::make_unique<CustomType>(name, 1);
+            settlement.mCustom->SetTemplateManager(&manager);
+            replacement = settlement.mCustom.get();
             Report(parser, Messages::kCreatingCustomType, {ViewOf(name)});
         }
+        settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
+        // The placeholder itself first: that hands its parents and children to a template replacing it.
+        placeholder->Visit(settlement.mSubstitution.get());
+        substitute(settlement);
+    }
 
-        // The uses in the file's own types are replaced one by one. Only when something else still uses the
-        // placeholder, such as a template of another file that this file added to, is the whole registry
-        // walked.
-        SubstituteTypeVisitor substitution(placeholder, replacement);
-        for (Type* user : users[placeholder])
-            if (user)
-                user->Visit(&substitution);
-        if (Anchor::CountLinks(*placeholder) > 0)
-            substitution.Substitute();
+    if (std::any_of(settlements.begin(), settlements.end(), [](const Settlement& settlement) {
+            return Anchor::CountLinks(*settlement.mPlaceholder) > 0;
+        }))
+    {
+        FindUsers(AllTypes(manager), users);
+        for (Settlement& settlement : settlements)
+            substitute(settlement);
+    }
+
+    for (Settlement& settlement : settlements)
+    {
+        UnknownType* placeholder = settlement.mPlaceholder;
+        const char* name = WrittenNameOf(*placeholder);
+        const SubstituteTypeVisitor& substitution = *settlement.mSubstitution;
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
         {
             NamedObject* user = substitution.GetRefusalAt(i);
@@ -156,8 +206,8 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             placeholder->RemoveParent(placeholder->GetParentAt(0));
 
         // A custom type that nothing took up is the loader's to delete; one that was taken is shared.
-        if (custom && Anchor::IsShared(*custom))
-            static_cast<void>(custom.release());
+        if (settlement.mCustom && Anchor::IsShared(*settlement.mCustom))
+            static_cast<void>(settlement.mCustom.release());
     }
 }
 
