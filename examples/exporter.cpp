@@ -9,13 +9,11 @@
 #include <QuorAssets/QuorAssets.h>
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
-#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
-#include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 #include <QuorAssets/native/images/ValueBinaryWriter.h>
 
@@ -31,25 +29,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-/// Declares the enumeration game.core.Rarity of Items.template, whose items are assets of the package.
-/// Template files cannot hold enumerations yet, so it is made here, before the file that uses it is read.
-void DeclareRarity(TemplateManager& registry, const fs::path& templates)
-{
-    auto* rarity = new Enumeration("Rarity", registry.GetType("UINT8"), 1);
-    rarity->SetPackageName("game.core");
-    rarity->SetFileName((templates / "game" / "core" / "Items.template").c_str());
-    registry.AddEnumeration(rarity);
-    const std::pair<const char*, unsigned char> items[] = {{"Common", 0}, {"Rare", 1}, {"Legendary", 2}};
-    for (const auto& [name, number] : items)
-    {
-        IValue* value = rarity->GetBaseType()->NewValue();
-        dynamic_cast<INumericValue<unsigned char>&>(*value).SetValue(number);
-        auto* item = new Asset((std::string("game.core.") + name).c_str(), value);
-        registry.GetAssetManager()->AddAsset(item);
-        rarity->AddItem(item);
-    }
-}
 
 /// Prints what `errors` holds as "file(line): level: message", and forgets it.
 void PrintMessages(ErrorManager& errors)
@@ -150,8 +129,6 @@ int main(int argc, char** argv)
     AssetManager& assets = *registry.GetAssetManager();
     assets.SetErrorManager(&errors);
     assets.AddSearchPath((game / "assets").c_str());
-
-    DeclareRarity(registry, game / "templates");
 
     // Loading game.world loads game.core too, which its file uses.
     std::printf("Templates:\n");
