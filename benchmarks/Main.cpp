@@ -1,5 +1,5 @@
 // Times the library's main paths and prints each as a ratio to a bare Expat pass over the same XML, or,
-// for the scaling rows, as the time of ten times the work over the time of the work.
+// for the scaling rows, as the time of ten times the work over the time of the work. Times are CPU times.
 
 #include "Allocations.h"
 #include "Inputs.h"
@@ -397,7 +397,9 @@ double BytesPerItem()
     return static_cast<double>(LiveBytes() - before) / kAssets;
 }
 
-/// Keeps the fastest real time of each benchmark, in seconds, while the console shows the runs.
+/// Keeps the smallest CPU time of each benchmark, in seconds, while the console shows the runs. CPU time
+/// (the process's, system time included, so reading and writing files count) is the measure: the work is
+/// single-threaded, and on a busy machine the real time also counts the waits for a processor.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
@@ -407,8 +409,7 @@ public:
         {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string name = run.run_name.function_name;
             auto found = mSeconds.find(name);
             if (found == mSeconds.end() || seconds < found->second)
