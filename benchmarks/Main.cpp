@@ -463,8 +463,18 @@ void PrintTable(const Collector& collector, const std::vector<Row>& rows, double
 int main(int argc, char** argv)
 {
     using namespace QuorAssets2009::Bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Three repetitions in random order by default, of which the table takes the fastest: the Expat
+    // passes and the work they measure then share the machine's changing load. Arguments given override.
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions.data());
+    arguments.push_back(interleaving.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
     try
