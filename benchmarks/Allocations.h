@@ -1,0 +1,10 @@
+#pragma once
+
+namespace QuorAssets2009::Bench
+{
+
+/// The bytes that `operator new` has handed out and `operator delete` not yet taken back, in the whole
+/// program, the library included: the benchmark program replaces the global allocation functions.
+long long LiveBytes();
+
+} // namespace QuorAssets2009::Bench

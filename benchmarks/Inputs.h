@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace QuorAssets2009::Bench
+{
+
+/// A new folder below the system's temporary folder that holds the generated inputs, removed with all it
+/// holds when the object goes.
+class Scratch
+{
+public:
+    Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch();
+
+    /// Writes `text` to `relative` below the folder, making the folders on the way; returns the full name.
+    std::string Write(const std::string& relative, const std::string& text) const;
+    std::string Path(const std::string& relative) const;
+
+private:
+    std::filesystem::path mRoot;
+};
+
+/// The templates of the asset benchmarks: "Item" (ten members: seven numbers of mixed kinds, an id, a
+/// string and a BOOL) and "Node" (a number and a reference to another node).
+std::string ItemTemplates();
+
+/// `count` assets of type "Item", about 500 bytes each.
+std::string ItemAssets(std::size_t count);
+
+/// One asset "big" of type INT32[0] with `count` elements.
+std::string ArrayAsset(std::size_t count);
+
+/// `count` assets of type "Node", each referring to another one.
+std::string NodeAssets(std::size_t count);
+
+/// `count` templates of eleven attributes in one file; every other template has a member whose type is
+/// the template after it, which the file defines further down.
+std::string ManyTemplates(std::size_t count);
+
+/// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
+/// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those
+/// exist, so that loading any file loads the files it uses.
+void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count);
+
+} // namespace QuorAssets2009::Bench
