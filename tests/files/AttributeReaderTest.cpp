@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/AssetManager.h>
@@ -390,9 +391,9 @@ TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
     auto time = [&](int templates) {
         TemplateFiles files;
         const std::string text = file(templates);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Testing::ProcessorClock::now();
         EXPECT_TRUE(files.Load(text));
-        const auto spent = std::chrono::steady_clock::now() - start;
+        const auto spent = Testing::ProcessorClock::now() - start;
         EXPECT_EQ(files.GetAttribute("bench.T0", "a1")->GetType(), files.GetTemplate("bench.T1"));
         return std::chrono::duration<double>(spent).count();
     };

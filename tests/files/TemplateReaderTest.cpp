@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -146,7 +147,7 @@ TEST(TemplateElements, ExtendsNamesTheVersionOfTheParentAndOfTheTemplate)
 TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
 {
     TemplateFiles files;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     ASSERT_TRUE(files.Load(R"(<templates>
         <template name='B'/>
         <template name='T'>
@@ -154,7 +155,7 @@ TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
             <attribute name='a' type='INT32' version='2147483646'/>
         </template>
     </templates>)"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1));
 
     const Template* latest = files.GetTemplate("T");
     ASSERT_NE(latest, nullptr);

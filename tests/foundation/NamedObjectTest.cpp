@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/foundation/NamedObject.h>
 #include <QuorAssets/foundation/VersionedObject.h>
 
@@ -43,11 +45,11 @@ TEST(NamedObject, NameRuleAcceptsExactlyTheAsciiWordBytes)
 TEST(NamedObject, NameRuleAnswersLongTextsAtOnce)
 {
     const std::string words(1 << 20, 'a');
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     EXPECT_TRUE(NamedObject::IsValidGenericName(words.c_str()));
     EXPECT_FALSE(NamedObject::IsValidGenericName((words + "*").c_str()));
     EXPECT_FALSE(NamedObject::IsValidGenericName((std::string(30, '*') + words).c_str()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(NamedObject, TheConstructorKeepsAnInvalidName)

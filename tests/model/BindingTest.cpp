@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/IBindingVisitor.h>
@@ -85,9 +87,9 @@ TEST(Binding, EmptyConditionHasNoText)
 template <class Test>
 double SecondsFor(Test test)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     test();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count();
 }
 
 TEST(Binding, PathologicalConditionAnswersFalseQuickly)

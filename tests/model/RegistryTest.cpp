@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -228,13 +230,13 @@ TEST(RegistryTest, RemovingTheTypesOfABigFileTakesLinearTime)
     }
     registry.MarkTemplateFileAsLoaded("big.template");
     ASSERT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), std::size_t{kCount});
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     for (auto type = types.rbegin(); type != types.rend(); ++type)
     {
         ASSERT_TRUE(registry.RemoveType(*type));
         delete *type;
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_LT(std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count(), 5.0);
     EXPECT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "BuiltInTypes.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
@@ -468,7 +469,7 @@ TEST(TemplateCost, WalksVisitEachTemplateOnce)
     std::vector<std::unique_ptr<Template>> levels;
     levels.push_back(std::make_unique<Template>("Level0", 1));
     levels[0]->AddProperty(Member("value", &builtIn.mInt32), -1);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     for (int level = 1; level < 40; ++level)
     {
         Template* below = levels.back().get();
@@ -481,7 +482,7 @@ TEST(TemplateCost, WalksVisitEachTemplateOnce)
     EXPECT_EQ(top.GetAlignment(), 4);
     EXPECT_TRUE(top.UsesType(&builtIn.mInt32, nullptr));
     EXPECT_FALSE(top.UsesType(&builtIn.mInt16, nullptr));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(2));
 
     // A value of it makes its members only when they are asked for.
     const std::unique_ptr<IInstance> value(top.NewValue());

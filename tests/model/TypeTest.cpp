@@ -1,4 +1,5 @@
 #include "BuiltInTypes.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Template.h>
@@ -44,11 +45,11 @@ TEST(TypeNameRule, AnswersQuicklyForLongAndPathologicalNames)
     for (int i = 0; i < 100000; ++i)
         manyIndices += "[12]*";
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     EXPECT_FALSE(Type::IsValidTypeName(stars.c_str()));
     EXPECT_FALSE(Type::IsValidTypeName(indices.c_str()));
     EXPECT_TRUE(Type::IsValidTypeName(manyIndices.c_str()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(PackageNameRule, RefusesEmptyNamesAndOuterDots)
@@ -179,7 +180,7 @@ TEST(TypeFiles, RegisteredTypesThatMoveAreCountedUnderTheirNewFile)
     EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/a.template", nullptr, false), 0u);
     EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/b.template", nullptr, false), 2u);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Testing::ProcessorClock::now();
     std::vector<Template*> many;
     for (int i = 0; i < 5000; ++i)
     {
@@ -190,7 +191,7 @@ TEST(TypeFiles, RegisteredTypesThatMoveAreCountedUnderTheirNewFile)
     for (Template* type : many)
         type->SetFileName("/no-such-root/many.template");
     EXPECT_EQ(registry.GetTypesByFileName("/no-such-root/many.template", nullptr, false), 5000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(TypeCopy, CopyHasNoRegistryButAssignmentTakesTheSources)
