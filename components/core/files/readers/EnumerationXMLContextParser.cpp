@@ -1,6 +1,7 @@
 #include "files/readers/AliasBases.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "model/registry/Revival.h"
 
 #include <QuorAssets/files/readers/EnumerationItemXMLContextParser.h>
 #include <QuorAssets/files/readers/EnumerationXMLContextParser.h>
@@ -114,12 +115,17 @@ bool EnumerationXMLContextParser::OnBeginElement(const char* tag)
     enumeration->SetFileName(parser.GetSourceName());
     impl.mItemReader->SetType(base);
     impl.mEnumeration = enumeration.get();
-    if (!GetTemplateManager()->AddEnumeration(impl.mEnumeration))
+    if (GetTemplateManager()->AddEnumeration(impl.mEnumeration))
+        static_cast<void>(enumeration.release());
+    // One that the registry kept when this file was unloaded takes the definition again.
+    else if (Alias* revived =
+                 Revival::ReviveAlias(*GetTemplateManager(), *enumeration, parser.GetSourceName()))
+        impl.mEnumeration = static_cast<Enumeration*>(revived);
+    else
     {
         impl.mRefused = std::move(enumeration);
         return true;
     }
-    static_cast<void>(enumeration.release());
     impl.mPendingAlignments.Add(impl.mEnumeration);
     return true;
 }

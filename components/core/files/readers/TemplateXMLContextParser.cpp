@@ -2,6 +2,7 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/TemplateVersions.h"
 #include "foundation/Text.h"
+#include "model/registry/Revival.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/OverrideXMLContextParser.h>
@@ -37,6 +38,14 @@ public:
 
     bool mDefined = false;
 };
+
+/// Whether the registered `type` is of the kind that a reader made `created` of; a template named ahead
+/// was made a plain template.
+bool IsOfKind(const Template& type, const Template& created)
+{
+    const std::type_info& kind = typeid(created);
+    return typeid(type) == kind || (dynamic_cast<const ForwardTemplate*>(&type) && kind == typeid(Template));
+}
 
 /// The parents of `child` from `old` on are taken off and put back with `replacement` in its place, so
 /// that the order of the inherited properties stays as it was.
@@ -210,6 +219,14 @@ bool TemplateXMLContextParser::BeginTemplate()
         impl.mCreated = true;
         return true;
     }
+    // One that the registry kept when this file was unloaded is filled again.
+    if (Template* first = manager.GetTemplateVersion(fullName.c_str(), 1);
+        Revival::IsRecycledFrom(first, parser.GetSourceName()) && IsOfKind(*first, *created))
+    {
+        Revival::ReviveTemplate(manager, *first);
+        impl.mTemplate = first;
+        return true;
+    }
     // A template that an "extends" named ahead takes its kind and its file from its definition.
     if (auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(fullName.c_str(), 1));
         ahead && !ahead->mDefined)
@@ -260,6 +277,7 @@ bool TemplateXMLContextParser::BeginExtends()
         Report(Messages::kParentNotFound, {parentName});
         return true;
     }
+    Revival::ReviveVersion(*GetTemplateManager(), open->GetFullName(), version, parser.GetSourceName());
     // A parent that descends from the template would make it its own ancestor.
     Template* child = GetTemplateManager()->AddTemplateParent(open->GetFullName(), version, parent);
     if (child && !child->IsChildOf(parent))
@@ -283,14 +301,20 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
             reader.Reset(false);
             return false;
         }
-        AttributeProperty* property = reader.GetAttribute();
-        if (!property)
+        AttributeProperty* read = reader.GetAttribute();
+        if (!read)
             return true;
+        // A property that the template kept when its file was unloaded takes the definition read.
+        std::unique_ptr<AttributeProperty> kept(
+            Revival::Claim(*GetTemplateManager(), *impl.mTemplate, *read));
+        AttributeProperty* property = kept ? kept.get() : read;
         const bool accepted = impl.mTemplate->AddProperty(property, -1);
         if (accepted)
             ListInLaterVersions(*GetTemplateManager(), *impl.mTemplate, property);
         PassCommentTo(property);
-        reader.Reset(accepted);
+        reader.Reset(accepted && !kept);
+        if (accepted)
+            static_cast<void>(kept.release());
         return true;
     }
     if (IsLabelOrDescription(tag))
@@ -300,11 +324,22 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
     return XMLContextParser::OnEndElement(tag);
 }
 
+void TemplateXMLContextParser::FinishFile()
+{
+    // What the file no longer defines goes with the reading that showed it.
+    Revival::DropUnclaimed(*GetTemplateManager(), GetParser()->GetSourceName());
+    PackageXMLContextParser::FinishFile();
+}
+
 Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int version)
 {
     TemplateManager& manager = *GetTemplateManager();
+    const char* source = GetParser()->GetSourceName();
     if (auto* found = dynamic_cast<Template*>(manager.ResolveType(name, GetUsingPackages())))
+    {
+        Revival::ReviveVersion(manager, found->GetFullName(), version, source);
         return manager.CreateTemplateVersion(found->GetFullName(), version);
+    }
 
     // An undotted name is that of a template of this file's package, which the file may go on to define.
     const std::string_view written = ViewOf(name);
@@ -317,10 +352,11 @@ Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int ver
     // Settled after the file like every other name, although no parent is the placeholder.
     UnknownType* placeholder = AddUnknownType(name);
     placeholder->SetTemplateManager(&manager);
-    const char* source = GetParser()->GetSourceName();
     Template* first = manager.GetTemplateVersion(fullName.c_str(), 1);
-    if (first)
-        manager.CreateTemplate(fullName.c_str()); // revives a recycled one
+    if (Revival::IsRecycledFrom(first, source))
+        Revival::ReviveTemplate(manager, *first);
+    else if (first)
+        manager.CreateTemplate(fullName.c_str()); // revives one recycled from another file
     else
     {
         auto ahead = std::make_unique<ForwardTemplate>(fullName.c_str());
@@ -329,6 +365,7 @@ Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int ver
         first = ahead.release();
     }
     first->SetFileName(source);
+    Revival::ReviveVersion(manager, fullName.c_str(), version, source);
     Template* made = manager.CreateTemplateVersion(fullName.c_str(), version);
     if (made)
         made->SetFileName(source);

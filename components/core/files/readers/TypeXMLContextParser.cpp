@@ -1,6 +1,7 @@
 #include "files/readers/AliasBases.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "model/registry/Revival.h"
 
 #include <QuorAssets/files/readers/TypeXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -78,10 +79,12 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     alias->SetFileName(parser.GetSourceName());
     if (align != 0)
         alias->SetAlignment(align);
-    if (!GetTemplateManager()->AddType(alias.get()))
-        return true;
-    impl.mType = alias.release();
-    if (align == 0)
+    TemplateManager& manager = *GetTemplateManager();
+    if (manager.AddType(alias.get()))
+        impl.mType = alias.release();
+    else // one that the registry kept when this file was unloaded takes the definition again
+        impl.mType = Revival::ReviveAlias(manager, *alias, parser.GetSourceName());
+    if (impl.mType && align == 0)
         impl.mPendingAlignments.Add(impl.mType);
     return true;
 }

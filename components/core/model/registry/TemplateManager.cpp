@@ -84,6 +84,7 @@ TemplateManager::~TemplateManager()
 void TemplateManager::Impl::DeleteContents()
 {
     mAssetManager.reset();
+    mWaitingProperties.clear();
 
     for (Template* type : mTemplates)
         type->clear();

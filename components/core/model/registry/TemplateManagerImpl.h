@@ -7,12 +7,16 @@
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Property.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -65,6 +69,17 @@ public:
 template <class T>
 using FiledLists = std::map<const Template*, KeyedList<T>>;
 
+/// The registered versions of `name` whose numbers lie in [low, high], in ascending order of number.
+std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
+                                                  int low, int high);
+
+/// A property that a revived template kept, and the key of the file that is to define it again.
+struct WaitingProperty
+{
+    std::string mFile;
+    std::unique_ptr<Property> mProperty;
+};
+
 /// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
 struct PackageLoad;
 
@@ -115,6 +130,9 @@ struct TemplateManager::Impl
     /// read then. A name is not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;
     FileIndex mFiles;
+    /// The properties that revived templates kept, each waiting for its file to define it again, under
+    /// its template's name, its own name and its version (see `Revival`).
+    std::unordered_map<std::string, WaitingProperty> mWaitingProperties;
 };
 
 /// The registry's data, for the model's links to it, which are not members.

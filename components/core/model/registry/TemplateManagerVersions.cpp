@@ -29,8 +29,18 @@ int LeadingNumber(std::string_view text)
     return static_cast<int>(negative ? -number : number);
 }
 
-/// The registered versions of `name` whose numbers lie in [low, high], in ascending order of number.
-///
+/// The registered versions of `name` after `version`, up to `latest`; none after the highest version
+/// number there can be.
+std::vector<std::pair<int, Template*>> VersionsAfter(const KeyedList<Template>& templates,
+                                                     std::string_view name, int version, int latest)
+{
+    if (version >= latest)
+        return {};
+    return VersionsOf(templates, name, version + 1, latest);
+}
+
+} // namespace
+
 /// The keys of one name's versions share the prefix "name#" and so stand together in key order; this finds
 /// them in proportion to their number, whatever the version numbers are.
 std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
@@ -53,18 +63,6 @@ std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& tem
     std::sort(versions.begin(), versions.end());
     return versions;
 }
-
-/// The registered versions of `name` after `version`, up to `latest`; none after the highest version
-/// number there can be.
-std::vector<std::pair<int, Template*>> VersionsAfter(const KeyedList<Template>& templates,
-                                                     std::string_view name, int version, int latest)
-{
-    if (version >= latest)
-        return {};
-    return VersionsOf(templates, name, version + 1, latest);
-}
-
-} // namespace
 
 Template* TemplateManager::GetTemplateVersion(const char* name, int version) const
 {

@@ -28,6 +28,8 @@ public:
     bool OnEndElement(const char* tag) override;
     /// Hands the per-file state down, then tells the attribute and override readers the open template.
     void DeActivate() override;
+    /// Deletes what the templates of an earlier reading of the file kept and this one did not define.
+    void FinishFile() override;
 
     /// The template of the open element, or of the last one until `Reset`; null when the element was
     /// refused. The registry owns it.
