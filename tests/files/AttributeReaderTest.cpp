@@ -327,6 +327,15 @@ TEST(AttributeElements, ReportsEachFaultWithLevelAndLine)
          {{2, 3, "Unknown XML tag 'other', skipping element."}},
          true,
          1},
+        {"<attribute name='a' type='INT32' reference='true'>",
+         {{2, 3,
+           "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='INT32*'' instead."}},
+         true,
+         1},
+        {"<attribute name='a' type='INT32'><maxvalue type='FLOAT' value='1'/>",
+         {{1, 3, "The type of the Max value doesn't match the current property type"}},
+         true,
+         1},
     };
     for (const MessageCase& c : cases)
     {
