@@ -134,16 +134,18 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
             <attribute name='child' type='Later*' defaultvalue='lost'><defaultvalue value='other.thing'/></attribute>
             <attribute name='record' type='Later' defaultvalue='nothing'/>
             <attribute name='mismatch' type='Later*'><minvalue type='INT32' value='3'/></attribute>
+            <attribute name='speed' type='Speed'><maxvalue type='FLOAT' value='2.5'/></attribute>
         </template>)";
+    const char* definitions = "<template name='Later'/><type name='Speed' type='FLOAT'/>";
     for (const bool definitionFirst : {true, false})
     {
         TemplateFiles files;
         std::string xml = "<templates>";
         if (definitionFirst)
-            xml += "<template name='Later'/>";
+            xml += definitions;
         xml += attributes;
         if (!definitionFirst)
-            xml += "<template name='Later'/>";
+            xml += definitions;
         xml += "</templates>";
         ASSERT_TRUE(files.Load(xml));
 
@@ -156,6 +158,10 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
         EXPECT_EQ(pathOf("child"), "other.thing");
         EXPECT_EQ(files.GetAttribute("T", "record")->GetDefaultValue(), nullptr);
         EXPECT_EQ(files.GetAttribute("T", "mismatch")->GetMinValue(), nullptr);
+        const auto* speed =
+            dynamic_cast<const INumericValue<float>*>(files.GetAttribute("T", "speed")->GetMaxValue());
+        ASSERT_NE(speed, nullptr) << definitionFirst;
+        EXPECT_EQ(speed->GetValue(), 2.5f);
         EXPECT_EQ(files.Messages(),
                   (std::vector<Reported>{
                       {1, 7, "The type of the Min value doesn't match the current property type"}}))
