@@ -90,6 +90,24 @@ TEST_F(AssetPackage, EveryMissReadsThePackageAgain)
     EXPECT_EQ(Messages(), std::vector<std::string>{"The asset named 'geo.p' is already defined"});
 }
 
+TEST_F(AssetPackage, APathToAnAssetReadsNoPackageTwice)
+{
+    mFiles.Write("lib/root.asset",
+                 "<?xml version='1.0'?>\n<assets><asset name='top' type='INT32' value='1'/></assets>\n");
+    WriteGeo("a", "<asset name='p' type='Point'/>\n");
+    ASSERT_NE(mAssets.GetAsset("top"), nullptr);
+
+    // The part "geo" names no asset; the root package that it would be in was read already.
+    EXPECT_NE(mAssets.ResolveValue(PropertyPath("geo.p.x")), nullptr);
+    EXPECT_STREQ(mAssets.GetTopMostAssetPath(PropertyPath("geo.p.x")).GetPath(), "geo.p");
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    // A path that names nothing reads each package again, once.
+    EXPECT_EQ(mAssets.ResolveValue(PropertyPath("geo.q.x")), nullptr);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The asset named 'top' is already defined",
+                                                    "The asset named 'geo.p' is already defined"}));
+}
+
 TEST_F(AssetPackage, EndsThatNameNothingEndTheLoad)
 {
     // Named relations settle their ends after the load, nameless ones at once; neither reads the package

@@ -135,16 +135,18 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
             <attribute name='child' type='Later*' defaultvalue='lost'><defaultvalue value='other.thing'/></attribute>
             <attribute name='record' type='Later' defaultvalue='nothing'/>
             <attribute name='mismatch' type='Later*'><minvalue type='INT32' value='3'/></attribute>
+            <attribute name='speed' type='Speed'><maxvalue type='FLOAT' value='2.5'/></attribute>
         </template>)";
+    const char* definitions = "<template name='Later'/><type name='Speed' type='FLOAT'/>";
     for (const bool definitionFirst : {true, false})
     {
         TemplateFiles files;
         std::string xml = "<templates>";
         if (definitionFirst)
-            xml += "<template name='Later'/>";
+            xml += definitions;
         xml += attributes;
         if (!definitionFirst)
-            xml += "<template name='Later'/>";
+            xml += definitions;
         xml += "</templates>";
         ASSERT_TRUE(files.Load(xml));
 
@@ -157,6 +159,10 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
         EXPECT_EQ(pathOf("child"), "other.thing");
         EXPECT_EQ(files.GetAttribute("T", "record")->GetDefaultValue(), nullptr);
         EXPECT_EQ(files.GetAttribute("T", "mismatch")->GetMinValue(), nullptr);
+        const auto* speed =
+            dynamic_cast<const INumericValue<float>*>(files.GetAttribute("T", "speed")->GetMaxValue());
+        ASSERT_NE(speed, nullptr) << definitionFirst;
+        EXPECT_EQ(speed->GetValue(), 2.5f);
         EXPECT_EQ(files.Messages(),
                   (std::vector<Reported>{
                       {1, 7, "The type of the Min value doesn't match the current property type"}}))
@@ -326,6 +332,15 @@ TEST(AttributeElements, ReportsEachFaultWithLevelAndLine)
          0},
         {"<attribute name='a' type='INT32'><other/>",
          {{2, 3, "Unknown XML tag 'other', skipping element."}},
+         true,
+         1},
+        {"<attribute name='a' type='INT32' reference='true'>",
+         {{2, 3,
+           "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='INT32*'' instead."}},
+         true,
+         1},
+        {"<attribute name='a' type='INT32'><maxvalue type='FLOAT' value='1'/>",
+         {{1, 3, "The type of the Max value doesn't match the current property type"}},
          true,
          1},
     };

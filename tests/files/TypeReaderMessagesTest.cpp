@@ -56,9 +56,10 @@ TEST(TypeReaderMessages, EachProblemIsReportedWithItsLevelAndLineAndStopsTheLoad
         {"<enum name='E' type='INT8'>\n<enum name='F' type='INT8'/></enum>",
          {"1 4: Unexpected nested <enum> element"},
          false},
-        {"<enum type='INT8'>\n<item name='A' value='1'/></enum>",
+        // An item ends the load at its end tag.
+        {"<enum type='INT8'>\n<item name='A'\nvalue='1'>\n</item></enum>",
          {"1 3: <enum> element must have an 'name' attribute",
-          "1 4: Ignoring </item> element inside invalid <enum> element"},
+          "1 6: Ignoring </item> element inside invalid <enum> element"},
          false},
         {"<enum name='E.F' type='INT8'>\n<label/></enum>",
          {"1 3: Invalid enumeration name: 'E.F'. Valid characters must be in the range [A-Z][a-z][0-9][_]. "

@@ -1,11 +1,13 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
 #include <QuorAssets/files/readers/MinValueXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
@@ -18,6 +20,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -33,15 +37,28 @@ struct ValueSlot
 {
     const char* mTag;
     void (AttributeProperty::*mSet)(IValue*);
+    IValue* (AttributeProperty::*mGet)() const;
     const Message& mMismatch;
 };
 
 /// In the order the inline attributes are read.
 const std::array<ValueSlot, 3> kValueSlots{{
-    {Tags::kDefaultValue, &AttributeProperty::SetDefaultValue, Messages::kDefaultValueMismatch},
-    {Tags::kMaxValue, &AttributeProperty::SetMaxValue, Messages::kMaxValueMismatch},
-    {Tags::kMinValue, &AttributeProperty::SetMinValue, Messages::kMinValueMismatch},
+    {Tags::kDefaultValue, &AttributeProperty::SetDefaultValue, &AttributeProperty::GetDefaultValue,
+     Messages::kDefaultValueMismatch},
+    {Tags::kMaxValue, &AttributeProperty::SetMaxValue, &AttributeProperty::GetMaxValue,
+     Messages::kMaxValueMismatch},
+    {Tags::kMinValue, &AttributeProperty::SetMinValue, &AttributeProperty::GetMinValue,
+     Messages::kMinValueMismatch},
 }};
+
+/// A value that a property took before its type was known, to be checked against it after the file.
+struct UncheckedValue
+{
+    Link<AttributeProperty> mProperty;
+    std::size_t mSlot;
+    const IValue* mValue;
+    int mLine;
+};
 
 /// The slot of a value element; the count of slots for any other tag.
 std::size_t SlotOf(const char* tag)
@@ -63,6 +80,7 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     LOD* mLOD = nullptr;
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
+    std::vector<UncheckedValue> mUnchecked;
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -269,12 +287,37 @@ void AttributeXMLContextParser::EndValue(std::size_t slot)
     AssetXMLContextParser& reader = *GetImplAs<Impl>().mValueReaders[slot];
     AttributeProperty* property = GetAttribute();
     IValue* value = reader.GetValue();
-    const bool fits = property && value && property->GetType() && property->GetType()->IsA(value->GetType());
+    const Type* type = property ? property->GetType() : nullptr;
+    // A placeholder is no type to compare with: the value waits for the type the name stands for.
+    const bool unknown = value && dynamic_cast<const UnknownType*>(type);
+    const bool fits = value && type && (unknown || type->IsA(value->GetType()));
     if (fits)
         (property->*kValueSlots[slot].mSet)(value);
     else if (value)
         Report(kValueSlots[slot].mMismatch);
+    if (fits && unknown)
+        GetImplAs<Impl>().mUnchecked.push_back({property, slot, value, GetParser()->GetLineCount()});
     reader.Reset(fits);
+}
+
+void AttributeXMLContextParser::FinishFile()
+{
+    const XMLParser& parser = *GetParser();
+    for (const UncheckedValue& unchecked : std::exchange(GetImplAs<Impl>().mUnchecked, {}))
+    {
+        AttributeProperty* property = unchecked.mProperty;
+        const ValueSlot& slot = kValueSlots[unchecked.mSlot];
+        // Gone with its property, or replaced since.
+        if (!property || (property->*slot.mGet)() != unchecked.mValue)
+            continue;
+        const Type* type = property->GetType();
+        if (type && type->IsA(unchecked.mValue->GetType()))
+            continue;
+        QuorAssets2009::Report(parser.GetErrorListener(), parser.GetSourceName(), unchecked.mLine,
+                               slot.mMismatch);
+        (property->*slot.mSet)(nullptr);
+    }
+    PackageXMLContextParser::FinishFile();
 }
 
 } // namespace QuorAssets2009

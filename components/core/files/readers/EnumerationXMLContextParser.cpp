@@ -44,7 +44,7 @@ struct EnumerationXMLContextParser::Impl : PackageXMLContextParser::Impl
     EnumerationItemXMLContextParser* mItemReader = nullptr;
     /// From an "enum" begin tag, refused or not, to its end tag.
     bool mOpen = false;
-    /// An item of the enumeration that the registry refused, passed over.
+    /// An item of an enumeration that the registry refused, or of an element that made none, passed over.
     bool mPassingItem = false;
     PendingAlignments mPendingAlignments;
 };
@@ -73,13 +73,9 @@ bool EnumerationXMLContextParser::OnBeginElement(const char* tag)
     XMLParser& parser = *GetParser();
     if (IsTag(tag, Tags::kEnumerationItem))
     {
-        // Nothing inside a refused element reaches the asset manager.
-        if (!impl.mEnumeration)
-        {
-            Report(Messages::kItemInInvalidEnum);
-            return false;
-        }
-        if (!impl.mRefused)
+        // Nothing inside a refused element reaches the asset manager; an item without an enumeration
+        // is reported at its end, which stops the load.
+        if (impl.mEnumeration && !impl.mRefused)
             return XMLContextParser::OnBeginElement(tag);
         impl.mPassingItem = true;
         parser.SkipCurrentElementContent();
@@ -139,6 +135,11 @@ bool EnumerationXMLContextParser::OnEndElement(const char* tag)
     {
         if (!std::exchange(impl.mPassingItem, false))
             TakeItem(*impl.mEnumeration, *impl.mItemReader);
+        else if (!impl.mEnumeration)
+        {
+            Report(Messages::kItemInInvalidEnum);
+            return false;
+        }
         return true;
     }
     if (IsLabelOrDescription(tag))

@@ -53,11 +53,14 @@ void AssetManager::Impl::Forget(PackageItem& item)
 void AssetManager::Impl::LoadPackage(std::string_view package)
 {
     if (mPackagesLoaded.emplace(package).second)
+    {
+        mPackagesEverLoaded.emplace(package);
         mPackageManager.LoadPackage(std::string(package).c_str(), kAssetExtension);
+    }
 }
 
 std::pair<std::size_t, IAsset*> AssetManager::Impl::FindTopMostAsset(AssetManager& manager,
-                                                                     const PropertyPath& path) const
+                                                                     const PropertyPath& path)
 {
     std::string text;
     for (std::size_t count = 0; count < path.GetElementCount(); ++count)
@@ -66,12 +69,20 @@ std::pair<std::size_t, IAsset*> AssetManager::Impl::FindTopMostAsset(AssetManage
         if (const auto found = mAssets.find(text); found != mAssets.end())
             return {count + 1, found->second.mAsset};
     }
-    text.clear();
-    for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+    // One scope for both rounds: the second reads no package that the first has read.
+    const LoadScope scope(manager);
+    for (const bool onlyUnread : {true, false})
     {
-        AppendElement(text, path, count);
-        if (IAsset* asset = manager.GetAsset(text.c_str()))
-            return {count + 1, asset};
+        text.clear();
+        for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+        {
+            AppendElement(text, path, count);
+            // What a package read before holds is held already, unless it was removed since.
+            if (onlyUnread && mPackagesEverLoaded.contains(PackageOf(text)))
+                continue;
+            if (IAsset* asset = manager.GetAsset(text.c_str()))
+                return {count + 1, asset};
+        }
     }
     return {0, nullptr};
 }

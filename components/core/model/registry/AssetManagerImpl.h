@@ -67,9 +67,11 @@ struct AssetManager::Impl : ItemOwner
     };
 
     /// The number of leading elements of `path` that name an asset, and that asset; 0 and null when no
-    /// leading part does. The assets held are searched first, shortest part first; only when none of
-    /// them matches is each part tried in turn through `GetAsset`, which loads what it misses.
-    std::pair<std::size_t, IAsset*> FindTopMostAsset(AssetManager& manager, const PropertyPath& path) const;
+    /// leading part does. The assets held are searched first, shortest part first. Then each part is
+    /// tried in turn through `GetAsset`, first only where that reads a package that no load has read yet,
+    /// so that a path to an asset reads nothing twice; only when that finds nothing either is each part
+    /// tried again, reading its package once more, as a miss of `GetAsset` does.
+    std::pair<std::size_t, IAsset*> FindTopMostAsset(AssetManager& manager, const PropertyPath& path);
 
     /// Reads the asset files of `package` unless the load under way has read it already: what a load
     /// misses in a package that it has read, or is reading, comes later in the load or not at all.
@@ -79,7 +81,8 @@ struct AssetManager::Impl : ItemOwner
 
     std::vector<PendingRelationEnd> mPendingEnds;
     int mLoadDepth = 0;
-    std::set<std::string, std::less<>> mPackagesLoaded; ///< During the load under way.
+    std::set<std::string, std::less<>> mPackagesLoaded;     ///< During the load under way.
+    std::set<std::string, std::less<>> mPackagesEverLoaded; ///< By any load so far.
 
     Table mAssets;
     PacMan mPackageManager;

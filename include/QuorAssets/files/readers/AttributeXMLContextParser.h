@@ -62,8 +62,10 @@ private:
     /// The "defaultvalue", "maxvalue" and "minvalue" attributes of the open element, in this order.
     void ReadInlineValues(Type& type);
     /// The end of a value element: the pending property takes the value when its type fits.
-    /// `slot` 0 is the default, 1 the maximum, 2 the minimum value.
+    /// `slot` 0 is the default, 1 the maximum, 2 the minimum value. A property whose type is defined
+    /// further down the file takes it until the file is read, when `FinishFile` tells whether it fits.
     void EndValue(std::size_t slot);
+    void FinishFile() override;
 };
 
 } // namespace QuorAssets2009
