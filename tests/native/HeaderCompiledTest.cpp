@@ -109,6 +109,8 @@ std::unique_ptr<IInstance> NewKinds(HeaderFixtures& fixtures)
         SetNumber(Element(ArrayOf(Slot(k, "triple")), i), 100.0f + static_cast<float>(i));
     SetNumber(Slot(dynamic_cast<IInstance*>(Slot(k, "old")), "a"), 42);
     dynamic_cast<IBoolValue&>(*Element(ArrayOf(Slot(k, "bits")), 1)).SetValue(true);
+    SetNumber(Slot(k, "level"), 0.25f);
+    SetNumber<short>(Slot(k, "small"), 2);
     return kinds;
 }
 
@@ -162,6 +164,8 @@ void ExpectInlineMembers(const Kinds& k)
     EXPECT_EQ(k.GetTripleAt(2), 102.0f);
     EXPECT_TRUE(k.GetBitsAt(1));
     EXPECT_EQ(k.GetOld().GetA(), 42);
+    EXPECT_EQ(k.GetLevel(), 0.25f); // an enumeration over FLOAT holds a FLOAT
+    EXPECT_EQ(k.GetSmall(), 2);
 }
 
 TEST_F(HeaderCompiledTest, OffsetStyleClassesLieOverTheImage)
@@ -278,6 +282,39 @@ TEST(HeaderWrapperTest, AWrapperOfTwoParentsWrapsOneValue)
     EXPECT_EQ(both.GetI32(), 2);
     EXPECT_EQ(both.GetExtra(), 3);
     EXPECT_EQ(static_cast<wrapper::base::Thing&>(both).GetInstance(), both.GetInstance());
+}
+
+TEST(HeaderWrapperTest, RelationWrappersLinkValuesByPath)
+{
+    HeaderFixtures fixtures("wrapper");
+    IInstance* node = fixtures.mNode->NewValue();
+    ASSERT_TRUE(fixtures.registry.GetAssetManager()->AddAsset(new Asset("items.first", node)));
+    wrapper::fx::Owns owns(&fixtures.registry);
+    std::unique_ptr<IInstance> owned(owns.GetInstance());
+
+    EXPECT_STREQ(owns.GetTarget().GetPath().Data(), "");
+    EXPECT_TRUE(owns.SetTarget(PropertyPath("items.first")));
+    EXPECT_STREQ(owns.GetTarget().GetPath().Data(), "items.first");
+    EXPECT_FALSE(owns.SetSource(PropertyPath("items.missing")));
+    EXPECT_STREQ(owns.GetSource().GetPath().Data(), "");
+    owns.SetWeight(12);
+    EXPECT_EQ(owns.GetWeight(), 12);
+}
+
+TEST(HeaderWrapperTest, FunctionWrappersAreRecordsThatOthersHold)
+{
+    HeaderFixtures fixtures("wrapper");
+    wrapper::fx::Plan plan(&fixtures.registry);
+    std::unique_ptr<IInstance> owned(plan.GetInstance());
+    wrapper::fx::Jump jump(&fixtures.registry);
+    jump.SetHeight(2.5f);
+    plan.SetJump(jump); // the plan takes the value
+    EXPECT_EQ(plan.GetJump().GetHeight(), 2.5f);
+    EXPECT_EQ(plan.GetJumpsCount(), 2u);
+    wrapper::base::Vec spot(&fixtures.registry);
+    spot.SetX(3);
+    plan.SetSpot(spot); // through an alias of the record
+    EXPECT_EQ(plan.GetSpot().GetX(), 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,53 @@ TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImag
                                  "    QUOR_ASSETS_NS::UINT8 _padding3[4];\n"
                                  "    QUOR_ASSETS_NS::INT8 mc;\n\n};\n\n#pragma pack(pop)\n\n"));
     EXPECT_EQ(header.find("#pragma pack"), header.rfind("#pragma pack(push, 1)"));
+}
+
+TEST(HeaderDriverTest, WrappersNameAliasesOfRecordsPlainlyAndLeaveEnumerationsAlone)
+{
+    HeaderModel m;
+    Template* point = m.Record("geo.Point", "geo/Wrap.template", {{"x", m.Get("FLOAT")}});
+    m.Add(new Alias("geo.Spot", point, 8), "geo/Wrap.template");
+    Enumeration* level = m.Enum("geo.Level", "geo/Wrap.template", m.Get("FLOAT"), {"Low"});
+    m.Record("geo.Uses", "geo/Wrap.template", {{"level", level}, {"n", m.Get("INT8")}});
+    IValueTypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Wrap.template");
+    EXPECT_TRUE(Contains(header, "\ntypedef Point Spot;\n"));
+    EXPECT_FALSE(Contains(header, "Level()"));
+    EXPECT_FALSE(Contains(header, "GetLevel"));
+    EXPECT_TRUE(Contains(header, "GetN ()"));
+}
+
+TEST(HeaderDriverTest, ALongChainOfRecordsThatReferBackIsDeclaredInTheOrderTheyNeed)
+{
+    // Each record holds the one before it and refers to the one after it: one circle of uses, listed in
+    // the order that puts each user first.
+    HeaderModel m;
+    constexpr int kCount = 500;
+    std::vector<Template*> chain;
+    for (int i = 0; i < kCount; ++i)
+    {
+        const std::string name = "geo.R" + std::to_string(kCount - i);
+        chain.push_back(m.Record(name.c_str(), "geo/Chain.template", {{"n", m.Get("INT32")}}));
+    }
+    for (int i = 0; i + 1 < kCount; ++i)
+    {
+        for (const auto& [member, type] : {std::pair<const char*, Type*>{"held", chain[i + 1]},
+                                           std::pair<const char*, Type*>{"next", m.Reference(chain[i])}})
+        {
+            auto* property = new AttributeProperty(member, 1);
+            property->SetType(type);
+            ASSERT_TRUE(chain[member[0] == 'h' ? i : i + 1]->AddProperty(property, -1));
+        }
+    }
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Chain.template");
+    std::size_t at = 0;
+    for (int i = kCount; i-- > 0;)
+    {
+        at = header.find("    " + std::string(chain[i]->GetName()) + "\n{", at);
+        ASSERT_NE(at, std::string::npos) << chain[i]->GetName() << " is declared too early";
+    }
 }
 
 } // namespace

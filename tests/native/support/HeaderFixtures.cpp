@@ -1,5 +1,8 @@
 #include "native/support/HeaderFixtures.h"
 
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Relation.h>
+
 namespace QuorAssets2009::Testing
 {
 
@@ -43,6 +46,8 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
                               {"d", Get("DOUBLE")}});
     Enumeration* mode = Enum(name(base, "Mode").c_str(), baseFile, Get("UINT8"), {"Off", "On"});
     Alias* meters = Add(new Alias(name(base, "Meters").c_str(), Get("FLOAT"), 16), baseFile);
+    Enumeration* level = Enum(name(base, "Level").c_str(), baseFile, Get("FLOAT"), {"Low", "High"});
+    Enumeration* small = Enum(name(base, "Small").c_str(), baseFile, Get("INT16"), {"S", "M", "L"});
 
     // Old in two versions; Kinds keeps using the first.
     Template* old = Record(name(fx, "Old").c_str(), kindsFile, {{"a", Get("INT32")}});
@@ -73,11 +78,31 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
                      {"triple", triple},
                      {"peer", Reference(peer)},
                      {"old", old},
-                     {"bits", Array(Get("BOOL"), 2)}},
+                     {"bits", Array(Get("BOOL"), 2)},
+                     {"level", level},
+                     {"small", small}},
                     {thing});
     AddMember(node, "back", Reference(mKinds));
     AddMember(peer, "owner", Reference(mKinds));
     mBoth = Record(name(fx, "Both").c_str(), kindsFile, {{"extra", Get("INT32")}}, {vec, thing});
+
+    auto* jump = new Function(name(fx, "Jump").c_str());
+    jump->SetInputType(vec);
+    jump->SetOutputType(Get("FLOAT"));
+    AddMember(jump, "height", Get("FLOAT"));
+    Register(jump, kindsFile);
+    auto* owns = mOwns = new Relation(name(fx, "Owns").c_str());
+    AddMember(owns, "weight", Get("INT32"));
+    Register(owns, kindsFile);
+    Add(new Alias(name(fx, "JumpAlias").c_str(), jump, 1), kindsFile);
+    Add(new Alias(name(fx, "OwnsAlias").c_str(), owns, 1), kindsFile);
+    Alias* spot = Add(new Alias(name(fx, "Spot").c_str(), vec, 1), kindsFile);
+    Add(new Alias(name(fx, "Label").c_str(), Get("STRING"), 1), kindsFile);
+    Add(new Alias(name(fx, "NodeRef").c_str(), Reference(node), 1), kindsFile);
+    Add(new Alias(name(fx, "Length").c_str(), meters, 1), kindsFile);
+    // Functions and relations take no room in an image, so only a class of its own holds them.
+    Record(name(fx, "Plan").c_str(), kindsFile,
+           {{"jump", jump}, {"owns", owns}, {"spot", spot}, {"level", level}, {"jumps", Array(jump, 2)}});
 }
 
 } // namespace QuorAssets2009::Testing

@@ -13,12 +13,15 @@ namespace QuorAssets2009::Testing
 /// generated under its own prefix, so that the classes of the styles never share a name.
 ///
 /// - fx/Base.template: Vec {x, y: FLOAT}; Thing {one member of each scalar kind}; Mode, an enumeration over
-///   UINT8; Meters, an alias of FLOAT aligned to 16.
+///   UINT8; Level, an enumeration over FLOAT; Small, one over INT16; Meters, an alias of FLOAT aligned to 16.
 /// - fx/Kinds.template: Kinds, derived from Thing, with a BOOL followed by a dynamic array, a string, a
 ///   reference, fixed and dynamic arrays of numbers, records, arrays, references and strings, an enumeration
 ///   member, an over-aligned alias member, a record of another file, an alias of an array, a reference to
-///   another file, the older of two versions of Old and an array of BOOL; Node, which Kinds refers to and
-///   which refers back; Both, with two parents; Old in two versions; aliases of arrays and of an enumeration.
+///   another file, the older of two versions of Old, an array of BOOL and members of both enumerations of
+///   Base; Node, which Kinds refers to and which refers back; Both, with two parents; Old in two versions;
+///   the function Jump and the relation Owns; Plan, which holds them, an alias of a record and an
+///   enumeration over FLOAT; aliases of arrays, of an enumeration, of a record, of the function, of the
+///   relation, of a string, of a reference and of an alias.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
 class HeaderFixtures : public HeaderModel
 {
@@ -30,6 +33,7 @@ public:
     Template* mKinds = nullptr;
     Template* mNode = nullptr;
     Template* mBoth = nullptr;
+    Template* mOwns = nullptr;
 };
 
 } // namespace QuorAssets2009::Testing

@@ -76,6 +76,14 @@ public:
         return record;
     }
 
+    /// Files `record`, built by the caller (a function or a relation), under `file` and registers it.
+    Template* Register(Template* record, const char* file)
+    {
+        record->SetFileName(file);
+        EXPECT_TRUE(registry.AddTemplate(record));
+        return record;
+    }
+
     /// A registered type of no file (arrays, references) or of `file` (aliases).
     template <class T>
     T* Add(T* type, const char* file = "")

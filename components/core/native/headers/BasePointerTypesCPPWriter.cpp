@@ -55,7 +55,7 @@ void BasePointerTypesCPPWriter::WriteReferenceTypeGetAccessor(const char* type, 
                                                               Vector<String>& code, Vector<String>& params,
                                                               bool isConst)
 {
-    WriteArrayTypeGetAccessor(type, member, code, params, isConst);
+    BasePointerTypesCPPWriter::WriteArrayTypeGetAccessor(type, member, code, params, isConst);
 }
 
 void BasePointerTypesCPPWriter::WriteReferenceTypeSetAccessor(const char* type, const char* member,
@@ -70,7 +70,7 @@ void BasePointerTypesCPPWriter::WriteStringTypeGetAccessor(const char*, const ch
                                                            Vector<String>& code, Vector<String>& params,
                                                            bool isConst)
 {
-    WriteArrayTypeGetAccessor("char", member, code, params, isConst);
+    BasePointerTypesCPPWriter::WriteArrayTypeGetAccessor("char", member, code, params, isConst);
 }
 
 } // namespace QuorAssets2009

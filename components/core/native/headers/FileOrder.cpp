@@ -7,7 +7,8 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 
-#include <bit>
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <tuple>
@@ -19,15 +20,7 @@ namespace QuorAssets2009
 namespace
 {
 
-void SetBit(std::vector<std::uint64_t>& bits, std::size_t index)
-{
-    bits[index / 64] |= std::uint64_t(1) << (index % 64);
-}
-
-bool HasBit(const std::vector<std::uint64_t>& bits, std::size_t index)
-{
-    return (bits[index / 64] >> (index % 64)) & 1;
-}
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 /// Calls `use` with each type that `type` names directly: the parents and the types of the own properties
 /// of a record (and the input and output of a function), the base of an alias or an enumeration, the
@@ -57,6 +50,57 @@ void ForEachUsed(Type* type, bool complete, Use use)
     }
 }
 
+/// The circles of `uses`, numbered so that a circle comes after every circle that it uses (Tarjan's walk,
+/// without recursion, so that long chains need no deep stack).
+std::vector<std::size_t> Circles(const std::vector<std::vector<std::size_t>>& uses)
+{
+    const std::size_t count = uses.size();
+    std::vector<std::size_t> circleOf(count, kNone), order(count, kNone), low(count);
+    std::vector<bool> open(count, false);
+    std::vector<std::size_t> stack;
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    std::size_t visited = 0, circles = 0;
+    const auto enter = [&](std::size_t node) {
+        order[node] = low[node] = visited++;
+        stack.push_back(node);
+        open[node] = true;
+        calls.emplace_back(node, 0);
+    };
+    for (std::size_t start = 0; start < count; ++start)
+    {
+        if (order[start] != kNone)
+            continue;
+        enter(start);
+        while (!calls.empty())
+        {
+            const std::size_t node = calls.back().first;
+            if (std::size_t& next = calls.back().second; next < uses[node].size())
+            {
+                const std::size_t used = uses[node][next++];
+                if (order[used] == kNone)
+                    enter(used);
+                else if (open[used])
+                    low[node] = std::min(low[node], order[used]);
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty())
+                low[calls.back().first] = std::min(low[calls.back().first], low[node]);
+            if (low[node] != order[node])
+                continue;
+            for (std::size_t member = kNone; member != node;)
+            {
+                member = stack.back();
+                stack.pop_back();
+                open[member] = false;
+                circleOf[member] = circles;
+            }
+            ++circles;
+        }
+    }
+    return circleOf;
+}
+
 } // namespace
 
 FileOrder::FileOrder(const std::vector<Type*>& types) : mTypes(types)
@@ -69,14 +113,18 @@ FileOrder::FileOrder(const std::vector<Type*>& types) : mTypes(types)
         uses.push_back(DirectUses(type, false));
         mNeeds.push_back(DirectUses(type, true));
     }
-    // Transposed: the types that use each type.
-    const std::vector<Bits> useClosures = Closures(uses);
-    mUsers.assign(mTypes.size(), Bits((mTypes.size() + 63) / 64));
+    mCircleOf = Circles(uses);
+    const std::size_t circles =
+        mTypes.empty() ? 0 : *std::max_element(mCircleOf.begin(), mCircleOf.end()) + 1;
+    mCircleUses.resize(circles);
+    mCircleUsers.resize(circles);
     for (std::size_t user = 0; user < mTypes.size(); ++user)
-        for (std::size_t used = 0; used < mTypes.size(); ++used)
-            if (HasBit(useClosures[user], used))
-                SetBit(mUsers[used], user);
-    mNeedClosures = Closures(mNeeds);
+        for (std::size_t used : uses[user])
+            if (mCircleOf[user] != mCircleOf[used])
+            {
+                mCircleUses[mCircleOf[user]].push_back(mCircleOf[used]);
+                mCircleUsers[mCircleOf[used]].push_back(mCircleOf[user]);
+            }
 }
 
 std::vector<std::size_t> FileOrder::DirectUses(Type* type, bool complete) const
@@ -103,51 +151,51 @@ std::vector<std::size_t> FileOrder::DirectUses(Type* type, bool complete) const
     return reached;
 }
 
-std::vector<FileOrder::Bits> FileOrder::Closures(const std::vector<std::vector<std::size_t>>& direct) const
-{
-    const std::size_t words = (mTypes.size() + 63) / 64;
-    std::vector<Bits> closures(mTypes.size(), Bits(words));
-    std::vector<std::size_t> frontier;
-    for (std::size_t start = 0; start < mTypes.size(); ++start)
-    {
-        Bits& reached = closures[start];
-        frontier.assign(direct[start].begin(), direct[start].end());
-        while (!frontier.empty())
-        {
-            const std::size_t next = frontier.back();
-            frontier.pop_back();
-            if (HasBit(reached, next))
-                continue;
-            SetBit(reached, next);
-            frontier.insert(frontier.end(), direct[next].begin(), direct[next].end());
-        }
-    }
-    return closures;
-}
-
 std::vector<Type*> FileOrder::PlacedOrder() const
 {
-    // Placed types carry increasing labels, so that the first of a type's users is found among its users.
+    // Placed types carry increasing labels, so that the first of a type's users is found by comparing them.
     struct Placed
     {
         Type* mType;
         std::uint64_t mLabel;
     };
+    using Place = std::list<Placed>::iterator;
     constexpr std::uint64_t kGap = std::uint64_t(1) << 20;
     std::list<Placed> order;
-    std::vector<std::list<Placed>::iterator> where(mTypes.size(), order.end());
-    std::vector<bool> placed(mTypes.size(), false);
+    const std::size_t circles = mCircleUses.size();
+    // Per circle: the first of its types in the order, once one is placed, and whether a type of it or of
+    // a circle that uses it is placed.
+    std::vector<Place> first(circles, order.end());
+    std::vector<bool> usedByPlaced(circles, false);
+    std::vector<std::size_t> seen(circles, 0);
+    std::vector<std::size_t> pending;
     for (std::size_t index = 0; index < mTypes.size(); ++index)
     {
+        const std::size_t circle = mCircleOf[index];
         auto position = order.end();
-        const Bits& users = mUsers[index];
-        for (std::size_t word = 0; word < users.size(); ++word)
-            for (std::uint64_t bits = users[word]; bits != 0; bits &= bits - 1)
-            {
-                const std::size_t user = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                if (placed[user] && (position == order.end() || where[user]->mLabel < position->mLabel))
-                    position = where[user];
-            }
+        const auto consider = [&](Place candidate) {
+            if (position == order.end() || candidate->mLabel < position->mLabel)
+                position = candidate;
+        };
+        // A placed type comes after every placed type that it uses, unless they share a circle. So the walk
+        // over the users stops at the first circle with a placed type, and never enters a circle that no
+        // placed type uses.
+        if (first[circle] != order.end())
+            consider(first[circle]);
+        pending.assign(mCircleUsers[circle].begin(), mCircleUsers[circle].end());
+        while (!pending.empty())
+        {
+            const std::size_t user = pending.back();
+            pending.pop_back();
+            if (seen[user] == index + 1 || !usedByPlaced[user])
+                continue;
+            seen[user] = index + 1;
+            if (first[user] != order.end())
+                consider(first[user]);
+            else
+                pending.insert(pending.end(), mCircleUsers[user].begin(), mCircleUsers[user].end());
+        }
+
         const auto bounds = [&] {
             const std::uint64_t before = position == order.begin() ? 0 : std::prev(position)->mLabel;
             return std::pair(before, position == order.end() ? before + 2 * kGap : position->mLabel);
@@ -160,8 +208,18 @@ std::vector<Type*> FileOrder::PlacedOrder() const
                 entry.mLabel = label += kGap;
             std::tie(before, after) = bounds();
         }
-        where[index] = order.insert(position, {mTypes[index], before + (after - before) / 2});
-        placed[index] = true;
+        // Before every placed type of its circle too, so it is now the circle's first.
+        first[circle] = order.insert(position, {mTypes[index], before + (after - before) / 2});
+        pending.assign(1, circle);
+        while (!pending.empty())
+        {
+            const std::size_t used = pending.back();
+            pending.pop_back();
+            if (usedByPlaced[used])
+                continue;
+            usedByPlaced[used] = true;
+            pending.insert(pending.end(), mCircleUses[used].begin(), mCircleUses[used].end());
+        }
     }
     std::vector<Type*> types;
     types.reserve(order.size());
@@ -172,20 +230,15 @@ std::vector<Type*> FileOrder::PlacedOrder() const
 
 bool FileOrder::DefinesBeforeUse(const std::vector<Type*>& order) const
 {
-    Bits defined((mTypes.size() + 63) / 64);
+    // What each type needs directly comes before it, so what it needs through those does too.
+    std::vector<bool> defined(mTypes.size(), false);
     for (const Type* type : order)
     {
         const std::size_t index = mIndex.at(type);
-        const Bits& needs = mNeedClosures[index];
-        for (std::size_t word = 0; word < needs.size(); ++word)
-        {
-            std::uint64_t missing = needs[word] & ~defined[word];
-            if (word == index / 64)
-                missing &= ~(std::uint64_t(1) << (index % 64));
-            if (missing != 0)
+        for (std::size_t needed : mNeeds[index])
+            if (!defined[needed])
                 return false;
-        }
-        SetBit(defined, index);
+        defined[index] = true;
     }
     return true;
 }

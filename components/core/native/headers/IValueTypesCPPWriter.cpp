@@ -89,12 +89,18 @@ IValueTypesCPPWriter::~IValueTypesCPPWriter() = default;
 
 bool IValueTypesCPPWriter::VisitType(Type* type)
 {
-    // An alias of an enumeration or a record is still a name for it.
+    // An alias of an enumeration or a record is still a name for it, declared like the other aliases of
+    // this style, without an alignment.
     const Impl& s = *mImpl;
     if (!s.mClassMembers && s.mWritingAlias &&
         (dynamic_cast<Enumeration*>(type) || dynamic_cast<Template*>(type)))
-        return WriteTypedef(type);
+        return WriteTypedef(type, false);
     return true;
+}
+
+bool IValueTypesCPPWriter::VisitEnumeration(Enumeration* type)
+{
+    return mImpl->mClassMembers ? VisitType(type) : TypesCPPWriter::VisitEnumeration(type);
 }
 
 bool IValueTypesCPPWriter::VisitStringType(StringType* type)
@@ -281,7 +287,7 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
         return true;
     }
     if (s.mWritingAlias)
-        return WriteTypedef(type);
+        return WriteTypedef(type, false);
 
     Vector<String> bases;
     GetTemplateParents(type, bases);

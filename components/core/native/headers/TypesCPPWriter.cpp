@@ -490,7 +490,7 @@ bool TypesCPPWriter::VisitType(Type* type)
     if (s.mClassMembers)
         return WritePlainMember(type);
     if (s.mWritingAlias)
-        return WriteTypedef(type);
+        return WriteTypedef(type, true);
     return true;
 }
 
@@ -660,7 +660,7 @@ bool TypesCPPWriter::WritePlainMember(Type* type)
     return true;
 }
 
-bool TypesCPPWriter::WriteTypedef(Type* base)
+bool TypesCPPWriter::WriteTypedef(Type* base, bool aligned)
 {
     Impl& s = *mImpl;
     std::string baseName;
@@ -677,7 +677,7 @@ bool TypesCPPWriter::WriteTypedef(Type* base)
     else
         baseName = base->GetName();
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
-    const int alignment = GetAlignment(base);
+    const int alignment = aligned ? GetAlignment(base) : 0;
     s.mWriter.Write((alignment < 1 ? HeaderFormat("typedef %1% %2%;", baseName, alias)
                                    : HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%3%) %2%;", baseName,
                                                   alias, alignment))

@@ -18,6 +18,8 @@ public:
     IValueTypesCPPWriter& operator=(const IValueTypesCPPWriter& other);
     ~IValueTypesCPPWriter() override;
 
+    /// Inside a class: nothing, whatever the enumeration's values are stored as.
+    bool VisitEnumeration(Enumeration* type) override;
     bool VisitTemplate(Template* type) override;
     bool VisitReferenceType(ReferenceType* type) override;
     bool VisitRelation(Relation* type) override;

@@ -107,7 +107,8 @@ private:
     bool WritePlainMember(Type* type);
     /// `type`, or for the unaligned member of a packed class a name for it aligned to 1.
     std::string MemberType(const std::string& type);
-    bool WriteTypedef(Type* base);
+    /// The typedef of the alias being written, whose base is `base`; `aligned` allows the aligned form.
+    bool WriteTypedef(Type* base, bool aligned);
     /// The typedef of the alias being written, whose base is `array`; `aligned` allows the aligned forms.
     void WriteArrayTypedef(ArrayType* array, bool aligned);
     /// How the header names the elements of an array of `content`, declaring a name for them in the
