@@ -161,26 +161,31 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Counts the files being read, one inside another; the names found undefined meanwhile are forgotten
-/// when the outermost one is done.
+/// Counts the files being read, one inside another; the names found undefined meanwhile, and the folders
+/// listed, are forgotten when the outermost one is done.
 class FileReading
 {
 public:
-    FileReading(int& reading, StringMap<std::uint64_t>& unfound) : mReading(reading), mUnfound(unfound)
+    FileReading(int& reading, StringMap<std::uint64_t>& unfound, PacMan& packages)
+        : mReading(reading), mUnfound(unfound), mPackages(packages)
     {
-        ++mReading;
+        if (mReading++ == 0)
+            mPackages.KeepFolderListings(true);
     }
     FileReading(const FileReading&) = delete;
     FileReading& operator=(const FileReading&) = delete;
     ~FileReading()
     {
-        if (--mReading == 0)
-            mUnfound.clear();
+        if (--mReading > 0)
+            return;
+        mUnfound.clear();
+        mPackages.KeepFolderListings(false);
     }
 
 private:
     int& mReading;
     StringMap<std::uint64_t>& mUnfound;
+    PacMan& mPackages;
 };
 
 /// Reads one template file into `manager` and settles its placeholders. False when the read failed.
@@ -247,7 +252,7 @@ bool TemplateManager::LoadFile(const char* file)
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
     ++mImpl->mFilesRead;
-    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames);
+    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames, mImpl->mPacMan);
     const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
     return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }
