@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -362,10 +363,9 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-// 4,000 templates of eleven attributes, half of them naming a template further down, should cost a few
-// times a bare pass of an XML reader; here only a generous bound is checked. Disabled while settling
-// the placeholders after the file walks the whole registry once for each placeholder.
-TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
+// Ten times the templates, half of their attributes naming the template below, cost at most fifteen
+// times the time: neither settling a placeholder nor looking for a name on disk may grow with the file.
+TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
 {
     auto file = [](int templates) {
         std::string xml = "<templates package='bench'>\n";
@@ -389,17 +389,19 @@ TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
     };
     auto time = [&](int templates) {
         TemplateFiles files;
-        const std::string text = file(templates);
+        const std::string path = files.Write(file(templates), "bench.template");
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(files.Load(text));
+        EXPECT_TRUE(files.mManager.LoadTemplateFile(path.c_str()));
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(files.GetAttribute("bench.T0", "a1")->GetType(), files.GetTemplate("bench.T1"));
+        EXPECT_EQ(files.GetAttribute("bench.T398", "a9")->GetType(), files.GetTemplate("bench.T399"));
+        EXPECT_TRUE(files.Messages().empty());
         return std::chrono::duration<double>(spent).count();
     };
-    const double small = time(400);
-    const double large = time(4000);
-    EXPECT_LT(large, 5.0);
-    EXPECT_LT(large, 30 * small + 0.05);
+    // Each load is timed more than once, so that a pause of the machine does not make the measure.
+    const double small = std::min({time(400), time(400), time(400)});
+    const double large = std::min(time(4000), time(4000));
+    EXPECT_LT(large, 15 * small) << "400 templates: " << small << " s, 4000: " << large << " s";
 }
 
 } // namespace
