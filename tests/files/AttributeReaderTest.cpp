@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace QuorAssets2009
@@ -363,45 +364,75 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-// Ten times the templates, half of their attributes naming the template below, cost at most fifteen
-// times the time: neither settling a placeholder nor looking for a name on disk may grow with the file.
+/// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. Each
+/// size is timed more than once, so that a pause of the machine does not make the measure.
+void ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(const std::function<double(int)>& load, int count)
+{
+    const double small = std::min({load(count), load(count), load(count)});
+    const double large = std::min(load(10 * count), load(10 * count));
+    EXPECT_LT(large, 15 * small) << count << " templates: " << small << " s, ten times as many: " << large
+                                 << " s";
+}
+
+/// The seconds that loading the file `name`, with `text` behind the XML header, takes.
+double TimeLoading(TemplateFiles& files, const std::string& text, std::string_view name)
+{
+    const std::string path = files.Write(text, name);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(files.mManager.LoadTemplateFile(path.c_str()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Neither settling a placeholder nor looking for a name on disk may grow with the file.
 TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
 {
-    auto file = [](int templates) {
+    const auto load = [](int templates) {
         std::string xml = "<templates package='bench'>\n";
         for (int t = 0; t < templates; ++t)
         {
-            xml += "<template name='T";
-            xml += std::to_string(t);
-            xml += "'>\n";
+            xml += "<template name='T" + std::to_string(t) + "'>\n";
             for (int a = 0; a < 11; ++a)
             {
                 const bool forward = a % 2 == 1 && t + 1 < templates;
-                xml += "  <attribute name='a";
-                xml += std::to_string(a);
-                xml += "' type='";
+                xml += "  <attribute name='a" + std::to_string(a) + "' type='";
                 xml += forward ? 'T' + std::to_string(t + 1) : std::string("INT32");
                 xml += "'/>\n";
             }
             xml += "</template>\n";
         }
-        return xml + "</templates>\n";
-    };
-    auto time = [&](int templates) {
         TemplateFiles files;
-        const std::string path = files.Write(file(templates), "bench.template");
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(files.mManager.LoadTemplateFile(path.c_str()));
-        const auto spent = std::chrono::steady_clock::now() - start;
+        const double seconds = TimeLoading(files, xml + "</templates>\n", "bench.template");
         EXPECT_EQ(files.GetAttribute("bench.T0", "a1")->GetType(), files.GetTemplate("bench.T1"));
         EXPECT_EQ(files.GetAttribute("bench.T398", "a9")->GetType(), files.GetTemplate("bench.T399"));
         EXPECT_TRUE(files.Messages().empty());
-        return std::chrono::duration<double>(spent).count();
+        return seconds;
     };
-    // Each load is timed more than once, so that a pause of the machine does not make the measure.
-    const double small = std::min({time(400), time(400), time(400)});
-    const double large = std::min(time(4000), time(4000));
-    EXPECT_LT(large, 15 * small) << "400 templates: " << small << " s, 4000: " << large << " s";
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 400);
+}
+
+// The templates that a file adds attributes to are another file's, so the file's own types do not lead
+// to the uses of its placeholders.
+TEST(AttributeElements, ForwardTypesInAnotherFilesTemplatesLoadInProportionToTheFile)
+{
+    const auto load = [](int templates) {
+        std::string defined = "<templates package='bench'>\n";
+        std::string added = defined;
+        for (int t = 0; t < templates; ++t)
+        {
+            defined += "<template name='T" + std::to_string(t) + "'/>\n";
+            added += "<template name='T" + std::to_string(t) + "'><attribute name='u' type='U" +
+                     std::to_string(t) + "'/></template>\n";
+        }
+        for (int t = 0; t < templates; ++t)
+            added += "<template name='U" + std::to_string(t) + "'/>\n";
+        TemplateFiles files;
+        EXPECT_TRUE(files.Load(defined + "</templates>\n", "defined.template"));
+        const double seconds = TimeLoading(files, added + "</templates>\n", "added.template");
+        EXPECT_EQ(files.GetAttribute("bench.T7", "u")->GetType(), files.GetTemplate("bench.U7"));
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds;
+    };
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 200);
 }
 
 } // namespace

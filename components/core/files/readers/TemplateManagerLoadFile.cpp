@@ -128,12 +128,14 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             Report(parser, Messages::kCreatingCustomType, {ViewOf(name)});
         }
 
-        // The uses in the file's own types are replaced one by one. Only when something else still uses the
-        // placeholder, such as a template of another file that this file added to, is the whole registry
-        // walked.
+        // The uses in the file's own types, and in the other types that the placeholder noted, are replaced
+        // one by one. Only when something else still uses the placeholder is the whole registry walked.
         SubstituteTypeVisitor substitution(placeholder, replacement);
         for (Type* user : users[placeholder])
             if (user)
+                user->Visit(&substitution);
+        for (std::size_t i = 0; i < placeholder->GetUserCount() && Anchor::CountLinks(*placeholder) > 0; ++i)
+            if (Type* user = placeholder->GetUserAt(i))
                 user->Visit(&substitution);
         if (Anchor::CountLinks(*placeholder) > 0)
             substitution.Substitute();
