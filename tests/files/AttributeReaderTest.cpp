@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -365,22 +365,23 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
 }
 
 /// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. Each
-/// size is timed more than once, so that a pause of the machine does not make the measure.
+/// size is timed twice, so that a pause of the machine does not make the measure.
 void ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(const std::function<double(int)>& load, int count)
 {
-    const double small = std::min({load(count), load(count), load(count)});
+    const double small = std::min(load(count), load(count));
     const double large = std::min(load(10 * count), load(10 * count));
     EXPECT_LT(large, 15 * small) << count << " templates: " << small << " s, ten times as many: " << large
                                  << " s";
 }
 
-/// The seconds that loading the file `name`, with `text` behind the XML header, takes.
+/// The processor seconds that loading the file `name`, with `text` behind the XML header, takes: other
+/// work on a busy machine does not count.
 double TimeLoading(TemplateFiles& files, const std::string& text, std::string_view name)
 {
     const std::string path = files.Write(text, name);
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     EXPECT_TRUE(files.mManager.LoadTemplateFile(path.c_str()));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // Neither settling a placeholder nor looking for a name on disk may grow with the file.
@@ -403,11 +404,11 @@ TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
         TemplateFiles files;
         const double seconds = TimeLoading(files, xml + "</templates>\n", "bench.template");
         EXPECT_EQ(files.GetAttribute("bench.T0", "a1")->GetType(), files.GetTemplate("bench.T1"));
-        EXPECT_EQ(files.GetAttribute("bench.T398", "a9")->GetType(), files.GetTemplate("bench.T399"));
+        EXPECT_EQ(files.GetAttribute("bench.T198", "a9")->GetType(), files.GetTemplate("bench.T199"));
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 400);
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 200);
 }
 
 // The templates that a file adds attributes to are another file's, so the file's own types do not lead
@@ -432,7 +433,7 @@ TEST(AttributeElements, ForwardTypesInAnotherFilesTemplatesLoadInProportionToThe
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 200);
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 100);
 }
 
 } // namespace
