@@ -364,12 +364,12 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-/// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. Each
-/// size is timed twice, so that a pause of the machine does not make the measure.
+/// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. The
+/// small load is timed twice, so that the first, with the caches cold, does not make the measure.
 void ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(const std::function<double(int)>& load, int count)
 {
     const double small = std::min(load(count), load(count));
-    const double large = std::min(load(10 * count), load(10 * count));
+    const double large = load(10 * count);
     EXPECT_LT(large, 15 * small) << count << " templates: " << small << " s, ten times as many: " << large
                                  << " s";
 }
