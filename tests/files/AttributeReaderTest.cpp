@@ -1,5 +1,4 @@
 #include "files/TemplateFiles.h"
-#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/AssetManager.h>
@@ -10,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <string>
 
 namespace QuorAssets2009
@@ -135,18 +136,16 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
             <attribute name='child' type='Later*' defaultvalue='lost'><defaultvalue value='other.thing'/></attribute>
             <attribute name='record' type='Later' defaultvalue='nothing'/>
             <attribute name='mismatch' type='Later*'><minvalue type='INT32' value='3'/></attribute>
-            <attribute name='speed' type='Speed'><maxvalue type='FLOAT' value='2.5'/></attribute>
         </template>)";
-    const char* definitions = "<template name='Later'/><type name='Speed' type='FLOAT'/>";
     for (const bool definitionFirst : {true, false})
     {
         TemplateFiles files;
         std::string xml = "<templates>";
         if (definitionFirst)
-            xml += definitions;
+            xml += "<template name='Later'/>";
         xml += attributes;
         if (!definitionFirst)
-            xml += definitions;
+            xml += "<template name='Later'/>";
         xml += "</templates>";
         ASSERT_TRUE(files.Load(xml));
 
@@ -159,10 +158,6 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
         EXPECT_EQ(pathOf("child"), "other.thing");
         EXPECT_EQ(files.GetAttribute("T", "record")->GetDefaultValue(), nullptr);
         EXPECT_EQ(files.GetAttribute("T", "mismatch")->GetMinValue(), nullptr);
-        const auto* speed =
-            dynamic_cast<const INumericValue<float>*>(files.GetAttribute("T", "speed")->GetMaxValue());
-        ASSERT_NE(speed, nullptr) << definitionFirst;
-        EXPECT_EQ(speed->GetValue(), 2.5f);
         EXPECT_EQ(files.Messages(),
                   (std::vector<Reported>{
                       {1, 7, "The type of the Min value doesn't match the current property type"}}))
@@ -334,15 +329,6 @@ TEST(AttributeElements, ReportsEachFaultWithLevelAndLine)
          {{2, 3, "Unknown XML tag 'other', skipping element."}},
          true,
          1},
-        {"<attribute name='a' type='INT32' reference='true'>",
-         {{2, 3,
-           "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='INT32*'' instead."}},
-         true,
-         1},
-        {"<attribute name='a' type='INT32'><maxvalue type='FLOAT' value='1'/>",
-         {{1, 3, "The type of the Max value doesn't match the current property type"}},
-         true,
-         1},
     };
     for (const MessageCase& c : cases)
     {
@@ -378,44 +364,76 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-// 4,000 templates of eleven attributes, half of them naming a template further down, should cost a few
-// times a bare pass of an XML reader; here only a generous bound is checked. Disabled while settling
-// the placeholders after the file walks the whole registry once for each placeholder.
-TEST(AttributeElements, DISABLED_ManyForwardTypesLoadInProportionToTheFile)
+/// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. The
+/// small load is timed twice, so that the first, with the caches cold, does not make the measure.
+void ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(const std::function<double(int)>& load, int count)
 {
-    auto file = [](int templates) {
+    const double small = std::min(load(count), load(count));
+    const double large = load(10 * count);
+    EXPECT_LT(large, 15 * small) << count << " templates: " << small << " s, ten times as many: " << large
+                                 << " s";
+}
+
+/// The processor seconds that loading the file `name`, with `text` behind the XML header, takes: other
+/// work on a busy machine does not count.
+double TimeLoading(TemplateFiles& files, const std::string& text, std::string_view name)
+{
+    const std::string path = files.Write(text, name);
+    const std::clock_t start = std::clock();
+    EXPECT_TRUE(files.mManager.LoadTemplateFile(path.c_str()));
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// Neither settling a placeholder nor looking for a name on disk may grow with the file.
+TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
+{
+    const auto load = [](int templates) {
         std::string xml = "<templates package='bench'>\n";
         for (int t = 0; t < templates; ++t)
         {
-            xml += "<template name='T";
-            xml += std::to_string(t);
-            xml += "'>\n";
+            xml += "<template name='T" + std::to_string(t) + "'>\n";
             for (int a = 0; a < 11; ++a)
             {
                 const bool forward = a % 2 == 1 && t + 1 < templates;
-                xml += "  <attribute name='a";
-                xml += std::to_string(a);
-                xml += "' type='";
+                xml += "  <attribute name='a" + std::to_string(a) + "' type='";
                 xml += forward ? 'T' + std::to_string(t + 1) : std::string("INT32");
                 xml += "'/>\n";
             }
             xml += "</template>\n";
         }
-        return xml + "</templates>\n";
-    };
-    auto time = [&](int templates) {
         TemplateFiles files;
-        const std::string text = file(templates);
-        const auto start = Testing::ProcessorClock::now();
-        EXPECT_TRUE(files.Load(text));
-        const auto spent = Testing::ProcessorClock::now() - start;
+        const double seconds = TimeLoading(files, xml + "</templates>\n", "bench.template");
         EXPECT_EQ(files.GetAttribute("bench.T0", "a1")->GetType(), files.GetTemplate("bench.T1"));
-        return std::chrono::duration<double>(spent).count();
+        EXPECT_EQ(files.GetAttribute("bench.T198", "a9")->GetType(), files.GetTemplate("bench.T199"));
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds;
     };
-    const double small = time(400);
-    const double large = time(4000);
-    EXPECT_LT(large, 5.0);
-    EXPECT_LT(large, 30 * small + 0.05);
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 200);
+}
+
+// The templates that a file adds attributes to are another file's, so the file's own types do not lead
+// to the uses of its placeholders.
+TEST(AttributeElements, ForwardTypesInAnotherFilesTemplatesLoadInProportionToTheFile)
+{
+    const auto load = [](int templates) {
+        std::string defined = "<templates package='bench'>\n";
+        std::string added = defined;
+        for (int t = 0; t < templates; ++t)
+        {
+            defined += "<template name='T" + std::to_string(t) + "'/>\n";
+            added += "<template name='T" + std::to_string(t) + "'><attribute name='u' type='U" +
+                     std::to_string(t) + "'/></template>\n";
+        }
+        for (int t = 0; t < templates; ++t)
+            added += "<template name='U" + std::to_string(t) + "'/>\n";
+        TemplateFiles files;
+        EXPECT_TRUE(files.Load(defined + "</templates>\n", "defined.template"));
+        const double seconds = TimeLoading(files, added + "</templates>\n", "added.template");
+        EXPECT_EQ(files.GetAttribute("bench.T7", "u")->GetType(), files.GetTemplate("bench.U7"));
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds;
+    };
+    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 100);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -190,6 +192,42 @@ TEST_F(PacManTest, LoadPackagedItemGivesTheNameOnDisk)
     mManager.RegisterFileLoader("EXT", &upper);
     EXPECT_TRUE(mManager.LoadPackagedItem("a.X", "ext", nullptr));
     EXPECT_THAT(upper.mFiles, ElementsAre(file));
+}
+
+TEST_F(PacManTest, KeptFolderListingsFindWhatTheDiskHolds)
+{
+    mTree.Write("P1/a/b/X.template");
+    mTree.Write("P2/A/Qr.template");
+    mTree.Write("P2/A/qR.template");
+    mTree.Write("P1/u/v/c/Z.template");
+    mTree.Write("P1/link/L.template");
+    std::filesystem::create_symlink("nowhere.template", mTree.Path("P1/link/Dangling.template"));
+    // A folder that can be searched but not listed is asked about each name.
+    mTree.Write("P2/closed/C.template");
+    std::filesystem::permissions(mTree.Path("P2/closed"), std::filesystem::perms::owner_exec);
+    const Vector<String> usings = Names({"w", "u.v"});
+    const auto lookUp = [&] {
+        mLoader.mFiles.clear();
+        std::vector<bool> found;
+        for (const char* item : {"a.b.X", "A.B.x", "a.qr", "c.Z", "c.Y", "missing.X", "link.L",
+                                 "link.Dangling", "closed.C", "closed.D"})
+            found.push_back(mManager.LoadPackagedItem(item, "template", &usings));
+        return std::pair(found, mLoader.mFiles);
+    };
+
+    const auto asked = lookUp();
+    EXPECT_THAT(asked.first, ElementsAre(true, true, true, true, false, false, true, false, true, false));
+    mManager.KeepFolderListings(true);
+    EXPECT_EQ(lookUp(), asked);
+    EXPECT_EQ(lookUp(), asked);
+
+    // What comes to a listed folder meanwhile is found once the listings are dropped.
+    const std::string later = mTree.Write("P1/a/b/Later.template");
+    EXPECT_FALSE(mManager.LoadPackagedItem("a.b.Later", "template", nullptr));
+    mManager.KeepFolderListings(false);
+    EXPECT_TRUE(mManager.LoadPackagedItem("a.b.Later", "template", nullptr));
+    EXPECT_EQ(mLoader.mFiles.back(), later);
+    std::filesystem::permissions(mTree.Path("P2/closed"), std::filesystem::perms::owner_all);
 }
 
 TEST(PacManWithoutSearchPaths, LoadsItemsBelowTheCurrentFolder)

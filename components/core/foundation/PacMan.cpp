@@ -7,6 +7,8 @@
 #include <QuorAssets/foundation/PacMan.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +63,15 @@ std::string PackageFolder(std::string_view searchPath, std::string_view package)
     return Platform::LongPathName(std::string(searchPath) + RelativePath(package));
 }
 
-/// The file at `candidate` as spelt on disk; empty when there is none.
-std::string FindFile(const std::string& candidate)
+/// The file at `candidate` as spelt on disk; empty when there is none. Kept `listings` answer for the
+/// folders on the way, when there are any.
+std::string FindFile(const std::string& candidate, Platform::FolderListings* listings)
 {
+    if (listings)
+    {
+        std::optional<std::string> entry = listings->FindEntry(candidate);
+        return entry && FileExists(entry->c_str()) ? std::move(*entry) : std::string();
+    }
     std::string onDisk = Platform::LongPathName(candidate);
     return FileExists(onDisk.c_str()) ? onDisk : std::string();
 }
@@ -131,6 +139,8 @@ struct PacMan::Impl
     /// files that came since; the registries rely on that.
     sorted_vector<std::string> mLoadedPackages;
     StringMap<IFileLoader*> mLoaders;
+    /// Set while the folder listings are kept.
+    std::unique_ptr<Platform::FolderListings> mListings;
 };
 
 PacMan::PacMan() : mImpl(std::make_unique<Impl>()) {}
@@ -233,7 +243,7 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
         const std::string path(candidate.View());
         if (!isNew(path))
             return false;
-        const std::string file = FindFile(path);
+        const std::string file = FindFile(path, mImpl->mListings.get());
         return !file.empty() && (file == path || isNew(file)) && LoadFile(file.c_str());
     };
 
@@ -252,6 +262,14 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
                 return true;
     }
     return false;
+}
+
+void PacMan::KeepFolderListings(bool keep)
+{
+    if (!keep)
+        mImpl->mListings.reset();
+    else if (!mImpl->mListings)
+        mImpl->mListings = std::make_unique<Platform::FolderListings>();
 }
 
 bool PacMan::EnumerateFilesInPackage(const char* package, Vector<String>& files, const char* extension) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,26 @@ inline constexpr char kPathSeparator = '/';
 /// The path with each existing element in its on-disk spelling: an exact match wins, otherwise a
 /// match without regard to ASCII case; the part that does not exist stays as written.
 std::string LongPathName(std::string_view path);
+
+/// Answers the question of `LongPathName` from folder listings that it reads once and keeps, for a run of
+/// questions over which the disk is taken not to change. Where a folder cannot be listed, it asks the
+/// system each time, as `LongPathName` does. Not copied: the listings are its own.
+class FolderListings
+{
+public:
+    FolderListings();
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+    ~FolderListings();
+
+    /// `path` as `LongPathName` spells it, when each of its elements exists (itself or, when it is a
+    /// link, the link); nothing when one does not.
+    std::optional<std::string> FindEntry(std::string_view path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
 
 /// Reads the whole file in text mode (CR LF becomes LF) into `text`, in large blocks, and closes it.
 /// False when it cannot be opened or read; `text` is then empty.

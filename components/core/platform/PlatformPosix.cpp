@@ -8,6 +8,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace QuorAssets2009::Platform
 {
@@ -129,6 +131,83 @@ std::string LongPathName(std::string_view path)
         else
         {
             result += element;
+        }
+        position = std::min(path.find_first_not_of('/', end), path.size());
+        result += path.substr(end, position - end);
+    }
+    return result;
+}
+
+/// The entries of one folder: each name, and for each name in lower case the smallest entry that has it
+/// without regard to case, as `FindIgnoringCase` chooses.
+struct Listing
+{
+    std::unordered_set<std::string> mNames;
+    std::unordered_map<std::string, std::string> mByLowerCase;
+};
+
+struct FolderListings::Impl
+{
+    /// The listing of `folder`, read the first time it is asked for; null when it cannot be read.
+    const Listing* ListingOf(const std::string& folder)
+    {
+        auto [at, added] = mListings.try_emplace(folder);
+        if (added)
+            at->second = Read(folder);
+        return at->second ? &*at->second : nullptr;
+    }
+
+    static std::optional<Listing> Read(const std::string& folder)
+    {
+        DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!entries)
+            return std::nullopt;
+        Listing listing;
+        while (const dirent* entry = ::readdir(entries))
+        {
+            const std::string_view name = entry->d_name;
+            listing.mNames.emplace(name);
+            auto [folded, added] = listing.mByLowerCase.try_emplace(LowerCase(name), name);
+            if (!added && name < folded->second)
+                folded->second = name;
+        }
+        ::closedir(entries);
+        return listing;
+    }
+
+    std::unordered_map<std::string, std::optional<Listing>> mListings;
+};
+
+FolderListings::FolderListings() : mImpl(std::make_unique<Impl>()) {}
+
+FolderListings::~FolderListings() = default;
+
+// Walks the path as `LongPathName` does, with a look at a kept listing in place of each question to the
+// system: an entry exists exactly when its folder lists it.
+std::optional<std::string> FolderListings::FindEntry(std::string_view path)
+{
+    std::size_t position = path.find_first_not_of('/');
+    std::string result(path.substr(0, position));
+    while (position < path.size())
+    {
+        const std::size_t end = std::min(path.find('/', position), path.size());
+        const std::string_view element = path.substr(position, end - position);
+        if (element == "." || element == "..")
+            result += element;
+        else if (const Listing* listing = mImpl->ListingOf(result))
+        {
+            if (listing->mNames.contains(std::string(element)))
+                result += element;
+            else if (const auto folded = listing->mByLowerCase.find(LowerCase(element));
+                     folded != listing->mByLowerCase.end())
+                result += folded->second;
+            else
+                return std::nullopt;
+        }
+        else
+        {
+            std::string onDisk = LongPathName(path);
+            return EntryExists(onDisk) ? std::optional(std::move(onDisk)) : std::nullopt;
         }
         position = std::min(path.find_first_not_of('/', end), path.size());
         result += path.substr(end, position - end);

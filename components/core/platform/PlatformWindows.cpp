@@ -59,6 +59,24 @@ std::string LongPathName(std::string_view path)
     return longHead + text.substr(existing);
 }
 
+struct FolderListings::Impl
+{
+};
+
+FolderListings::FolderListings() : mImpl(std::make_unique<Impl>()) {}
+
+FolderListings::~FolderListings() = default;
+
+// The system is asked each time: its own lookup gives short names their long form, which no listing
+// shows.
+std::optional<std::string> FolderListings::FindEntry(std::string_view path)
+{
+    std::string onDisk = LongPathName(path);
+    if (GetFileAttributesA(onDisk.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    return onDisk;
+}
+
 bool ReadTextFile(const char* path, std::string& text)
 {
     text.clear();

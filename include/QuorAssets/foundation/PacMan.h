@@ -60,6 +60,11 @@ public:
     /// a loader.
     bool LoadPackagedItem(const char* item, const char* extension, const Vector<String>* usings);
 
+    /// From `KeepFolderListings(true)` until `KeepFolderListings(false)`, `LoadPackagedItem` reads each
+    /// folder it looks in once and finds files in what it read: for a run of loads during which the files
+    /// on disk are taken not to change. The answers are those the disk gave when first asked.
+    void KeepFolderListings(bool keep);
+
     /// Appends the name of each file with `extension` (each file when it is null) in the package's folder
     /// below every search path. True when the folder was read below at least one search path.
     bool EnumerateFilesInPackage(const char* package, Vector<String>& files, const char* extension) const;

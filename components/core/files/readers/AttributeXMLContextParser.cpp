@@ -216,9 +216,10 @@ bool AttributeXMLContextParser::BeginProperty()
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);
+    UnknownType* placeholder = nullptr;
     if (!type)
     {
-        type = AddUnknownType(resolvedName.c_str());
+        type = placeholder = AddUnknownType(resolvedName.c_str());
         type->SetTemplateManager(&manager);
     }
     if (reference)
@@ -228,6 +229,9 @@ bool AttributeXMLContextParser::BeginProperty()
         Report(Messages::kCircularAttribute, {typeName.View(), property->GetFullName()});
         return true;
     }
+    // The template may be another file's, which the file's own types do not lead to.
+    if (placeholder)
+        placeholder->AddUser(impl.mTemplate);
     impl.mAttribute = std::move(property);
     // Only an accepted property names a level of detail, which is registered at once.
     if (const char* lod = parser.FindAttribute("lod"); lod && *lod)

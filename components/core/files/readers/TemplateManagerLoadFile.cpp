@@ -173,6 +173,7 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         substitute(settlement);
     }
 
+<<<<<<< HEAD
     if (std::any_of(settlements.begin(), settlements.end(), [](const Settlement& settlement) {
             return Anchor::CountLinks(*settlement.mPlaceholder) > 0;
         }))
@@ -187,6 +188,19 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         UnknownType* placeholder = settlement.mPlaceholder;
         const char* name = WrittenNameOf(*placeholder);
         const SubstituteTypeVisitor& substitution = *settlement.mSubstitution;
+=======
+        // The uses in the file's own types, and in the other types that the placeholder noted, are replaced
+        // one by one. Only when something else still uses the placeholder is the whole registry walked.
+        SubstituteTypeVisitor substitution(placeholder, replacement);
+        for (Type* user : users[placeholder])
+            if (user)
+                user->Visit(&substitution);
+        for (std::size_t i = 0; i < placeholder->GetUserCount() && Anchor::CountLinks(*placeholder) > 0; ++i)
+            if (Type* user = placeholder->GetUserAt(i))
+                user->Visit(&substitution);
+        if (Anchor::CountLinks(*placeholder) > 0)
+            substitution.Substitute();
+>>>>>>> perf4
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
         {
             NamedObject* user = substitution.GetRefusalAt(i);
@@ -211,26 +225,31 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Counts the files being read, one inside another; the names found undefined meanwhile are forgotten
-/// when the outermost one is done.
+/// Counts the files being read, one inside another; the names found undefined meanwhile, and the folders
+/// listed, are forgotten when the outermost one is done.
 class FileReading
 {
 public:
-    FileReading(int& reading, StringMap<std::uint64_t>& unfound) : mReading(reading), mUnfound(unfound)
+    FileReading(int& reading, StringMap<std::uint64_t>& unfound, PacMan& packages)
+        : mReading(reading), mUnfound(unfound), mPackages(packages)
     {
-        ++mReading;
+        if (mReading++ == 0)
+            mPackages.KeepFolderListings(true);
     }
     FileReading(const FileReading&) = delete;
     FileReading& operator=(const FileReading&) = delete;
     ~FileReading()
     {
-        if (--mReading == 0)
-            mUnfound.clear();
+        if (--mReading > 0)
+            return;
+        mUnfound.clear();
+        mPackages.KeepFolderListings(false);
     }
 
 private:
     int& mReading;
     StringMap<std::uint64_t>& mUnfound;
+    PacMan& mPackages;
 };
 
 /// Reads one template file into `manager` and settles its placeholders. False when the read failed.
@@ -297,7 +316,7 @@ bool TemplateManager::LoadFile(const char* file)
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
     ++mImpl->mFilesRead;
-    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames);
+    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames, mImpl->mPacMan);
     const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
     return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }

@@ -174,8 +174,8 @@ bool SubstituteTypeVisitor::VisitAttributeProperty(AttributeProperty* property)
     if (property->GetType() != mImpl->mOld)
         return true;
     // The template being visited may list a property that another version owns, which the property's
-    // own test does not look at.
-    if (!HoldsByValue(mImpl->mNew, mImpl->mTemplate))
+    // own test does not look at; its owner the setter tests.
+    if (mImpl->mTemplate == property->GetTemplate() || !HoldsByValue(mImpl->mNew, mImpl->mTemplate))
         property->SetType(mImpl->mNew);
     mImpl->Settle(property, property->GetType(), [property](Type* custom) { property->SetType(custom); });
     return true;

@@ -36,6 +36,16 @@ bool AnyPart(const Type* type, Visit visit)
     return function && (visit(function->GetInputType()) || visit(function->GetOutputType()));
 }
 
+/// Whether a value of `type` can hold anything. Scalars, strings, references and empty templates, such
+/// as the stand-ins for types named ahead, hold nothing, and are answered without a walk.
+bool HasParts(const Type& type)
+{
+    if (const auto* record = dynamic_cast<const Template*>(&type))
+        return record->GetParentCount() > 0 || !ImplOf(*record).mProperties.empty() ||
+               dynamic_cast<const Function*>(record);
+    return dynamic_cast<const Alias*>(&type) || dynamic_cast<const ArrayType*>(&type);
+}
+
 } // namespace
 
 bool HoldsByValue(const Type* type, const Type* part)
@@ -45,7 +55,7 @@ bool HoldsByValue(const Type* type, const Type* part)
     if (type == part)
         return true;
     // Only what a part link leads to can be inside anything: most new types are not yet.
-    if (!IsHeld(*part))
+    if (!IsHeld(*part) || !HasParts(*type))
         return false;
     return Walk<HoldsQuestion, bool>::Answer({type, part}, false, [&] {
         return AnyPart(type, [part](const Type* inner) { return HoldsByValue(inner, part); });

@@ -1,11 +1,24 @@
+#include "model/types/TemplateImpl.h"
+
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <cstring>
+#include <vector>
 
 namespace QuorAssets2009
 {
 
-UnknownType::UnknownType(const char* name) : Template(name, 1) {}
+struct UnknownType::Impl : Template::Impl
+{
+    using Template::Impl::Impl;
+    Impl(const Impl& other) : Template::Impl(other) {}
+    Type::Impl* Copy() const override { return new Impl(*this); }
+
+    std::vector<Link<Type>> mUsers;
+};
+
+UnknownType::UnknownType(const char* name) : Template(new Impl(name, 1)) {}
 
 UnknownType::UnknownType(const UnknownType& other) = default;
 
@@ -19,6 +32,23 @@ UnknownType* UnknownType::Clone() const
 bool UnknownType::operator==(const Type* other) const
 {
     return other && std::strcmp(other->GetName(), GetName()) == 0;
+}
+
+void UnknownType::AddUser(Type* user)
+{
+    auto& users = ImplOf(*this).mUsers;
+    if (user && (users.empty() || users.back() != user))
+        users.emplace_back(user);
+}
+
+std::size_t UnknownType::GetUserCount() const
+{
+    return ImplOf(*this).mUsers.size();
+}
+
+Type* UnknownType::GetUserAt(std::size_t index) const
+{
+    return ImplOf(*this).mUsers[index];
 }
 
 } // namespace QuorAssets2009

@@ -10,6 +10,8 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API UnknownType : public Template
 {
 public:
+    struct Impl;
+
     explicit UnknownType(const char* name);
     UnknownType(const UnknownType& other);
     using Template::operator=;
@@ -20,6 +22,15 @@ public:
 
     /// Placeholders are the same when their short names are.
     bool operator==(const Type* other) const;
+
+    /// Notes `user` as a type whose parts (such as the properties of a template) may refer to the
+    /// placeholder, so that whoever replaces it can look there first. A user is linked, not owned: one
+    /// that is deleted reads as null. The same user given twice in a row is noted once, and otherwise as
+    /// often as given. A copy starts without users.
+    void AddUser(Type* user);
+    std::size_t GetUserCount() const;
+    /// The index must be below the count.
+    Type* GetUserAt(std::size_t index) const;
 };
 
 } // namespace QuorAssets2009
