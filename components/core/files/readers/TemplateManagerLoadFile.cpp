@@ -146,11 +146,16 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
     FindUsers(fileTypes, users);
 
+    // The uses in the file's own types, then in the other templates that the placeholder noted.
     const auto substitute = [&users](Settlement& settlement) {
-        for (Type* user : users[settlement.mPlaceholder])
+        UnknownType& placeholder = *settlement.mPlaceholder;
+        for (Type* user : users[&placeholder])
             if (user)
                 user->Visit(settlement.mSubstitution.get());
-        users[settlement.mPlaceholder].clear();
+        users[&placeholder].clear();
+        for (std::size_t i = 0; i < placeholder.GetUserCount() && Anchor::CountLinks(placeholder) > 0; ++i)
+            if (Type* user = placeholder.GetUserAt(i))
+                user->Visit(settlement.mSubstitution.get());
     };
 
     std::vector<Settlement> settlements;
@@ -173,7 +178,6 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         substitute(settlement);
     }
 
-<<<<<<< HEAD
     if (std::any_of(settlements.begin(), settlements.end(), [](const Settlement& settlement) {
             return Anchor::CountLinks(*settlement.mPlaceholder) > 0;
         }))
@@ -188,19 +192,6 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         UnknownType* placeholder = settlement.mPlaceholder;
         const char* name = WrittenNameOf(*placeholder);
         const SubstituteTypeVisitor& substitution = *settlement.mSubstitution;
-=======
-        // The uses in the file's own types, and in the other types that the placeholder noted, are replaced
-        // one by one. Only when something else still uses the placeholder is the whole registry walked.
-        SubstituteTypeVisitor substitution(placeholder, replacement);
-        for (Type* user : users[placeholder])
-            if (user)
-                user->Visit(&substitution);
-        for (std::size_t i = 0; i < placeholder->GetUserCount() && Anchor::CountLinks(*placeholder) > 0; ++i)
-            if (Type* user = placeholder->GetUserAt(i))
-                user->Visit(&substitution);
-        if (Anchor::CountLinks(*placeholder) > 0)
-            substitution.Substitute();
->>>>>>> perf4
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
         {
             NamedObject* user = substitution.GetRefusalAt(i);
