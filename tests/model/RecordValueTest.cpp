@@ -85,6 +85,23 @@ TEST(InstanceAttributes, ParentsPropertiesByEitherNameAndDiamondsOnce)
     EXPECT_EQ(child.GetValueSize(), 12u);
 }
 
+TEST(InstanceAttributes, FollowTheTemplateAsItChangesBetweenInstances)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), record("T", 1), other("A", 1);
+    Member(record, "b", &builtIn.mInt32);
+    AttributeProperty* moved = Member(record, "c", &builtIn.mInt32);
+    EXPECT_EQ(AttributeNames(Instance(&record)), (std::vector<std::string>{"T.b", "T.c"}));
+
+    Member(base, "a", &builtIn.mInt32);
+    record.AddParent(&base);
+    EXPECT_EQ(AttributeNames(Instance(&record)), (std::vector<std::string>{"Base.a", "T.b", "T.c"}));
+    // A property taken over by another template is ordered by its new full name.
+    moved->SetTemplate(&other);
+    EXPECT_EQ(AttributeNames(Instance(&record)), (std::vector<std::string>{"A.c", "Base.a", "T.b"}));
+    moved->SetTemplate(&record);
+}
+
 TEST(InstanceAttributes, StartWithClonesOfTheDefaultsOrNothingUntilAsked)
 {
     BuiltInTypes builtIn;

@@ -6,8 +6,11 @@
 #include <QuorAssets/model/values/IAsset.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -104,8 +107,18 @@ AssetManager::AssetManager(TemplateManager* manager) : mImpl(std::make_unique<Im
 
 AssetManager::~AssetManager()
 {
-    Impl::Table assets = std::exchange(mImpl->mAssets, {});
-    for (const auto& [name, entry] : assets)
+    Impl::Table table = std::exchange(mImpl->mAssets, {});
+    // In the order of their addresses, which is mostly the order in which they were made: the order of
+    // the table would free memory in random order.
+    std::vector<Impl::Entry> assets;
+    assets.reserve(table.size());
+    for (const auto& [name, entry] : table)
+        assets.push_back(entry);
+    table.clear();
+    std::sort(assets.begin(), assets.end(), [](const Impl::Entry& a, const Impl::Entry& b) {
+        return std::less<const IAsset*>()(a.mAsset, b.mAsset);
+    });
+    for (const Impl::Entry& entry : assets)
     {
         if (entry.mItem)
             ItemOwner::Release(*entry.mItem);
@@ -158,8 +171,13 @@ IAsset* AssetManager::GetAsset(const char* name)
 
 void AssetManager::GetAssets(Vector<String>& names) const
 {
-    names.Allocate(names.GetCount() + mImpl->mAssets.size());
+    std::vector<std::string_view> sorted;
+    sorted.reserve(mImpl->mAssets.size());
     for (const auto& [name, entry] : mImpl->mAssets)
+        sorted.emplace_back(name);
+    std::sort(sorted.begin(), sorted.end());
+    names.Allocate(names.GetCount() + sorted.size());
+    for (std::string_view name : sorted)
         names.Add(String(name));
 }
 

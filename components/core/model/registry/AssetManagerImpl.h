@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Containers.h"
 #include "model/packages/PackageItemImpl.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -7,7 +8,6 @@
 #include <QuorAssets/model/registry/AssetManager.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,8 +40,9 @@ struct AssetManager::Impl : ItemOwner
         IAsset* mAsset;
         PackageItem* mItem;
     };
-    /// By the name under which each asset was entered, in byte order.
-    using Table = std::map<std::string, Entry, std::less<>>;
+    /// By the name under which each asset was entered, hashed: resolving a path looks up each of its
+    /// leading parts. `GetAssets` sorts the names when it lists them.
+    using Table = StringMap<Entry>;
 
     explicit Impl(TemplateManager* manager) : mTemplateManager(manager) {}
 

@@ -76,6 +76,8 @@ void Property::UpdateFullName()
     Impl& impl = ImplOf(*this);
     const Template* owner = impl.mTemplate;
     impl.mFullName = owner ? std::string(owner->GetName()) + '.' + GetKey() : impl.mName;
+    // What is ordered by full name is worked out again.
+    ModelChange::Note();
 }
 
 } // namespace QuorAssets2009

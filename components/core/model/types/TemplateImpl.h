@@ -100,6 +100,10 @@ struct Template::Impl : Type::Impl
     /// `GetInheritedProperties`, as of the model change noted with it.
     mutable std::vector<Property*> mInherited;
     mutable std::uint64_t mInheritedChange = 0;
+    /// The inherited properties in full-name order, one per full name, as of the model change noted
+    /// with it: the slots of each new instance.
+    mutable std::vector<Property*> mSlots;
+    mutable std::uint64_t mSlotsChange = 0;
 };
 
 /// The inherited properties of `type`, worked out once for each state of the model.

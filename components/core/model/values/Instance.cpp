@@ -1,3 +1,4 @@
+#include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
 #include "model/values/InstanceImpl.h"
 #include "model/values/Ordering.h"
@@ -30,15 +31,15 @@ const Type* RootTemplateOf(const Type* type)
     return dynamic_cast<const Template*>(root) ? root : nullptr;
 }
 
-} // namespace
-
-Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(owner)
+/// One property per full name, in full-name order: the first listing of a property reached twice. Worked
+/// out once for each state of the model.
+const std::vector<Property*>& SlotsOf(const Template& record)
 {
-    const Template* record = GetTemplate();
-    if (!record)
-        return;
-    // One attribute instance per full name: the first listing of a property reached twice.
-    std::vector<Property*> properties = InheritedPropertiesOf(*record);
+    const Template::Impl& impl = ImplOf(record);
+    const std::uint64_t change = ModelChange::Current();
+    if (impl.mSlotsChange == change)
+        return impl.mSlots;
+    std::vector<Property*> properties = InheritedPropertiesOf(record);
     const auto byName = [](const Property* a, const Property* b) {
         return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
     };
@@ -47,6 +48,19 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
         return !byName(a, b) && !byName(b, a);
     };
     properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
+    impl.mSlots = std::move(properties);
+    impl.mSlotsChange = change;
+    return impl.mSlots;
+}
+
+} // namespace
+
+Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(owner)
+{
+    const Template* record = GetTemplate();
+    if (!record)
+        return;
+    const std::vector<Property*>& properties = SlotsOf(*record);
     mAttributes.reserve(properties.size());
     for (Property* property : properties)
         if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})

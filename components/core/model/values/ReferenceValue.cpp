@@ -17,11 +17,13 @@ struct ReferenceValue::Impl
 {
     Link<const Type> mType;
     std::string mPath;
+    /// `mPath` parsed, since every use resolves it.
+    PropertyPath mParsed;
 };
 
 ReferenceValue::ReferenceValue(const ReferenceType* type) : ReferenceValue(static_cast<const Type*>(type)) {}
 
-ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}}) {}
+ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}}) {}
 
 ReferenceValue::ReferenceValue(const ReferenceValue& other) : mImpl(new Impl(*other.mImpl)) {}
 
@@ -85,13 +87,14 @@ const char* ReferenceValue::GetName() const
 void ReferenceValue::SetName(const char* path)
 {
     mImpl->mPath = ViewOf(path);
+    mImpl->mParsed = PropertyPath(mImpl->mPath.c_str());
 }
 
 IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
     TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
-    return manager ? Registry::ResolveValue(manager, PropertyPath(mImpl->mPath.c_str())) : nullptr;
+    return manager ? Registry::ResolveValue(manager, mImpl->mParsed) : nullptr;
 }
 
 } // namespace QuorAssets2009
