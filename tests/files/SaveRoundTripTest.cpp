@@ -234,12 +234,14 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 		<attribute name='id' type='INT32' defaultvalue='7' maxvalue='10' minvalue='-1'>
 			<label language='en'>Id</label>
 			<label language='fr'>Numéro</label>
+			<description language='en'>Unique &lt;per&gt; file</description>
 		</attribute>
 		<attribute name='name' type='STRING' defaultvalue='a&lt;b&gt;&amp;&apos;&quot;'/>
 		<attribute name='size' type='Meters' defaultvalue='1e-300' version='2'/>
 		<attribute name='corners' type='INT32[2]'>
 			<defaultvalue><value type='INT32' value='1'/><value type='INT32' value='-2147483648'/></defaultvalue>
 			<maxvalue><value type='INT32' value='9'/><value type='INT32' value='2147483647'/></maxvalue>
+			<minvalue><value type='INT32' value='-9'/><value type='INT32' value='0'/></minvalue>
 		</attribute>
 		<attribute name='side' type='Side' defaultvalue='1'/>
 		<attribute name='next' type='Shape*' defaultvalue='geo.origin.next'/>
@@ -251,7 +253,15 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 	</template>
 	<template name='Circle'>
 		<extends template='Shape' templateVersion='2'/>
-		<override name='id' defaultvalue='3'/>
+		<!-- Smaller -->
+		<override name='id' type='INT32' defaultvalue='3' maxvalue='5' minvalue='0' version='2'>
+			<label language='en'>Circle id</label>
+			<description>Its id</description>
+		</override>
+		<override name='corners'>
+			<defaultvalue><value type='INT32' value='4'/><value type='INT32' value='5'/></defaultvalue>
+			<minvalue><value type='INT32' value='1'/><value type='INT32' value='1'/></minvalue>
+		</override>
 		<attribute name='radius' type='FLOAT' defaultvalue='0.1'/>
 		<attribute name='center' type='units.Base'>
 			<defaultvalue><attribute property='tag' value='middle'/></defaultvalue>
@@ -267,16 +277,22 @@ const char* const kShapes = R"(<?xml version='1.0'?>
 	</directed_relation>
 	<!-- The main view -->
 	<view name='Main' template='Shape'>
+		<!-- What all have -->
 		<group name='General'>
 			<property name='id'><label>The id</label></property>
 			<group name='Inner'><property name='name'/></group>
+			<description language='en'>The usual</description>
 		</group>
 		<property name='size'/>
 		<label language='en'>Main view</label>
+		<description>Shows a shape</description>
 	</view>
+	<!-- Arm bindings -->
 	<bindingset name='Rig' template='Circle'>
 		<binding property='radius' condition='^arm.*'/>
 		<binding property='tag' condition='t[0-9]+'/>
+		<label language='en'>Rig</label>
+		<description language='en'>For arms</description>
 	</bindingset>
 </templates>)";
 
@@ -385,7 +401,7 @@ TEST_F(SaveRoundTrip, WritesDeprecatedFormsSoThatTheyReadBackWithoutWarnings)
 {
     const std::string file = tree.Write("geo/old.template", R"(<?xml version='1.0'?>
 <templates package='geo'>
-	<type name='Pair' type='INT16' dim='2'/>
+	<type name='Pair' type='INT16' dim='2' align='8'/>
 	<template name='Target'/>
 	<template name='Holder'><attribute name='target' type='Target' reference='true'/></template>
 </templates>)");
@@ -399,6 +415,7 @@ TEST_F(SaveRoundTrip, WritesDeprecatedFormsSoThatTheyReadBackWithoutWarnings)
     const auto other = Registry(otherErrors);
     ASSERT_TRUE(other->LoadTemplateFile(saved.c_str()));
     EXPECT_EQ(Messages(otherErrors), "");
+    EXPECT_EQ(Describe(*other, saved.c_str()), Describe(*types, file.c_str()));
     const auto* pair = dynamic_cast<const Alias*>(other->GetType("geo.Pair"));
     ASSERT_NE(pair, nullptr);
     const auto* array = dynamic_cast<const ArrayType*>(pair->GetBaseType());
@@ -437,6 +454,14 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     add(Number<unsigned char>(t, "UINT8", 255));
     add(Number(t, "INT64", std::numeric_limits<std::int64_t>::min()));
     add(Number(t, "UINT64", std::numeric_limits<std::uint64_t>::max()));
+    add(Number<short>(t, "INT16", std::numeric_limits<short>::min()));
+    add(Number<unsigned short>(t, "UINT16", std::numeric_limits<unsigned short>::max()));
+    add(Number(t, "INT32", std::numeric_limits<int>::min()));
+    add(Number(t, "UINT32", std::numeric_limits<unsigned>::max()));
+    add(Number(t, "FLOAT", Float::lowest()));
+    add(Number(t, "DOUBLE", Double::max()));
+    add(Number(t, "DOUBLE", Double::denorm_min()));
+    add(Number(t, "DOUBLE", -Double::quiet_NaN()));
     add(Number(t, "FLOAT", Float::max()));
     add(Number(t, "FLOAT", Float::denorm_min()));
     add(Number(t, "FLOAT", -Float::infinity()));
@@ -455,8 +480,12 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     dynamic_cast<INumericValue<int>&>(*circle->Resolve(PropertyPath("corners[1]"))).SetValue(42);
     add(circle);
     IValue* reference = t.ResolveType("geo.Shape*", nullptr)->NewValue();
-    dynamic_cast<IReferenceValue&>(*reference).SetName("p.v13.corners[1]");
+    dynamic_cast<IReferenceValue&>(*reference)
+        .SetName((std::string(assets.back()->GetName()) + ".corners[1]").c_str());
     add(reference);
+    IValue* records = t.ResolveType("units.Base[2]", nullptr)->NewValue();
+    add(records);
+    dynamic_cast<IStringValue&>(*records->Resolve(PropertyPath("[1].tag"))).SetValue("two");
 
     std::ostringstream file;
     {

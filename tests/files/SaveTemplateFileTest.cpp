@@ -103,16 +103,22 @@ TEST(SaveTemplateFile, SavesTheFileUnderAnySpellingOfItsName)
     }
 }
 
-TEST(SaveTemplateFile, GivesAFileOfTypesOnlyThePackageOfItsFirstType)
+TEST(SaveTemplateFile, GivesAFileWithoutTemplatesThePackageOfItsFirstItem)
 {
     FileTree tree;
     const std::string file = tree.Path("units.template");
-    TemplateManager types;
-    ASSERT_TRUE(types.AddType(InFile(new Alias("units.Seconds", types.GetType("FLOAT"), 1), file)));
-    ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
-    EXPECT_EQ(Read(file),
-              std::string(kHeader) +
-                  "\n<templates package='units'>\n\t<type name='Seconds' type='FLOAT'/>\n</templates>");
+    for (const bool enumeration : {false, true})
+    {
+        TemplateManager types;
+        Type* base = types.GetType(enumeration ? "UINT8" : "FLOAT");
+        ASSERT_TRUE(enumeration ? types.AddEnumeration(InFile(new Enumeration("units.Unit", base, 1), file))
+                                : types.AddType(InFile(new Alias("units.Seconds", base, 1), file)));
+        ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
+        EXPECT_EQ(Read(file), std::string(kHeader) + "\n<templates package='units'>\n\t" +
+                                  (enumeration ? "<enum name='Unit' type='UINT8'/>"
+                                               : "<type name='Seconds' type='FLOAT'/>") +
+                                  "\n</templates>");
+    }
 }
 
 TEST(SaveTemplateFile, UsesEveryPackageThatTheDefinitionsNeedButItsOwn)

@@ -1,3 +1,5 @@
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
@@ -96,19 +98,24 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     Template* shown = Define(types, "Shown", "/f.template");
     AttributeProperty* shownProperty = Member(*shown, "mass", int32);
     Member(*shown, "spare", int32);
+    Template* bound = Define(types, "Bound", "/f.template");
+    AttributeProperty* boundProperty = Member(*bound, "arm", int32);
     Template* pointed = Define(types, "Pointed", "/f.template");
     Template* defaulted = Define(types, "Defaulted", "/f.template");
     Member(*defaulted, "d", int32);
     Define(types, "Gone", "/f.template");
 
-    // An asset of Held; a view of another file's template that shows a property of Shown; a reference to
-    // Pointed and a default value of Defaulted in another file.
+    // An asset of Held; a view and a binding set of another file's template that show a property of Shown
+    // and bind one of Bound; a reference to Pointed and a default value of Defaulted in another file.
     auto* asset = new Asset("a", held->NewValue());
     ASSERT_TRUE(types.GetAssetManager()->AddAsset(asset));
     Template* other = Define(types, "Other", "/g.template");
     auto* view = new View("V", other);
     view->AddViewItemAt(new ViewProperty("mass", shownProperty), -1);
     ASSERT_TRUE(types.AddView(view));
+    auto* rig = new BindingSet("Rig", other);
+    rig->AddBinding(new Binding(boundProperty));
+    ASSERT_TRUE(types.AddBindingSet(rig));
     auto* reference = new ReferenceType("Pointed*", pointed);
     ASSERT_TRUE(types.AddType(reference));
     Member(*other, "next", reference);
@@ -119,7 +126,7 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     types.UnloadTemplateFile("/f.template", false);
     EXPECT_EQ(types.GetTemplate("Gone"), nullptr);
     EXPECT_EQ(types.GetType("Gone[2]"), nullptr);
-    for (const char* name : {"Held", "Shown", "Pointed", "Defaulted"})
+    for (const char* name : {"Held", "Shown", "Bound", "Pointed", "Defaulted"})
     {
         ASSERT_NE(types.GetTemplate(name), nullptr) << name;
         EXPECT_TRUE(types.GetTemplate(name)->IsRecycled()) << name;
@@ -129,6 +136,8 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     EXPECT_NE(value->GetAttributeInstance("kept")->GetProperty(), nullptr);
     EXPECT_EQ(dynamic_cast<ViewProperty*>(view->GetViewItemAt(0))->GetProperty(), shownProperty);
     EXPECT_EQ(shownProperty->GetTemplate(), shown);
+    EXPECT_EQ(rig->GetBindingAt(0)->GetProperty(), boundProperty);
+    EXPECT_EQ(boundProperty->GetTemplate(), bound);
     ASSERT_EQ(shown->GetPropertyCount(), 1U);
     EXPECT_EQ(shown->GetPropertyAt(0, false), shownProperty);
     EXPECT_EQ(reference->GetReferencedType(), pointed);
