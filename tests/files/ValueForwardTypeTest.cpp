@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,110 @@ TEST(ValueForwardType, ValuesOfTypesDefinedFurtherDownComeOutAsWithTheDefinition
     const std::string missing = "Attribute instance named 'z' not found in the current instance";
     EXPECT_EQ(first.Messages(), (std::vector<Reported>{{1, 11, missing}}));
     EXPECT_EQ(later.Messages(), (std::vector<Reported>{{1, 6, missing}}));
+}
+
+/// What a value holds, as text: its type and its numbers, members and elements in order.
+std::string Describe(const IValue* value)
+{
+    if (!value)
+        return "none";
+    std::string text = value->GetType() ? value->GetType()->GetFullName() : "?";
+    if (const auto* number = dynamic_cast<const INumericValue<float>*>(value))
+        text.append(" ").append(std::to_string(number->GetValue()));
+    else if (const auto* whole = dynamic_cast<const INumericValue<int>*>(value))
+        text.append(" ").append(std::to_string(whole->GetValue()));
+    else if (const auto* record = dynamic_cast<const IInstance*>(value))
+        for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+            text.append(" (").append(Describe(record->GetAttributeInstanceAt(i)->GetValue())).append(")");
+    else if (const auto* array = dynamic_cast<const IArrayValue*>(value))
+        for (std::size_t i = 0; i < array->GetDimension(); ++i)
+            text.append(" [").append(Describe(array->GetContentValue(i))).append("]");
+    return text;
+}
+
+std::vector<std::string> ValuesOf(const TemplateFiles& files)
+{
+    std::vector<std::string> values;
+    for (const char* name : {"speed", "where", "trio", "wrong", "later"})
+    {
+        const AttributeProperty* property = files.GetAttribute("Limits", name);
+        std::string text(name);
+        if (!property)
+            text.append(" missing");
+        else
+            text.append(": ")
+                .append(Describe(property->GetDefaultValue()))
+                .append(" / ")
+                .append(Describe(property->GetMaxValue()))
+                .append(" / ")
+                .append(Describe(property->GetMinValue()));
+        values.push_back(text);
+    }
+    return values;
+}
+
+std::vector<Reported> Sorted(std::vector<Reported> messages)
+{
+    std::sort(messages.begin(), messages.end(),
+              [](const Reported& a, const Reported& b) { return a.mLine < b.mLine; });
+    return messages;
+}
+
+TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefinitionFirst)
+{
+    // Each on one line, so that the users have the same lines in both files.
+    const std::string definitions = "<type name='Speed' type='FLOAT'/><type name='Trio' type='INT32[3]'/>"
+                                    "<template name='Point'><attribute name='x' type='INT32'/>"
+                                    "<attribute name='y' type='INT32'/></template>";
+    const std::string users =
+        "<template name='Limits'>\n"
+        "  <attribute name='speed' type='Speed'>\n"
+        "    <maxvalue type='Speed' value='3'/>\n"
+        "    <minvalue type='Speed' value='x'/>\n"
+        "  </attribute>\n"
+        "  <attribute name='where' type='Point'>\n"
+        "    <defaultvalue type='Point'><attribute property='x' value='7'/></defaultvalue>\n"
+        "  </attribute>\n"
+        "  <attribute name='trio' type='Trio'>\n"
+        "    <defaultvalue type='Trio'>\n"
+        "      <value type='INT32' value='1'/><value type='INT32' value='2'/>\n"
+        "    </defaultvalue>\n"
+        "  </attribute>\n"
+        "  <attribute name='wrong' type='INT32'>\n"
+        "    <defaultvalue type='Point'>\n"
+        "    </defaultvalue>\n"
+        "    <maxvalue type='Speed' value='1'/>\n"
+        "  </attribute>\n"
+        "  <attribute name='later' type='Later'><maxvalue type='Speed' value='2'/></attribute>\n"
+        "</template>\n"
+        "<type name='Later' type='Speed'/>\n";
+    TemplateFiles first, later;
+    ASSERT_TRUE(first.Load("<templates>" + definitions + "\n" + users + "</templates>\n"));
+    ASSERT_TRUE(later.Load("<templates>\n" + users + definitions + "</templates>\n"));
+
+    EXPECT_EQ(ValuesOf(first), (std::vector<std::string>{
+                                   "speed: none / Speed 3.000000 / Speed 0.000000",
+                                   "where: Point (INT32 7) (INT32 0) / none / none",
+                                   "trio: Trio [INT32 1] [INT32 2] [INT32 0] / none / none",
+                                   "wrong: none / none / none",
+                                   "later: none / Speed 2.000000 / none",
+                               }));
+    EXPECT_EQ(ValuesOf(later), ValuesOf(first));
+    EXPECT_EQ(Sorted(later.Messages()), Sorted(first.Messages()));
+    EXPECT_EQ(first.Messages().size(), 3u); // the text that is no number, and the two mismatches
+}
+
+TEST(ValueForwardType, AValueTypeThatNothingDefinesIsACustomTypeAndReportedAtTheElement)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
+                   "<maxvalue type='Nowhere' value='1'/>\n</attribute>\n</template>\n</templates>\n"));
+    ASSERT_NE(files.GetAttribute("T", "a"), nullptr);
+    EXPECT_EQ(files.GetAttribute("T", "a")->GetMaxValue(), nullptr);
+    EXPECT_EQ(files.Messages(),
+              (std::vector<Reported>{{2, 9, "Unknown type 'Nowhere', creating custom type dynamically"},
+                                     {1, 5, "Type 'Nowhere' cannot be resolved"}}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/PropertyValueSlots.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -30,26 +32,6 @@ const String AttributeXMLContextParser::sTagName = Tags::kAttribute;
 
 namespace
 {
-
-/// One of the three values of a property: the element or inline attribute that gives it, how the
-/// property takes it, and what a child element of another type is told.
-struct ValueSlot
-{
-    const char* mTag;
-    void (AttributeProperty::*mSet)(IValue*);
-    IValue* (AttributeProperty::*mGet)() const;
-    const Message& mMismatch;
-};
-
-/// In the order the inline attributes are read.
-const std::array<ValueSlot, 3> kValueSlots{{
-    {Tags::kDefaultValue, &AttributeProperty::SetDefaultValue, &AttributeProperty::GetDefaultValue,
-     Messages::kDefaultValueMismatch},
-    {Tags::kMaxValue, &AttributeProperty::SetMaxValue, &AttributeProperty::GetMaxValue,
-     Messages::kMaxValueMismatch},
-    {Tags::kMinValue, &AttributeProperty::SetMinValue, &AttributeProperty::GetMinValue,
-     Messages::kMinValueMismatch},
-}};
 
 /// A value that a property took before its type was known, to be checked against it after the file.
 struct UncheckedValue
@@ -292,14 +274,19 @@ void AttributeXMLContextParser::EndValue(std::size_t slot)
     AttributeProperty* property = GetAttribute();
     IValue* value = reader.GetValue();
     const Type* type = property ? property->GetType() : nullptr;
-    // A placeholder is no type to compare with: the value waits for the type the name stands for.
+    // A placeholder is no type to compare with: the value waits for the type the name stands for. A
+    // value that waits for a type of its own is built, and checked, once the file is read.
     const bool unknown = value && dynamic_cast<const UnknownType*>(type);
-    const bool fits = value && type && (unknown || type->IsA(value->GetType()));
+    auto* standIn = dynamic_cast<DeferredValue*>(value);
+    const bool waiting = standIn && type && standIn->GetType() != type;
+    if (waiting)
+        standIn->SetOwnType();
+    const bool fits = value && type && (unknown || waiting || type->IsA(value->GetType()));
     if (fits)
         (property->*kValueSlots[slot].mSet)(value);
     else if (value)
         Report(kValueSlots[slot].mMismatch);
-    if (fits && unknown)
+    if (fits && unknown && !waiting)
         GetImplAs<Impl>().mUnchecked.push_back({property, slot, value, GetParser()->GetLineCount()});
     reader.Reset(fits);
 }

@@ -1,6 +1,7 @@
 #include "files/readers/DeferredValue.h"
 
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/PropertyValueSlots.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
@@ -96,6 +97,23 @@ const Type* Underlying(const Type* type)
     return type;
 }
 
+/// The type that a stand-in's own type stands for now that the file is read: the one its placeholder's
+/// name, as written, resolves to. A name that the whole file has not defined is reported at the value's
+/// element, as it would be with no definition to wait for.
+Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, const DeferredValue& standIn)
+{
+    const auto* placeholder = dynamic_cast<const UnknownType*>(standIn.GetType());
+    if (!placeholder)
+        return const_cast<Type*>(standIn.GetType()); // the registry's, which made the stand-in's slot
+    const char* full = placeholder->GetFullName();
+    const char* name = full && *full ? full : placeholder->GetName();
+    Type* type = manager.ResolveLoadedType(name, root.GetUsingPackages());
+    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn.GetTags().empty())
+        Report(parser->GetErrorListener(), parser->GetSourceName(), standIn.GetTags().front().mLine,
+               Messages::kTypeNotResolved, {ViewOf(name)});
+    return type;
+}
+
 /// Where a stand-in is, what type the value there has, and how to put a value in its place (which
 /// deletes the stand-in).
 struct Slot
@@ -138,18 +156,50 @@ public:
         }
     }
 
-    void FindInProperty(AttributeProperty& property)
+    StandInFinder(TemplateManager& manager, const PackageXMLContextParser& root)
+        : mManager(manager), mRoot(root)
     {
-        Type* type = property.GetType();
-        AttributeProperty* slot = &property;
-        Find(property.GetDefaultValue(), type, [slot](IValue* built) { slot->SetDefaultValue(built); });
-        Find(property.GetMinValue(), type, [slot](IValue* built) { slot->SetMinValue(built); });
-        Find(property.GetMaxValue(), type, [slot](IValue* built) { slot->SetMaxValue(built); });
     }
 
-    void FindInItem(IAsset& item, Type* type)
+    void FindInProperty(AttributeProperty& property)
     {
-        Find(item.GetValue(), type, [&item](IValue* built) {
+        for (const ValueSlot& slot : kValueSlots)
+        {
+            AttributeProperty* owner = &property;
+            const auto set = slot.mSet;
+            IValue* value = (property.*slot.mGet)();
+            const auto* standIn = dynamic_cast<const DeferredValue*>(value);
+            if (!standIn || !standIn->HasOwnType() || standIn->GetTags().empty())
+            {
+                Find(value, property.GetType(), [owner, set](IValue* built) { (owner->*set)(built); });
+                continue;
+            }
+            // Built with its own type, the value is checked against the property's as its element's end
+            // would have checked it.
+            const XMLParser* parser = mRoot.GetParser();
+            const Message* mismatch = &slot.mMismatch;
+            const int line = standIn->GetTags().back().mLine;
+            Find(value, OwnTypeOf(mManager, mRoot, *standIn),
+                 [owner, set, parser, mismatch, line](IValue* built) {
+                     const Type* expected = owner->GetType();
+                     if (built && !(expected && expected->IsA(built->GetType())))
+                     {
+                         Report(parser->GetErrorListener(), parser->GetSourceName(), line, *mismatch);
+                         delete built;
+                         built = nullptr;
+                     }
+                     (owner->*set)(built);
+                 });
+        }
+    }
+
+    /// The type of an item's value is the enumeration's base, unless the item names a type of its own,
+    /// which its stand-in's placeholder stands for.
+    void FindInItem(IAsset& item, Type* base)
+    {
+        const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
+        const bool own = standIn && dynamic_cast<const UnknownType*>(standIn->GetType());
+        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn) : base, [&item](IValue* built) {
             const std::unique_ptr<IValue> standIn(item.GetValue());
             item.SetValue(built);
         });
@@ -165,6 +215,8 @@ public:
     }
 
 private:
+    TemplateManager& mManager;
+    const PackageXMLContextParser& mRoot;
     std::vector<Slot> mSlots;
     std::unordered_set<const DeferredValue*> mSeen;
 };
@@ -299,7 +351,7 @@ DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool o
 
 DeferredValue::DeferredValue(const DeferredValue& other)
     : IValue(other), mType(other.mType), mAttributeName(other.mAttributeName), mOptional(other.mOptional),
-      mTags(other.mTags)
+      mOwnType(other.mOwnType), mTags(other.mTags)
 {
     ++sCount;
 }
@@ -358,31 +410,20 @@ void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementN
     mTags.push_back(std::move(tag));
 }
 
+UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name)
+{
+    // A reader on its own reads no file whose placeholders are settled.
+    if (!reader.GetParent())
+        return nullptr;
+    UnknownType* placeholder = reader.AddUnknownType(name);
+    placeholder->SetTemplateManager(reader.GetTemplateManager());
+    return placeholder;
+}
+
 std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader, DeferredValue& value)
 {
     return std::make_unique<TagRecorder>(reader, value);
 }
-
-namespace
-{
-
-/// The type of an item's value: the enumeration's base, unless the item names a type of its own, which
-/// its stand-in's placeholder stands for. A name that the whole file has not defined is reported at the
-/// item, as it would be with no definition to wait for.
-Type* ItemType(TemplateManager& manager, const PackageXMLContextParser& root, const IAsset& item, Type* base)
-{
-    const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
-    const auto* placeholder = standIn ? dynamic_cast<const UnknownType*>(standIn->GetType()) : nullptr;
-    if (!placeholder)
-        return base;
-    Type* type = manager.ResolveLoadedType(placeholder->GetName(), root.GetUsingPackages());
-    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn->GetTags().empty())
-        Report(parser->GetErrorListener(), parser->GetSourceName(), standIn->GetTags().front().mLine,
-               Messages::kTypeNotResolved, {ViewOf(placeholder->GetName())});
-    return type;
-}
-
-} // namespace
 
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
 {
@@ -391,7 +432,7 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
         return;
     Vector<Type*> types;
     manager.GetTypesByFileName(parser->GetSourceName(), &types, false);
-    StandInFinder finder;
+    StandInFinder finder(manager, root);
     for (Type* type : types)
         if (auto* record = dynamic_cast<Template*>(type))
         {
@@ -403,7 +444,7 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
             for (std::size_t index = 0; index < enumeration->GetItemCount(); ++index)
             {
                 IAsset& item = *enumeration->GetItemAt(index);
-                finder.FindInItem(item, ItemType(manager, root, item, enumeration->GetBaseType()));
+                finder.FindInItem(item, enumeration->GetBaseType());
             }
 
     std::vector<Slot> slots = finder.TakeSlots();

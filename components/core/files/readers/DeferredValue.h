@@ -18,6 +18,7 @@ namespace QuorAssets2009
 
 class PackageXMLContextParser;
 class TemplateManager;
+class UnknownType;
 class XMLContextParser;
 class XMLParser;
 
@@ -63,11 +64,16 @@ public:
     const std::vector<CapturedTag>& GetTags() const { return mTags; }
     const std::string& GetAttributeName() const { return mAttributeName; }
     bool IsOptional() const { return mOptional; }
+    /// The value's element named a type other than its slot's: the value is built with its own type, and
+    /// must then fit the slot's.
+    void SetOwnType() { mOwnType = true; }
+    bool HasOwnType() const { return mOwnType; }
 
 private:
     Link<const Type> mType;
     std::string mAttributeName;
     bool mOptional;
+    bool mOwnType = false;
     std::vector<CapturedTag> mTags;
     static inline std::size_t sCount = 0;
 };
@@ -75,6 +81,11 @@ private:
 /// Records the elements of a deferred value that its element holds, from the child element it is
 /// registered for to that child's end, and hands control back to the element's reader.
 std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader, DeferredValue& value);
+
+/// A new placeholder for the type `name` that a value element names before the file defines it, in the
+/// file's list: the value waits in a stand-in, and the placeholder is resolved with the file's others.
+/// Null for a reader that reads a value on its own, outside a file.
+UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name);
 
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the

@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 
 #include <QuorAssets/files/readers/EnumerationItemXMLContextParser.h>
@@ -25,9 +26,7 @@ Type* EnumerationItemXMLContextParser::ResolveType(const char* name, Vector<Stri
 {
     if (Type* type = AssetXMLContextParser::ResolveType(name, usings))
         return type;
-    UnknownType* placeholder = AddUnknownType(name);
-    placeholder->SetTemplateManager(GetTemplateManager());
-    return placeholder;
+    return AddValuePlaceholder(*this, name);
 }
 
 } // namespace QuorAssets2009

@@ -1,7 +1,9 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 
 #include <QuorAssets/files/readers/MaxValueXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/UnknownType.h>
 
 namespace QuorAssets2009
 {
@@ -23,7 +25,11 @@ MaxValueXMLContextParser::~MaxValueXMLContextParser() = default;
 Type* MaxValueXMLContextParser::ResolveType(const char* name, Vector<String>* usings)
 {
     TemplateManager* manager = GetTemplateManager();
-    return manager ? manager->ResolveType(name, usings) : nullptr;
+    if (!manager)
+        return nullptr;
+    if (Type* type = manager->ResolveType(name, usings))
+        return type;
+    return AddValuePlaceholder(*this, name);
 }
 
 } // namespace QuorAssets2009
