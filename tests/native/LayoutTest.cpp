@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +157,49 @@ TEST(Layout, CacheIsDroppedWhenTheModelChanges)
     record.AddProperty(Member("b", &builtIn.mInt32), -1);
     cache.Refresh();
     EXPECT_EQ(cache.Of(&record).mSize, 8u);
+}
+
+TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
+{
+    BuiltInTypes builtIn;
+    Alias wide("Wide", &builtIn.mInt16, 2);
+    Template inner("Inner", 1), outer("Outer", 1);
+    inner.AddProperty(Member("w", &wide), -1);
+    outer.AddProperty(Member("i", &inner), -1);
+    EXPECT_EQ(outer.GetAlignment(), 2);
+    EXPECT_EQ(outer.GetValueSize(), 2u);
+
+    wide.SetBaseType(&builtIn.mInt64);
+    EXPECT_EQ(outer.GetAlignment(), 8);
+    EXPECT_EQ(outer.GetValueSize(), 8u);
+    wide.SetAlignment(16);
+    EXPECT_EQ(outer.GetAlignment(), 16);
+}
+
+TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
+{
+    // Each template holds the one before it; each is asked about, the last first.
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Template>> chain;
+    for (int index = 0; index < 4000; ++index)
+    {
+        std::string name = "T";
+        name += std::to_string(index);
+        chain.push_back(std::make_unique<Template>(name.c_str(), 1));
+        chain.back()->AddProperty(Member("x", &builtIn.mInt16), -1);
+        if (index != 0)
+            chain.back()->AddProperty(Member("previous", chain[chain.size() - 2].get()), -1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    LayoutCache cache(ImageFormat::Blocks);
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+    {
+        EXPECT_EQ((*link)->GetAlignment(), 2);
+        cache.Of(link->get());
+    }
+    EXPECT_EQ(chain.back()->GetValueSize(), 8000u);
+    EXPECT_EQ(cache.Of(chain.back().get()).mSize, 8000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 } // namespace

@@ -230,6 +230,68 @@ TEST(ValueBinaryWriter, ReferencesThatLeadBackOrTooDeepAreRefused)
     EXPECT_EQ(writer.Write(shortChain.mNodes[0].get(), 0), 500u * 8);
 }
 
+TEST(ValueBinaryWriter, ChangeToTheModelBetweenTwoWritesGivesTheNewLayout)
+{
+    // A record of one member; each write takes a new record, whose member is a new value of its type.
+    struct Model
+    {
+        BuiltInTypes mBuiltIn;
+        Alias mWide{"Wide", &mBuiltIn.mInt32, 4};
+        Alias mShort{"Short", &mBuiltIn.mInt16, 2};
+        ArrayType mPair{"Pair", &mBuiltIn.mInt16, 2};
+        std::unique_ptr<Alias> mDoomed = std::make_unique<Alias>("Doomed", &mBuiltIn.mInt32, 4);
+        Template mRecord{"R", 1};
+    };
+    struct Case
+    {
+        const char* mWhat;
+        Type* (*mMember)(Model&);
+        void (*mChange)(Model&);
+        Bytes mBefore, mAfter;
+    };
+    const Case cases[] = {
+        {"an alignment",
+         [](Model& m) -> Type* { return &m.mWide; },
+         [](Model& m) { m.mWide.SetAlignment(8); },
+         {0, 0, 0, 0},
+         {0, 0, 0, 0, CC, CC, CC, CC}},
+        {"an alias's base",
+         [](Model& m) -> Type* { return &m.mShort; },
+         [](Model& m) { m.mShort.SetBaseType(&m.mBuiltIn.mInt32); },
+         {0, 0},
+         {0, 0, 0, 0}},
+        {"an array's content", [](Model& m) -> Type* { return &m.mPair; },
+         [](Model& m) { m.mPair.SetContentType(&m.mBuiltIn.mInt32); }, Bytes(4, 0), Bytes(8, 0)},
+        {"an array's dimension", [](Model& m) -> Type* { return &m.mPair; },
+         [](Model& m) { m.mPair.SetDimension(3); }, Bytes(4, 0), Bytes(6, 0)},
+        {"a property's type",
+         [](Model& m) -> Type* { return &m.mBuiltIn.mInt16; },
+         [](Model& m) {
+             dynamic_cast<AttributeProperty*>(m.mRecord.GetProperty("m", false))->SetType(&m.mBuiltIn.mInt32);
+         },
+         {0, 0},
+         {0, 0, 0, 0}},
+        {"a type that goes",
+         [](Model& m) -> Type* { return m.mDoomed.get(); },
+         [](Model& m) { m.mDoomed.reset(); },
+         {0, 0, 0, 0},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        Model model;
+        model.mRecord.AddProperty(NewMember("m", c.mMember(model)), -1);
+        ValueBinaryWriter writer;
+        writer.Write(std::unique_ptr<IInstance>(model.mRecord.NewValue()).get(), 0);
+        EXPECT_EQ(ImageOf(writer), c.mBefore) << c.mWhat;
+
+        c.mChange(model);
+        writer.Reset();
+        writer.Write(std::unique_ptr<IInstance>(model.mRecord.NewValue()).get(), 0);
+        EXPECT_EQ(ImageOf(writer), c.mAfter) << c.mWhat;
+    }
+}
+
 TEST(ValueBinaryWriter, CopyHasAnImageOfItsOwn)
 {
     BuiltInTypes builtIn;
