@@ -102,6 +102,22 @@ TEST(ValueBinaryReader, ReferenceWithOffsetZeroIsLeftAlone)
     EXPECT_EQ(target->GetValue(), 5);
 }
 
+TEST(ValueBinaryReader, ReferenceInAnArrayHasItsTargetReadInPlace)
+{
+    BuiltInTypes builtIn;
+    ReferenceType toInt("INT32*", &builtIn.mInt32);
+    ArrayType one("INT32*[1]", &toInt, 1);
+    const auto target = Number(builtIn.mInt32, 0);
+    ArrayValue array(&one);
+    auto* reference = new FixedReference(&toInt, target.get());
+    array.SetContentValue(0, reference);
+    const AlignedImage image{4, 0, 0, 0, 7, 0, 0, 0};
+
+    ASSERT_TRUE(ValueBinaryReader().Read(&array, image.Data(), nullptr));
+    EXPECT_EQ(array.GetContentValue(0), reference);
+    EXPECT_EQ(target->GetValue(), 7);
+}
+
 /// Offsets that were written with a base of 100.
 class BasedResolver : public IBinaryOffsetResolver
 {

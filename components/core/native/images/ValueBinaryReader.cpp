@@ -241,10 +241,20 @@ bool ValueBinaryReader::VisitArrayValue(IArrayValue* value)
     if (!layout)
         return false;
 
-    // Each slot gets a new value of the content type.
+    // Each slot is read into the element it holds, as a member is, so that a reference there reaches its
+    // target. A slot that is empty, or whose element does not fit, gets a new value of the content type.
+    const Slot slot{layout->mContent, layout->mElement};
     const auto readElements = [&](std::size_t count) {
         for (std::size_t index = 0; index < count; ++index)
         {
+            IValue* held = index < value->GetDimension() ? value->GetContentValue(index) : nullptr;
+            if (const Layout* fit = held ? slot.Fit(*held, impl.mLayouts) : nullptr)
+            {
+                impl.mExpected.Set(held, *fit);
+                if (!held->Visit(this))
+                    return false;
+                continue;
+            }
             std::unique_ptr<IValue> element(layout->mContent ? layout->mContent->NewValue() : nullptr);
             if (!element)
             {
