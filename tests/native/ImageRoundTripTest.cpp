@@ -238,7 +238,7 @@ class BasedResolver : public IBinaryOffsetResolver
 {
 public:
     BasedResolver(const char* block, unsigned long long base) : mBlock(block), mBase(base) {}
-    const char* Resolve(const unsigned long long& offset) const override { return mBlock + (offset - mBase); }
+    const char* Resolve(const unsigned long long& offset) override { return mBlock + (offset - mBase); }
 
 private:
     const char* mBlock;
@@ -273,7 +273,7 @@ TEST(ImageRoundTrip, ReaderGetsBackWhatTheWriterWroteOfRandomTypesAndValues)
             const std::unique_ptr<IValue> fresh(values[index]->Clone());
             RandomModel::Scrub(*fresh);
             const char* block = writer.GetBinaryStream() + starts[index];
-            const BasedResolver resolver(block, base);
+            BasedResolver resolver(block, base);
             ASSERT_TRUE(reader.Read(fresh.get(), block, base != 0 ? &resolver : nullptr)) << "seed " << seed;
             EXPECT_EQ(fresh->Compare(values[index].get()), 0) << "seed " << seed << ", value " << index;
         }

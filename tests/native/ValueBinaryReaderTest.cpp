@@ -123,7 +123,7 @@ class BasedResolver : public IBinaryOffsetResolver
 {
 public:
     explicit BasedResolver(const char* image) : mImage(image) {}
-    const char* Resolve(const unsigned long long& offset) const override { return mImage + (offset - 100); }
+    const char* Resolve(const unsigned long long& offset) override { return mImage + (offset - 100); }
 
 private:
     const char* mImage;
@@ -146,7 +146,7 @@ TEST(ValueBinaryReader, FollowsOffsetsOfNestedBlocksAsTheWriterMeasuresThem)
     const std::unique_ptr<IInstance> target(inner.NewValue());
     const std::unique_ptr<IInstance> value(outer.NewValue());
     value->GetAttributeInstance("r")->SetValue(new FixedReference(&toInner, target.get()));
-    const BasedResolver resolver(image.Data());
+    BasedResolver resolver(image.Data());
     ASSERT_TRUE(ValueBinaryReader().Read(value.get(), image.Data(), &resolver));
     EXPECT_EQ(TextOf(*value, "s"), "a");
     EXPECT_EQ(TextOf(*target, "t"), "b");

@@ -38,7 +38,7 @@ struct ValueBinaryReader::Impl
     Block mBlock;
     /// The data given to `Read`.
     const char* mTop = nullptr;
-    const IBinaryOffsetResolver* mResolver = nullptr;
+    IBinaryOffsetResolver* mResolver = nullptr;
     std::optional<BasicBinaryOffsetResolver> mOwnedResolver;
     bool mSwapBytes;
 
@@ -103,11 +103,9 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
 {
     Impl& impl = *mImpl;
     impl.mOwnedResolver.reset();
-    impl.mResolver = resolver;
-    if (!resolver)
-    {
-        impl.mResolver = &impl.mOwnedResolver.emplace(data);
-    }
+    // Resolving is the interface's one operation, which is not const.
+    impl.mResolver =
+        resolver ? const_cast<IBinaryOffsetResolver*>(resolver) : &impl.mOwnedResolver.emplace(data);
     impl.mBlock = {data, 0, true};
     impl.mTop = data;
     if (!value || !data)

@@ -7,7 +7,7 @@ namespace QuorAssets2009
 
 /// Resolves an offset against one address: the result is `base` plus the offset. The bytes stay the
 /// caller's.
-class QUOR_ASSETS_API BasicBinaryOffsetResolver final : public IBinaryOffsetResolver
+class QUOR_ASSETS_API BasicBinaryOffsetResolver : public IBinaryOffsetResolver
 {
 public:
     explicit BasicBinaryOffsetResolver(const char* base) : mBase(base) {}
@@ -15,7 +15,7 @@ public:
     BasicBinaryOffsetResolver& operator=(const BasicBinaryOffsetResolver&) = default;
     ~BasicBinaryOffsetResolver() { mBase = nullptr; }
 
-    const char* Resolve(const unsigned long long& offset) const override { return mBase + offset; }
+    const char* Resolve(const unsigned long long& offset) override { return mBase + offset; }
 
 private:
     const char* mBase;

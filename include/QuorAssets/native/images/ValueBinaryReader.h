@@ -50,7 +50,8 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
     /// Reads `value` from the block that starts at `data`. Offsets go through `resolver`, which stays the
-    /// caller's and must outlive the call; without one, they are resolved against `data`.
+    /// caller's and must outlive the call: the reader asks it to resolve offsets and changes nothing else
+    /// in it. Without one, they are resolved against `data`.
     ///
     /// False when something in the value does not fit the layout it is read with, or when references lead
     /// back to a value that is being read or nest more than 1000 deep; what was read before stays.
