@@ -66,6 +66,25 @@ TEST(ValueBinaryWriter, RecordWithShortStringsFitsItsBlock)
     EXPECT_EQ(ImageOf(writer), (Bytes{8, 0, 0, 0, 5, CC, CC, CC, 0}));
 }
 
+TEST(ValueBinaryWriter, BoolAndFixedArrayArePaddedToTheirAlignment)
+{
+    BuiltInTypes builtIn;
+    ArrayType triple("INT16[3]", &builtIn.mInt16, 3);
+    Template record("R", 1);
+    record.AddProperty(NewMember("f", &builtIn.mBool), -1);
+    record.AddProperty(NewMember("p", &triple), -1);
+    const std::unique_ptr<IInstance> value(record.NewValue());
+    dynamic_cast<IBoolValue*>(value->GetAttributeInstance("f")->GetValue())->SetValue(true);
+    auto* elements = dynamic_cast<IArrayValue*>(value->GetAttributeInstance("p")->GetValue());
+    for (short index = 0; index < 3; ++index)
+        elements->SetContentValue(static_cast<std::size_t>(index),
+                                  Number<short>(builtIn.mInt16, index + 1).release());
+
+    ValueBinaryWriter writer;
+    EXPECT_EQ(writer.Write(value.get(), 0), 8u);
+    EXPECT_EQ(ImageOf(writer), (Bytes{1, CC, 1, 0, 2, 0, 3, 0}));
+}
+
 TEST(ValueBinaryWriter, ParentMembersComeFirst)
 {
     BuiltInTypes builtIn;
