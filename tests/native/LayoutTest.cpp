@@ -178,7 +178,8 @@ TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
 
 TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
 {
-    // Each template holds the one before it; each is asked about, the last first.
+    // Each template holds the one before it; each is asked about, the last first. The links are made from
+    // the last down, so that no check of a new property walks the chain.
     BuiltInTypes builtIn;
     std::vector<std::unique_ptr<Template>> chain;
     for (int index = 0; index < 4000; ++index)
@@ -187,9 +188,9 @@ TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
         name += std::to_string(index);
         chain.push_back(std::make_unique<Template>(name.c_str(), 1));
         chain.back()->AddProperty(Member("x", &builtIn.mInt16), -1);
-        if (index != 0)
-            chain.back()->AddProperty(Member("previous", chain[chain.size() - 2].get()), -1);
     }
+    for (std::size_t index = chain.size() - 1; index != 0; --index)
+        ASSERT_TRUE(chain[index]->AddProperty(Member("previous", chain[index - 1].get()), -1));
     const auto start = std::chrono::steady_clock::now();
     LayoutCache cache(ImageFormat::Blocks);
     for (auto link = chain.rbegin(); link != chain.rend(); ++link)
