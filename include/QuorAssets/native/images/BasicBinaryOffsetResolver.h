@@ -6,8 +6,8 @@ namespace QuorAssets2009
 {
 
 /// Resolves an offset against one address: the result is `base` plus the offset. The bytes stay the
-/// caller's.
-class QUOR_ASSETS_API BasicBinaryOffsetResolver : public IBinaryOffsetResolver
+/// caller's. Final, as its destructor is not virtual.
+class QUOR_ASSETS_API BasicBinaryOffsetResolver final : public IBinaryOffsetResolver
 {
 public:
     explicit BasicBinaryOffsetResolver(const char* base) : mBase(base) {}
