@@ -178,8 +178,8 @@ TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
 
 TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
 {
-    // Each template holds the one before it; each is asked about, the last first. The links are made from
-    // the last down, so that no check of a new property walks the chain.
+    // Each template holds the one before it, and each is asked about in turn, as a header generator does.
+    // The links are made from the last down, so that no check of a new property walks the chain.
     BuiltInTypes builtIn;
     std::vector<std::unique_ptr<Template>> chain;
     for (int index = 0; index < 4000; ++index)
@@ -191,15 +191,15 @@ TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
     }
     for (std::size_t index = chain.size() - 1; index != 0; --index)
         ASSERT_TRUE(chain[index]->AddProperty(Member("previous", chain[index - 1].get()), -1));
+
     const auto start = std::chrono::steady_clock::now();
     LayoutCache cache(ImageFormat::Blocks);
-    for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+    for (std::size_t index = 0; index < chain.size(); ++index)
     {
-        EXPECT_EQ((*link)->GetAlignment(), 2);
-        cache.Of(link->get());
+        EXPECT_EQ(chain[index]->GetAlignment(), 2);
+        EXPECT_EQ(chain[index]->GetValueSize(), 2 * (index + 1));
+        EXPECT_EQ(cache.Of(chain[index].get()).mSize, 2 * (index + 1));
     }
-    EXPECT_EQ(chain.back()->GetValueSize(), 8000u);
-    EXPECT_EQ(cache.Of(chain.back().get()).mSize, 8000u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
