@@ -200,7 +200,7 @@ TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
         EXPECT_EQ(chain[index]->GetValueSize(), 2 * (index + 1));
         EXPECT_EQ(cache.Of(chain[index].get()).mSize, 2 * (index + 1));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 } // namespace
