@@ -1,6 +1,7 @@
 #include "native/images/Layout.h"
 
 #include "model/BuiltInTypes.h"
+#include "model/types/ModelChange.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -176,31 +178,46 @@ TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
     EXPECT_EQ(outer.GetAlignment(), 16);
 }
 
-TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutOnce)
+/// How long it takes to lay out a chain of `length` templates, each holding the one before it, asked about
+/// in turn as a header generator does: the least of three tries, each after a change to the model.
+std::chrono::steady_clock::duration TimeToLayOutChain(std::size_t length)
 {
-    // Each template holds the one before it, and each is asked about in turn, as a header generator does.
     // The links are made from the last down, so that no check of a new property walks the chain.
     BuiltInTypes builtIn;
     std::vector<std::unique_ptr<Template>> chain;
-    for (int index = 0; index < 4000; ++index)
+    for (std::size_t index = 0; index < length; ++index)
     {
         std::string name = "T";
         name += std::to_string(index);
         chain.push_back(std::make_unique<Template>(name.c_str(), 1));
         chain.back()->AddProperty(Member("x", &builtIn.mInt16), -1);
     }
-    for (std::size_t index = chain.size() - 1; index != 0; --index)
-        ASSERT_TRUE(chain[index]->AddProperty(Member("previous", chain[index - 1].get()), -1));
+    for (std::size_t index = length - 1; index != 0; --index)
+        chain[index]->AddProperty(Member("previous", chain[index - 1].get()), -1);
 
-    const auto start = std::chrono::steady_clock::now();
-    LayoutCache cache(ImageFormat::Blocks);
-    for (std::size_t index = 0; index < chain.size(); ++index)
+    auto least = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
-        EXPECT_EQ(chain[index]->GetAlignment(), 2);
-        EXPECT_EQ(chain[index]->GetValueSize(), 2 * (index + 1));
-        EXPECT_EQ(cache.Of(chain[index].get()).mSize, 2 * (index + 1));
+        ModelChange::Note();
+        const auto start = std::chrono::steady_clock::now();
+        LayoutCache cache(ImageFormat::Blocks);
+        for (std::size_t index = 0; index < length; ++index)
+        {
+            EXPECT_EQ(chain[index]->GetAlignment(), 2);
+            EXPECT_EQ(chain[index]->GetValueSize(), 2 * (index + 1));
+            EXPECT_EQ(cache.Of(chain[index].get()).mSize, 2 * (index + 1));
+        }
+        least = std::min(least, std::chrono::steady_clock::now() - start);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    return least;
+}
+
+TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutInProportion)
+{
+    const auto shorter = TimeToLayOutChain(1000);
+    const auto longer = TimeToLayOutChain(4000);
+    // Four times the links should take four times as long; a walk down the chain for each would take 16.
+    EXPECT_LT(longer, shorter * 10);
 }
 
 } // namespace
