@@ -1,10 +1,13 @@
 #include "ImageFixtures.h"
 
 #include <QuorAssets/foundation/Exceptions.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/Instance.h>
 #include <QuorAssets/native/images/BasicBinaryStrategy.h>
+#include <QuorAssets/native/images/IBinaryStrategy.h>
 #include <QuorAssets/native/images/IValueBinaryWriter.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +79,86 @@ TEST(IValueBinaryWriter, OffsetsAndCountsArePutUnpaddedAndPaddingIsZero)
                                    'x', 0,       // s's window
                                    3,   0, 4, 0, // list's window
                                }));
+}
+
+TEST(IValueBinaryWriter, TargetsAndElementsGetWindowsAndBigEndianReversesEachItem)
+{
+    BuiltInTypes builtIn;
+    ReferenceType toInt("INT32*", &builtIn.mInt32);
+    ArrayType shorts("INT16[]", &builtIn.mInt16, 0);
+    Template record("R", 1);
+    record.AddProperty(NewMember("r", &toInt), -1);
+    record.AddProperty(NewMember("list", &shorts), -1);
+    const auto target = Number(builtIn.mInt32, 5);
+    const std::unique_ptr<IInstance> value(record.NewValue());
+    value->GetAttributeInstance("r")->SetValue(new FixedReference(&toInt, target.get()));
+    auto* list = dynamic_cast<IArrayValue*>(value->GetAttributeInstance("list")->GetValue());
+    list->SetContentValue(0, Number<short>(builtIn.mInt16, 1).release());
+
+    IValueBinaryWriter writer(true);
+    writer.Write(value.get());
+    EXPECT_EQ(StoreOf(writer), (Bytes{
+                                   0, 0, 0, 12, // r: the window at 12
+                                   0, 0, 0, 1,  // list: count
+                                   0, 0, 0, 16, // list: the window at 16
+                                   0, 0, 0, 5,  // r's target
+                                   0, 1,        // list's element
+                               }));
+}
+
+TEST(IValueBinaryWriter, EmptySlotsCustomMembersAndAliasesOfArrays)
+{
+    // An empty slot is a new value; a member of a custom type takes no room; an array typed by an alias is
+    // padded to the alias's alignment, before and after.
+    BuiltInTypes builtIn;
+    ArrayType pair("INT16[2]", &builtIn.mInt16, 2);
+    Alias wide("Wide", &pair, 8);
+    Template record("R", 1);
+    record.AddProperty(NewMember("a", &builtIn.mInt8), -1);
+    record.AddProperty(NewMember("c", new CustomType("Unknown", 4)), -1);
+    record.AddProperty(NewMember("p", &pair), -1);
+    record.AddProperty(NewMember("w", &wide), -1);
+    const std::unique_ptr<IInstance> value(record.NewValue());
+    Set<signed char>(*value, "a", 1);
+    dynamic_cast<IArrayValue*>(value->GetAttributeInstance("p")->GetValue())
+        ->SetContentValue(1, Number<short>(builtIn.mInt16, 7).release());
+    auto* aliased = dynamic_cast<IArrayValue*>(value->GetAttributeInstance("w")->GetValue());
+    aliased->SetContentValue(0, Number<short>(builtIn.mInt16, 2).release());
+    aliased->SetContentValue(1, Number<short>(builtIn.mInt16, 3).release());
+
+    IValueBinaryWriter writer;
+    writer.Write(value.get());
+    EXPECT_EQ(StoreOf(writer), (Bytes{
+                                   1, 0,       // a, padding
+                                   0, 0, 7, 0, // p
+                                   0, 0,       // padding
+                                   2, 0, 3, 0, // w
+                                   0, 0, 0, 0, // padding
+                               }));
+}
+
+/// A store that claims to reserve every window beyond what 32 bits can reach.
+class FarStrategy : public IBinaryStrategy
+{
+public:
+    unsigned long long Alloc(unsigned long long) override { return 1ull << 32; }
+    void Pad(unsigned long long) override {}
+    void Write(const void*, unsigned long long) override {}
+    unsigned long long GetPos() const override { return 0; }
+    void Push() override { ++mDepth; }
+    void Pop() override { --mDepth; }
+
+    int mDepth = 0;
+};
+
+TEST(IValueBinaryWriter, OffsetBeyond32BitsIsRefused)
+{
+    BuiltInTypes builtIn;
+    FarStrategy strategy;
+    IValueBinaryWriter writer(&strategy, false);
+    EXPECT_THROW(writer.Write(Text(builtIn.mString, "far").get()), BinaryWriterException);
+    EXPECT_EQ(strategy.mDepth, 0);
+    EXPECT_EQ(writer.Write(Number(builtIn.mInt32, 1).get()), 1ull << 32);
 }
 
 TEST(IValueBinaryWriter, RefusesWhatDoesNotFitAndCanBeUsedAgain)

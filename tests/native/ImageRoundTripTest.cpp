@@ -47,7 +47,7 @@ public:
             AddTemplate();
     }
 
-    Template* AnyTemplate() { return Pick(mTemplates).mTemplate; }
+    Template* AnyTemplate() { return Pick(mTemplates); }
 
     /// Gives every scalar inside `value` a random datum, and every reference a new target.
     void Fill(IValue& value, int depth = 0)
@@ -57,12 +57,8 @@ public:
             for (std::size_t index = 0; index < record->GetAttributeInstanceCount(); ++index)
             {
                 IAttributeInstance* attribute = record->GetAttributeInstanceAt(index);
-                const auto* type = dynamic_cast<const ReferenceType*>(attribute->GetProperty()->GetType());
-                if (type)
-                    attribute->SetValue(
-                        new FixedReference(type, depth < 2 ? NewTarget(*type, depth) : nullptr));
-                else if (IValue* member = attribute->GetValue())
-                    Fill(*member, depth);
+                if (const Type* type = attribute->GetProperty()->GetType())
+                    attribute->SetValue(NewFilled(*type, depth));
             }
         }
         else if (auto* array = dynamic_cast<IArrayValue*>(&value))
@@ -70,11 +66,7 @@ public:
             const ArrayType& type = *dynamic_cast<const ArrayValue&>(value).GetArrayType();
             const std::size_t count = type.GetDimension() != 0 ? type.GetDimension() : Below(4);
             for (std::size_t index = 0; index < count; ++index)
-            {
-                IValue* element = type.GetContentType()->NewValue();
-                Fill(*element, depth);
-                array->SetContentValue(index, element);
-            }
+                array->SetContentValue(index, NewFilled(*type.GetContentType(), depth));
         }
         else
             FillScalar(value);
@@ -123,14 +115,6 @@ public:
     }
 
 private:
-    struct Made
-    {
-        Template* mTemplate;
-        /// Whether a record of it holds a reference; those are not array content, since the reader fills
-        /// arrays with new values, whose references name nothing.
-        bool mHasReference;
-    };
-
     std::size_t Below(std::size_t bound)
     {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(mRandom);
@@ -155,8 +139,8 @@ private:
         return type;
     }
 
-    /// A type for a member; one that may hold references when `references` is set.
-    Type* AnyType(bool references, bool& hasReference, int depth = 0)
+    /// A type for a member or for the content of an array.
+    Type* AnyType(int depth = 0)
     {
         switch (Below(depth < 2 ? 6 : 2))
         {
@@ -164,26 +148,12 @@ private:
         case 1:
             return Pick(mScalars);
         case 2:
-        case 3: {
-            bool contentReference = false;
-            Type* content = AnyType(false, contentReference, depth + 1);
-            return Keep(new ArrayType(Name("Array").c_str(), content, Chance(2) ? 0 : 1 + Below(3)));
-        }
+        case 3:
+            return Keep(
+                new ArrayType(Name("Array").c_str(), AnyType(depth + 1), Chance(2) ? 0 : 1 + Below(3)));
         case 4:
-            if (!mTemplates.empty())
-            {
-                const Made made = Pick(mTemplates);
-                if (references || !made.mHasReference)
-                {
-                    hasReference = hasReference || made.mHasReference;
-                    return made.mTemplate;
-                }
-            }
-            return Pick(mScalars);
+            return mTemplates.empty() ? Pick(mScalars) : AnyTemplate();
         default:
-            if (!references)
-                return Pick(mScalars);
-            hasReference = true;
             return Keep(new ReferenceType(Name("Ref").c_str(),
                                           mTemplates.empty() || Chance(2) ? Pick(mScalars) : AnyTemplate()));
         }
@@ -192,13 +162,8 @@ private:
     void AddTemplate()
     {
         auto* made = Keep(new Template(Name("T").c_str(), 1));
-        bool hasReference = false;
         for (std::size_t parents = mTemplates.empty() ? 0 : Below(3); parents != 0; --parents)
-        {
-            const Made parent = Pick(mTemplates);
-            if (made->AddParent(parent.mTemplate))
-                hasReference = hasReference || parent.mHasReference;
-        }
+            made->AddParent(AnyTemplate());
         // An override of an inherited property, of the same type.
         Vector<Property*> inherited;
         if (made->GetInheritedProperties(inherited) != 0 && Chance(2))
@@ -208,8 +173,8 @@ private:
             Add(*made, NewMember<PropertyOverride>(property->GetName(), property->GetType()));
         }
         for (std::size_t count = 1 + Below(5); count != 0; --count)
-            Add(*made, NewMember(Name("m").c_str(), AnyType(true, hasReference)));
-        mTemplates.push_back({made, hasReference});
+            Add(*made, NewMember(Name("m").c_str(), AnyType()));
+        mTemplates.push_back(made);
     }
 
     static void Add(Template& made, Property* property)
@@ -217,12 +182,20 @@ private:
         ASSERT_TRUE(made.AddProperty(property, -1)) << property->GetName();
     }
 
-    IValue* NewTarget(const ReferenceType& type, int depth)
+    /// A new value of `type` with random data; a reference leads to a new target, up to a depth.
+    IValue* NewFilled(const Type& type, int depth)
     {
-        IValue* target = type.GetReferencedType()->NewValue();
-        Fill(*target, depth + 1);
-        mTargets.emplace_back(target);
-        return target;
+        if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
+        {
+            if (depth >= 2)
+                return new FixedReference(reference, nullptr);
+            IValue* target = NewFilled(*reference->GetReferencedType(), depth + 1);
+            mTargets.emplace_back(target);
+            return new FixedReference(reference, target);
+        }
+        IValue* value = type.NewValue();
+        Fill(*value, depth);
+        return value;
     }
 
     void FillScalar(IValue& value)
@@ -255,7 +228,7 @@ private:
     int mNames = 0;
     BuiltInTypes mBuiltIn;
     std::vector<Type*> mScalars;
-    std::vector<Made> mTemplates;
+    std::vector<Template*> mTemplates;
     std::vector<std::unique_ptr<Type>> mTypes;
     std::vector<std::unique_ptr<IValue>> mTargets;
 };
@@ -265,7 +238,7 @@ class BasedResolver : public IBinaryOffsetResolver
 {
 public:
     BasedResolver(const char* block, unsigned long long base) : mBlock(block), mBase(base) {}
-    const char* Resolve(const unsigned long long& offset) const override { return mBlock + (offset - mBase); }
+    const char* Resolve(const unsigned long long& offset) override { return mBlock + (offset - mBase); }
 
 private:
     const char* mBlock;
@@ -300,7 +273,7 @@ TEST(ImageRoundTrip, ReaderGetsBackWhatTheWriterWroteOfRandomTypesAndValues)
             const std::unique_ptr<IValue> fresh(values[index]->Clone());
             RandomModel::Scrub(*fresh);
             const char* block = writer.GetBinaryStream() + starts[index];
-            const BasedResolver resolver(block, base);
+            BasedResolver resolver(block, base);
             ASSERT_TRUE(reader.Read(fresh.get(), block, base != 0 ? &resolver : nullptr)) << "seed " << seed;
             EXPECT_EQ(fresh->Compare(values[index].get()), 0) << "seed " << seed << ", value " << index;
         }

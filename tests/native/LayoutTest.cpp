@@ -1,6 +1,8 @@
 #include "native/images/Layout.h"
 
 #include "model/BuiltInTypes.h"
+#include "model/types/ModelChange.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +160,65 @@ TEST(Layout, CacheIsDroppedWhenTheModelChanges)
     record.AddProperty(Member("b", &builtIn.mInt32), -1);
     cache.Refresh();
     EXPECT_EQ(cache.Of(&record).mSize, 8u);
+}
+
+TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
+{
+    BuiltInTypes builtIn;
+    Alias wide("Wide", &builtIn.mInt16, 2);
+    Template inner("Inner", 1), outer("Outer", 1);
+    inner.AddProperty(Member("w", &wide), -1);
+    outer.AddProperty(Member("i", &inner), -1);
+    EXPECT_EQ(outer.GetAlignment(), 2);
+    EXPECT_EQ(outer.GetValueSize(), 2u);
+
+    wide.SetBaseType(&builtIn.mInt64);
+    EXPECT_EQ(outer.GetAlignment(), 8);
+    EXPECT_EQ(outer.GetValueSize(), 8u);
+    wide.SetAlignment(16);
+    EXPECT_EQ(outer.GetAlignment(), 16);
+}
+
+/// How long it takes to lay out a chain of `length` templates, each holding the one before it, asked about
+/// in turn as a header generator does: the least of three tries, each after a change to the model.
+std::chrono::steady_clock::duration TimeToLayOutChain(std::size_t length)
+{
+    // The links are made from the last down, so that no check of a new property walks the chain.
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Template>> chain;
+    for (std::size_t index = 0; index < length; ++index)
+    {
+        std::string name = "T";
+        name += std::to_string(index);
+        chain.push_back(std::make_unique<Template>(name.c_str(), 1));
+        chain.back()->AddProperty(Member("x", &builtIn.mInt16), -1);
+    }
+    for (std::size_t index = length - 1; index != 0; --index)
+        chain[index]->AddProperty(Member("previous", chain[index - 1].get()), -1);
+
+    auto least = Testing::ProcessorClock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        ModelChange::Note();
+        const auto start = Testing::ProcessorClock::now();
+        LayoutCache cache(ImageFormat::Blocks);
+        for (std::size_t index = 0; index < length; ++index)
+        {
+            EXPECT_EQ(chain[index]->GetAlignment(), 2);
+            EXPECT_EQ(chain[index]->GetValueSize(), 2 * (index + 1));
+            EXPECT_EQ(cache.Of(chain[index].get()).mSize, 2 * (index + 1));
+        }
+        least = std::min(least, Testing::ProcessorClock::now() - start);
+    }
+    return least;
+}
+
+TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutInProportion)
+{
+    const auto shorter = TimeToLayOutChain(1000);
+    const auto longer = TimeToLayOutChain(4000);
+    // Four times the links should take four times as long; a walk down the chain for each would take 16.
+    EXPECT_LT(longer, shorter * 10);
 }
 
 } // namespace

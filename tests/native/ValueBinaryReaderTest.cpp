@@ -102,12 +102,28 @@ TEST(ValueBinaryReader, ReferenceWithOffsetZeroIsLeftAlone)
     EXPECT_EQ(target->GetValue(), 5);
 }
 
+TEST(ValueBinaryReader, ReferenceInAnArrayHasItsTargetReadInPlace)
+{
+    BuiltInTypes builtIn;
+    ReferenceType toInt("INT32*", &builtIn.mInt32);
+    ArrayType one("INT32*[1]", &toInt, 1);
+    const auto target = Number(builtIn.mInt32, 0);
+    ArrayValue array(&one);
+    auto* reference = new FixedReference(&toInt, target.get());
+    array.SetContentValue(0, reference);
+    const AlignedImage image{4, 0, 0, 0, 7, 0, 0, 0};
+
+    ASSERT_TRUE(ValueBinaryReader().Read(&array, image.Data(), nullptr));
+    EXPECT_EQ(array.GetContentValue(0), reference);
+    EXPECT_EQ(target->GetValue(), 7);
+}
+
 /// Offsets that were written with a base of 100.
 class BasedResolver : public IBinaryOffsetResolver
 {
 public:
     explicit BasedResolver(const char* image) : mImage(image) {}
-    const char* Resolve(const unsigned long long& offset) const override { return mImage + (offset - 100); }
+    const char* Resolve(const unsigned long long& offset) override { return mImage + (offset - 100); }
 
 private:
     const char* mImage;
@@ -130,7 +146,7 @@ TEST(ValueBinaryReader, FollowsOffsetsOfNestedBlocksAsTheWriterMeasuresThem)
     const std::unique_ptr<IInstance> target(inner.NewValue());
     const std::unique_ptr<IInstance> value(outer.NewValue());
     value->GetAttributeInstance("r")->SetValue(new FixedReference(&toInner, target.get()));
-    const BasedResolver resolver(image.Data());
+    BasedResolver resolver(image.Data());
     ASSERT_TRUE(ValueBinaryReader().Read(value.get(), image.Data(), &resolver));
     EXPECT_EQ(TextOf(*value, "s"), "a");
     EXPECT_EQ(TextOf(*target, "t"), "b");

@@ -66,6 +66,25 @@ TEST(ValueBinaryWriter, RecordWithShortStringsFitsItsBlock)
     EXPECT_EQ(ImageOf(writer), (Bytes{8, 0, 0, 0, 5, CC, CC, CC, 0}));
 }
 
+TEST(ValueBinaryWriter, BoolAndFixedArrayArePaddedToTheirAlignment)
+{
+    BuiltInTypes builtIn;
+    ArrayType triple("INT16[3]", &builtIn.mInt16, 3);
+    Template record("R", 1);
+    record.AddProperty(NewMember("f", &builtIn.mBool), -1);
+    record.AddProperty(NewMember("p", &triple), -1);
+    const std::unique_ptr<IInstance> value(record.NewValue());
+    dynamic_cast<IBoolValue*>(value->GetAttributeInstance("f")->GetValue())->SetValue(true);
+    auto* elements = dynamic_cast<IArrayValue*>(value->GetAttributeInstance("p")->GetValue());
+    for (short index = 0; index < 3; ++index)
+        elements->SetContentValue(static_cast<std::size_t>(index),
+                                  Number<short>(builtIn.mInt16, index + 1).release());
+
+    ValueBinaryWriter writer;
+    EXPECT_EQ(writer.Write(value.get(), 0), 8u);
+    EXPECT_EQ(ImageOf(writer), (Bytes{1, CC, 1, 0, 2, 0, 3, 0}));
+}
+
 TEST(ValueBinaryWriter, ParentMembersComeFirst)
 {
     BuiltInTypes builtIn;
@@ -228,6 +247,68 @@ TEST(ValueBinaryWriter, ReferencesThatLeadBackOrTooDeepAreRefused)
     EXPECT_THROW(writer.Write(longChain.mNodes[0].get(), 0), BinaryWriterException);
     EXPECT_EQ(writer.GetBytesWritten(), 0u);
     EXPECT_EQ(writer.Write(shortChain.mNodes[0].get(), 0), 500u * 8);
+}
+
+TEST(ValueBinaryWriter, ChangeToTheModelBetweenTwoWritesGivesTheNewLayout)
+{
+    // A record of one member; each write takes a new record, whose member is a new value of its type.
+    struct Model
+    {
+        BuiltInTypes mBuiltIn;
+        Alias mWide{"Wide", &mBuiltIn.mInt32, 4};
+        Alias mShort{"Short", &mBuiltIn.mInt16, 2};
+        ArrayType mPair{"Pair", &mBuiltIn.mInt16, 2};
+        std::unique_ptr<Alias> mDoomed = std::make_unique<Alias>("Doomed", &mBuiltIn.mInt32, 4);
+        Template mRecord{"R", 1};
+    };
+    struct Case
+    {
+        const char* mWhat;
+        Type* (*mMember)(Model&);
+        void (*mChange)(Model&);
+        Bytes mBefore, mAfter;
+    };
+    const Case cases[] = {
+        {"an alignment",
+         [](Model& m) -> Type* { return &m.mWide; },
+         [](Model& m) { m.mWide.SetAlignment(8); },
+         {0, 0, 0, 0},
+         {0, 0, 0, 0, CC, CC, CC, CC}},
+        {"an alias's base",
+         [](Model& m) -> Type* { return &m.mShort; },
+         [](Model& m) { m.mShort.SetBaseType(&m.mBuiltIn.mInt32); },
+         {0, 0},
+         {0, 0, 0, 0}},
+        {"an array's content", [](Model& m) -> Type* { return &m.mPair; },
+         [](Model& m) { m.mPair.SetContentType(&m.mBuiltIn.mInt32); }, Bytes(4, 0), Bytes(8, 0)},
+        {"an array's dimension", [](Model& m) -> Type* { return &m.mPair; },
+         [](Model& m) { m.mPair.SetDimension(3); }, Bytes(4, 0), Bytes(6, 0)},
+        {"a property's type",
+         [](Model& m) -> Type* { return &m.mBuiltIn.mInt16; },
+         [](Model& m) {
+             dynamic_cast<AttributeProperty*>(m.mRecord.GetProperty("m", false))->SetType(&m.mBuiltIn.mInt32);
+         },
+         {0, 0},
+         {0, 0, 0, 0}},
+        {"a type that goes",
+         [](Model& m) -> Type* { return m.mDoomed.get(); },
+         [](Model& m) { m.mDoomed.reset(); },
+         {0, 0, 0, 0},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        Model model;
+        model.mRecord.AddProperty(NewMember("m", c.mMember(model)), -1);
+        ValueBinaryWriter writer;
+        writer.Write(std::unique_ptr<IInstance>(model.mRecord.NewValue()).get(), 0);
+        EXPECT_EQ(ImageOf(writer), c.mBefore) << c.mWhat;
+
+        c.mChange(model);
+        writer.Reset();
+        writer.Write(std::unique_ptr<IInstance>(model.mRecord.NewValue()).get(), 0);
+        EXPECT_EQ(ImageOf(writer), c.mAfter) << c.mWhat;
+    }
 }
 
 TEST(ValueBinaryWriter, CopyHasAnImageOfItsOwn)

@@ -1,4 +1,5 @@
 #include "model/types/Containment.h"
+#include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -98,8 +99,10 @@ Type* Alias::GetBaseType() const
 
 void Alias::SetBaseType(Type* base)
 {
-    if (!HoldsByValue(base, this))
-        ImplOf(*this).mBase = LinkTo(base);
+    if (HoldsByValue(base, this))
+        return;
+    ImplOf(*this).mBase = LinkTo(base);
+    ModelChange::Note();
 }
 
 } // namespace QuorAssets2009

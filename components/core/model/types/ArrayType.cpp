@@ -1,4 +1,5 @@
 #include "model/types/Containment.h"
+#include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -125,6 +126,7 @@ std::size_t ArrayType::GetDimension() const
 void ArrayType::SetDimension(std::size_t dimension)
 {
     ImplOf(*this).mDimension = dimension;
+    ModelChange::Note();
 }
 
 } // namespace QuorAssets2009

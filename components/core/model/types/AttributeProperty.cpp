@@ -1,4 +1,5 @@
 #include "model/types/Containment.h"
+#include "model/types/ModelChange.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TypeImpl.h"
 
@@ -122,6 +123,7 @@ bool AttributeProperty::SetType(Type* type)
     if (HoldsALister(*this, type))
         return false;
     ImplOf(*this).mType = LinkTo(type);
+    ModelChange::Note();
     return true;
 }
 

@@ -69,6 +69,7 @@ void Property::SetTemplate(Template* owner)
 {
     ImplOf(*this).mTemplate = owner;
     UpdateFullName();
+    ModelChange::Note();
 }
 
 void Property::UpdateFullName()

@@ -1,3 +1,4 @@
+#include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
 
@@ -78,6 +79,7 @@ Type* ReferenceType::GetReferencedType() const
 void ReferenceType::SetReferencedType(Type* referenced)
 {
     ImplOf(*this).mReferenced = LinkTo(referenced);
+    ModelChange::Note();
 }
 
 } // namespace QuorAssets2009

@@ -70,12 +70,7 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
 {
     const Template::Impl& impl = ImplOf(type);
-    if (impl.mInheritedChange != ModelChange::Current())
-    {
-        impl.mInherited = WorkOutInheritedProperties(impl);
-        impl.mInheritedChange = ModelChange::Current();
-    }
-    return impl.mInherited;
+    return impl.mInherited.Get([&impl] { return WorkOutInheritedProperties(impl); });
 }
 
 Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
@@ -126,18 +121,21 @@ IInstance* Template::NewValue(const Type*, IValueFactory* factory) const
 
 int Template::GetAlignment() const
 {
-    return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
-        const Impl& impl = ImplOf(*this);
-        int alignment = 0;
-        const std::size_t count = std::min(impl.mPropertiesByName.Size(), impl.mProperties.size());
-        for (std::size_t index = 0; index < count; ++index)
-            if (const auto* property = dynamic_cast<const AttributeProperty*>(impl.mProperties[index].Get()))
-                if (const Type* type = property->GetType())
-                    alignment = std::max(alignment, type->GetAlignment());
-        for (const Template* parent : impl.mParents)
-            if (parent)
-                alignment = std::max(alignment, parent->GetAlignment());
-        return alignment;
+    return ImplOf(*this).mRecordAlignment.Get([this] {
+        return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
+            const Impl& impl = ImplOf(*this);
+            int alignment = 0;
+            const std::size_t count = std::min(impl.mPropertiesByName.Size(), impl.mProperties.size());
+            for (std::size_t index = 0; index < count; ++index)
+                if (const auto* property =
+                        dynamic_cast<const AttributeProperty*>(impl.mProperties[index].Get()))
+                    if (const Type* type = property->GetType())
+                        alignment = std::max(alignment, type->GetAlignment());
+            for (const Template* parent : impl.mParents)
+                if (parent)
+                    alignment = std::max(alignment, parent->GetAlignment());
+            return alignment;
+        });
     });
 }
 
@@ -183,18 +181,21 @@ bool Template::UsesType(Type* type, const char* file) const
 
 std::size_t Template::GetValueSize() const
 {
-    return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
-        const Impl& impl = ImplOf(*this);
-        std::size_t size = 0;
-        for (const Template* parent : impl.mParents)
-            if (parent)
-                size += parent->GetValueSize();
-        for (const Property* property : impl.mProperties)
-            if (const std::size_t own = property ? property->GetSize() : 0; own != 0)
-                size += static_cast<std::size_t>(property->GetBinaryAlignmentSize(std::int64_t(size))) + own;
-        if (size != 0)
-            size += static_cast<std::size_t>(GetBinaryAlignmentSize(std::int64_t(size)));
-        return size;
+    return ImplOf(*this).mRecordSize.Get([this] {
+        return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
+            const Impl& impl = ImplOf(*this);
+            std::size_t size = 0;
+            for (const Template* parent : impl.mParents)
+                if (parent)
+                    size += parent->GetValueSize();
+            for (const Property* property : impl.mProperties)
+                if (const std::size_t own = property ? property->GetSize() : 0; own != 0)
+                    size +=
+                        static_cast<std::size_t>(property->GetBinaryAlignmentSize(std::int64_t(size))) + own;
+            if (size != 0)
+                size += static_cast<std::size_t>(GetBinaryAlignmentSize(std::int64_t(size)));
+            return size;
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
@@ -97,13 +98,13 @@ struct Template::Impl : Type::Impl
     /// In declaration order; these links keep the properties.
     std::vector<Link<Property>> mProperties;
 
-    /// `GetInheritedProperties`, as of the model change noted with it.
-    mutable std::vector<Property*> mInherited;
-    mutable std::uint64_t mInheritedChange = 0;
-    /// The inherited properties in full-name order, one per full name, as of the model change noted
-    /// with it: the slots of each new instance.
-    mutable std::vector<Property*> mSlots;
-    mutable std::uint64_t mSlotsChange = 0;
+    /// What the template's values are made of, worked out once for each state of the model: a walk along
+    /// a long chain of templates that hold one another then visits each once.
+    ModelCached<std::vector<Property*>> mInherited;
+    ModelCached<int> mRecordAlignment;
+    ModelCached<std::size_t> mRecordSize;
+    /// The inherited properties in full-name order, one per full name: the slots of each new instance.
+    ModelCached<std::vector<Property*>> mSlots;
 };
 
 /// The inherited properties of `type`, worked out once for each state of the model.

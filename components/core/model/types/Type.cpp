@@ -1,3 +1,4 @@
+#include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
 #include "model/types/TypeImpl.h"
 
@@ -20,7 +21,11 @@ Type::Type(const Type& other) : NamedObject(ImplOf(other).Copy())
     ImplOf(*this).mManager = nullptr;
 }
 
-Type::~Type() = default;
+Type::~Type()
+{
+    // What was worked out from it, kept by its address, must not be taken for a type made there later.
+    ModelChange::Note();
+}
 
 bool Type::SetName(const char* name)
 {
@@ -70,6 +75,7 @@ Type& Type::operator=(const Type& other)
         TemplateManager* const registry = impl.mManager;
         const bool moved = impl.mFileName != ImplOf(other).mFileName;
         impl.AssignTypeFields(ImplOf(other));
+        ModelChange::Note();
         // The registry that holds this type files it by its file name.
         if (registry && moved)
             Registry::Moved(registry, this);
@@ -160,6 +166,7 @@ void Type::SetFileName(const char* file)
 void Type::SetAlignment(int alignment)
 {
     ImplOf(*this).mAlignment = alignment;
+    ModelChange::Note();
 }
 
 int Type::GetBinaryAlignmentSize(std::int64_t offset) const

@@ -35,22 +35,18 @@ const Type* RootTemplateOf(const Type* type)
 /// out once for each state of the model.
 const std::vector<Property*>& SlotsOf(const Template& record)
 {
-    const Template::Impl& impl = ImplOf(record);
-    const std::uint64_t change = ModelChange::Current();
-    if (impl.mSlotsChange == change)
-        return impl.mSlots;
-    std::vector<Property*> properties = InheritedPropertiesOf(record);
-    const auto byName = [](const Property* a, const Property* b) {
-        return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
-    };
-    std::stable_sort(properties.begin(), properties.end(), byName);
-    const auto sameName = [&](const Property* a, const Property* b) {
-        return !byName(a, b) && !byName(b, a);
-    };
-    properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
-    impl.mSlots = std::move(properties);
-    impl.mSlotsChange = change;
-    return impl.mSlots;
+    return ImplOf(record).mSlots.Get([&record] {
+        std::vector<Property*> properties = InheritedPropertiesOf(record);
+        const auto byName = [](const Property* a, const Property* b) {
+            return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
+        };
+        std::stable_sort(properties.begin(), properties.end(), byName);
+        const auto sameName = [&](const Property* a, const Property* b) {
+            return !byName(a, b) && !byName(b, a);
+        };
+        properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
+        return properties;
+    });
 }
 
 } // namespace

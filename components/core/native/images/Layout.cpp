@@ -75,18 +75,30 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
 
     // Values made through an alias have the innermost alias as their type, so an alias of an alias is laid
-    // out like its base; an alias of a scalar takes the alias's alignment, and an array or a record value
-    // ignores the alias altogether.
+    // out like its base. An alias of a scalar takes the alias's alignment, and so does an array in windows,
+    // which pad an array to the alignment of its value's type; blocks pad it to its array type's. A record
+    // value ignores the alias altogether.
     bool VisitAlias(const Alias* type) override
     {
         const Type* base = type->GetBaseType();
         const Layout& inner = mCache.Of(base);
-        if (dynamic_cast<const Alias*>(base) || !IsScalar(inner.mKind))
+        if (IsScalar(inner.mKind) && !dynamic_cast<const Alias*>(base))
+            return Scalar(inner.mKind, inner.mValueSize, *type);
+        const std::size_t alignment = AlignmentOf(type->GetAlignment());
+        const bool own = !Padded() && !dynamic_cast<const Alias*>(base) &&
+                         ((inner.mKind == LayoutKind::FixedArray && alignment > inner.mAlignment) ||
+                          (inner.mKind == LayoutKind::DynamicArray && alignment > inner.mDataAlignment));
+        if (!own)
         {
             mShared = &inner;
             return true;
         }
-        return Scalar(inner.mKind, inner.mValueSize, *type);
+        mLayout = inner;
+        if (inner.mKind == LayoutKind::DynamicArray)
+            mLayout.mDataAlignment = alignment;
+        else
+            FixedArray(alignment);
+        return true;
     }
 
     bool VisitArrayType(const ArrayType* type) override
@@ -105,9 +117,7 @@ public:
             mLayout.mSize = RoundUp(8, mLayout.mAlignment);
             return true;
         }
-        mLayout.mKind = LayoutKind::FixedArray;
-        mLayout.mAlignment = std::max(alignment, element.mAlignment);
-        mLayout.mSize = RoundUp(RunOf(element, mLayout.mDimension), mLayout.mAlignment);
+        FixedArray(std::max(alignment, element.mAlignment));
         return true;
     }
 
@@ -165,6 +175,13 @@ public:
     }
 
 private:
+    void FixedArray(std::size_t alignment)
+    {
+        mLayout.mKind = LayoutKind::FixedArray;
+        mLayout.mAlignment = alignment;
+        mLayout.mSize = RoundUp(RunOf(*mLayout.mElement, mLayout.mDimension), alignment);
+    }
+
     bool Padded() const
     {
         return mCache.GetFormat() == ImageFormat::Blocks;

@@ -38,7 +38,7 @@ struct ValueBinaryReader::Impl
     Block mBlock;
     /// The data given to `Read`.
     const char* mTop = nullptr;
-    const IBinaryOffsetResolver* mResolver = nullptr;
+    IBinaryOffsetResolver* mResolver = nullptr;
     std::optional<BasicBinaryOffsetResolver> mOwnedResolver;
     bool mSwapBytes;
 
@@ -103,11 +103,9 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
 {
     Impl& impl = *mImpl;
     impl.mOwnedResolver.reset();
-    impl.mResolver = resolver;
-    if (!resolver)
-    {
-        impl.mResolver = &impl.mOwnedResolver.emplace(data);
-    }
+    // Resolving is the interface's one operation, which is not const.
+    impl.mResolver =
+        resolver ? const_cast<IBinaryOffsetResolver*>(resolver) : &impl.mOwnedResolver.emplace(data);
     impl.mBlock = {data, 0, true};
     impl.mTop = data;
     if (!value || !data)
@@ -241,10 +239,20 @@ bool ValueBinaryReader::VisitArrayValue(IArrayValue* value)
     if (!layout)
         return false;
 
-    // Each slot gets a new value of the content type.
+    // Each slot is read into the element it holds, as a member is, so that a reference there reaches its
+    // target. A slot that is empty, or whose element does not fit, gets a new value of the content type.
+    const Slot slot{layout->mContent, layout->mElement};
     const auto readElements = [&](std::size_t count) {
         for (std::size_t index = 0; index < count; ++index)
         {
+            IValue* held = index < value->GetDimension() ? value->GetContentValue(index) : nullptr;
+            if (const Layout* fit = held ? slot.Fit(*held, impl.mLayouts) : nullptr)
+            {
+                impl.mExpected.Set(held, *fit);
+                if (!held->Visit(this))
+                    return false;
+                continue;
+            }
             std::unique_ptr<IValue> element(layout->mContent ? layout->mContent->NewValue() : nullptr);
             if (!element)
             {

@@ -6,7 +6,7 @@ namespace QuorAssets2009
 {
 
 /// Resolves an offset against one address: the result is `base` plus the offset. The bytes stay the
-/// caller's.
+/// caller's. Final, as its destructor is not virtual.
 class QUOR_ASSETS_API BasicBinaryOffsetResolver final : public IBinaryOffsetResolver
 {
 public:
@@ -15,7 +15,7 @@ public:
     BasicBinaryOffsetResolver& operator=(const BasicBinaryOffsetResolver&) = default;
     ~BasicBinaryOffsetResolver() { mBase = nullptr; }
 
-    const char* Resolve(const unsigned long long& offset) const override { return mBase + offset; }
+    const char* Resolve(const unsigned long long& offset) override { return mBase + offset; }
 
 private:
     const char* mBase;

@@ -7,11 +7,12 @@ namespace QuorAssets2009
 
 /// Turns an offset stored in a binary value image into the address of the byte it names.
 ///
-/// It is not deleted through this interface.
+/// It is not deleted through this interface. `Resolve` is not const, so that a resolver may keep what it
+/// needs to find the bytes (mapped pages, say) as it goes.
 class QUOR_ASSETS_API IBinaryOffsetResolver
 {
 public:
-    virtual const char* Resolve(const unsigned long long& offset) const = 0;
+    virtual const char* Resolve(const unsigned long long& offset) = 0;
 
 protected:
     IBinaryOffsetResolver() = default;

@@ -15,8 +15,9 @@ class IBinaryStrategy;
 ///
 /// Inside a window a scalar is padded to its alignment before it, a record and a fixed array before and
 /// after; strings, references and the count and offset of a dynamic array are put where the previous value
-/// ended. A window is as large as what is put inline in it. Text is never reversed, also in big-endian
-/// mode. Function and relation values are not stored, and a member of a custom type takes no room.
+/// ended. An array is padded to the alignment of its value's type, which may be an alias's. A window is as
+/// large as what is put inline in it. Text is never reversed, also in big-endian mode. Function and
+/// relation values are not stored, and a member of a custom type takes no room.
 ///
 /// A copy has a strategy of its own where this one owns one.
 class QUOR_ASSETS_API IValueBinaryWriter : public IValueIterator

@@ -23,10 +23,11 @@ class IBinaryOffsetResolver;
 /// through the resolver; those in the block of a reference target are measured from that block, as the
 /// writer measures them.
 ///
-/// A reference is followed when its offset is not 0 and it names a value: that value is read in place. A
-/// fixed array gets a new value of its content type in each slot; a dynamic array gets new values in its
-/// first slots, as many as were written, and keeps those beyond them. A member without a value is given
-/// one of its declared type.
+/// Values are read in place, the elements of arrays included. A reference is followed when its offset is
+/// not 0 and it names a value: that value is read in place too. An array slot that is empty, or whose
+/// element does not fit the layout of the content type, gets a new value of that type; a dynamic array has
+/// as many of its first slots read as were written, and keeps those beyond them. A member without a value
+/// is given one of its declared type.
 ///
 /// A copy has a resolver of its own where this one owns one.
 class QUOR_ASSETS_API ValueBinaryReader : public IValueIterator
@@ -49,7 +50,8 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
     /// Reads `value` from the block that starts at `data`. Offsets go through `resolver`, which stays the
-    /// caller's and must outlive the call; without one, they are resolved against `data`.
+    /// caller's and must outlive the call: the reader asks it to resolve offsets and changes nothing else
+    /// in it. Without one, they are resolved against `data`.
     ///
     /// False when something in the value does not fit the layout it is read with, or when references lead
     /// back to a value that is being read or nest more than 1000 deep; what was read before stays.
