@@ -181,7 +181,7 @@ TEST(Layout, TemplateAlignmentAndSizeFollowChangesToTheirParts)
 
 /// How long it takes to lay out a chain of `length` templates, each holding the one before it, asked about
 /// in turn as a header generator does: the least of three tries, each after a change to the model.
-std::chrono::steady_clock::duration TimeToLayOutChain(std::size_t length)
+Testing::ProcessorClock::duration TimeToLayOutChain(std::size_t length)
 {
     // The links are made from the last down, so that no check of a new property walks the chain.
     BuiltInTypes builtIn;
