@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
-#include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>

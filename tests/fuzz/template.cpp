@@ -30,7 +30,8 @@ void GenerateHeaders(TemplateManager& types, const char* file)
     TypesCPPWriter layout(&types);
     BasePointerTypesCPPWriter pointers(&types);
     IValueTypesCPPWriter wrappers(&types);
-    for (TypesCPPWriter* writer : {&layout, static_cast<TypesCPPWriter*>(&pointers), static_cast<TypesCPPWriter*>(&wrappers)})
+    for (TypesCPPWriter* writer :
+         {&layout, static_cast<TypesCPPWriter*>(&pointers), static_cast<TypesCPPWriter*>(&wrappers)})
     {
         std::ostringstream out;
         writer->Write(file, &out, "include");
