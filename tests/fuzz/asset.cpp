@@ -1,6 +1,8 @@
 // Any bytes as an asset file over a fixed model of every kind of type: load it, resolve the references
 // of what it defined, write each asset as XML and as the two kinds of binary image, and read the first
-// kind back into a copy, which must then equal the asset's value.
+// kind back into a copy, which must then equal the asset's value. Only values that fit their layout are
+// read back: an asset file may put a value of any type in an array or member, and the reader lays out
+// each slot by its declared type.
 
 #include "FuzzSupport.h"
 
@@ -10,6 +12,8 @@
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/native/images/IValueBinaryWriter.h>
@@ -140,6 +144,44 @@ void ResolveReferences(const IValue* value)
     }
 }
 
+/// Whether `value` is of the kind of value that `declared` makes.
+bool Fits(const IValue* value, const Type* declared);
+
+/// Whether every slot inside `value` holds a value of its declared type.
+bool SlotsFit(const IValue* value)
+{
+    if (const auto* array = dynamic_cast<const IArrayValue*>(value))
+    {
+        const auto* type = dynamic_cast<const ArrayType*>(value->GetType());
+        if (!type)
+            return false;
+        for (std::size_t index = 0; index < array->GetDimension(); ++index)
+            if (!Fits(array->GetContentValue(index), type->GetContentType()))
+                return false;
+    }
+    else if (const auto* record = dynamic_cast<const IInstance*>(value))
+    {
+        for (std::size_t index = 0; index < record->GetAttributeInstanceCount(); ++index)
+        {
+            const IAttributeInstance* attribute = record->GetAttributeInstanceAt(index);
+            if (!attribute->GetProperty() ||
+                !Fits(attribute->GetValue(), attribute->GetProperty()->GetType()))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Fits(const IValue* value, const Type* declared)
+{
+    if (!value)
+        return true;
+    if (!declared)
+        return false;
+    const std::unique_ptr<IValue> made(declared->NewValue());
+    return made && made->GetType() == value->GetType() && SlotsFit(value);
+}
+
 void WriteXML(IAsset& asset)
 {
     std::ostringstream text;
@@ -173,6 +215,8 @@ void WriteImages(IValue& value)
     {
         return;
     }
+    if (!SlotsFit(&value))
+        return;
     const std::unique_ptr<IValue> copy(value.Clone());
     ValueBinaryReader reader;
     if (!reader.Read(copy.get(), writer.GetBinaryStream(), nullptr))

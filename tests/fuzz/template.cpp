@@ -3,12 +3,15 @@
 
 #include "FuzzSupport.h"
 
+#include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
 #include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace QuorAssets2009;
@@ -57,7 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ErrorManager otherErrors;
         TemplateManager other;
         Prepare(other, otherErrors, in);
-        Require(other.LoadTemplateFile(saved.c_str()), "a saved template file loads again");
+        if (!other.LoadTemplateFile(saved.c_str()))
+        {
+            std::ifstream text(saved);
+            std::fprintf(stderr, "saved file:\n%s\nits messages:\n",
+                         std::string(std::istreambuf_iterator<char>(text), {}).c_str());
+            for (std::size_t index = 0;
+                 index < otherErrors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++index)
+                std::fprintf(stderr, "%s\n", otherErrors.GetErrorItemAt(index)->GetErrorMessage());
+            Require(false, "a saved template file loads again");
+        }
     }
     GenerateHeaders(types, file.c_str());
     types.UnloadTemplateFile(file.c_str(), false);
