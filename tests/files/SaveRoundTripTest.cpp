@@ -515,5 +515,26 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     }
 }
 
+TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
+{
+    // Such a base is a placeholder without a full name; the file must still read back the same.
+    const std::string file =
+        tree.Write("geo/odd.template", "<?xml version='1.0'?>\n<templates>"
+                                       "<enum name='S' type='\x87'><label>S</label></enum>"
+                                       "<type name='T' type='a b*'><label>T</label></type>"
+                                       "</templates>");
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    const std::string saved = tree.Path("out/odd.template");
+    ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
+    EXPECT_NE(Read(saved).find("<enum name='S' type='\x87'>"), std::string::npos) << Read(saved);
+
+    ErrorManager otherErrors;
+    const auto other = Registry(otherErrors);
+    ASSERT_TRUE(other->LoadTemplateFile(saved.c_str())) << Messages(otherErrors);
+    EXPECT_EQ(Describe(*other, saved.c_str()), Describe(*types, file.c_str()));
+}
+
 } // namespace
 } // namespace QuorAssets2009

@@ -26,14 +26,22 @@ namespace QuorAssets2009
 namespace
 {
 
+/// The full name of `type`; for a type named by text that breaks the type-name rule, which therefore has
+/// no full name (a placeholder for such a name in a file), that text, so that the file reads back alike.
+const char* NameOf(const Type& type)
+{
+    return *type.GetFullName() ? type.GetFullName() : type.GetName();
+}
+
 /// The name under which `type` reads back. A reference goes by its target's name and a '*', whatever
 /// its own name: one made for a property declared as a reference bears the target's bare name.
+
 std::string TypeNameOf(const Type& type)
 {
     if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
         if (const Type* target = reference->GetReferencedType())
-            return std::string(target->GetFullName()) + '*';
-    return type.GetFullName();
+            return std::string(NameOf(*target)) + '*';
+    return NameOf(type);
 }
 
 /// Values that have a text of their own and so fit in an attribute.
