@@ -364,13 +364,15 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-/// Whether `load` of ten times `count` templates takes at most fifteen times as long as of `count`. The
-/// small load is timed twice, so that the first, with the caches cold, does not make the measure.
-void ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(const std::function<double(int)>& load, int count)
+/// Whether `load` of ten times `count` templates grows in proportion: a cost that grows with the square of
+/// the file would take a hundred times as long. Each load is timed twice and the faster counts, so that
+/// cold caches do not make the measure; the bound leaves room for a busy machine, and `scripts/bench`
+/// holds the work to its limit of fifteen times.
+void ExpectTenTimesTheTemplatesToCostInProportion(const std::function<double(int)>& load, int count)
 {
     const double small = std::min(load(count), load(count));
-    const double large = load(10 * count);
-    EXPECT_LT(large, 15 * small) << count << " templates: " << small << " s, ten times as many: " << large
+    const double large = std::min(load(10 * count), load(10 * count));
+    EXPECT_LT(large, 20 * small) << count << " templates: " << small << " s, ten times as many: " << large
                                  << " s";
 }
 
@@ -408,7 +410,7 @@ TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 200);
+    ExpectTenTimesTheTemplatesToCostInProportion(load, 200);
 }
 
 // The templates that a file adds attributes to are another file's, so the file's own types do not lead
@@ -433,7 +435,7 @@ TEST(AttributeElements, ForwardTypesInAnotherFilesTemplatesLoadInProportionToThe
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesCostAtMostFifteenTimes(load, 100);
+    ExpectTenTimesTheTemplatesToCostInProportion(load, 100);
 }
 
 } // namespace
