@@ -284,21 +284,7 @@ void IValueBinaryWriter::End() {}
 
 bool IValueBinaryWriter::DoVisitArrayElement(IArrayValue* array, unsigned long long index)
 {
-    Impl& impl = *mImpl;
-    const Layout& layout = impl.mArray ? *impl.mArray : impl.mLayouts.Of(array->GetType());
-    if (!layout.mElement)
-        throw BinaryWriterException();
-    const ElementValue element(*array, index, layout);
-    if (!element.Get())
-    {
-        impl.SkipValue(*layout.mElement);
-        return true;
-    }
-    const Layout* actual = Slot{layout.mContent, layout.mElement}.Fit(*element.Get(), impl.mLayouts);
-    if (!actual)
-        throw BinaryWriterException();
-    impl.mExpected.Set(element.Get(), *actual);
-    return element.Get()->Visit(this);
+    return WriteArrayElement(*mImpl, *this, *array, index);
 }
 
 const char* IValueBinaryWriter::GetBinaryStream() const

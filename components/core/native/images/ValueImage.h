@@ -177,4 +177,26 @@ inline std::uint32_t ToStored(std::uint64_t number)
     return static_cast<std::uint32_t>(number);
 }
 
+/// Writes element `index` of `array` through `writer`, a visitor of values, in the layout of the array:
+/// an empty slot as a value of its content type, an element that does not fit the content's layout as a
+/// fault. `impl` is the writer's state: its array layout, layouts, expected layout and `SkipValue`.
+template <class Impl, class Writer>
+bool WriteArrayElement(Impl& impl, Writer& writer, IArrayValue& array, std::size_t index)
+{
+    const Layout& layout = impl.mArray ? *impl.mArray : impl.mLayouts.Of(array.GetType());
+    if (!layout.mElement)
+        throw BinaryWriterException();
+    const ElementValue element(array, index, layout);
+    if (!element.Get())
+    {
+        impl.SkipValue(*layout.mElement);
+        return true;
+    }
+    const Layout* actual = Slot{layout.mContent, layout.mElement}.Fit(*element.Get(), impl.mLayouts);
+    if (!actual)
+        throw BinaryWriterException();
+    impl.mExpected.Set(element.Get(), *actual);
+    return element.Get()->Visit(&writer);
+}
+
 } // namespace QuorAssets2009
