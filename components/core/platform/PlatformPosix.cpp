@@ -1,4 +1,4 @@
-#include "foundation/Text.h"
+#include "platform/AsciiCase.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
