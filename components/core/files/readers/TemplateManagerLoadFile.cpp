@@ -216,31 +216,29 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Counts the files being read, one inside another; the names found undefined meanwhile, and the folders
-/// listed, are forgotten when the outermost one is done.
+/// Counts the files being read, one inside another; what is remembered meanwhile (the names found
+/// undefined, the file names normalised, the folders listed) is forgotten when the outermost one is done.
 class FileReading
 {
 public:
-    FileReading(int& reading, StringMap<std::uint64_t>& unfound, PacMan& packages)
-        : mReading(reading), mUnfound(unfound), mPackages(packages)
+    explicit FileReading(TemplateManagerAccess::Data& registry) : mRegistry(registry)
     {
-        if (mReading++ == 0)
-            mPackages.KeepFolderListings(true);
+        if (mRegistry.mFilesReading++ == 0)
+            mRegistry.mPacMan.KeepFolderListings(true);
     }
     FileReading(const FileReading&) = delete;
     FileReading& operator=(const FileReading&) = delete;
     ~FileReading()
     {
-        if (--mReading > 0)
+        if (--mRegistry.mFilesReading > 0)
             return;
-        mUnfound.clear();
-        mPackages.KeepFolderListings(false);
+        mRegistry.mUnfoundNames.clear();
+        mRegistry.mNormalFileNames.clear();
+        mRegistry.mPacMan.KeepFolderListings(false);
     }
 
 private:
-    int& mReading;
-    StringMap<std::uint64_t>& mUnfound;
-    PacMan& mPackages;
+    TemplateManagerAccess::Data& mRegistry;
 };
 
 /// Reads one template file into `manager` and settles its placeholders. False when the read failed.
@@ -307,7 +305,7 @@ bool TemplateManager::LoadFile(const char* file)
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
     ++mImpl->mFilesRead;
-    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames, mImpl->mPacMan);
+    const FileReading reading(*mImpl);
     const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
     return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }

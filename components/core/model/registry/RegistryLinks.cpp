@@ -2,6 +2,8 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
+#include <QuorAssets/foundation/FileNames.h>
+
 namespace QuorAssets2009
 {
 
@@ -23,6 +25,18 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
         registry.mLoadedFiles.remove(LowerCase(previous));
     std::size_t index = 0;
     registry.mLoadedFiles.add_unique(LowerCase(current), index);
+}
+
+std::string NormalFileName(TemplateManager* manager, const char* file)
+{
+    auto& registry = TemplateManagerAccess::Of(*manager);
+    if (registry.mFilesReading == 0)
+        return std::string(MakeFileName(file).View());
+    const std::string_view name = ViewOf(file);
+    auto known = registry.mNormalFileNames.find(name);
+    if (known == registry.mNormalFileNames.end())
+        known = registry.mNormalFileNames.emplace(name, MakeFileName(file).View()).first;
+    return known->second;
 }
 
 void Moved(TemplateManager* manager, Type* type)

@@ -129,6 +129,9 @@ struct TemplateManager::Impl
     /// While files are read: the names that the files looked for found nothing, with the number of files
     /// read then. A name is not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;
+    /// While files are read: the normalised form of each file name given to a type, so that the disk is
+    /// asked about a name once however many types the file defines.
+    StringMap<std::string> mNormalFileNames;
     FileIndex mFiles;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
@@ -138,7 +141,8 @@ struct TemplateManager::Impl
 /// The registry's data, for the model's links to it, which are not members.
 struct TemplateManagerAccess
 {
-    static TemplateManager::Impl& Of(TemplateManager& manager) { return *manager.mImpl; }
+    using Data = TemplateManager::Impl;
+    static Data& Of(TemplateManager& manager) { return *manager.mImpl; }
 };
 
 } // namespace QuorAssets2009
