@@ -14,10 +14,9 @@ namespace
 
 /// Puts `type` into `list` and gives it `manager`, unless it has a registry or its key is taken.
 template <class T>
-bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& files)
+bool Register(TypeList<T>& list, T* type, TemplateManager* manager, FileIndex& files)
 {
-    std::size_t index = 0;
-    if (!type || type->GetTemplateManager() || !list.add_unique(type->GetKey(), type, index))
+    if (!type || type->GetTemplateManager() || !list.add_unique(type))
         return false;
     type->SetTemplateManager(manager);
     files.Add(type);
@@ -26,13 +25,13 @@ bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& 
 
 /// Takes this very object out of `list`: after a rename, another may have its key.
 template <class T>
-bool Withdraw(KeyedList<T>& list, const T* type, const TemplateManager* manager)
+bool Withdraw(TypeList<T>& list, const T* type, const TemplateManager* manager)
 {
     return type && type->GetTemplateManager() == manager && list.Withdraw(type);
 }
 
 template <class T>
-bool VisitAll(const KeyedList<T>& list, ITypeVisitor* visitor)
+bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 {
     for (T* type : list)
         if (!type->Visit(visitor))

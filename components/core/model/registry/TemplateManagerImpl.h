@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
+#include "model/registry/TypeList.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
@@ -22,55 +23,12 @@
 namespace QuorAssets2009
 {
 
-/// Orders by `GetKey`, as unsigned bytes: the order of every container of the registry.
-struct TypeKeyLess
-{
-    template <class T>
-    bool operator()(const T* a, const T* b) const
-    {
-        return std::strcmp(a->GetKey(), b->GetKey()) < 0;
-    }
-};
-
-/// A registry container, which can also put back in order an element whose key changed.
-template <class T>
-class KeyedList : public sorted_named_vector<T>
-{
-public:
-    KeyedList() : sorted_named_vector<T>(false) {}
-
-    /// Takes out this very object, found by its key (another may share the key after a rename), or by its
-    /// address when its key changed without the container being told.
-    bool Withdraw(const T* item)
-    {
-        auto& items = this->mItems;
-        const auto [first, last] = std::equal_range(items.begin(), items.end(), item, TypeKeyLess());
-        const auto at = std::find(first, last, item);
-        if (at == last)
-            return this->remove_item(item);
-        items.erase(at);
-        return true;
-    }
-
-    /// Moves `item` to where its key now belongs; nothing happens when it is not held. A renamed element
-    /// may share its key with another, and then stands next to it.
-    void Reposition(T* item)
-    {
-        auto& items = this->mItems;
-        const auto at = std::find(items.begin(), items.end(), item);
-        if (at == items.end())
-            return;
-        items.erase(at);
-        items.insert(std::upper_bound(items.begin(), items.end(), item, TypeKeyLess()), item);
-    }
-};
-
 /// The lists of views or binding sets, each filed under its template.
 template <class T>
-using FiledLists = std::map<const Template*, KeyedList<T>>;
+using FiledLists = std::map<const Template*, sorted_named_vector<T>>;
 
 /// The registered versions of `name` whose numbers lie in [low, high], in ascending order of number.
-std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
+std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& templates, std::string_view name,
                                                   int low, int high);
 
 /// A property that a revived template kept, and the key of the file that is to define it again.
@@ -107,10 +65,10 @@ struct TemplateManager::Impl
     void DeleteAnnotationsOf(const Template* type);
     void DeleteLODs();
 
-    KeyedList<Template> mTemplates;
-    KeyedList<Enumeration> mEnumerations;
-    KeyedList<Type> mTypes;
-    KeyedList<LOD> mLODs;
+    TypeList<Template> mTemplates;
+    TypeList<Enumeration> mEnumerations;
+    TypeList<Type> mTypes;
+    sorted_named_vector<LOD> mLODs;
     Template* mRoot = nullptr;
     FiledLists<BindingSet> mBindingSets;
     FiledLists<View> mViews;

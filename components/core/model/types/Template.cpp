@@ -203,6 +203,8 @@ void Template::SetVersion(int version)
 {
     VersionedObject::SetVersion(version);
     UpdateKey();
+    if (TemplateManager* manager = GetTemplateManager())
+        Registry::KeyChanged(manager, this);
 }
 
 Template& Template::operator=(const Template& other)
