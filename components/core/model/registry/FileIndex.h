@@ -38,7 +38,8 @@ private:
     void File(Type* type, std::string key);
 
     StringMap<std::unordered_set<Type*>> mTypesByFile;
-    std::unordered_map<const Type*, std::string> mKeys;
+    /// The key that each type is filed under, held by `mTypesByFile` as long as the type is filed there.
+    std::unordered_map<const Type*, const std::string*> mKeys;
 };
 
 } // namespace QuorAssets2009

@@ -85,17 +85,16 @@ void TemplateManager::Impl::DeleteContents()
     mAssetManager.reset();
     mWaitingProperties.clear();
 
-    for (Template* type : mTemplates)
-        type->clear();
-    // Unregistered first, so that no template is handed the root while the others are deleted.
+    // In no particular order: the registry goes as a whole.
     std::vector<std::unique_ptr<Template>> templates;
-    for (Template* type : mTemplates)
+    for (Template* type : mTemplates.TakeAll())
+        templates.emplace_back(type)->clear();
+    // Unregistered first, so that no template is handed the root while the others are deleted.
+    for (const std::unique_ptr<Template>& type : templates)
     {
-        templates.emplace_back(type);
-        DeleteAnnotationsOf(type);
-        Unregister(type);
+        DeleteAnnotationsOf(type.get());
+        Unregister(type.get());
     }
-    mTemplates.clear();
     templates.clear();
     mRoot = nullptr;
     // Views and binding sets may be filed under a template that was never registered.
@@ -104,12 +103,10 @@ void TemplateManager::Impl::DeleteContents()
     while (!mBindingSets.empty())
         DeleteAnnotationsOf(mBindingSets.begin()->first);
 
-    for (Enumeration* type : mEnumerations)
+    for (Enumeration* type : mEnumerations.TakeAll())
         delete type;
-    mEnumerations.clear();
-    for (Type* type : mTypes)
+    for (Type* type : mTypes.TakeAll())
         delete type;
-    mTypes.clear();
     DeleteLODs();
     mFiles = FileIndex();
 }
@@ -255,15 +252,27 @@ std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>*
     {
         // The order of the walk that this index saves: the other types, the templates, the enumerations,
         // each in key order.
-        const auto rank = [](const Type* type) {
-            return dynamic_cast<const Template*>(type) ? 1 : dynamic_cast<const Enumeration*>(type) ? 2 : 0;
+        struct Entry
+        {
+            int mRank;
+            std::string_view mKey;
+            Type* mType;
         };
-        std::vector<Type*> sorted(types->begin(), types->end());
-        std::sort(sorted.begin(), sorted.end(), [&](const Type* a, const Type* b) {
-            const int rankA = rank(a), rankB = rank(b);
-            return rankA != rankB ? rankA < rankB : TypeKeyLess()(a, b);
+        std::vector<Entry> sorted;
+        sorted.reserve(types->size());
+        for (Type* type : *types)
+        {
+            const int rank = dynamic_cast<const Template*>(type)      ? 1
+                             : dynamic_cast<const Enumeration*>(type) ? 2
+                                                                      : 0;
+            sorted.push_back({rank, type->GetKey(), type});
+        }
+        std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+            return a.mRank != b.mRank ? a.mRank < b.mRank : a.mKey < b.mKey;
         });
-        AppendAll(*out, sorted);
+        out->Allocate(out->GetCount() + sorted.size());
+        for (const Entry& entry : sorted)
+            out->Add(entry.mType);
     }
     return types->size();
 }

@@ -1,5 +1,6 @@
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
+#include "foundation/VersionedKey.h"
 #include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
@@ -65,9 +66,7 @@ std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& temp
 
 Template* TemplateManager::GetTemplateVersion(const char* name, int version) const
 {
-    String key;
-    VersionedObject::MakeVersionedName(name, version, key);
-    return mImpl->mTemplates.get(key.View());
+    return mImpl->mTemplates.get(VersionedKey(ViewOf(name), version));
 }
 
 Template* TemplateManager::GetTemplate(const char* name) const

@@ -103,6 +103,15 @@ public:
         Append(item, std::move(key));
     }
 
+    /// Empties the list and hands back what it held, in no particular order.
+    std::vector<T*> TakeAll()
+    {
+        std::vector<T*> items = std::move(mItems);
+        std::erase(items, nullptr);
+        clear();
+        return items;
+    }
+
     void clear()
     {
         mItems.clear();
@@ -146,15 +155,32 @@ private:
     {
         if (!mGaps && mSorted == mItems.size())
             return mItems;
-        const auto sortedEnd = mItems.begin() + static_cast<std::ptrdiff_t>(mSorted);
-        const auto sortedGaps = std::count(mItems.begin(), sortedEnd, nullptr);
-        std::erase(mItems, nullptr);
-        const auto middle = mItems.begin() + (static_cast<std::ptrdiff_t>(mSorted) - sortedGaps);
-        // Stable, so that elements of one key stand in the order in which they came.
-        std::stable_sort(middle, mItems.end(), TypeKeyLess());
-        std::inplace_merge(mItems.begin(), middle, mItems.end(), TypeKeyLess());
+        // Each key is read once, not at every comparison.
+        struct Keyed
+        {
+            std::string_view mKey;
+            T* mItem;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(mPlaces.size());
+        std::size_t sorted = 0;
         for (std::size_t index = 0; index < mItems.size(); ++index)
-            mPlaces.find(mItems[index])->second.mIndex = index;
+            if (T* item = mItems[index])
+            {
+                keyed.push_back({ViewOf(item->GetKey()), item});
+                sorted += index < mSorted ? 1 : 0;
+            }
+        const auto byKey = [](const Keyed& a, const Keyed& b) { return a.mKey < b.mKey; };
+        const auto middle = keyed.begin() + static_cast<std::ptrdiff_t>(sorted);
+        // Stable, so that elements of one key stand in the order in which they came.
+        std::stable_sort(middle, keyed.end(), byKey);
+        std::inplace_merge(keyed.begin(), middle, keyed.end(), byKey);
+        mItems.clear();
+        for (const Keyed& entry : keyed)
+        {
+            mPlaces.find(entry.mItem)->second.mIndex = mItems.size();
+            mItems.push_back(entry.mItem);
+        }
         mSorted = mItems.size();
         mGaps = false;
         return mItems;

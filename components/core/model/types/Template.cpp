@@ -1,3 +1,4 @@
+#include "foundation/VersionedKey.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
@@ -416,9 +417,7 @@ void Template::SetLatestVersion(int version)
 
 void Template::UpdateKey()
 {
-    String key;
-    MakeVersionedName(GetFullName(), GetVersion(), key);
-    ImplOf(*this).mKey = key.View();
+    ImplOf(*this).mKey = VersionedKey(ViewOf(GetFullName()), GetVersion());
 }
 
 bool Template::AddChild(Template* child)
