@@ -216,31 +216,6 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Counts the files being read, one inside another; what is remembered meanwhile (the names found
-/// undefined, the file names normalised, the folders listed) is forgotten when the outermost one is done.
-class FileReading
-{
-public:
-    explicit FileReading(TemplateManagerAccess::Data& registry) : mRegistry(registry)
-    {
-        if (mRegistry.mFilesReading++ == 0)
-            mRegistry.mPacMan.KeepFolderListings(true);
-    }
-    FileReading(const FileReading&) = delete;
-    FileReading& operator=(const FileReading&) = delete;
-    ~FileReading()
-    {
-        if (--mRegistry.mFilesReading > 0)
-            return;
-        mRegistry.mUnfoundNames.clear();
-        mRegistry.mNormalFileNames.clear();
-        mRegistry.mPacMan.KeepFolderListings(false);
-    }
-
-private:
-    TemplateManagerAccess::Data& mRegistry;
-};
-
 /// Reads one template file into `manager` and settles its placeholders. False when the read failed.
 bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
 {
@@ -297,15 +272,16 @@ bool ReadOnFreshStack(Read read)
 
 bool TemplateManager::LoadFile(const char* file)
 {
+    const Impl::LoadScope scope(*mImpl);
     // On disk the name keeps its letter case; the set of loaded files compares without it.
-    const String fileName = MakeFileName(file);
+    const String fileName(std::string_view(mImpl->NormalFileName(file)));
     if (!FileExists(fileName))
         return false;
     std::size_t index = 0;
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
     ++mImpl->mFilesRead;
-    const FileReading reading(*mImpl);
+    const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
     const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
     return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }

@@ -2,8 +2,6 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
-#include <QuorAssets/foundation/FileNames.h>
-
 namespace QuorAssets2009
 {
 
@@ -29,14 +27,7 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
 
 std::string NormalFileName(TemplateManager* manager, const char* file)
 {
-    auto& registry = TemplateManagerAccess::Of(*manager);
-    if (registry.mFilesReading == 0)
-        return std::string(MakeFileName(file).View());
-    const std::string_view name = ViewOf(file);
-    auto known = registry.mNormalFileNames.find(name);
-    if (known == registry.mNormalFileNames.end())
-        known = registry.mNormalFileNames.emplace(name, MakeFileName(file).View()).first;
-    return known->second;
+    return TemplateManagerAccess::Of(*manager).NormalFileName(file);
 }
 
 void Moved(TemplateManager* manager, Type* type)

@@ -89,11 +89,11 @@ void TemplateManager::Impl::DeleteContents()
     std::vector<std::unique_ptr<Template>> templates;
     for (Template* type : mTemplates.TakeAll())
         templates.emplace_back(type)->clear();
-    // Unregistered first, so that no template is handed the root while the others are deleted.
+    // Out of the registry first, so that no template is handed the root while the others are deleted.
     for (const std::unique_ptr<Template>& type : templates)
     {
         DeleteAnnotationsOf(type.get());
-        Unregister(type.get());
+        type->SetTemplateManager(nullptr);
     }
     templates.clear();
     mRoot = nullptr;
@@ -109,6 +109,32 @@ void TemplateManager::Impl::DeleteContents()
         delete type;
     DeleteLODs();
     mFiles = FileIndex();
+}
+
+TemplateManager::Impl::LoadScope::LoadScope(Impl& registry) : mRegistry(registry)
+{
+    if (mRegistry.mLoads++ == 0)
+        mRegistry.mPacMan.KeepFolderListings(true);
+}
+
+TemplateManager::Impl::LoadScope::~LoadScope()
+{
+    if (--mRegistry.mLoads > 0)
+        return;
+    mRegistry.mUnfoundNames.clear();
+    mRegistry.mNormalFileNames.clear();
+    mRegistry.mPacMan.KeepFolderListings(false);
+}
+
+std::string TemplateManager::Impl::NormalFileName(const char* file)
+{
+    if (mLoads == 0)
+        return std::string(MakeFileName(file).View());
+    const std::string_view name = ViewOf(file);
+    auto known = mNormalFileNames.find(name);
+    if (known == mNormalFileNames.end())
+        known = mNormalFileNames.emplace(name, MakeFileName(file).View()).first;
+    return known->second;
 }
 
 TemplateManager* TemplateManager::Clone() const
@@ -172,11 +198,11 @@ bool TemplateManager::RemoveType(Type* type)
 
 void TemplateManager::Impl::Unregister(Type* type)
 {
-    // The stored name is normalised already.
-    const char* file = type->GetFileName();
+    // The stored name is normalised already: the file system need not be asked about it again.
+    const std::string key = FileIndex::KeyOf(type->GetFileName());
     mFiles.Remove(type);
-    if (mFiles.CountOf(FileIndex::KeyOf(file)) == 0)
-        MarkUnloaded(file);
+    if (mFiles.CountOf(key) == 0)
+        mLoadedFiles.remove(key);
     type->SetTemplateManager(nullptr);
 }
 
@@ -241,7 +267,7 @@ Type* TemplateManager::GetTypeFromName(const char* name)
 
 std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>* out, bool load)
 {
-    const String normalised = MakeFileName(file);
+    const String normalised(std::string_view(mImpl->NormalFileName(file)));
     if (load)
         LoadFile(normalised);
 

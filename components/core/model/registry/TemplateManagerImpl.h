@@ -58,6 +58,8 @@ struct TemplateManager::Impl
     /// Drops the registry's records of a type that has left its container: the file check, the manager.
     void Unregister(Type* type);
     void MarkUnloaded(const char* file);
+    /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
+    std::string NormalFileName(const char* file);
     void CreateAssetManager(TemplateManager* self);
     /// Deletes the items of `type` that the asset manager holds, after taking them out of both.
     void DeleteItemsHeldAsAssets(Enumeration* type);
@@ -81,14 +83,29 @@ struct TemplateManager::Impl
     bool mLoading = false;
     /// The package loads that are running, innermost last.
     std::vector<PackageLoad*> mPackageLoads;
+    /// Counts a load of a file, a template or a package while it runs. Over the outermost one the disk is
+    /// taken not to change: the folders listed, the file names normalised and the names found undefined
+    /// are kept until it ends.
+    class LoadScope
+    {
+    public:
+        explicit LoadScope(Impl& registry);
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+        ~LoadScope();
+
+    private:
+        Impl& mRegistry;
+    };
+    int mLoads = 0;
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
-    /// While files are read: the names that the files looked for found nothing, with the number of files
-    /// read then. A name is not looked for again until another file has been read.
+    /// The names that the files looked for found nothing, with the number of files read then. A name is
+    /// not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;
-    /// While files are read: the normalised form of each file name given to a type, so that the disk is
-    /// asked about a name once however many types the file defines.
+    /// The normalised form of each file name given to a type, so that the disk is asked about a name once
+    /// however many types the files define.
     StringMap<std::string> mNormalFileNames;
     FileIndex mFiles;
     /// The properties that revived templates kept, each waiting for its file to define it again, under

@@ -226,6 +226,7 @@ bool TemplateManager::LoadTemplateFile(const char* file)
 
 bool TemplateManager::LoadTemplate(const char* name, const Vector<String>* usings)
 {
+    const Impl::LoadScope scope(*mImpl);
     return LoadReporting(mImpl->mErrorManager, mImpl->mLoading, name, Messages::kTemplateNotLocated,
                          [&] { return mImpl->mPacMan.LoadPackagedItem(name, "template", usings); });
 }
@@ -267,6 +268,7 @@ private:
 // package of files that all use each other is read in time proportional to its files.
 bool TemplateManager::LoadPackage(const char* name)
 {
+    const Impl::LoadScope scope(*mImpl);
     PacMan& packages = mImpl->mPacMan;
     if (packages.GetSearchPathCount() == 0)
         return packages.LoadPackage(name, "template");
