@@ -6,6 +6,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <memory>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -32,6 +33,25 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
     std::unique_ptr<String> mOwnedPackage;
     std::unique_ptr<Vector<String>> mOwnedUsingPackages;
     std::unique_ptr<Vector<UnknownType*>> mOwnedPlaceholders;
+
+    /// `reader` as a package reader, or null. Of the child readers, which the state is handed down to at
+    /// every element, the answer is worked out once.
+    PackageXMLContextParser* AsPackageReader(XMLContextParser& reader)
+    {
+        if (mPackageChildren.size() != mChildReaders.size())
+        {
+            mPackageChildren.clear();
+            for (const auto& child : mChildReaders)
+                mPackageChildren.push_back(dynamic_cast<PackageXMLContextParser*>(child.get()));
+        }
+        for (std::size_t index = 0; index < mChildReaders.size(); ++index)
+            if (mChildReaders[index].get() == &reader)
+                return mPackageChildren[index];
+        return dynamic_cast<PackageXMLContextParser*>(&reader);
+    }
+
+    /// Of each child reader, in order, itself as a package reader or null.
+    std::vector<PackageXMLContextParser*> mPackageChildren;
 };
 
 } // namespace QuorAssets2009
