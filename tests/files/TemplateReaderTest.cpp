@@ -164,6 +164,29 @@ TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
     EXPECT_NE(latest->GetProperty("a", false), nullptr);
 }
 
+TEST(TemplateElements, ManyParentsNamedAheadBecomeFunctionsInProportionalTime)
+{
+    // Each conversion looked through the whole registry once; here that would take minutes.
+    constexpr int kCount = 3000;
+    std::string xml = "<templates>";
+    for (int i = 0; i < kCount; ++i)
+        xml += "<template name='T" + std::to_string(i) + "'><extends template='F" + std::to_string(i) +
+               "'/></template>";
+    for (int i = 0; i < kCount; ++i)
+        xml += "<function name='F" + std::to_string(i) + "'/>";
+    xml += "</templates>";
+
+    TemplateFiles files;
+    const auto start = Testing::ProcessorClock::now();
+    ASSERT_TRUE(files.Load(xml));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(3));
+
+    const Template* last = files.GetTemplate(("F" + std::to_string(kCount - 1)).c_str());
+    EXPECT_NE(dynamic_cast<const Function*>(last), nullptr);
+    EXPECT_EQ(files.GetTemplate(("T" + std::to_string(kCount - 1)).c_str())->GetParentAt(0), last);
+    EXPECT_TRUE(files.Messages().empty());
+}
+
 TEST(TemplateElements, SecondDefinitionFromAnotherFileAddsToTheFirst)
 {
     TemplateFiles files;
