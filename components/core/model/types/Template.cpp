@@ -221,7 +221,7 @@ void Template::clear()
     for (Template* parent : std::exchange(impl.mParents, {}))
         if (parent)
             parent->RemoveChild(this);
-    const std::vector<Link<Template>> children = std::exchange(impl.mChildren, {});
+    const std::deque<Link<Template>> children = std::exchange(impl.mChildren, {});
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         if (*child)
             (*child)->RemoveParent(this);
@@ -433,7 +433,22 @@ bool Template::AddChild(Template* child)
 
 bool Template::RemoveChild(Template* child)
 {
-    return EraseLink(ImplOf(*this).mChildren, child);
+    // Looked for from both ends inwards; the shorter side moves up.
+    auto& children = ImplOf(*this).mChildren;
+    for (std::size_t front = 0, back = children.size(); front < back; ++front)
+    {
+        if (children[--back] == child)
+        {
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(back));
+            return true;
+        }
+        if (children[front] == child)
+        {
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(front));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace QuorAssets2009

@@ -7,6 +7,7 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -93,7 +94,9 @@ struct Template::Impl : Type::Impl
     std::string mKey;
     int mLatestVersion = 1;
     std::vector<PartLink<Template>> mParents;
-    std::vector<Link<Template>> mChildren;
+    /// Each child once. Taken out near either end at little cost, as children often go in the order
+    /// they came or in the opposite one.
+    std::deque<Link<Template>> mChildren;
     PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.
     std::vector<Link<Property>> mProperties;
