@@ -125,9 +125,10 @@ Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>*
 namespace
 {
 
-/// The type of that name that loading the file or package that should define it makes available.
-Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const char* name,
-                       const Vector<String>* usings)
+/// The type of that name that loading the file or package that should define it makes available. The
+/// loaded types are searched again only once a file has been read since (`filesRead` counts them).
+Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const std::uint64_t& filesRead,
+                       const char* name, const Vector<String>* usings)
 {
     if (packages.LoadPackagedItem(name, "template", usings))
         if (Type* type = self.ResolveLoadedType(name, usings))
@@ -142,7 +143,10 @@ Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, co
             {
                 if (package.Empty())
                     continue;
+                const std::uint64_t before = filesRead;
                 packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
+                if (filesRead == before)
+                    continue;
                 if (Type* type = self.ResolveLoadedType(name, usings))
                     return type;
             }
@@ -183,7 +187,7 @@ Type* TemplateManager::ResolveType(const char* name, const Vector<String>* using
         if (known != mImpl->mUnfoundNames.end() && known->second == mImpl->mFilesRead)
             return nullptr;
     }
-    Type* type = LoadDefinitionOf(*this, mImpl->mPacMan, mImpl->mLoading, name, usings);
+    Type* type = LoadDefinitionOf(*this, mImpl->mPacMan, mImpl->mLoading, mImpl->mFilesRead, name, usings);
     if (!type && !unfound.empty())
         mImpl->mUnfoundNames.insert_or_assign(std::move(unfound), mImpl->mFilesRead);
     return type;

@@ -221,7 +221,7 @@ void Template::clear()
     for (Template* parent : std::exchange(impl.mParents, {}))
         if (parent)
             parent->RemoveChild(this);
-    const std::deque<Link<Template>> children = std::exchange(impl.mChildren, {});
+    const std::vector<Link<Template>> children = impl.mChildren.Take();
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         if (*child)
             (*child)->RemoveParent(this);
@@ -241,7 +241,7 @@ bool Template::AddParent(Template* parent)
         return false;
     impl.mParents.emplace_back(parent);
     // Not a child yet, as it was no parent: the root may have thousands of children to search.
-    ImplOf(*parent).mChildren.emplace_back(this);
+    ImplOf(*parent).mChildren.push_back(this);
     ModelChange::Note();
     return true;
 }
@@ -427,28 +427,13 @@ bool Template::AddChild(Template* child)
     auto& children = ImplOf(*this).mChildren;
     if (std::find(children.begin(), children.end(), child) != children.end())
         return false;
-    children.emplace_back(child);
+    children.push_back(child);
     return true;
 }
 
 bool Template::RemoveChild(Template* child)
 {
-    // Looked for from both ends inwards; the shorter side moves up.
-    auto& children = ImplOf(*this).mChildren;
-    for (std::size_t front = 0, back = children.size(); front < back; ++front)
-    {
-        if (children[--back] == child)
-        {
-            children.erase(children.begin() + static_cast<std::ptrdiff_t>(back));
-            return true;
-        }
-        if (children[front] == child)
-        {
-            children.erase(children.begin() + static_cast<std::ptrdiff_t>(front));
-            return true;
-        }
-    }
-    return false;
+    return ImplOf(*this).mChildren.Remove(child);
 }
 
 } // namespace QuorAssets2009
