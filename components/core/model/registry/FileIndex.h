@@ -20,6 +20,13 @@ class Type;
 class FileIndex
 {
 public:
+    FileIndex() = default;
+    /// Not copied: it points into its own map.
+    FileIndex(const FileIndex&) = delete;
+    FileIndex& operator=(const FileIndex&) = delete;
+    FileIndex(FileIndex&&) = default;
+    FileIndex& operator=(FileIndex&&) = default;
+
     /// What file names are compared by: the normalised name without regard to letter case.
     static std::string KeyOf(std::string_view fileName);
 
