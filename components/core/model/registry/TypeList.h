@@ -68,12 +68,13 @@ public:
     /// False, and nothing changes, when the key is taken.
     bool add_unique(T* item)
     {
-        std::string key(ViewOf(item->GetKey()));
-        if (mHolders.contains(key) || mPlaces.contains(item))
+        const std::string_view key = ViewOf(item->GetKey());
+        if (mPlaces.contains(item))
             return false;
-        mHolders.emplace(key, Holders{item, 1});
-        Append(item, std::move(key));
-        return true;
+        const auto [holders, added] = mHolders.try_emplace(std::string(key), Holders{item, 1});
+        if (added)
+            Append(item, holders->first);
+        return added;
     }
 
     /// Takes out this very object, whatever its key is now; false when it is not held.
@@ -139,7 +140,7 @@ private:
 
     void Append(T* item, std::string key)
     {
-        mPlaces[item] = Place{std::move(key), mItems.size()};
+        mPlaces.insert_or_assign(item, Place{std::move(key), mItems.size()});
         mItems.push_back(item);
     }
 
