@@ -19,11 +19,13 @@ struct ReferenceValue::Impl
     std::string mPath;
     /// `mPath` parsed, since every use resolves it.
     PropertyPath mParsed;
+    /// The asset that `mParsed` led to when it was last resolved.
+    mutable Registry::FoundAsset mFound;
 };
 
 ReferenceValue::ReferenceValue(const ReferenceType* type) : ReferenceValue(static_cast<const Type*>(type)) {}
 
-ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}}) {}
+ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}, {}}) {}
 
 ReferenceValue::ReferenceValue(const ReferenceValue& other) : mImpl(new Impl(*other.mImpl)) {}
 
@@ -88,13 +90,14 @@ void ReferenceValue::SetName(const char* path)
 {
     mImpl->mPath = ViewOf(path);
     mImpl->mParsed = PropertyPath(mImpl->mPath.c_str());
+    mImpl->mFound = {};
 }
 
 IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
     TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
-    return manager ? Registry::ResolveValue(manager, mImpl->mParsed) : nullptr;
+    return manager ? Registry::ResolveValue(manager, mImpl->mParsed, mImpl->mFound) : nullptr;
 }
 
 } // namespace QuorAssets2009
