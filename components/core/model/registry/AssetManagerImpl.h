@@ -101,8 +101,10 @@ struct AssetManager::Impl : ItemOwner
     std::set<std::string, std::less<>> mPackagesLoaded;     ///< During the load under way.
     std::set<std::string, std::less<>> mPackagesEverLoaded; ///< By any load so far.
 
+    /// Whatever enters an asset here or takes one out calls `Changed`: references trust what they found
+    /// in it for as long as `mStamp` stays.
     Table mAssets;
-    /// Changes with every entry made in `mAssets` or taken out, and differs from every other manager's.
+    /// Differs from the stamp of every other state of this manager, and of every other manager.
     std::uint64_t mStamp = NewStamp();
     PacMan mPackageManager;
     TemplateManager* mTemplateManager;
