@@ -187,6 +187,11 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     settlements.reserve(placeholders->GetCount());
     for (UnknownType* placeholder : *placeholders)
     {
+        // One that no type uses stands for the type of a value element only: the value is settled by
+        // itself, among the types loaded, and reported at its element.
+        if (users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
+            placeholder->GetChildCount() == 0)
+            continue;
         const char* name = WrittenNameOf(*placeholder);
         Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr});
         Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
