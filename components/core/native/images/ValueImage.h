@@ -121,6 +121,24 @@ inline IAttributeInstance* FindAttribute(const IInstance& record, const Layout& 
     return record.GetAttributeInstance(member.mName.c_str());
 }
 
+/// Visits the attribute instance of each member of `record`, in the order of `layout`, as the current
+/// member of `impl`; a member without one is visited as a null attribute instance. Stops at the first
+/// visit that returns false, and returns false then.
+template <class Impl, class Visitor>
+bool VisitMembers(Impl& impl, Visitor& visitor, IInstance& record, const Layout& layout)
+{
+    for (const LayoutMember& member : layout.mMembers)
+    {
+        IAttributeInstance* attribute = FindAttribute(record, layout, member);
+        impl.mMember = &member;
+        const bool more = attribute ? attribute->Visit(&visitor) : visitor.VisitAttributeInstance(nullptr);
+        impl.mMember = nullptr;
+        if (!more)
+            return false;
+    }
+    return true;
+}
+
 /// The value a writer writes for a member: the attribute's own, or else a substitute that it owns: a clone
 /// of the property's default, or a new value of its type, or of the declared type.
 class MemberValue
@@ -219,15 +237,8 @@ bool WriteRecord(Impl& impl, Writer& writer, IInstance& record)
     if (!layout)
         throw BinaryWriterException();
     impl.PadTo(layout->mAlignment);
-    for (const LayoutMember& member : layout->mMembers)
-    {
-        IAttributeInstance* attribute = FindAttribute(record, *layout, member);
-        impl.mMember = &member;
-        const bool more = attribute ? attribute->Visit(&writer) : writer.VisitAttributeInstance(nullptr);
-        impl.mMember = nullptr;
-        if (!more)
-            return false;
-    }
+    if (!VisitMembers(impl, writer, record, *layout))
+        return false;
     impl.PadTo(layout->mAlignment);
     return true;
 }
