@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
