@@ -105,6 +105,16 @@ TEST_F(FileFormatsDocument, AssetsLoadTheTemplatesTheyNeedAndHoldTheValuesShown)
     EXPECT_EQ(Messages(), "");
 }
 
+TEST_F(FileFormatsDocument, ValueTextIsReadAsTheExampleSays)
+{
+    EXPECT_EQ(Number<unsigned short>("game.core.wrapped"), 65535);
+    EXPECT_EQ(Number<unsigned char>("game.core.lowBits"), 44);
+    EXPECT_EQ(Number<short>("game.core.club.size[0]"), 2);
+    EXPECT_EQ(Number<short>("game.core.club.size[1]"), 0);
+    EXPECT_EQ(Number<int>("game.core.club.price"), 10);
+    EXPECT_EQ(Messages(), "");
+}
+
 TEST_F(FileFormatsDocument, ACommentWaitsForTheNextDefinition)
 {
     ASSERT_TRUE(mTemplates.LoadTemplate("game.core.Items", nullptr)) << Messages();
