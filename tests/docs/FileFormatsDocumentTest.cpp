@@ -105,6 +105,24 @@ TEST_F(FileFormatsDocument, AssetsLoadTheTemplatesTheyNeedAndHoldTheValuesShown)
     EXPECT_EQ(Messages(), "");
 }
 
+TEST_F(FileFormatsDocument, ValueTextIsReadAsTheExampleSays)
+{
+    EXPECT_EQ(Number<unsigned short>("game.core.wrapped"), 65535);
+    EXPECT_EQ(Number<unsigned char>("game.core.lowBits"), 44);
+    EXPECT_EQ(Number<short>("game.core.club.size[0]"), 2);
+    EXPECT_EQ(Number<short>("game.core.club.size[1]"), 0);
+    EXPECT_EQ(Number<int>("game.core.club.price"), 10);
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(FileFormatsDocument, ACommentWaitsForTheNextDefinition)
+{
+    ASSERT_TRUE(mTemplates.LoadTemplate("game.core.Items", nullptr)) << Messages();
+    const Type* kilograms = mTemplates.GetType("game.core.Kilograms");
+    ASSERT_NE(kilograms, nullptr);
+    EXPECT_STREQ(kilograms->GetComment(), " The things a character can carry. ");
+}
+
 TEST_F(FileFormatsDocument, VersionsAreAsDescribed)
 {
     ASSERT_TRUE(mTemplates.LoadTemplate("shop.Shop", nullptr)) << Messages();
@@ -119,7 +137,9 @@ TEST_F(FileFormatsDocument, VersionsAreAsDescribed)
     EXPECT_EQ(first->GetParentAt(0), mTemplates.GetTemplate("shop.Price"));
     EXPECT_NE(first->GetProperty("title", false), nullptr);
     EXPECT_NE(latest->GetProperty("title", false), nullptr);
+    // Without templateVersion, an extends takes version 1 however many versions there are.
     EXPECT_EQ(mTemplates.GetTemplate("shop.OldOffer")->GetParentAt(0), first);
+    EXPECT_EQ(mTemplates.GetTemplate("shop.NewOffer")->GetParentAt(0), latest);
     EXPECT_EQ(Messages(), "");
 }
 
