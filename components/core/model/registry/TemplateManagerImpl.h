@@ -23,6 +23,10 @@
 namespace QuorAssets2009
 {
 
+/// More reference marks and dimensions than this after a type name make no type: a file cannot make the
+/// registry build types without bound.
+inline constexpr std::size_t kMaxDerivationSteps = 256;
+
 /// The lists of views or binding sets, each filed under its template.
 template <class T>
 using FiledLists = std::map<const Template*, sorted_named_vector<T>>;

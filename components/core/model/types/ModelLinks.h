@@ -1,13 +1,16 @@
 #pragma once
 
-#include <string>
-
 /// \file
 /// What the types ask of the registry that holds them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace QuorAssets2009
 {
 
+class IAsset;
 class IValue;
 class PropertyPath;
 class Template;
@@ -21,14 +24,26 @@ namespace Registry
 void KeyChanged(TemplateManager* manager, Type* type);
 /// Keeps the registry's set of loaded files after `type` moved from the file `previous` to `current`.
 void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current);
-/// `file` as `MakeFileName` gives it; while files are read, the disk is asked once per name.
+/// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
 std::string NormalFileName(TemplateManager* manager, const char* file);
 /// Files `type` anew under the file name it has now, without touching the set of loaded files.
 void Moved(TemplateManager* manager, Type* type);
 /// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
-/// The value that `path` names among the registry's assets, or null.
-IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path);
+/// The asset that the leading `mCount` elements of a path named among the assets that an asset manager
+/// held in the state `mStamp`; no asset when none of the held assets matched. While the manager holds
+/// the same assets, the same path finds the same asset.
+struct FoundAsset
+{
+    std::uint64_t mStamp = 0; ///< No manager is ever in the state 0.
+    std::size_t mCount = 0;
+    IAsset* mAsset = nullptr;
+};
+
+/// The value that `path` names among the registry's assets, or null. `found` is what an earlier call
+/// with the same path found; it is brought up to date, so that the next call skips the search while the
+/// assets held stay as they are.
+IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path, FoundAsset& found);
 
 } // namespace Registry
 

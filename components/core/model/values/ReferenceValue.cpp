@@ -8,7 +8,9 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -19,11 +21,13 @@ struct ReferenceValue::Impl
     std::string mPath;
     /// `mPath` parsed, since every use resolves it.
     PropertyPath mParsed;
+    /// The asset that `mParsed` led to when it was last resolved.
+    mutable Registry::FoundAsset mFound;
 };
 
 ReferenceValue::ReferenceValue(const ReferenceType* type) : ReferenceValue(static_cast<const Type*>(type)) {}
 
-ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}}) {}
+ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}, {}}) {}
 
 ReferenceValue::ReferenceValue(const ReferenceValue& other) : mImpl(new Impl(*other.mImpl)) {}
 
@@ -88,13 +92,27 @@ void ReferenceValue::SetName(const char* path)
 {
     mImpl->mPath = ViewOf(path);
     mImpl->mParsed = PropertyPath(mImpl->mPath.c_str());
+    mImpl->mFound = {};
 }
 
 IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
     TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
-    return manager ? Registry::ResolveValue(manager, mImpl->mParsed) : nullptr;
+    if (!manager)
+        return nullptr;
+    // A path through a reference is followed inside its value, so a path that leads back through this
+    // reference would never end, and a long chain of them would exhaust the stack: both name nothing.
+    constexpr std::size_t kMaxChain = 256;
+    thread_local std::vector<const ReferenceValue*> chain;
+    if (chain.size() >= kMaxChain || std::find(chain.begin(), chain.end(), this) != chain.end())
+        return nullptr;
+    chain.push_back(this);
+    struct Leave
+    {
+        ~Leave() { chain.pop_back(); }
+    } leave;
+    return Registry::ResolveValue(manager, mImpl->mParsed, mImpl->mFound);
 }
 
 } // namespace QuorAssets2009
