@@ -2,6 +2,7 @@
 
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace QuorAssets2009
 {
@@ -248,6 +250,42 @@ TEST(AttributeElements, DeprecatedReferenceIsTheReferenceTypeOfTheName)
              "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='Target*'' instead."},
             {2, 5,
              "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='Target*'' instead."},
+        }));
+}
+
+TEST(AttributeElements, ReferenceToANameNothingDefinesRefersToACustomTypeOfThatName)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<template name='T'>
+        <attribute name='old' type='Nowhere' reference='true'/>
+        <attribute name='twice' type='Void**'/>
+    </template>)"));
+
+    for (const auto& [name, written, stem] :
+         {std::tuple{"old", "Nowhere*", "Nowhere"}, {"twice", "Void**", "Void"}})
+    {
+        const Type* type = files.GetAttribute("T", name)->GetType();
+        std::string expected = written;
+        while (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+        {
+            EXPECT_STREQ(reference->GetFullName(), expected.c_str());
+            expected.pop_back();
+            type = reference->GetReferencedType();
+        }
+        EXPECT_EQ(expected, stem);
+        ASSERT_NE(dynamic_cast<const CustomType*>(type), nullptr) << name;
+        EXPECT_STREQ(type->GetFullName(), stem);
+    }
+    // Nothing is registered under the names, so that a later definition is found by them.
+    EXPECT_EQ(files.mManager.GetType("Nowhere*"), nullptr);
+    EXPECT_EQ(
+        files.Messages(),
+        (std::vector<Reported>{
+            {2, 3,
+             "Deprecated use of 'reference='true'' for defining a reference. Consider 'type='Nowhere*'' "
+             "instead."},
+            {2, 5, "Unknown type 'Nowhere', creating custom type dynamically"},
+            {2, 5, "Unknown type 'Void', creating custom type dynamically"},
         }));
 }
 

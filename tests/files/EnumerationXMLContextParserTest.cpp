@@ -131,8 +131,7 @@ TEST(EnumerationXMLContextParser, AnItemTypeThatTheWholeFileDoesNotDefineIsRepor
                              "<item name='B' value='2'/>\n<item name='C' type='INT8' value='3'/></enum>\n"));
     EXPECT_EQ(Items(library, "E"), (Strings{"A =", "B =", "C = 3 : INT8"}));
     EXPECT_EQ(library.Messages(),
-              (Strings{"2 7: Unknown type 'Nowhere', creating custom type dynamically",
-                       "1 4: Type 'Nowhere' cannot be resolved", "1 5: Type 'Nowhere' cannot be resolved"}));
+              (Strings{"1 4: Type 'Nowhere' cannot be resolved", "1 5: Type 'Nowhere' cannot be resolved"}));
 }
 
 TEST(EnumerationXMLContextParser, AnEnumerationThatIsItsOwnBaseGetsACustomBase)

@@ -11,6 +11,7 @@
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/Template.h>
 
 #include <gtest/gtest.h>
@@ -152,12 +153,17 @@ TEST(SaveTemplateFile, UsesEveryPackageThatTheDefinitionsNeedButItsOwn)
     call->SetInputType(input);
     call->SetOutputType(output);
     add(call);
+    auto* weight = new Alias("members.Weight", types.GetType("FLOAT"), 1);
+    auto* link = InFile(new Relation("own.Link"), file);
+    add(weight);
+    add(link);
+    Member(*link, "weight", weight);
 
     ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
     const std::string text = Read(file);
     EXPECT_NE(
         text.find("<templates package='own'>\n\t<using package='contents'/>\n\t<using package='inputs'/>"
-                  "\n\t<using package='outputs'/>\n\t<using package='parents'/>"
+                  "\n\t<using package='members'/>\n\t<using package='outputs'/>\n\t<using package='parents'/>"
                   "\n\t<using package='targets'/>\n\t<function name='Call'>"),
         std::string::npos)
         << text;

@@ -180,17 +180,31 @@ TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefiniti
     EXPECT_EQ(first.Messages().size(), 3u); // the text that is no number, and the two mismatches
 }
 
-TEST(ValueForwardType, AValueTypeThatNothingDefinesIsACustomTypeAndReportedAtTheElement)
+TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheElementOnly)
 {
-    TemplateFiles files;
-    ASSERT_TRUE(
-        files.Load("<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
-                   "<maxvalue type='Nowhere' value='1'/>\n</attribute>\n</template>\n</templates>\n"));
-    ASSERT_NE(files.GetAttribute("T", "a"), nullptr);
-    EXPECT_EQ(files.GetAttribute("T", "a")->GetMaxValue(), nullptr);
-    EXPECT_EQ(files.Messages(),
-              (std::vector<Reported>{{2, 9, "Unknown type 'Nowhere', creating custom type dynamically"},
-                                     {1, 5, "Type 'Nowhere' cannot be resolved"}}));
+    // A default takes only types loaded already: the package of geo.Point is not read for it.
+    const struct
+    {
+        const char* mElement;
+        const char* mMessage;
+    } cases[] = {
+        {"<maxvalue type='Nowhere' value='1'/>", "Type 'Nowhere' cannot be resolved"},
+        {"<defaultvalue type='geo.Point'/>", "Type 'geo.Point' cannot be resolved"},
+    };
+    for (const auto& [element, message] : cases)
+    {
+        TemplateFiles files;
+        files.Write("<templates package='geo'><template name='Point'/></templates>", "geo/Point.template");
+        ASSERT_TRUE(
+            files.Load(std::string("<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n") +
+                       element + "\n</attribute>\n</template>\n</templates>\n"));
+        const AttributeProperty* a = files.GetAttribute("T", "a");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetMaxValue(), nullptr);
+        EXPECT_EQ(a->GetDefaultValue(), nullptr);
+        EXPECT_EQ(files.Messages(), (std::vector<Reported>{{1, 5, message}})) << element;
+        EXPECT_EQ(files.GetTemplate("geo.Point"), nullptr);
+    }
 }
 
 } // namespace

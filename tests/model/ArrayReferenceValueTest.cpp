@@ -1,7 +1,10 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Property.h>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -178,6 +182,75 @@ TEST(ReferenceValueKind, OutsideARegistryItResolvesOnlyTheEmptyPath)
     EXPECT_EQ(reference.Resolve(PropertyPath()), &reference);
     EXPECT_EQ(reference.GetValue(), nullptr);
     EXPECT_EQ(reference.Resolve(PropertyPath("member.sub")), nullptr);
+}
+
+/// References among the assets of a registry, where the point `p` holds 7 in its member x.
+class ReferencesInARegistry : public ::testing::Test
+{
+protected:
+    ReferencesInARegistry()
+    {
+        mRegistry.CreateTemplate("Point");
+        auto* x = new AttributeProperty("x", 1);
+        x->SetType(mRegistry.GetType("INT32"));
+        mRegistry.AddTemplateProperty("Point", x);
+        IValue* point = mRegistry.GetTemplate("Point")->NewValue();
+        dynamic_cast<INumericValue<int>&>(*point->Resolve(PropertyPath("x"))).SetValue(7);
+        mRegistry.GetAssetManager()->AddAsset(new Asset("p", point));
+    }
+
+    /// A new asset `name` that refers to `path`.
+    ReferenceValue* Refer(const std::string& name, const char* path)
+    {
+        auto* reference = new ReferenceValue(mRegistry.ResolveLoadedType("Point*"));
+        reference->SetName(path);
+        mRegistry.GetAssetManager()->AddAsset(new Asset(name.c_str(), reference));
+        return reference;
+    }
+
+    /// The first of `length` references, each to member x through the next, the last to `p`.
+    ReferenceValue* Chain(int length)
+    {
+        // Names in ascending order, so that each asset is added at the end.
+        const auto name = [](int index) {
+            const std::string digits = std::to_string(index);
+            return "c" + std::string(6 - digits.size(), '0') + digits;
+        };
+        ReferenceValue* first = nullptr;
+        for (int index = 0; index < length; ++index)
+        {
+            const std::string next = index + 1 < length ? name(index + 1) + ".x" : "p";
+            ReferenceValue* reference = Refer(name(index), next.c_str());
+            first = first ? first : reference;
+        }
+        return first;
+    }
+
+    const IValue* PointX() { return mRegistry.GetAssetManager()->ResolveValue(PropertyPath("p.x")); }
+
+    TemplateManager mRegistry;
+};
+
+TEST_F(ReferencesInARegistry, FollowTheirPathAndContinueInsideTheValueItNames)
+{
+    const ReferenceValue* reference = Refer("r", "p");
+    ASSERT_NE(PointX(), nullptr);
+    EXPECT_EQ(reference->GetValue(), mRegistry.GetAssetManager()->ResolveValue(PropertyPath("p")));
+    EXPECT_EQ(reference->Resolve(PropertyPath("x")), PointX());
+    EXPECT_EQ(Chain(2)->GetValue(), PointX()) << "a path through a reference";
+}
+
+TEST_F(ReferencesInARegistry, APathThatLeadsBackThroughItselfOrTooFarNamesNothing)
+{
+    ReferenceValue* self = Refer("self", "self.x");
+    ReferenceValue* first = Refer("a", "b.x");
+    ReferenceValue* second = Refer("b", "a.x");
+    for (const ReferenceValue* reference : {self, first, second, Chain(100000)})
+    {
+        EXPECT_EQ(reference->GetValue(), nullptr) << reference->GetName();
+        EXPECT_EQ(reference->Resolve(PropertyPath("x")), nullptr) << reference->GetName();
+    }
+    EXPECT_EQ(mRegistry.GetAssetManager()->ResolveValue(PropertyPath("self.x")), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/types/Alias.h>

@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Alias.h>
@@ -35,6 +35,37 @@ TEST(PropertyName, FullNameFollowsTheOwnerWhenItIsSet)
     width->SetTemplate(&box);
     EXPECT_STREQ(width->GetFullNameKey(), "Box.height");
     EXPECT_FALSE(width->SetName("not valid"));
+}
+
+/// A property of a client's own kind, which makes no slot in a record.
+class Remark : public Property
+{
+public:
+    using Property::Property;
+    Remark* Clone() const override { return new Remark(*this); }
+    int GetBinaryAlignmentSize(std::int64_t) const override { return 0; }
+    bool IsBinaryCompatible(const Property*) const override { return false; }
+    std::size_t GetSize() const override { return 0; }
+    IAttributeInstance* NewInstance(IInstance*) override { return nullptr; }
+};
+
+TEST(PropertyName, AClientsOwnKindStartsLikeTheLibrarysOwn)
+{
+    Template box("Box", 1);
+    const auto remark = std::make_unique<Remark>("not checked", 2);
+    EXPECT_STREQ(remark->GetName(), "not checked");
+    EXPECT_STREQ(remark->GetFullName(), "not checked");
+    EXPECT_EQ(remark->GetVersion(), 2);
+    EXPECT_EQ(remark->GetPreviousVersion(), nullptr);
+    EXPECT_EQ(remark->GetLockState(), LockState(0));
+    EXPECT_EQ(remark->GetTemplate(), nullptr);
+
+    ASSERT_TRUE(remark->SetName("remark"));
+    remark->SetTemplate(&box);
+    EXPECT_STREQ(remark->GetFullName(), "Box.remark");
+    const std::unique_ptr<Property> copy(remark->Clone());
+    EXPECT_STREQ(copy->GetFullName(), "Box.remark");
+    EXPECT_EQ(copy->GetPreviousVersion(), remark.get());
 }
 
 TEST(PropertyCopy, CopyHasNoOwnerItsOwnValuesAndTheSameType)

@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>

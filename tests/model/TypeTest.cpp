@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 #include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/registry/TemplateManager.h>

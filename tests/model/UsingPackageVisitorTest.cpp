@@ -61,7 +61,9 @@ TEST(UsingPackageVisitorTest, WalksEachTemplateOnceHoweverManyPathsLeadToIt)
 
     UsingPackageVisitor visitor;
     below->Visit(&visitor);
-    // A template used as a type is walked into, but not collected itself.
-    ASSERT_EQ(visitor.GetPackageCount(), 1u);
+    // A template used as a type is collected and walked into, down to the first level, whose package is
+    // needed by the second.
+    ASSERT_EQ(visitor.GetPackageCount(), 2u);
     EXPECT_STREQ(visitor.GetPackageAt(0), "");
+    EXPECT_STREQ(visitor.GetPackageAt(1), "deep");
 }

@@ -1,4 +1,4 @@
-#include "BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>

@@ -38,7 +38,7 @@ add_library(generated_headers_alone OBJECT ${generated_units})
 add_dependencies(generated_headers_alone generated_headers)
 target_include_directories(generated_headers_alone PRIVATE ${generated_dir} ${CMAKE_CURRENT_SOURCE_DIR}/native/support)
 target_link_libraries(generated_headers_alone PRIVATE QuorAssets::core)
-target_compile_options(generated_headers_alone PRIVATE $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Werror -Wall>)
+target_compile_options(generated_headers_alone PRIVATE $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Werror -Wall -Wextra>)
 
 add_dependencies(native_tests generated_headers generated_headers_alone)
 target_include_directories(native_tests SYSTEM PRIVATE ${generated_dir} ${CMAKE_CURRENT_SOURCE_DIR}/native/support)

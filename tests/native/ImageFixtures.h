@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BuiltInTypes.h"
+#include "support/BuiltInTypes.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>

@@ -1,7 +1,7 @@
 #include "native/images/Layout.h"
 
-#include "model/BuiltInTypes.h"
 #include "model/types/ModelChange.h"
+#include "support/BuiltInTypes.h"
 #include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/types/Alias.h>

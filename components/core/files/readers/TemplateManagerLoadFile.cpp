@@ -121,9 +121,34 @@ std::vector<Type*> AllTypes(const TemplateManager& manager)
 struct Settlement
 {
     UnknownType* mPlaceholder;
-    std::unique_ptr<CustomType> mCustom; ///< the replacement when the name stands for nothing
+    std::unique_ptr<Type> mMade; ///< the replacement when the name stands for nothing
     std::unique_ptr<SubstituteTypeVisitor> mSubstitution;
 };
+
+/// What replaces a name that nothing defines: a custom type of that name; for `T*`, a reference to a
+/// custom type `T`, as a defined `T` would give. Such a reference belongs to no registry, so that a `T`
+/// defined later is not hidden behind it.
+std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& parser, std::string_view name)
+{
+    std::size_t stem = name.find_last_not_of('*') + 1;
+    if (stem == 0 || name.size() - stem > kMaxDerivationSteps)
+        stem = name.size();
+    std::unique_ptr<Type> made = std::make_unique<CustomType>(std::string(name.substr(0, stem)).c_str(), 1);
+    made->SetTemplateManager(&manager);
+    Report(parser, Messages::kCreatingCustomType, {name.substr(0, stem)});
+    while (stem < name.size())
+    {
+        auto reference =
+            std::make_unique<ReferenceType>(std::string(name.substr(0, ++stem)).c_str(), made.get());
+        reference->SetTemplateManager(&manager);
+        // Linked by the reference now, the referenced type goes with its last link.
+        if (!Anchor::IsShared(*made))
+            Anchor::Share(*made);
+        static_cast<void>(made.release());
+        made = std::move(reference);
+    }
+    return made;
+}
 
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
@@ -162,15 +187,18 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     settlements.reserve(placeholders->GetCount());
     for (UnknownType* placeholder : *placeholders)
     {
+        // One that no type uses stands for the type of a value element only: the value is settled by
+        // itself, among the types loaded, and reported at its element.
+        if (users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
+            placeholder->GetChildCount() == 0)
+            continue;
         const char* name = WrittenNameOf(*placeholder);
         Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr});
         Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
         if (!replacement)
         {
-            settlement.mCustom = std::make_unique<CustomType>(name, 1);
-            settlement.mCustom->SetTemplateManager(&manager);
-            replacement = settlement.mCustom.get();
-            Report(parser, Messages::kCreatingCustomType, {ViewOf(name)});
+            settlement.mMade = MakeUndefined(manager, parser, ViewOf(name));
+            replacement = settlement.mMade.get();
         }
         settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
         // The placeholder itself first: that hands its parents and children to a template replacing it.
@@ -210,9 +238,13 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         while (placeholder->GetParentCount() > 0)
             placeholder->RemoveParent(placeholder->GetParentAt(0));
 
-        // A custom type that nothing took up is the loader's to delete; one that was taken is shared.
-        if (settlement.mCustom && Anchor::IsShared(*settlement.mCustom))
-            static_cast<void>(settlement.mCustom.release());
+        // A type made that nothing took up is the loader's to delete; one that was taken is shared.
+        if (Type* made = settlement.mMade.get(); made && Anchor::CountLinks(*made) > 0)
+        {
+            if (!Anchor::IsShared(*made))
+                Anchor::Share(*made);
+            static_cast<void>(settlement.mMade.release());
+        }
     }
 }
 

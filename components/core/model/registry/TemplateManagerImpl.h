@@ -22,6 +22,10 @@
 namespace QuorAssets2009
 {
 
+/// More reference marks and dimensions than this after a type name make no type: a file cannot make the
+/// registry build types without bound.
+inline constexpr std::size_t kMaxDerivationSteps = 256;
+
 /// Orders by `GetKey`, as unsigned bytes: the order of every container of the registry.
 struct TypeKeyLess
 {

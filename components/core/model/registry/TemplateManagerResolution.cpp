@@ -30,9 +30,6 @@ struct DerivedName
     std::vector<Step> mSteps;
 };
 
-/// More steps than this make no type: a file cannot make the registry build types without bound.
-constexpr std::size_t kMaxDerivationSteps = 256;
-
 /// The parts of `name`, or nothing when a mark or dimension after the base is malformed: a bracket that
 /// does not close, text in brackets that is no decimal number of 64 bits, or text after the last step.
 std::optional<DerivedName> ParseDerivedName(std::string_view name)

@@ -5,6 +5,7 @@
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/Template.h>
 
 namespace QuorAssets2009
@@ -32,7 +33,7 @@ bool UsingPackageVisitor::VisitType(Type* type)
 
 bool UsingPackageVisitor::VisitAlias(Alias* type)
 {
-    Need(type->GetBaseType());
+    Use(type->GetBaseType());
     return VisitType(type);
 }
 
@@ -50,7 +51,7 @@ bool UsingPackageVisitor::VisitReferenceType(ReferenceType* type)
 
 bool UsingPackageVisitor::VisitAttributeProperty(AttributeProperty* property)
 {
-    Need(property->GetType());
+    Use(property->GetType());
     return true;
 }
 
@@ -58,10 +59,7 @@ bool UsingPackageVisitor::VisitTemplate(Template* type)
 {
     for (std::size_t i = 0; i < type->GetParentCount(); ++i)
         Need(type->GetParentAt(i));
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        for (const bool byName : {false, true})
-            if (Property* property = type->GetPropertyAt(i, byName))
-                property->Visit(this);
+    VisitProperties(*type);
     return true;
 }
 
@@ -69,6 +67,11 @@ bool UsingPackageVisitor::VisitFunction(Function* type)
 {
     Need(type->GetInputType());
     Need(type->GetOutputType());
+    return VisitTemplate(type);
+}
+
+bool UsingPackageVisitor::VisitRelation(Relation* type)
+{
     return VisitTemplate(type);
 }
 
@@ -81,6 +84,23 @@ void UsingPackageVisitor::Need(const Type* type)
     else
         // The walk changes nothing: the visitor only reads what it is shown.
         const_cast<Type*>(type)->Visit(this);
+}
+
+void UsingPackageVisitor::Use(const Type* type)
+{
+    Need(type);
+    const auto* record = dynamic_cast<const Template*>(type);
+    if (record && !dynamic_cast<const Function*>(record) && !dynamic_cast<const Relation*>(record) &&
+        mWalked.insert(record).second)
+        VisitProperties(*record);
+}
+
+void UsingPackageVisitor::VisitProperties(const Template& type)
+{
+    for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
+        for (const bool byName : {false, true})
+            if (Property* property = type.GetPropertyAt(i, byName))
+                property->Visit(this);
 }
 
 void UsingPackageVisitor::AddPackage(const Type& type)

@@ -6,6 +6,20 @@
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+/// The data of a property of a client's own kind, which adds none.
+struct PlainPropertyImpl final : Property::Impl
+{
+    using Property::Impl::Impl;
+    Property::Impl* Copy() const override { return new PlainPropertyImpl(*this); }
+};
+
+} // namespace
+
+Property::Property(const char* name, int version) : Property(version, new PlainPropertyImpl(name)) {}
+
 Property::Property(int version, Impl* impl) : NamedObject(impl), VersionedObject(version) {}
 
 Property::Property(const Property& other) : Property(other, ImplOf(other).Copy()) {}

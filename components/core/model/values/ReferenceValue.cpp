@@ -8,7 +8,9 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -94,7 +96,20 @@ IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
     TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
-    return manager ? Registry::ResolveValue(manager, mImpl->mParsed) : nullptr;
+    if (!manager)
+        return nullptr;
+    // A path through a reference is followed inside its value, so a path that leads back through this
+    // reference would never end, and a long chain of them would exhaust the stack: both name nothing.
+    constexpr std::size_t kMaxChain = 256;
+    thread_local std::vector<const ReferenceValue*> chain;
+    if (chain.size() >= kMaxChain || std::find(chain.begin(), chain.end(), this) != chain.end())
+        return nullptr;
+    chain.push_back(this);
+    struct Leave
+    {
+        ~Leave() { chain.pop_back(); }
+    } leave;
+    return Registry::ResolveValue(manager, mImpl->mParsed);
 }
 
 } // namespace QuorAssets2009

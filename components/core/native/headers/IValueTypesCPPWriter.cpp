@@ -74,6 +74,16 @@ std::string TemplateLookup(const TemplateManager* manager, const Template* recor
                         record->GetVersion());
 }
 
+/// Inside the element accessors of an array, which are open in sections 2 and 3: the lines that give
+/// the element in the getter and those that make it from `pValue` in the setter.
+void WriteElementCode(TypesCPPWriter::Impl& s, const Vector<String>& getter, const Vector<String>& setter)
+{
+    s.mWriter.Open(s.mAccessors[1].get());
+    s.mWriter.WriteMethodCode(getter);
+    s.mWriter.Open(s.mAccessors[2].get());
+    s.mWriter.WriteMethodCode(setter);
+}
+
 } // namespace
 
 IValueTypesCPPWriter::IValueTypesCPPWriter(TemplateManager* manager) : TypesCPPWriter()
@@ -116,41 +126,25 @@ bool IValueTypesCPPWriter::VisitReferenceType(ReferenceType* type)
 bool IValueTypesCPPWriter::VisitBoolType(BoolType* type)
 {
     Impl& s = *mImpl;
-    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
     if (!s.mClassMembers)
-    {
-        if (s.mWritingAlias)
-            s.mWriter.Write(HeaderFormat("typedef %1% %2%;", type->GetName(),
-                                         FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View())
-                                .c_str());
-        return true;
-    }
-    const Vector<String> none;
+        return s.mWritingAlias ? WriteTypedef(type, false) : true;
+    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
     if (mWritingArrayElements)
     {
-        // Like the numbers: the element methods are open in sections 2 and 3.
-        s.mWriter.Open(s.mAccessors[1].get());
-        s.mWriter.WriteMethodCode(Texts({"QUOR_ASSETS_NS::IBoolValue *lBoolValue = "
-                                         "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue);",
-                                         HeaderFormat("return %1%(lBoolValue->GetValue());", cppType)}));
-        s.mWriter.Open(s.mAccessors[2].get());
-        s.mWriter.WriteMethodCode(
-            Texts({NewElementLine(type, mAliasedArray),
-                   "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue)->SetValue(pValue);"}));
+        WriteElementCode(s,
+                         Texts({"QUOR_ASSETS_NS::IBoolValue *lBoolValue = "
+                                "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue);",
+                                HeaderFormat("return %1%(lBoolValue->GetValue());", cppType)}),
+                         Texts({NewElementLine(type, mAliasedArray),
+                                "dynamic_cast<QUOR_ASSETS_NS::IBoolValue *>(lValue)->SetValue(pValue);"}));
         return true;
     }
-    const std::string name(GetMemberNameForMethod(String(std::string_view(s.mProperty))).View());
-    const std::string description = Description(type);
-    s.mWriter.Open(s.mAccessors[1].get());
-    s.mWriter.WriteMethod((" Get" + name).c_str(), description.c_str(), cppType.c_str(), none,
-                          Texts({AttributeLine2(s.mProperty), BoolLine("lAttr->GetValue()"),
-                                 HeaderFormat("return %1%(lValue->GetValue());", cppType)}),
-                          nullptr, false);
-    s.mWriter.Open(s.mAccessors[2].get());
-    s.mWriter.WriteMethod(
-        (" Set" + name).c_str(), description.c_str(), "void", Texts({HeaderFormat("%1% pValue", cppType)}),
-        Texts({AttributeLine2(s.mProperty), BoolLine("lAttr->GetValue()"), "lValue->SetValue(pValue);"}),
-        nullptr, false);
+    WritePropertyAccessors(
+        type, cppType,
+        Texts({AttributeLine2(s.mProperty), BoolLine("lAttr->GetValue()"),
+               HeaderFormat("return %1%(lValue->GetValue());", cppType)}),
+        HeaderFormat("%1% pValue", cppType),
+        Texts({AttributeLine2(s.mProperty), BoolLine("lAttr->GetValue()"), "lValue->SetValue(pValue);"}));
     return true;
 }
 
@@ -165,38 +159,24 @@ QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_TYPE)
 bool IValueTypesCPPWriter::WriteNumericTypeAccessor(Type* type)
 {
     Impl& s = *mImpl;
-    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
     if (!s.mClassMembers)
-    {
-        if (s.mWritingAlias)
-            s.mWriter.Write(HeaderFormat("typedef %1% %2%;", type->GetName(),
-                                         FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View())
-                                .c_str());
-        return true;
-    }
+        return s.mWritingAlias ? WriteTypedef(type, false) : true;
+    const std::string cppType(FullQuorAssetsTypeNameToNamespacedCPPType(type).View());
     if (mWritingArrayElements)
     {
-        s.mWriter.Open(s.mAccessors[1].get());
-        s.mWriter.WriteMethodCode(Texts(
-            {NumericLine(cppType, "lValue"), HeaderFormat("return %1%(lNumValue->GetValue());", cppType)}));
-        s.mWriter.Open(s.mAccessors[2].get());
-        s.mWriter.WriteMethodCode(Texts({NewElementLine(type, mAliasedArray), NumericLine(cppType, "lValue"),
-                                         "lNumValue->SetValue(pValue);"}));
+        WriteElementCode(s,
+                         Texts({NumericLine(cppType, "lValue"),
+                                HeaderFormat("return %1%(lNumValue->GetValue());", cppType)}),
+                         Texts({NewElementLine(type, mAliasedArray), NumericLine(cppType, "lValue"),
+                                "lNumValue->SetValue(pValue);"}));
         return true;
     }
-    const std::string name(GetMemberNameForMethod(String(std::string_view(s.mProperty))).View());
-    const std::string description = Description(type);
     const std::string numeric = NumericLine(cppType, "lAttr->GetValue()");
-    s.mWriter.Open(s.mAccessors[1].get());
-    s.mWriter.WriteMethod((" Get" + name).c_str(), description.c_str(), cppType.c_str(), Vector<String>(),
-                          Texts({AttributeLine(s.mProperty), numeric,
-                                 HeaderFormat("return %1%(lNumValue->GetValue());", cppType)}),
-                          nullptr, false);
-    s.mWriter.Open(s.mAccessors[2].get());
-    s.mWriter.WriteMethod((" Set" + name).c_str(), description.c_str(), "void",
-                          Texts({HeaderFormat("%1% const& pValue", cppType)}),
-                          Texts({AttributeLine(s.mProperty), numeric, "lNumValue->SetValue(pValue);"}),
-                          nullptr, false);
+    WritePropertyAccessors(type, cppType,
+                           Texts({AttributeLine(s.mProperty), numeric,
+                                  HeaderFormat("return %1%(lNumValue->GetValue());", cppType)}),
+                           HeaderFormat("%1% const& pValue", cppType),
+                           Texts({AttributeLine(s.mProperty), numeric, "lNumValue->SetValue(pValue);"}));
     return true;
 }
 
@@ -261,29 +241,20 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
     if (s.mClassMembers)
     {
         if (mWritingArrayElements)
-        {
-            s.mWriter.Open(s.mAccessors[1].get());
-            s.mWriter.WriteMethodCode(Texts({HeaderFormat(
-                "return %1%(dynamic_cast<QUOR_ASSETS_NS::IInstance *>(lValue), mMan);", cppType)}));
-            s.mWriter.Open(s.mAccessors[2].get());
-            s.mWriter.WriteMethodCode(Texts({"QUOR_ASSETS_NS::IValue *lValue = pValue.GetInstance();"}));
-            return true;
-        }
-        const std::string name(GetMemberNameForMethod(String(std::string_view(s.mProperty))).View());
-        const std::string description = Description(type);
-        s.mWriter.Open(s.mAccessors[1].get());
-        s.mWriter.WriteMethod(
-            (" Get" + name).c_str(), description.c_str(), cppType.c_str(), Vector<String>(),
-            Texts({AttributeLine(s.mProperty),
-                   HeaderFormat(
-                       "return %1%(dynamic_cast<QUOR_ASSETS_NS::IInstance *>(lAttr->GetValue()), mMan);",
-                       cppType)}),
-            nullptr, false);
-        s.mWriter.Open(s.mAccessors[2].get());
-        s.mWriter.WriteMethod((" Set" + name).c_str(), description.c_str(), "void",
-                              Texts({HeaderFormat("%1% pValue", cppType)}),
-                              Texts({AttributeLine(s.mProperty), "lAttr->SetValue(pValue.GetInstance());"}),
-                              nullptr, false);
+            WriteElementCode(
+                s,
+                Texts({HeaderFormat("return %1%(dynamic_cast<QUOR_ASSETS_NS::IInstance *>(lValue), mMan);",
+                                    cppType)}),
+                Texts({"QUOR_ASSETS_NS::IValue *lValue = pValue.GetInstance();"}));
+        else
+            WritePropertyAccessors(
+                type, cppType,
+                Texts({AttributeLine(s.mProperty),
+                       HeaderFormat(
+                           "return %1%(dynamic_cast<QUOR_ASSETS_NS::IInstance *>(lAttr->GetValue()), mMan);",
+                           cppType)}),
+                HeaderFormat("%1% pValue", cppType),
+                Texts({AttributeLine(s.mProperty), "lAttr->SetValue(pValue.GetInstance());"}));
         return true;
     }
     if (s.mWritingAlias)
@@ -383,6 +354,21 @@ bool IValueTypesCPPWriter::VisitRelation(Relation* type)
     }
     CloseWrapper();
     return true;
+}
+
+void IValueTypesCPPWriter::WritePropertyAccessors(const Type* type, const std::string& cppType,
+                                                  const Vector<String>& getter, const std::string& parameter,
+                                                  const Vector<String>& setter)
+{
+    Impl& s = *mImpl;
+    const std::string name(GetMemberNameForMethod(String(std::string_view(s.mProperty))).View());
+    const std::string description = Description(type);
+    s.mWriter.Open(s.mAccessors[1].get());
+    s.mWriter.WriteMethod((" Get" + name).c_str(), description.c_str(), cppType.c_str(), Vector<String>(),
+                          getter, nullptr, false);
+    s.mWriter.Open(s.mAccessors[2].get());
+    s.mWriter.WriteMethod((" Set" + name).c_str(), description.c_str(), "void", Texts({parameter}), setter,
+                          nullptr, false);
 }
 
 void IValueTypesCPPWriter::OpenWrapper(Template* type, const Vector<String>& bases)

@@ -520,7 +520,7 @@ bool TypesCPPWriter::VisitArrayType(ArrayType* type)
         WriteAccessor(type, "const* Get" + name, element, none, all, true);
         const Vector<String> size = Texts({"return " + member + "_size;"});
         WriteAccessor(type, "Get" + name + "Count", kIndexType, none, size, false);
-        WriteAccessor(type, "const Get" + name + "Count", kIndexType, none, size, true);
+        WriteAccessor(type, "Get" + name + "Count", kIndexType, none, size, true);
         const Vector<String> at = Texts({"return " + member + "[pIndex];"});
         WriteAccessor(type, "& Get" + name + "At", element, index, at, false);
         WriteAccessor(type, "const& Get" + name + "At", element, index, at, true);

@@ -39,11 +39,18 @@ struct IValueBinaryWriter::Impl
     /// The windows this writer has pushed and not popped yet.
     std::size_t mPushed = 0;
 
+    /// A scalar is padded before it only; a substitute on both sides.
+    static constexpr bool kPadsAfterScalars = false;
+    static constexpr bool kPadsAroundSubstitutes = true;
+
+    void PadTo(std::size_t alignment) { mStrategy->Pad(alignment); }
+    void Put(const void* data, std::size_t size) { mStrategy->Write(data, size); }
+
     /// Reserves a window of `size` bytes, puts its start into the current window and makes it current.
     void OpenWindow(std::uint64_t size)
     {
         const std::uint32_t start = ToStored(mStrategy->Alloc(size));
-        mStrategy->Write(&start, sizeof start);
+        Put(&start, sizeof start);
         Push();
     }
 
@@ -62,12 +69,12 @@ struct IValueBinaryWriter::Impl
     /// Fills the place of a value of `layout` with zero bytes.
     void SkipValue(const Layout& layout)
     {
-        mStrategy->Pad(layout.mAlignment);
+        PadTo(layout.mAlignment);
         static constexpr char zeros[64] = {};
         for (std::size_t left = layout.mSize; left != 0;)
         {
             const std::size_t part = std::min(left, sizeof zeros);
-            mStrategy->Write(zeros, part);
+            Put(zeros, part);
             left -= part;
         }
     }
@@ -129,46 +136,12 @@ unsigned long long IValueBinaryWriter::Write(const IValue* value)
 
 bool IValueBinaryWriter::VisitAttributeInstance(IAttributeInstance* attribute)
 {
-    Impl& impl = *mImpl;
-    const LayoutMember* member = std::exchange(impl.mMember, nullptr);
-    const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
-    const MemberValue value(attribute, slot.mType);
-    if (!value.Get())
-    {
-        impl.SkipValue(*slot.mLayout);
-        return true;
-    }
-    const Layout* actual = slot.Fit(*value.Get(), impl.mLayouts);
-    if (!actual)
-        throw BinaryWriterException();
-    // A substitute is padded to its alignment on both sides.
-    if (value.IsSubstitute())
-        impl.mStrategy->Pad(actual->mAlignment);
-    impl.mExpected.Set(value.Get(), *actual);
-    value.Get()->Visit(this);
-    if (value.IsSubstitute())
-        impl.mStrategy->Pad(actual->mAlignment);
-    return true;
+    return WriteMember(*mImpl, *this, attribute);
 }
 
 bool IValueBinaryWriter::VisitInstance(IInstance* value)
 {
-    Impl& impl = *mImpl;
-    const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Record);
-    if (!layout)
-        throw BinaryWriterException();
-    impl.mStrategy->Pad(layout->mAlignment);
-    for (const LayoutMember& member : layout->mMembers)
-    {
-        IAttributeInstance* attribute = FindAttribute(*value, *layout, member);
-        impl.mMember = &member;
-        const bool more = attribute ? attribute->Visit(this) : VisitAttributeInstance(nullptr);
-        impl.mMember = nullptr;
-        if (!more)
-            return false;
-    }
-    impl.mStrategy->Pad(layout->mAlignment);
-    return true;
+    return WriteRecord(*mImpl, *this, *value);
 }
 
 bool IValueBinaryWriter::VisitReferenceValue(IReferenceValue* value)
@@ -180,7 +153,7 @@ bool IValueBinaryWriter::VisitReferenceValue(IReferenceValue* value)
     if (!target)
     {
         const std::uint32_t none = 0;
-        impl.mStrategy->Write(&none, sizeof none);
+        impl.Put(&none, sizeof none);
         return true;
     }
     if (!impl.mChain.Enter(target))
@@ -204,21 +177,14 @@ bool IValueBinaryWriter::VisitStringValue(IStringValue* value)
     impl.OpenWindow(length);
     // One byte at a time, so that a store that reverses each item leaves text in reading order.
     for (std::size_t index = 0; index < length; ++index)
-        impl.mStrategy->Write(text + index, 1);
+        impl.Put(text + index, 1);
     impl.Pop();
     return true;
 }
 
 bool IValueBinaryWriter::VisitBoolValue(IBoolValue* value)
 {
-    Impl& impl = *mImpl;
-    const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Bool);
-    if (!layout)
-        throw BinaryWriterException();
-    const unsigned char byte = value->GetValue() ? 1 : 0;
-    impl.mStrategy->Pad(layout->mAlignment);
-    impl.mStrategy->Write(&byte, 1);
-    return true;
+    return WriteBool(*mImpl, *value);
 }
 
 bool IValueBinaryWriter::VisitArrayValue(IArrayValue* value)
@@ -228,30 +194,20 @@ bool IValueBinaryWriter::VisitArrayValue(IArrayValue* value)
     if (!layout)
         throw BinaryWriterException();
     const ScopedValue<const Layout*> array(impl.mArray, layout);
-    bool more = true;
     if (layout->mKind == LayoutKind::FixedArray)
-    {
-        impl.mStrategy->Pad(layout->mAlignment);
-        Begin();
-        for (std::size_t index = 0; more && index < layout->mDimension; ++index)
-            more = DoVisitArrayElement(value, index);
-        End();
-        impl.mStrategy->Pad(layout->mAlignment);
-        return more;
-    }
+        return WriteFixedArray(impl, *this, *value, *layout);
 
     const std::size_t count = value->GetDimension();
     const std::uint32_t storedCount = ToStored(count);
     const std::uint32_t start = ToStored(impl.mStrategy->Alloc(layout->DataSize(count)));
-    impl.mStrategy->Write(&storedCount, sizeof storedCount);
-    impl.mStrategy->Write(&start, sizeof start);
+    impl.Put(&storedCount, sizeof storedCount);
+    impl.Put(&start, sizeof start);
     impl.Push();
-    impl.mStrategy->Pad(layout->mDataAlignment);
+    impl.PadTo(layout->mDataAlignment);
     Begin();
-    for (std::size_t index = 0; more && index < count; ++index)
-        more = DoVisitArrayElement(value, index);
+    const bool more = WriteElements(*this, *value, count);
     End();
-    impl.mStrategy->Pad(layout->mDataAlignment);
+    impl.PadTo(layout->mDataAlignment);
     impl.Pop();
     return more;
 }
@@ -259,16 +215,7 @@ bool IValueBinaryWriter::VisitArrayValue(IArrayValue* value)
 #define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T)                                                                   \
     bool IValueBinaryWriter::VisitNumericValue(INumericValue<T>* value)                                      \
     {                                                                                                        \
-        Impl& impl = *mImpl;                                                                                 \
-        const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Number);                \
-        if (!layout || layout->mValueSize != sizeof(T))                                                      \
-            throw BinaryWriterException();                                                                   \
-        const T number = value->GetValue();                                                                  \
-        impl.mStrategy->Pad(layout->mAlignment);                                                             \
-        Begin();                                                                                             \
-        impl.mStrategy->Write(&number, sizeof number);                                                       \
-        End();                                                                                               \
-        return true;                                                                                         \
+        return WriteNumber(*mImpl, *this, *value);                                                           \
     }
 QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE

@@ -171,15 +171,8 @@ bool ValueBinaryReader::VisitInstance(IInstance* value)
     if (!layout)
         return false;
     impl.AlignTo(layout->mAlignment);
-    for (const LayoutMember& member : layout->mMembers)
-    {
-        IAttributeInstance* attribute = FindAttribute(*value, *layout, member);
-        impl.mMember = &member;
-        const bool read = attribute ? attribute->Visit(this) : VisitAttributeInstance(nullptr);
-        impl.mMember = nullptr;
-        if (!read)
-            return false;
-    }
+    if (!VisitMembers(impl, *this, *value, *layout))
+        return false;
     impl.AlignTo(layout->mAlignment);
     return true;
 }

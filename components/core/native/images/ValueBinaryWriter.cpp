@@ -113,6 +113,10 @@ struct ValueBinaryWriter::Impl
     const Layout* mArray = nullptr;
     ReferenceChain mChain;
 
+    /// Every value is padded on both sides, so a substitute needs nothing more.
+    static constexpr bool kPadsAfterScalars = true;
+    static constexpr bool kPadsAroundSubstitutes = false;
+
     /// Starts a block of `size` bytes at `start`, all unwritten, whose offsets carry `base`.
     void Open(std::uint64_t start, std::uint64_t size, std::uint64_t base)
     {
@@ -232,41 +236,12 @@ unsigned long long ValueBinaryWriter::Write(const IValue* value, unsigned long l
 
 bool ValueBinaryWriter::VisitAttributeInstance(IAttributeInstance* attribute)
 {
-    Impl& impl = *mImpl;
-    const LayoutMember* member = std::exchange(impl.mMember, nullptr);
-    const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
-    const MemberValue value(attribute, slot.mType);
-    if (!value.Get())
-    {
-        impl.SkipValue(*slot.mLayout);
-        return true;
-    }
-    const Layout* actual = slot.Fit(*value.Get(), impl.mLayouts);
-    if (!actual)
-        throw BinaryWriterException();
-    impl.mExpected.Set(value.Get(), *actual);
-    value.Get()->Visit(this);
-    return true;
+    return WriteMember(*mImpl, *this, attribute);
 }
 
 bool ValueBinaryWriter::VisitInstance(IInstance* value)
 {
-    Impl& impl = *mImpl;
-    const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Record);
-    if (!layout)
-        throw BinaryWriterException();
-    impl.PadTo(layout->mAlignment);
-    for (const LayoutMember& member : layout->mMembers)
-    {
-        IAttributeInstance* attribute = FindAttribute(*value, *layout, member);
-        impl.mMember = &member;
-        const bool more = attribute ? attribute->Visit(this) : VisitAttributeInstance(nullptr);
-        impl.mMember = nullptr;
-        if (!more)
-            return false;
-    }
-    impl.PadTo(layout->mAlignment);
-    return true;
+    return WriteRecord(*mImpl, *this, *value);
 }
 
 bool ValueBinaryWriter::VisitReferenceValue(IReferenceValue* value)
@@ -313,15 +288,7 @@ bool ValueBinaryWriter::VisitStringValue(IStringValue* value)
 
 bool ValueBinaryWriter::VisitBoolValue(IBoolValue* value)
 {
-    Impl& impl = *mImpl;
-    const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Bool);
-    if (!layout)
-        throw BinaryWriterException();
-    const unsigned char byte = value->GetValue() ? 1 : 0;
-    impl.PadTo(layout->mAlignment);
-    impl.Put(&byte, 1);
-    impl.PadTo(layout->mAlignment);
-    return true;
+    return WriteBool(*mImpl, *value);
 }
 
 bool ValueBinaryWriter::VisitArrayValue(IArrayValue* value)
@@ -331,18 +298,11 @@ bool ValueBinaryWriter::VisitArrayValue(IArrayValue* value)
     if (!layout)
         throw BinaryWriterException();
     const ScopedValue<const Layout*> array(impl.mArray, layout);
+    if (layout->mKind == LayoutKind::FixedArray)
+        return WriteFixedArray(impl, *this, *value, *layout);
+
     impl.PadTo(layout->mAlignment);
     Begin();
-    bool more = true;
-    if (layout->mKind == LayoutKind::FixedArray)
-    {
-        for (std::size_t index = 0; more && index < layout->mDimension; ++index)
-            more = DoVisitArrayElement(value, index);
-        End();
-        impl.PadTo(layout->mAlignment);
-        return more;
-    }
-
     const std::size_t count = value->GetDimension();
     const std::uint32_t storedCount = ToStored(count);
     const std::uint64_t start = impl.AlignEnd(std::max(layout->mElement->mAlignment, layout->mDataAlignment));
@@ -353,8 +313,7 @@ bool ValueBinaryWriter::VisitArrayValue(IArrayValue* value)
 
     const Impl::Block saved = impl.mBlock;
     impl.Open(start, layout->DataSize(count), saved.mBase);
-    for (std::size_t index = 0; more && index < count; ++index)
-        more = DoVisitArrayElement(value, index);
+    const bool more = WriteElements(*this, *value, count);
     End();
     impl.PadTo(layout->mDataAlignment);
     impl.mBlock = saved;
@@ -364,17 +323,7 @@ bool ValueBinaryWriter::VisitArrayValue(IArrayValue* value)
 #define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T)                                                                   \
     bool ValueBinaryWriter::VisitNumericValue(INumericValue<T>* value)                                       \
     {                                                                                                        \
-        Impl& impl = *mImpl;                                                                                 \
-        const Layout* layout = impl.mExpected.Take(value, impl.mLayouts, LayoutKind::Number);                \
-        if (!layout || layout->mValueSize != sizeof(T))                                                      \
-            throw BinaryWriterException();                                                                   \
-        const T number = value->GetValue();                                                                  \
-        impl.PadTo(layout->mAlignment);                                                                      \
-        Begin();                                                                                             \
-        impl.Put(&number, sizeof number);                                                                    \
-        End();                                                                                               \
-        impl.PadTo(layout->mAlignment);                                                                      \
-        return true;                                                                                         \
+        return WriteNumber(*mImpl, *this, *value);                                                           \
     }
 QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE

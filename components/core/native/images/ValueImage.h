@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// \file
@@ -120,6 +121,24 @@ inline IAttributeInstance* FindAttribute(const IInstance& record, const Layout& 
     return record.GetAttributeInstance(member.mName.c_str());
 }
 
+/// Visits the attribute instance of each member of `record`, in the order of `layout`, as the current
+/// member of `impl`; a member without one is visited as a null attribute instance. Stops at the first
+/// visit that returns false, and returns false then.
+template <class Impl, class Visitor>
+bool VisitMembers(Impl& impl, Visitor& visitor, IInstance& record, const Layout& layout)
+{
+    for (const LayoutMember& member : layout.mMembers)
+    {
+        IAttributeInstance* attribute = FindAttribute(record, layout, member);
+        impl.mMember = &member;
+        const bool more = attribute ? attribute->Visit(&visitor) : visitor.VisitAttributeInstance(nullptr);
+        impl.mMember = nullptr;
+        if (!more)
+            return false;
+    }
+    return true;
+}
+
 /// The value a writer writes for a member: the attribute's own, or else a substitute that it owns: a clone
 /// of the property's default, or a new value of its type, or of the declared type.
 class MemberValue
@@ -177,9 +196,111 @@ inline std::uint32_t ToStored(std::uint64_t number)
     return static_cast<std::uint32_t>(number);
 }
 
-/// Writes element `index` of `array` through `writer`, a visitor of values, in the layout of the array:
-/// an empty slot as a value of its content type, an element that does not fit the content's layout as a
-/// fault. `impl` is the writer's state: its array layout, layouts, expected layout and `SkipValue`.
+/// The rest of this file is the walk that both image writers share. `Writer` is the writer, a visitor of
+/// values; `Impl` is its state: the layouts, the expected layout, the member and the array being written,
+/// and these operations on the window or block being filled: `PadTo(alignment)`, `Put(data, size)` and
+/// `SkipValue(layout)`, which leaves room for a value that is not there. Where the two formats differ,
+/// `Impl` says so in two flags: `kPadsAfterScalars`, whether a number or a boolean is padded after as well
+/// as before, and `kPadsAroundSubstitutes`, whether the value that stands in for a member without one is
+/// padded on both sides.
+
+/// Writes the value of `attribute`, the attribute instance of the current member, or a substitute for it.
+template <class Impl, class Writer>
+bool WriteMember(Impl& impl, Writer& writer, IAttributeInstance* attribute)
+{
+    const LayoutMember* member = std::exchange(impl.mMember, nullptr);
+    const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
+    const MemberValue value(attribute, slot.mType);
+    if (!value.Get())
+    {
+        impl.SkipValue(*slot.mLayout);
+        return true;
+    }
+    const Layout* actual = slot.Fit(*value.Get(), impl.mLayouts);
+    if (!actual)
+        throw BinaryWriterException();
+    const bool padded = Impl::kPadsAroundSubstitutes && value.IsSubstitute();
+    if (padded)
+        impl.PadTo(actual->mAlignment);
+    impl.mExpected.Set(value.Get(), *actual);
+    value.Get()->Visit(&writer);
+    if (padded)
+        impl.PadTo(actual->mAlignment);
+    return true;
+}
+
+/// Writes the members of `record` in the order of its layout, padded to its alignment on both sides.
+template <class Impl, class Writer>
+bool WriteRecord(Impl& impl, Writer& writer, IInstance& record)
+{
+    const Layout* layout = impl.mExpected.Take(&record, impl.mLayouts, LayoutKind::Record);
+    if (!layout)
+        throw BinaryWriterException();
+    impl.PadTo(layout->mAlignment);
+    if (!VisitMembers(impl, writer, record, *layout))
+        return false;
+    impl.PadTo(layout->mAlignment);
+    return true;
+}
+
+/// Writes `value` as one byte, 1 or 0.
+template <class Impl>
+bool WriteBool(Impl& impl, IBoolValue& value)
+{
+    const Layout* layout = impl.mExpected.Take(&value, impl.mLayouts, LayoutKind::Bool);
+    if (!layout)
+        throw BinaryWriterException();
+    const unsigned char byte = value.GetValue() ? 1 : 0;
+    impl.PadTo(layout->mAlignment);
+    impl.Put(&byte, 1);
+    if constexpr (Impl::kPadsAfterScalars)
+        impl.PadTo(layout->mAlignment);
+    return true;
+}
+
+/// Writes the bytes of `value`, between the writer's `Begin` and `End`.
+template <class Impl, class Writer, class T>
+bool WriteNumber(Impl& impl, Writer& writer, INumericValue<T>& value)
+{
+    const Layout* layout = impl.mExpected.Take(&value, impl.mLayouts, LayoutKind::Number);
+    if (!layout || layout->mValueSize != sizeof(T))
+        throw BinaryWriterException();
+    const T number = value.GetValue();
+    impl.PadTo(layout->mAlignment);
+    writer.Begin();
+    impl.Put(&number, sizeof number);
+    writer.End();
+    if constexpr (Impl::kPadsAfterScalars)
+        impl.PadTo(layout->mAlignment);
+    return true;
+}
+
+/// Writes the first `count` elements of `array` through the writer's `DoVisitArrayElement`, until one
+/// of them says to stop. False when one did.
+template <class Writer>
+bool WriteElements(Writer& writer, IArrayValue& array, std::size_t count)
+{
+    bool more = true;
+    for (std::size_t index = 0; more && index < count; ++index)
+        more = writer.DoVisitArrayElement(&array, index);
+    return more;
+}
+
+/// Writes `array`, a fixed array of `layout`, in place: its elements between the writer's `Begin` and
+/// `End`, padded to the array's alignment on both sides.
+template <class Impl, class Writer>
+bool WriteFixedArray(Impl& impl, Writer& writer, IArrayValue& array, const Layout& layout)
+{
+    impl.PadTo(layout.mAlignment);
+    writer.Begin();
+    const bool more = WriteElements(writer, array, layout.mDimension);
+    writer.End();
+    impl.PadTo(layout.mAlignment);
+    return more;
+}
+
+/// Writes element `index` of `array` in the layout of the array: an empty slot as a value of its content
+/// type, an element that does not fit the content's layout as a fault.
 template <class Impl, class Writer>
 bool WriteArrayElement(Impl& impl, Writer& writer, IArrayValue& array, std::size_t index)
 {

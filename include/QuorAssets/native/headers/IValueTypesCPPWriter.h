@@ -2,6 +2,8 @@
 
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
+#include <string>
+
 namespace QuorAssets2009
 {
 
@@ -49,6 +51,10 @@ protected:
     virtual bool WriteNumericTypeAccessor(Type* type);
 
 private:
+    /// The Get and Set accessors of the current property, of `type`: `Get` returns a `cppType` through
+    /// the lines of `getter`, `Set` takes `parameter` and runs those of `setter`.
+    void WritePropertyAccessors(const Type* type, const std::string& cppType, const Vector<String>& getter,
+                                const std::string& parameter, const Vector<String>& setter);
     void OpenWrapper(Template* type, const Vector<String>& bases);
     /// The constructors, `GetInstance` and the members of a wrapper without base classes.
     void WriteWrapperRoot(Template* type);
