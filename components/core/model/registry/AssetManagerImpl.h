@@ -11,8 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,15 +40,9 @@ struct AssetManager::Impl : ItemOwner
         IAsset* mAsset;
         PackageItem* mItem;
     };
-    /// Not declared free of exceptions, so that the table keeps the hash code of each entry: walking a
-    /// bucket and growing the table then hash no name again.
-    struct NameHash : StringHash
-    {
-        std::size_t operator()(std::string_view name) const { return StringHash::operator()(name); }
-    };
     /// By the name under which each asset was entered, hashed: resolving a path looks up each of its
     /// leading parts. `GetAssets` sorts the names when it lists them.
-    using Table = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
+    using Table = StringMap<Entry>;
 
     explicit Impl(TemplateManager* manager) : mTemplateManager(manager) {}
 
