@@ -55,6 +55,9 @@ TEST(PropertyPath, ParsesNamesAndIndicesAndPrintsThemBack)
         EXPECT_EQ(Elements(path), c.elements) << c.text;
         EXPECT_STREQ(path.GetPath(), c.printed) << c.text;
         EXPECT_EQ(PropertyPath(String(c.text)), path) << c.text;
+        for (std::size_t count = 0; count <= path.GetElementCount() + 1; ++count)
+            EXPECT_EQ(path.GetText(count), PropertyPath(path, 0, static_cast<int>(count)).GetPath().View())
+                << c.text << " up to " << count;
     }
 }
 
@@ -90,9 +93,12 @@ TEST(PropertyPath, BuildsByPushAndPop)
 
     path.Push(PathElement("named", 2)); // an index prints alone
     EXPECT_STREQ(path.GetPath(), "a[0].b[2]");
+    EXPECT_EQ(path.GetText(3), "a[0].b");
     path.Pop();
     path.Pop();
     EXPECT_STREQ(path.GetPath(), "a[0]");
+    path.Push("c");
+    EXPECT_STREQ(path.GetPath(), "a[0].c");
 }
 
 TEST(PropertyPath, SplitsIntoFirstAndSecond)

@@ -5,8 +5,11 @@
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/packages/Package.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,44 @@ TEST(AssetManagerTest, ResolvesValuesInsideAssets)
     EXPECT_EQ(manager.ResolveValue(PropertyPath("a.b.c")), nullptr) << "the number refuses the path";
     EXPECT_EQ(manager.ResolveValue(PropertyPath("q.r")), nullptr);
     EXPECT_EQ(manager.ResolveValue(PropertyPath()), nullptr);
+}
+
+TEST(AssetManagerTest, AReferenceSeesEveryChangeToTheAssetsHeldAndToItsPath)
+{
+    TemplateManager registry;
+    auto* pointer = new ReferenceType("INT32*", registry.GetType("INT32"));
+    ASSERT_TRUE(registry.AddType(pointer));
+    AssetManager& assets = *registry.GetAssetManager();
+    const std::unique_ptr<IValue> value(pointer->NewValue());
+    auto& reference = dynamic_cast<IReferenceValue&>(*value);
+
+    auto* first = new Asset("p.a", NewNumber(1));
+    ASSERT_TRUE(assets.AddAsset(first));
+    reference.SetName("p.a");
+    EXPECT_EQ(NumberOf(reference.GetValue()), 1);
+    EXPECT_EQ(NumberOf(reference.GetValue()), 1) << "once more";
+    const std::unique_ptr<IValue> copy(value->Clone());
+
+    ASSERT_TRUE(assets.RemoveAsset(first));
+    const std::unique_ptr<IAsset> removed(first);
+    EXPECT_EQ(reference.GetValue(), nullptr) << "removed";
+    EXPECT_EQ(dynamic_cast<IReferenceValue&>(*copy).GetValue(), nullptr) << "removed, seen by a copy";
+    ASSERT_TRUE(assets.AddAsset(new Asset("p.a", NewNumber(2))));
+    EXPECT_EQ(NumberOf(reference.GetValue()), 2) << "another under the name";
+
+    auto* doomed = new Asset("p.b", NewNumber(3));
+    ASSERT_TRUE(assets.AddAsset(doomed));
+    reference.SetName("p.b");
+    EXPECT_EQ(NumberOf(reference.GetValue()), 3) << "a new path";
+    delete doomed;
+    EXPECT_EQ(reference.GetValue(), nullptr) << "deleted";
+
+    ASSERT_TRUE(assets.AddAsset(new Asset("q.r.s", NewNumber(4))));
+    reference.SetName("q.r.s");
+    EXPECT_EQ(NumberOf(reference.GetValue()), 4);
+    ASSERT_TRUE(assets.AddAsset(new Asset("q.r", NewNumber(5))));
+    EXPECT_EQ(reference.GetValue(), nullptr)
+        << "a shorter part names an asset now, whose number refuses \"s\"";
 }
 
 TEST(AssetManagerTest, ForwardsSearchPaths)

@@ -30,54 +30,58 @@ PropertyPath::PropertyPath(const String& text)
     SetPath(text);
 }
 
-PropertyPath::PropertyPath(const PathElement& element) : mElements{element} {}
+PropertyPath::PropertyPath(const PathElement& element)
+{
+    Push(element);
+}
 
 PropertyPath::PropertyPath(const PropertyPath& source, int first, int last)
 {
-    const int count = static_cast<int>(source.mElements.size());
+    const int count = static_cast<int>(source.mSteps.size());
     last = last < 0 ? count : std::min(last, count);
-    mElements.assign(source.mElements.begin() + std::clamp(first, 0, last), source.mElements.begin() + last);
+    first = std::clamp(first, 0, last);
+    if (first == 0 && last == count) // a whole copy takes the text as it is
+    {
+        mSteps = source.mSteps;
+        mText = source.mText;
+        return;
+    }
+    mSteps.reserve(static_cast<std::size_t>(last - first));
+    for (int i = first; i < last; ++i)
+        Push(source.mSteps[static_cast<std::size_t>(i)].mElement);
 }
 
 PropertyPath::~PropertyPath() = default;
 
 void PropertyPath::SetPath(const char* text)
 {
-    std::vector<PathElement> elements;
+    PropertyPath parsed;
     std::string_view rest = ViewOf(text);
     for (std::string_view token = NextToken(rest); !token.empty(); token = NextToken(rest))
     {
         if (token != "[")
         {
-            elements.emplace_back(std::string(token).c_str());
+            parsed.Push(PathElement(std::string(token).c_str()));
             continue;
         }
         const std::optional<int> index = ParseNumber<int>(NextToken(rest));
         if (!index || NextToken(rest) != "]")
             return;
-        elements.emplace_back("", *index);
+        parsed.Push(PathElement("", *index));
     }
-    mElements = std::move(elements);
+    *this = std::move(parsed);
 }
 
 String PropertyPath::GetPath() const
 {
-    std::string text;
-    for (const PathElement& element : mElements)
-    {
-        if (element.GetIndex() != -1)
-        {
-            // An index wins over a name that the element may also have.
-            text += '[';
-            text += FormatNumber(element.GetIndex());
-            text += ']';
-            continue;
-        }
-        if (&element != mElements.data())
-            text += '.';
-        text += element.GetElement();
-    }
-    return String(text);
+    return String(mText);
+}
+
+std::string_view PropertyPath::GetText(std::size_t count) const
+{
+    if (count >= mSteps.size())
+        return mText;
+    return std::string_view(mText).substr(0, count == 0 ? 0 : mSteps[count - 1].mEnd);
 }
 
 PropertyPath PropertyPath::GetFirst() const
@@ -92,20 +96,34 @@ PropertyPath PropertyPath::GetSecond() const
 
 bool PropertyPath::IsSubPath(const PropertyPath& other) const
 {
-    return mElements.size() <= other.mElements.size() &&
-           std::equal(mElements.begin(), mElements.end(), other.mElements.begin());
+    return mSteps.size() <= other.mSteps.size() &&
+           std::equal(mSteps.begin(), mSteps.end(), other.mSteps.begin(),
+                      [](const Step& mine, const Step& theirs) { return mine.mElement == theirs.mElement; });
 }
 
 PropertyPath PropertyPath::GetSubPath(const PropertyPath& other) const
 {
     if (!IsSubPath(other))
         throw InvalidPathException(other);
-    return {other, static_cast<int>(mElements.size())};
+    return {other, static_cast<int>(mSteps.size())};
 }
 
 void PropertyPath::Push(const PathElement& element)
 {
-    mElements.push_back(element);
+    if (element.GetIndex() != -1)
+    {
+        // An index wins over a name that the element may also have.
+        mText += '[';
+        mText += FormatNumber(element.GetIndex());
+        mText += ']';
+    }
+    else
+    {
+        if (!mSteps.empty())
+            mText += '.';
+        mText += element.GetElement();
+    }
+    mSteps.push_back({element, mText.size()});
 }
 
 void PropertyPath::Push(const char* name)
@@ -120,18 +138,20 @@ void PropertyPath::PushArray(std::size_t index)
 
 void PropertyPath::Pop()
 {
-    if (!mElements.empty())
-        mElements.pop_back();
+    if (mSteps.empty())
+        return;
+    mSteps.pop_back();
+    mText.resize(mSteps.empty() ? 0 : mSteps.back().mEnd);
 }
 
 bool PropertyPath::operator==(const PropertyPath& other) const
 {
-    return mElements == other.mElements;
+    return mSteps.size() == other.mSteps.size() && IsSubPath(other);
 }
 
 bool PropertyPath::operator<(const PropertyPath& other) const
 {
-    return GetPath() < other.GetPath();
+    return mText < other.mText;
 }
 
 PropertyPath PropertyPath::operator+(const PropertyPath& other) const
@@ -144,8 +164,8 @@ PropertyPath PropertyPath::operator+(const PropertyPath& other) const
 PropertyPath& PropertyPath::operator+=(const PropertyPath& other)
 {
     // By index, since `other` may be this path.
-    for (std::size_t i = 0, count = other.mElements.size(); i < count; ++i)
-        Push(other.mElements[i]);
+    for (std::size_t i = 0, count = other.mSteps.size(); i < count; ++i)
+        Push(other.mSteps[i].mElement);
     return *this;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QuorAssets/foundation/PathElement.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace QuorAssets2009
@@ -15,24 +17,30 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API PropertyPath
 {
 public:
+    PropertyPath() = default;
     /// Text that cannot be parsed gives the empty path.
-    PropertyPath(const char* text = "");
+    PropertyPath(const char* text);
     PropertyPath(const String& text);
     PropertyPath(const PathElement& element);
     /// The elements of `source` from `first` up to but not including `last`; -1, or a `last` past the end,
     /// stands for the end.
     PropertyPath(const PropertyPath& source, int first = 0, int last = -1);
+    PropertyPath(PropertyPath&&) noexcept = default;
     PropertyPath& operator=(const PropertyPath&) = default;
+    PropertyPath& operator=(PropertyPath&&) noexcept = default;
     virtual ~PropertyPath();
 
     /// Text that cannot be parsed leaves the path as it was.
     void SetPath(const char* text);
     /// The text form. An element with an index other than -1 prints as that index, whatever its name.
     String GetPath() const;
+    /// The text form of the first `count` elements, or of all when `count` is past the end, as a view into
+    /// this path that lasts until it changes. Nothing is allocated: the text is kept with the elements.
+    std::string_view GetText(std::size_t count) const;
 
-    std::size_t GetElementCount() const { return mElements.size(); }
+    std::size_t GetElementCount() const { return mSteps.size(); }
     /// The index is not checked.
-    const PathElement& GetElement(std::size_t index) const { return mElements[index]; }
+    const PathElement& GetElement(std::size_t index) const { return mSteps[index].mElement; }
 
     /// The first element alone, and all that follow it.
     PropertyPath GetFirst() const;
@@ -58,7 +66,16 @@ public:
     bool operator<(const PropertyPath& other) const;
 
 private:
-    std::vector<PathElement> mElements;
+    /// An element, and where its text ends in `mText`.
+    struct Step
+    {
+        PathElement mElement;
+        std::size_t mEnd;
+    };
+
+    std::vector<Step> mSteps;
+    /// The text form of the elements.
+    std::string mText;
 };
 
 } // namespace QuorAssets2009

@@ -6,9 +6,12 @@
 #include <QuorAssets/model/values/IAsset.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,16 +22,6 @@ namespace
 {
 
 constexpr const char* kAssetExtension = "asset";
-
-/// The text form of the first `count` elements of `path`, as `PropertyPath::GetPath` writes it.
-void AppendElement(std::string& text, const PropertyPath& path, std::size_t count)
-{
-    const PathElement& element = path.GetElement(count);
-    if (element.GetIndex() != -1)
-        text += '[' + std::to_string(element.GetIndex()) + ']';
-    else
-        text.append(count == 0 ? "" : ".").append(element.GetElement());
-}
 
 } // namespace
 
@@ -43,6 +36,7 @@ AssetManager::Impl::Table::iterator AssetManager::Impl::Find(const IAsset& asset
 
 void AssetManager::Impl::Forget(PackageItem& item)
 {
+    Changed();
     // The asset side of `item` is gone, so the entry is found by the item's address.
     const auto byName = mAssets.find(ViewOf(item.NamedObject::GetName()));
     if (byName != mAssets.end() && byName->second.mItem == &item)
@@ -62,32 +56,82 @@ void AssetManager::Impl::LoadPackage(std::string_view package)
     }
 }
 
-std::pair<std::size_t, IAsset*> AssetManager::Impl::FindTopMostAsset(AssetManager& manager,
-                                                                     const PropertyPath& path)
+IAsset* AssetManager::Impl::Held(std::string_view name) const
 {
-    std::string text;
-    for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+    const auto found = mAssets.find(name);
+    return found == mAssets.end() ? nullptr : found->second.mAsset;
+}
+
+IAsset* AssetManager::Impl::GetAsset(AssetManager& manager, std::string_view name)
+{
+    if (IAsset* asset = Held(name))
+        return asset;
     {
-        AppendElement(text, path, count);
-        if (const auto found = mAssets.find(text); found != mAssets.end())
-            return {count + 1, found->second.mAsset};
+        const LoadScope scope(manager);
+        LoadPackage(PackageOf(name));
     }
+    return Held(name);
+}
+
+std::pair<std::size_t, IAsset*> AssetManager::Impl::FindHeld(const PropertyPath& path) const
+{
+    for (std::size_t count = 1; count <= path.GetElementCount(); ++count)
+        if (IAsset* asset = Held(path.GetText(count)))
+            return {count, asset};
+    return {0, nullptr};
+}
+
+std::pair<std::size_t, IAsset*> AssetManager::Impl::FindLoaded(AssetManager& manager,
+                                                               const PropertyPath& path)
+{
     // One scope for both rounds: the second reads no package that the first has read.
     const LoadScope scope(manager);
     for (const bool onlyUnread : {true, false})
-    {
-        text.clear();
-        for (std::size_t count = 0; count < path.GetElementCount(); ++count)
+        for (std::size_t count = 1; count <= path.GetElementCount(); ++count)
         {
-            AppendElement(text, path, count);
+            const std::string_view name = path.GetText(count);
             // What a package read before holds is held already, unless it was removed since.
-            if (onlyUnread && mPackagesEverLoaded.contains(PackageOf(text)))
+            if (onlyUnread && mPackagesEverLoaded.contains(PackageOf(name)))
                 continue;
-            if (IAsset* asset = manager.GetAsset(text.c_str()))
-                return {count + 1, asset};
+            if (IAsset* asset = GetAsset(manager, name))
+                return {count, asset};
         }
-    }
     return {0, nullptr};
+}
+
+IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPath& path,
+                                         Registry::FoundAsset& found)
+{
+    try
+    {
+        // The search among the held assets depends on nothing else, so its answer stands while they do.
+        if (found.mStamp != mStamp)
+        {
+            const auto [count, asset] = FindHeld(path);
+            found = {mStamp, count, asset};
+        }
+        auto [count, asset] =
+            found.mAsset ? std::pair(found.mCount, found.mAsset) : FindLoaded(manager, path);
+        // The empty path has no leading part to try; it stands for the asset of the empty name.
+        if (!asset && path.GetElementCount() == 0)
+            asset = GetAsset(manager, "");
+        if (!asset)
+            return nullptr;
+        // Most paths name a whole asset, whose value is then had without making a path for the rest.
+        static const PropertyPath kNothingLeft;
+        return count == path.GetElementCount() ? asset->Resolve(kNothingLeft)
+                                               : asset->Resolve(PropertyPath(path, static_cast<int>(count)));
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+std::uint64_t AssetManager::Impl::NewStamp()
+{
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
 }
 
 ErrorManager& AssetManager::Impl::ErrorManagerForLoading()
@@ -135,6 +179,7 @@ bool AssetManager::AddAsset(IAsset* asset)
         return false;
     if (!mImpl->mAssets.try_emplace(std::string(ViewOf(asset->GetName())), Impl::Entry{asset, item}).second)
         return false;
+    mImpl->Changed();
     if (item)
         mImpl->Claim(*item);
     return true;
@@ -150,23 +195,13 @@ bool AssetManager::RemoveAsset(IAsset* asset)
     if (PackageItem* item = found->second.mItem)
         ItemOwner::Release(*item);
     mImpl->mAssets.erase(found);
+    mImpl->Changed();
     return true;
 }
 
 IAsset* AssetManager::GetAsset(const char* name)
 {
-    const std::string_view text = ViewOf(name);
-    const auto lookUp = [&]() -> IAsset* {
-        const auto found = mImpl->mAssets.find(text);
-        return found == mImpl->mAssets.end() ? nullptr : found->second.mAsset;
-    };
-    if (IAsset* asset = lookUp())
-        return asset;
-    {
-        const Impl::LoadScope scope(*this);
-        mImpl->LoadPackage(PackageOf(text));
-    }
-    return lookUp();
+    return mImpl->GetAsset(*this, ViewOf(name));
 }
 
 void AssetManager::GetAssets(Vector<String>& names) const
@@ -183,24 +218,16 @@ void AssetManager::GetAssets(Vector<String>& names) const
 
 PropertyPath AssetManager::GetTopMostAssetPath(const PropertyPath& path)
 {
-    const auto [count, asset] = mImpl->FindTopMostAsset(*this, path);
+    auto [count, asset] = mImpl->FindHeld(path);
+    if (!asset)
+        std::tie(count, asset) = mImpl->FindLoaded(*this, path);
     return asset ? PropertyPath(path, 0, static_cast<int>(count)) : path;
 }
 
 IValue* AssetManager::ResolveValue(const PropertyPath& path)
 {
-    try
-    {
-        auto [count, asset] = mImpl->FindTopMostAsset(*this, path);
-        // The empty path has no leading part to try; it stands for the asset of the empty name.
-        if (!asset && path.GetElementCount() == 0)
-            asset = GetAsset("");
-        return asset ? asset->Resolve(PropertyPath(path, static_cast<int>(count))) : nullptr;
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
+    Registry::FoundAsset found;
+    return mImpl->ResolveValue(*this, path, found);
 }
 
 bool AssetManager::AddSearchPath(const char* folder)

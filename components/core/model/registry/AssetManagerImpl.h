@@ -2,11 +2,13 @@
 
 #include "foundation/Containers.h"
 #include "model/packages/PackageItemImpl.h"
+#include "model/types/ModelLinks.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -67,12 +69,26 @@ struct AssetManager::Impl : ItemOwner
         AssetManager& mManager;
     };
 
-    /// The number of leading elements of `path` that name an asset, and that asset; 0 and null when no
-    /// leading part does. The assets held are searched first, shortest part first. Then each part is
-    /// tried in turn through `GetAsset`, first only where that reads a package that no load has read yet,
-    /// so that a path to an asset reads nothing twice; only when that finds nothing either is each part
-    /// tried again, reading its package once more, as a miss of `GetAsset` does.
-    std::pair<std::size_t, IAsset*> FindTopMostAsset(AssetManager& manager, const PropertyPath& path);
+    /// The asset held under `name`, or null; nothing is read.
+    IAsset* Held(std::string_view name) const;
+    /// What `AssetManager::GetAsset` gives.
+    IAsset* GetAsset(AssetManager& manager, std::string_view name);
+
+    /// The number of leading elements of `path` that name a held asset, and that asset, trying the
+    /// shortest part first; 0 and null when no leading part does. Nothing is read.
+    std::pair<std::size_t, IAsset*> FindHeld(const PropertyPath& path) const;
+    /// As `FindHeld`, but among the assets that `GetAsset` finds: each part is tried in turn, first only
+    /// where that reads a package that no load has read yet, so that a path to an asset reads nothing
+    /// twice; only when that finds nothing either is each part tried again, reading its package once
+    /// more, as a miss of `GetAsset` does.
+    std::pair<std::size_t, IAsset*> FindLoaded(AssetManager& manager, const PropertyPath& path);
+    /// What `AssetManager::ResolveValue` gives, with the memory of the held asset that `path` found.
+    IValue* ResolveValue(AssetManager& manager, const PropertyPath& path, Registry::FoundAsset& found);
+
+    /// A state of the held assets that no manager has had before.
+    static std::uint64_t NewStamp();
+    /// After any change to the held assets.
+    void Changed() { mStamp = NewStamp(); }
 
     /// Reads the asset files of `package` unless the load under way has read it already: what a load
     /// misses in a package that it has read, or is reading, comes later in the load or not at all.
@@ -85,11 +101,20 @@ struct AssetManager::Impl : ItemOwner
     std::set<std::string, std::less<>> mPackagesLoaded;     ///< During the load under way.
     std::set<std::string, std::less<>> mPackagesEverLoaded; ///< By any load so far.
 
+    /// Whatever enters an asset here or takes one out calls `Changed`: references trust what they found
+    /// in it for as long as `mStamp` stays.
     Table mAssets;
+    /// Differs from the stamp of every other state of this manager, and of every other manager.
+    std::uint64_t mStamp = NewStamp();
     PacMan mPackageManager;
     TemplateManager* mTemplateManager;
     ErrorManager* mErrorManager = nullptr;
     std::unique_ptr<ErrorManager> mOwnedErrorManager; ///< Null unless `mErrorManager` was made here.
+};
+
+struct AssetManagerAccess
+{
+    static AssetManager::Impl& Of(AssetManager& manager) { return *manager.mImpl; }
 };
 
 } // namespace QuorAssets2009

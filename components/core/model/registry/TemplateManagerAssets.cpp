@@ -1,3 +1,4 @@
+#include "model/registry/AssetManagerImpl.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
@@ -36,10 +37,10 @@ void TemplateManager::Impl::DeleteItemsHeldAsAssets(Enumeration* type)
         }
 }
 
-IValue* Registry::ResolveValue(const TemplateManager* manager, const PropertyPath& path)
+IValue* Registry::ResolveValue(const TemplateManager* manager, const PropertyPath& path, FoundAsset& found)
 {
     AssetManager* assets = manager->GetAssetManager();
-    return assets ? assets->ResolveValue(path) : nullptr;
+    return assets ? AssetManagerAccess::Of(*assets).ResolveValue(*assets, path, found) : nullptr;
 }
 
 } // namespace QuorAssets2009

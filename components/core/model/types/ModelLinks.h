@@ -3,9 +3,13 @@
 /// \file
 /// What the types ask of the registry that holds them.
 
+#include <cstddef>
+#include <cstdint>
+
 namespace QuorAssets2009
 {
 
+class IAsset;
 class IValue;
 class PropertyPath;
 class Template;
@@ -23,8 +27,20 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
 void Moved(TemplateManager* manager, Type* type);
 /// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
-/// The value that `path` names among the registry's assets, or null.
-IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path);
+/// The asset that the leading `mCount` elements of a path named among the assets that an asset manager
+/// held in the state `mStamp`; no asset when none of the held assets matched. While the manager holds
+/// the same assets, the same path finds the same asset.
+struct FoundAsset
+{
+    std::uint64_t mStamp = 0; ///< No manager is ever in the state 0.
+    std::size_t mCount = 0;
+    IAsset* mAsset = nullptr;
+};
+
+/// The value that `path` names among the registry's assets, or null. `found` is what an earlier call
+/// with the same path found; it is brought up to date, so that the next call skips the search while the
+/// assets held stay as they are.
+IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path, FoundAsset& found);
 
 } // namespace Registry
 

@@ -21,11 +21,13 @@ struct ReferenceValue::Impl
     std::string mPath;
     /// `mPath` parsed, since every use resolves it.
     PropertyPath mParsed;
+    /// The asset that `mParsed` led to when it was last resolved.
+    mutable Registry::FoundAsset mFound;
 };
 
 ReferenceValue::ReferenceValue(const ReferenceType* type) : ReferenceValue(static_cast<const Type*>(type)) {}
 
-ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}}) {}
+ReferenceValue::ReferenceValue(const Type* type) : mImpl(new Impl{type, {}, {}, {}}) {}
 
 ReferenceValue::ReferenceValue(const ReferenceValue& other) : mImpl(new Impl(*other.mImpl)) {}
 
@@ -90,6 +92,7 @@ void ReferenceValue::SetName(const char* path)
 {
     mImpl->mPath = ViewOf(path);
     mImpl->mParsed = PropertyPath(mImpl->mPath.c_str());
+    mImpl->mFound = {};
 }
 
 IValue* ReferenceValue::GetValue() const
@@ -109,7 +112,7 @@ IValue* ReferenceValue::GetValue() const
     {
         ~Leave() { chain.pop_back(); }
     } leave;
-    return Registry::ResolveValue(manager, mImpl->mParsed);
+    return Registry::ResolveValue(manager, mImpl->mParsed, mImpl->mFound);
 }
 
 } // namespace QuorAssets2009

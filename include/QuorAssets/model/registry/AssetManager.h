@@ -76,6 +76,8 @@ public:
     TemplateManager* GetTemplateManager() const;
 
 private:
+    friend struct AssetManagerAccess;
+
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };
