@@ -131,9 +131,9 @@ void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders
 
 void PackageXMLContextParser::DeActivate()
 {
-    const Impl& impl = GetImplAs<Impl>();
+    Impl& impl = GetImplAs<Impl>();
     ForEachRegistered([&impl](XMLContextParser& child) {
-        if (auto* reader = dynamic_cast<PackageXMLContextParser*>(&child))
+        if (PackageXMLContextParser* reader = impl.AsPackageReader(child))
         {
             reader->SetCurrentPackage(impl.mPackage);
             reader->SetUsingPackages(impl.mUsingPackages);
