@@ -102,6 +102,27 @@ TEST(InstanceAttributes, FollowTheTemplateAsItChangesBetweenInstances)
     moved->SetTemplate(&record);
 }
 
+TEST(InstanceAttributes, AreFoundByNameInRecordsMadeBeforeAndAfterTheTemplateChanged)
+{
+    BuiltInTypes builtIn;
+    Template base("Base", 1), record("T", 1);
+    Member(record, "b", &builtIn.mInt32);
+    Member(record, "c", &builtIn.mInt32);
+    const Instance before(&record), sibling(&record);
+    EXPECT_EQ(before.GetAttributeInstance("c"), before.GetAttributeInstanceAt(1));
+    EXPECT_EQ(sibling.GetAttributeInstance("c"), sibling.GetAttributeInstanceAt(1));
+    EXPECT_EQ(sibling.GetAttributeInstance("T.b"), sibling.GetAttributeInstanceAt(0));
+
+    Member(base, "a", &builtIn.mInt32);
+    record.AddParent(&base);
+    const Instance after(&record);
+    EXPECT_EQ(after.GetAttributeInstance("c"), after.GetAttributeInstanceAt(2));
+    EXPECT_EQ(after.GetAttributeInstance("a"), after.GetAttributeInstanceAt(0));
+    // A record made before keeps the slots it was made with.
+    EXPECT_EQ(before.GetAttributeInstance("c"), before.GetAttributeInstanceAt(1));
+    EXPECT_EQ(before.GetAttributeInstance("a"), nullptr);
+}
+
 TEST(InstanceAttributes, StartWithClonesOfTheDefaultsOrNothingUntilAsked)
 {
     BuiltInTypes builtIn;

@@ -13,13 +13,12 @@
 namespace QuorAssets2009
 {
 
+/// Not declared free of exceptions, so that the hashed containers keep the hash code of each entry:
+/// walking a bucket and growing the table then hash no key again.
 struct StringHash
 {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept
-    {
-        return std::hash<std::string_view>()(text);
-    }
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
 /// Hashed containers that are searched by `std::string_view` without making a string.

@@ -1,9 +1,12 @@
-#include "foundation/Containers.h"
 #include "foundation/Text.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/xml/XMLContextParser.h>
 #include <QuorAssets/xml/XMLParser.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -28,9 +31,23 @@ struct XMLContextParser::Impl
     String mComment;
     String mText;
     String mSkippedElement;
-    /// A name keeps its entry when unregistered, with a null reader, so that the readers registered
-    /// again for each element cost no allocation.
-    StringMap<XMLContextParser*> mRegistry;
+    struct Entry
+    {
+        std::string mName;
+        XMLContextParser* mReader;
+    };
+    /// A reader has few children, so their names are searched in turn, which is faster than hashing
+    /// them. A name keeps its entry when unregistered, with a null reader, so that the readers
+    /// registered again for each element cost no allocation.
+    std::vector<Entry> mRegistry;
+
+    Entry* Find(std::string_view name)
+    {
+        for (Entry& entry : mRegistry)
+            if (entry.mName == name)
+                return &entry;
+        return nullptr;
+    }
     bool mKeepRegistered = false;
     bool mActive = false;
 };
@@ -120,18 +137,17 @@ bool XMLContextParser::IsActive() const
 bool XMLContextParser::Register(const char* name, XMLContextParser* child)
 {
     const std::string_view key = ViewOf(name);
-    if (auto entry = mImpl->mRegistry.find(key); entry != mImpl->mRegistry.end())
-        entry->second = child;
+    if (Impl::Entry* entry = mImpl->Find(key))
+        entry->mReader = child;
     else
-        mImpl->mRegistry.emplace(key, child);
+        mImpl->mRegistry.push_back({std::string(key), child});
     return true;
 }
 
 bool XMLContextParser::UnRegister(const char* name)
 {
-    const auto entry = mImpl->mRegistry.find(ViewOf(name));
-    if (entry != mImpl->mRegistry.end() && entry->second)
-        entry->second = nullptr;
+    if (Impl::Entry* entry = mImpl->Find(ViewOf(name)); entry && entry->mReader)
+        entry->mReader = nullptr;
     else
         ReportThrough(*this, Messages::kNoReaderRegistered, {ViewOf(name)});
     return true;
@@ -139,8 +155,8 @@ bool XMLContextParser::UnRegister(const char* name)
 
 XMLContextParser* XMLContextParser::Select(const char* name) const
 {
-    const auto entry = mImpl->mRegistry.find(ViewOf(name));
-    return entry == mImpl->mRegistry.end() ? nullptr : entry->second;
+    const Impl::Entry* entry = mImpl->Find(ViewOf(name));
+    return entry ? entry->mReader : nullptr;
 }
 
 void XMLContextParser::SetKeepRegistered(bool keep)
@@ -208,9 +224,9 @@ void XMLContextParser::SetElementName(const char* name)
 
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
 {
-    for (const auto& [name, child] : mImpl->mRegistry)
-        if (child)
-            visit(*child);
+    for (const Impl::Entry& entry : mImpl->mRegistry)
+        if (entry.mReader)
+            visit(*entry.mReader);
 }
 
 } // namespace QuorAssets2009

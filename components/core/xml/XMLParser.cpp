@@ -158,8 +158,8 @@ struct XMLParser::Impl : Parser::Impl
     IXMLListener* mXMLListener = nullptr;
     std::string mNames; ///< Of the open elements, one after the other.
     std::vector<OpenElement> mOpen;
-    /// The tables of the open elements, then those of the start tag read last; each table is sorted by
-    /// name.
+    /// The tables of the open elements, then that of the start tag read last; each table in the order of
+    /// the input.
     std::vector<Attribute> mAttributes;
     std::vector<Table> mTables; ///< Of the open elements, innermost last.
     Table mCurrent;             ///< Of the start tag read last.
@@ -219,15 +219,6 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
         p = static_cast<std::size_t>(quote + 1 - tag);
     }
     Cut(nameEnd);
-
-    // Sorted by name, and of a repeated name the first, which stands earlier in the input.
-    const auto first = mAttributes.begin() + static_cast<std::ptrdiff_t>(mCurrent.mBegin);
-    std::sort(first, mAttributes.end(), [](const Attribute& a, const Attribute& b) {
-        return a.mName < b.mName || (a.mName == b.mName && a.mName.data() < b.mName.data());
-    });
-    mAttributes.erase(std::unique(first, mAttributes.end(),
-                                  [](const Attribute& a, const Attribute& b) { return a.mName == b.mName; }),
-                      mAttributes.end());
     mCurrent.mEnd = mAttributes.size();
     return {name, static_cast<std::size_t>(nameEnd - name)};
 }
@@ -290,11 +281,13 @@ const char* XMLParser::Impl::Find(std::string_view name) const
 {
     if (mTables.empty())
         return nullptr;
+    // A tag has few attributes, and a reader asks for a few names: a scan is faster than sorting. Of a
+    // repeated name the first counts.
     const auto begin = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mBegin);
     const auto end = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mEnd);
-    const auto found = std::lower_bound(begin, end, name,
-                                        [](const Attribute& a, std::string_view n) { return a.mName < n; });
-    return found != end && found->mName == name ? found->mValue : nullptr;
+    const auto found =
+        std::find_if(begin, end, [name](const Attribute& attribute) { return attribute.mName == name; });
+    return found != end ? found->mValue : nullptr;
 }
 
 template <class T>

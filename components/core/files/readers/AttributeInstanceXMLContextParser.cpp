@@ -5,11 +5,9 @@
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/model/types/Property.h>
-#include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
-#include <cstring>
 #include <memory>
 
 namespace QuorAssets2009
@@ -29,51 +27,10 @@ struct AttributeInstanceXMLContextParser::Impl : PackageXMLContextParser::Impl
             delete mVisitor->GetResult();
     }
 
-    /// The member that `name` names. Members are mostly written in the record's own order, so the one
-    /// after the member read last is tried first; any other name is looked up.
-    IAttributeInstance* Find(const char* name)
-    {
-        const std::size_t count = mInstance->GetAttributeInstanceCount();
-        if (mNext < count)
-        {
-            IAttributeInstance* next = mInstance->GetAttributeInstanceAt(mNext);
-            const AttributeProperty* property = next->GetProperty();
-            // A property of the record's own template is the one its name stands for; an inherited
-            // name may be ambiguous, and the lookup decides.
-            if (property && property->GetTemplate() == mInstance->GetType() &&
-                std::strcmp(property->GetName(), name) == 0)
-            {
-                ++mNext;
-                return next;
-            }
-        }
-        IAttributeInstance* found = mInstance->GetAttributeInstance(name);
-        if (found)
-            mNext = PlaceOf(*found) + 1;
-        return found;
-    }
-
-    /// The index of `member`, found by its full name: members are in the byte order of those.
-    std::size_t PlaceOf(const IAttributeInstance& member) const
-    {
-        std::size_t low = 0;
-        std::size_t high = mInstance->GetAttributeInstanceCount();
-        while (low < high)
-        {
-            const std::size_t middle = low + (high - low) / 2;
-            if (*mInstance->GetAttributeInstanceAt(middle) < member.GetName())
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
-    }
-
     IInstance* mInstance;
     IAttributeInstance* mCurrent = nullptr;
     /// Held between the two phases of a member that is an array or a record.
     std::unique_ptr<SetValueVisitor> mVisitor;
-    std::size_t mNext = 0;
     ValueBudget* mBudget = nullptr;
 };
 
@@ -112,7 +69,7 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kMemberWithoutProperty);
         return true;
     }
-    IAttributeInstance* current = state.mInstance ? state.Find(name) : nullptr;
+    IAttributeInstance* current = state.mInstance ? state.mInstance->GetAttributeInstance(name) : nullptr;
     if (!current)
     {
         Report(Messages::kMemberNotFound, {name});

@@ -3,6 +3,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 
+#include <cstring>
+
 namespace QuorAssets2009
 {
 
@@ -78,7 +80,8 @@ inline constexpr LabelRefusal kProperty{nullptr, nullptr, false};
 /// Whether two element names are the same; null is no name.
 inline bool IsTag(const char* tag, const char* name)
 {
-    return ViewOf(tag) == name;
+    // Asked for every element, mostly of names that differ early: no lengths are measured.
+    return std::strcmp(tag ? tag : "", name) == 0;
 }
 
 } // namespace QuorAssets2009

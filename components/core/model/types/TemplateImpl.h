@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Containers.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 
@@ -134,6 +135,15 @@ private:
     std::size_t mFirst = 0;
 };
 
+/// What the instances of a template are made of: the inherited properties in full-name order, one per
+/// full name. The names that records were searched by are remembered with the place they led to, which is
+/// the same in every instance made in this state of the model.
+struct SlotTable
+{
+    std::vector<Property*> mProperties;
+    mutable StringMap<std::size_t> mPlaces;
+};
+
 struct Template::Impl : Type::Impl
 {
     using Type::Impl::Impl;
@@ -154,8 +164,10 @@ struct Template::Impl : Type::Impl
     ModelCached<std::vector<Property*>> mInherited;
     ModelCached<int> mRecordAlignment;
     ModelCached<std::size_t> mRecordSize;
-    /// The inherited properties in full-name order, one per full name: the slots of each new instance.
-    ModelCached<std::vector<Property*>> mSlots;
+    /// The slots of each new instance, worked out once for each state of the model.
+    ModelCached<SlotTable> mSlots;
+    /// The elements of a new instance, nested values included, as a reader counts them.
+    ModelCached<std::size_t> mElementCount;
 };
 
 /// The inherited properties of `type`, worked out once for each state of the model.

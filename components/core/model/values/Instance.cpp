@@ -1,3 +1,4 @@
+#include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
 #include "model/values/InstanceImpl.h"
@@ -33,7 +34,7 @@ const Type* RootTemplateOf(const Type* type)
 
 /// One property per full name, in full-name order: the first listing of a property reached twice. Worked
 /// out once for each state of the model.
-const std::vector<Property*>& SlotsOf(const Template& record)
+const SlotTable& SlotsOf(const Template& record)
 {
     return ImplOf(record).mSlots.Get([&record] {
         std::vector<Property*> properties = InheritedPropertiesOf(record);
@@ -45,7 +46,7 @@ const std::vector<Property*>& SlotsOf(const Template& record)
             return !byName(a, b) && !byName(b, a);
         };
         properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
-        return properties;
+        return SlotTable{std::move(properties), {}};
     });
 }
 
@@ -56,11 +57,16 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
     const Template* record = GetTemplate();
     if (!record)
         return;
-    const std::vector<Property*>& properties = SlotsOf(*record);
+    const std::vector<Property*>& properties = SlotsOf(*record).mProperties;
     mAttributes.reserve(properties.size());
     for (Property* property : properties)
         if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})
             mAttributes.push_back(std::move(attribute));
+    if (mAttributes.size() == properties.size())
+    {
+        mMadeIn = ModelChange::Current();
+        mMadeFrom = record;
+    }
 }
 
 Instance::Impl::Impl(const Impl& source, IInstance* owner) : mType(source.mType), mOwner(owner)
@@ -96,14 +102,32 @@ IAttributeInstance* Instance::Impl::Find(const char* fullName) const
                                                                                          : nullptr;
 }
 
+IAttributeInstance* Instance::Impl::Search(const Template* record, const char* name) const
+{
+    if (IAttributeInstance* attribute = Find(name))
+        return attribute;
+    const Property* property = record ? record->GetProperty(name, true) : nullptr;
+    return property ? Find(property->GetFullName()) : nullptr;
+}
+
 IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 {
     name = name ? name : "";
-    if (IAttributeInstance* attribute = Find(name))
-        return attribute;
-    const Template* record = GetTemplate();
-    const Property* property = record ? record->GetProperty(name, true) : nullptr;
-    return property ? Find(property->GetFullName()) : nullptr;
+    if (mMadeIn != ModelChange::Current())
+        return Search(GetTemplate(), name);
+    // Nothing has changed since the record was made, so its template and the slot table it was made
+    // from are still those.
+    const SlotTable& slots = SlotsOf(*mMadeFrom);
+    if (const auto place = slots.mPlaces.find(ViewOf(name)); place != slots.mPlaces.end())
+        return mAttributes[place->second].get();
+    IAttributeInstance* found = Search(mMadeFrom, name);
+    if (found)
+    {
+        const auto place = std::find_if(mAttributes.begin(), mAttributes.end(),
+                                        [found](const auto& attribute) { return attribute.get() == found; });
+        slots.mPlaces.emplace(name, static_cast<std::size_t>(place - mAttributes.begin()));
+    }
+    return found;
 }
 
 IValue* Instance::Impl::Resolve(const PropertyPath& path) const

@@ -3,6 +3,7 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/values/Instance.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,9 +36,15 @@ struct Instance::Impl
     Link<const Type> mType;
     std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
     IInstance* mOwner;
+    /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
+    /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
+    std::uint64_t mMadeIn = 0;
+    const Template* mMadeFrom = nullptr;
 
 private:
     IAttributeInstance* Find(const char* fullName) const;
+    /// `Lookup` without the places remembered.
+    IAttributeInstance* Search(const Template* record, const char* name) const;
 };
 
 } // namespace QuorAssets2009
