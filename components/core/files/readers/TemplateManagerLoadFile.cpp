@@ -3,6 +3,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/PropertyImpl.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
@@ -117,6 +118,34 @@ std::vector<Type*> AllTypes(const TemplateManager& manager)
     return types;
 }
 
+/// Whether the template that `placeholder` noted is all that uses it, so that visiting that template finds
+/// every use that a walk over the file's types would: the placeholder is in no parent list, and each link
+/// to it is the type of a property that the template owns and no other template lists.
+bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
+{
+    const std::size_t links = Anchor::CountLinks(placeholder);
+    if (placeholder.GetChildCount() > 0 || placeholder.GetParentCount() > 0)
+        return false;
+    if (links == 0)
+        return true;
+    const auto* user =
+        placeholder.GetUserCount() == 1 ? dynamic_cast<const Template*>(placeholder.GetUserAt(0)) : nullptr;
+    if (!user)
+        return false;
+    std::size_t uses = 0;
+    for (std::size_t i = 0; i < user->GetPropertyCount(); ++i)
+    {
+        const auto* property = dynamic_cast<const AttributeProperty*>(user->GetPropertyAt(i, false));
+        if (!property || property->GetType() != &placeholder)
+            continue;
+        const auto& listers = ImplOf(*property).mListers;
+        if (property->GetTemplate() != user || listers.size() != 1 || listers.front() != user)
+            return false;
+        ++uses;
+    }
+    return uses == links;
+}
+
 /// One placeholder on its way out: what replaces it, and the substitution that puts the replacement in.
 struct Settlement
 {
@@ -154,9 +183,10 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
 /// when it goes with the reader.
 ///
-/// The uses are found in one walk over the file's own types. Only when something else still refers to
-/// a placeholder after that (a template of another file that this file added to, or an object that no
-/// registry holds) is the whole registry walked, once for all such placeholders.
+/// A placeholder that only properties of the template it noted use is settled by visiting that template.
+/// Unless all are, the other uses are found in one walk over the file's own types. Only when something
+/// else still refers to a placeholder after that (a template of another file that this file added to, or
+/// an object that no registry holds) is the whole registry walked, once for all such placeholders.
 void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextParser& reader)
 {
     const Vector<UnknownType*>* placeholders = reader.GetUnknownTypes();
@@ -167,9 +197,13 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     PlaceholderUsers users;
     for (const UnknownType* placeholder : *placeholders)
         users.try_emplace(placeholder);
-    Vector<Type*> fileTypes;
-    manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
-    FindUsers(fileTypes, users);
+    if (!std::all_of(placeholders->begin(), placeholders->end(),
+                     [](const UnknownType* placeholder) { return IsUsedByNotedUserOnly(*placeholder); }))
+    {
+        Vector<Type*> fileTypes;
+        manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
+        FindUsers(fileTypes, users);
+    }
 
     // The uses in the file's own types, then in the other templates that the placeholder noted.
     const auto substitute = [&users](Settlement& settlement) {
