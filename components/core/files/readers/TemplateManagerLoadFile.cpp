@@ -138,8 +138,9 @@ bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
         const auto* property = dynamic_cast<const AttributeProperty*>(user->GetPropertyAt(i, false));
         if (!property || property->GetType() != &placeholder)
             continue;
-        const auto& listers = ImplOf(*property).mListers;
-        if (property->GetTemplate() != user || listers.size() != 1 || listers.front() != user)
+        const Listers& listers = ImplOf(*property).mListers;
+        if (property->GetTemplate() != user || listers.size() != 1 ||
+            listers.Any([user](const Template* lister) { return lister != user; }))
             return false;
         ++uses;
     }

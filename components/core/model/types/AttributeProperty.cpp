@@ -19,9 +19,8 @@ namespace
 /// value of `type`.
 bool HoldsALister(const AttributeProperty& property, const Type* type)
 {
-    const auto& listers = ImplOf(property).mListers;
     const auto holds = [type](const Template* lister) { return lister && HoldsByValue(type, lister); };
-    return holds(property.GetTemplate()) || std::any_of(listers.begin(), listers.end(), holds);
+    return holds(property.GetTemplate()) || ImplOf(property).mListers.Any(holds);
 }
 
 } // namespace

@@ -8,12 +8,63 @@
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+/// The templates whose declarations list a property, once per listing. Nearly every property is listed by
+/// its owner alone, which takes no allocation.
+class Listers
+{
+public:
+    std::size_t size() const { return mCount; }
+
+    void Add(Template* lister)
+    {
+        if (mCount++ == 0)
+            mFirst = lister;
+        else
+            mMore.emplace_back(lister);
+    }
+
+    /// Takes out the most recent listing by `lister`; false when there is none.
+    bool Remove(const Template* lister)
+    {
+        const auto found =
+            std::find_if(mMore.rbegin(), mMore.rend(), [lister](const auto& link) { return link == lister; });
+        if (found != mMore.rend())
+            mMore.erase(std::next(found).base());
+        else if (mCount > 0 && mFirst == lister)
+        {
+            mFirst = mMore.empty() ? Link<Template>() : std::move(mMore.front());
+            if (!mMore.empty())
+                mMore.erase(mMore.begin());
+        }
+        else
+            return false;
+        --mCount;
+        return true;
+    }
+
+    /// Whether `test` holds for a lister, each of which may have gone.
+    template <class Test>
+    bool Any(Test test) const
+    {
+        return mCount > 0 &&
+               (test(mFirst.Get()) ||
+                std::any_of(mMore.begin(), mMore.end(), [&](const auto& link) { return test(link.Get()); }));
+    }
+
+private:
+    std::size_t mCount = 0;
+    Link<Template> mFirst;
+    std::vector<Link<Template>> mMore;
+};
 
 struct Property::Impl : NamedObject::Impl
 {
@@ -27,7 +78,7 @@ struct Property::Impl : NamedObject::Impl
     std::string mFullName;
     Link<Template> mTemplate;
     /// The templates whose declarations list the property, once per listing; a copy is listed nowhere.
-    std::vector<Link<Template>> mListers;
+    Listers mListers;
 };
 
 struct AttributeProperty::Impl : Property::Impl

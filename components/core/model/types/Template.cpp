@@ -341,7 +341,7 @@ bool Template::AddProperty(Property* property, int index)
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
-    ImplOf(*property).mListers.emplace_back(this);
+    ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);
     ModelChange::Note();
     return true;
@@ -354,7 +354,7 @@ bool Template::RemoveProperty(Property* property)
     if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
-    EraseLink(ImplOf(*property).mListers, this);
+    ImplOf(*property).mListers.Remove(this);
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
@@ -399,7 +399,7 @@ void Template::DeleteAllProperties()
     std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
     for (Property* property : properties)
         if (property)
-            EraseLink(ImplOf(*property).mListers, this);
+            ImplOf(*property).mListers.Remove(this);
     while (!properties.empty())
         properties.pop_back();
     ModelChange::Note();
