@@ -399,6 +399,22 @@ TEST(TemplateProperties, TypeThatWouldHoldALaterVersionListingThePropertyIsRefus
     EXPECT_EQ(first.GetValueSize(), later.GetValueSize());
 }
 
+TEST(TemplateProperties, ALaterVersionStillListsThePropertyThatItsFirstListerHandedBack)
+{
+    BuiltInTypes builtIn;
+    Template first("T", 1), later("T", 1);
+    later.SetVersion(2);
+    AttributeProperty* shared = Member("shared", &builtIn.mInt32);
+    ASSERT_TRUE(first.AddProperty(shared, -1));
+    ASSERT_TRUE(later.AddProperty(shared, -1));
+
+    ASSERT_TRUE(first.RemoveProperty(shared));
+    EXPECT_FALSE(shared->SetType(&later));
+    ASSERT_TRUE(later.RemoveProperty(shared));
+    const std::unique_ptr<AttributeProperty> returned(shared);
+    EXPECT_FALSE(later.RemoveProperty(shared));
+}
+
 /// An assignment takes each link that a setter would take, and refuses those that would close a loop.
 TEST(TemplateParents, AssignmentsDoNotCloseLoopsOfValues)
 {
