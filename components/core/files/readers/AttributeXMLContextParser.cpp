@@ -63,6 +63,7 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
     std::vector<UncheckedValue> mUnchecked;
+    bool mChildrenRegistered = false;
 };
 
 AttributeXMLContextParser::AttributeXMLContextParser(TemplateManager* manager, XMLContextParser* parent)
@@ -139,12 +140,28 @@ String AttributeXMLContextParser::GetTypeName(String)
     return String(GetParser()->FindAttribute("type"));
 }
 
+void AttributeXMLContextParser::Activate()
+{
+    XMLContextParser::Activate();
+    GetImplAs<Impl>().mChildrenRegistered = false;
+}
+
+void AttributeXMLContextParser::DeActivate()
+{
+    if (std::exchange(GetImplAs<Impl>().mChildrenRegistered, false))
+        PackageXMLContextParser::DeActivate();
+    else
+        XMLContextParser::DeActivate();
+}
+
 bool AttributeXMLContextParser::OnBeginElement(const char* tag)
 {
     if (IsUnknownElementRegistered())
         return true;
     if (IsTag(tag, GetElementName()))
         return BeginProperty();
+    if (!std::exchange(GetImplAs<Impl>().mChildrenRegistered, true))
+        PackageXMLContextParser::Activate();
     // The values of a refused property are skipped unread, so that nothing of them reaches a registry.
     if (const std::size_t slot = SlotOf(tag); slot < kValueSlots.size())
     {

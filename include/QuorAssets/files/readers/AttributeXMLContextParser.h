@@ -31,6 +31,10 @@ public:
 
     bool OnBeginElement(const char* tag) override;
     bool OnEndElement(const char* tag) override;
+    /// Most attribute elements hold no element: the readers of the elements inside are registered when
+    /// the first one begins.
+    void Activate() override;
+    void DeActivate() override;
 
     /// The template the next element's property belongs to; null makes the reader build nothing.
     void SetTemplate(Template* owner);
