@@ -261,6 +261,18 @@ void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
     mImpl->mSlot = slot;
 }
 
+void SetValueVisitor::Restart()
+{
+    Impl& impl = *mImpl;
+    impl.mResult = nullptr;
+    impl.mChildReader.reset();
+    impl.mPreset = false;
+    impl.mMadeFor = nullptr;
+    impl.mOwnBudget = {};
+    impl.mBudget = &impl.mOwnBudget;
+    impl.mSlot = nullptr;
+}
+
 SetValueVisitor::~SetValueVisitor() = default;
 
 IValue* SetValueVisitor::GetResult()
