@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 #include "model/packages/PackageItemImpl.h"
+#include "model/registry/AssetIndex.h"
 #include "model/types/ModelLinks.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -36,20 +37,15 @@ struct PendingRelationEnd
 
 struct AssetManager::Impl : ItemOwner
 {
-    /// An asset held, and the same object as a package item when it is one.
-    struct Entry
-    {
-        IAsset* mAsset;
-        PackageItem* mItem;
-    };
-    /// By the name under which each asset was entered, hashed: resolving a path looks up each of its
-    /// leading parts. `GetAssets` sorts the names when it lists them.
-    using Table = StringMap<Entry>;
+    using Entry = AssetIndex::Entry;
+    /// Hashed, since resolving a path looks up each of its leading parts. `GetAssets` sorts the names when
+    /// it lists them.
+    using Table = AssetIndex;
 
     explicit Impl(TemplateManager* manager) : mTemplateManager(manager) {}
 
-    /// The entry of this very asset: under its name, or under a former one.
-    Table::iterator Find(const IAsset& asset);
+    /// The entry of this very asset: under its name, or under a former one. Null when it is not held.
+    Table::Held* Find(const IAsset& asset);
     void Forget(PackageItem& item) override;
 
     /// The error manager that a load reports to: the attached one, or a new one that this manager owns.
