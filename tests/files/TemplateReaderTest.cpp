@@ -164,6 +164,33 @@ TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
     EXPECT_NE(latest->GetProperty("a", false), nullptr);
 }
 
+TEST(TemplateElements, ManyParentsNamedAheadBecomeFunctionsInProportionalTime)
+{
+    // Each conversion looked through the whole registry once; here that took a quarter of a minute.
+    constexpr int kCount = 4000;
+    const std::string last = std::to_string(kCount - 1);
+    std::string xml = "<templates>";
+    for (int i = 0; i < kCount; ++i)
+    {
+        const std::string number = std::to_string(i);
+        xml.append("<template name='T").append(number).append("'><extends template='F").append(number);
+        xml.append("'/></template>");
+    }
+    for (int i = 0; i < kCount; ++i)
+        xml.append("<function name='F").append(std::to_string(i)).append("'/>");
+    xml += "</templates>";
+
+    TemplateFiles files;
+    const auto start = Testing::ProcessorClock::now();
+    ASSERT_TRUE(files.Load(xml));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(8));
+
+    const Template* function = files.GetTemplate(("F" + last).c_str());
+    EXPECT_NE(dynamic_cast<const Function*>(function), nullptr);
+    EXPECT_EQ(files.GetTemplate(("T" + last).c_str())->GetParentAt(0), function);
+    EXPECT_TRUE(files.Messages().empty());
+}
+
 TEST(TemplateElements, SecondDefinitionFromAnotherFileAddsToTheFirst)
 {
     TemplateFiles files;

@@ -240,6 +240,31 @@ TEST(RegistryTest, RemovingTheTypesOfABigFileTakesLinearTime)
     EXPECT_EQ(registry.GetTypesByFileName("big.template", nullptr, false), 0u);
 }
 
+TEST(RegistryTest, RemovingManyTemplatesInTheOrderTheyCameTakesLinearTime)
+{
+    // The registry's list and the root's children each gave up their first place in time proportional to
+    // their length; for this many templates that took a quarter of a minute.
+    constexpr int kCount = 80000;
+    TemplateManager registry;
+    std::vector<Template*> types;
+    types.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "T%06d", i);
+        types.push_back(Register(registry, name));
+    }
+    const auto start = Testing::ProcessorClock::now();
+    for (Template* type : types)
+    {
+        ASSERT_TRUE(registry.RemoveTemplate(type));
+        delete type;
+    }
+    EXPECT_LT(std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count(), 8.0);
+    EXPECT_EQ(registry.GetTemplateCount(), 1u);
+    EXPECT_EQ(registry.GetRoot()->GetChildCount(), 0u);
+}
+
 TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
 {
     TemplateManager registry;

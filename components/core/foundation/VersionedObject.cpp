@@ -1,4 +1,5 @@
-#include "foundation/Numbers.h"
+#include "foundation/Text.h"
+#include "foundation/VersionedKey.h"
 
 #include <QuorAssets/foundation/VersionedObject.h>
 
@@ -44,10 +45,7 @@ void VersionedObject::SetPreviousVersion(VersionedObject* previous)
 void VersionedObject::MakeVersionedName(const char* name, int version, String& result)
 {
     // Built aside, since `name` may point into `result`.
-    std::string versioned(ViewOf(name));
-    versioned += '#';
-    versioned += FormatNumber(version);
-    result = versioned.c_str();
+    result = VersionedKey(ViewOf(name), version).c_str();
 }
 
 } // namespace QuorAssets2009

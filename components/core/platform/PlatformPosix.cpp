@@ -44,8 +44,9 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 /// Reads to the end of `file`, expecting about `expectedSize` bytes.
 bool ReadAll(int file, std::size_t expectedSize, std::string& text)
 {
-    // One byte more than expected, so that a file of the expected size ends without growing the text.
-    text.resize(std::max<std::size_t>(expectedSize + 1, 1 << 16));
+    // One byte more than expected, so that a file of the expected size ends without growing the text; a
+    // large block when the size is not known.
+    text.resize(expectedSize > 0 ? expectedSize + 1 : std::size_t{1} << 16);
     std::size_t size = 0;
     for (;;)
     {

@@ -6,7 +6,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <memory>
-#include <typeinfo>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -28,27 +28,30 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
     Vector<String>* mUsingPackages = nullptr;
     Vector<UnknownType*>* mPlaceholders = nullptr;
 
-    /// `child` as a package reader, or null. A reader hands its state to the same few classes of child
-    /// for each element, so the answer for the class met last is kept: a `dynamic_cast` compares class
-    /// names.
-    PackageXMLContextParser* AsPackageReader(XMLContextParser& child)
-    {
-        if (const std::type_info* type = &typeid(child); type != mLastChildClass)
-        {
-            mLastChildClass = type;
-            mLastChildIsPackageReader = dynamic_cast<PackageXMLContextParser*>(&child) != nullptr;
-        }
-        return mLastChildIsPackageReader ? static_cast<PackageXMLContextParser*>(&child) : nullptr;
-    }
-
     /// What this reader created. An object stays here until the reader goes, also when the reader has
     /// taken up another one since, because readers that were handed it may still use it.
     std::unique_ptr<String> mOwnedPackage;
     std::unique_ptr<Vector<String>> mOwnedUsingPackages;
     std::unique_ptr<Vector<UnknownType*>> mOwnedPlaceholders;
 
-    const std::type_info* mLastChildClass = nullptr;
-    bool mLastChildIsPackageReader = false;
+    /// `reader` as a package reader, or null. Of the child readers, which the state is handed down to at
+    /// every element, the answer is worked out once.
+    PackageXMLContextParser* AsPackageReader(XMLContextParser& reader)
+    {
+        if (mPackageChildren.size() != mChildReaders.size())
+        {
+            mPackageChildren.clear();
+            for (const auto& child : mChildReaders)
+                mPackageChildren.push_back(dynamic_cast<PackageXMLContextParser*>(child.get()));
+        }
+        for (std::size_t index = 0; index < mChildReaders.size(); ++index)
+            if (mChildReaders[index].get() == &reader)
+                return mPackageChildren[index];
+        return dynamic_cast<PackageXMLContextParser*>(&reader);
+    }
+
+    /// Of each child reader, in order, itself as a package reader or null.
+    std::vector<PackageXMLContextParser*> mPackageChildren;
 };
 
 } // namespace QuorAssets2009

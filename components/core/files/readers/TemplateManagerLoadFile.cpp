@@ -248,33 +248,6 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Counts the files being read, one inside another; the names found undefined meanwhile, and the folders
-/// listed, are forgotten when the outermost one is done.
-class FileReading
-{
-public:
-    FileReading(int& reading, StringMap<std::uint64_t>& unfound, PacMan& packages)
-        : mReading(reading), mUnfound(unfound), mPackages(packages)
-    {
-        if (mReading++ == 0)
-            mPackages.KeepFolderListings(true);
-    }
-    FileReading(const FileReading&) = delete;
-    FileReading& operator=(const FileReading&) = delete;
-    ~FileReading()
-    {
-        if (--mReading > 0)
-            return;
-        mUnfound.clear();
-        mPackages.KeepFolderListings(false);
-    }
-
-private:
-    int& mReading;
-    StringMap<std::uint64_t>& mUnfound;
-    PacMan& mPackages;
-};
-
 /// Reads one template file into `manager` and settles its placeholders. False when the read failed.
 bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
 {
@@ -331,15 +304,16 @@ bool ReadOnFreshStack(Read read)
 
 bool TemplateManager::LoadFile(const char* file)
 {
+    const Impl::LoadScope scope(*mImpl);
     // On disk the name keeps its letter case; the set of loaded files compares without it.
-    const String fileName = MakeFileName(file);
+    const String fileName(std::string_view(mImpl->NormalFileName(file)));
     if (!FileExists(fileName))
         return false;
     std::size_t index = 0;
     if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
         return true;
     ++mImpl->mFilesRead;
-    const FileReading reading(mImpl->mFilesReading, mImpl->mUnfoundNames, mImpl->mPacMan);
+    const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
     const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
     return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
 }

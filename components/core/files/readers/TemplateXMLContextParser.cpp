@@ -7,6 +7,7 @@
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/OverrideXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplateXMLContextParser.h>
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
@@ -47,13 +48,19 @@ bool IsOfKind(const Template& type, const Template& created)
     return typeid(type) == kind || (dynamic_cast<const ForwardTemplate*>(&type) && kind == typeid(Template));
 }
 
+std::vector<Template*> ParentsOf(const Template& type)
+{
+    std::vector<Template*> parents;
+    for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+        parents.push_back(type.GetParentAt(i));
+    return parents;
+}
+
 /// The parents of `child` from `old` on are taken off and put back with `replacement` in its place, so
 /// that the order of the inherited properties stays as it was.
 void ReplaceParent(Template& child, Template* old, Template* replacement)
 {
-    std::vector<Template*> parents;
-    for (std::size_t i = 0; i < child.GetParentCount(); ++i)
-        parents.push_back(child.GetParentAt(i));
+    std::vector<Template*> parents = ParentsOf(child);
     std::size_t at = 0;
     while (at < parents.size() && parents[at] != old)
         ++at;
@@ -77,8 +84,16 @@ Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Templ
     for (Template* child : children)
         ReplaceParent(*child, old, replacement.get());
     replacement->SetLatestVersion(old->GetLatestVersion());
-    // Also the properties, arrays, aliases and references that use the old template.
-    SubstituteTypeVisitor(old, replacement.get()).Substitute();
+    // Its parents list it as a child. Only what else links to it (properties, arrays, aliases, references)
+    // is looked for in the whole registry, which also hands the parents over.
+    if (Anchor::CountLinks(*old) > old->GetParentCount())
+        SubstituteTypeVisitor(old, replacement.get()).Substitute();
+    else
+        for (Template* parent : ParentsOf(*old))
+        {
+            old->RemoveParent(parent);
+            replacement->AddParent(parent);
+        }
     manager.RemoveTemplate(old);
     delete old;
     // The key that the old template held is free.

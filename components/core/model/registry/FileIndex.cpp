@@ -25,7 +25,7 @@ void FileIndex::Remove(const Type* type)
     const auto filed = mKeys.find(type);
     if (filed == mKeys.end())
         return;
-    const auto types = mTypesByFile.find(filed->second);
+    const auto types = mTypesByFile.find(*filed->second);
     types->second.erase(const_cast<Type*>(type));
     if (types->second.empty())
         mTypesByFile.erase(types);
@@ -76,8 +76,9 @@ std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
 
 void FileIndex::File(Type* type, std::string key)
 {
-    mTypesByFile[key].insert(type);
-    mKeys[type] = std::move(key);
+    const auto types = mTypesByFile.try_emplace(std::move(key)).first;
+    types->second.insert(type);
+    mKeys[type] = &types->first;
 }
 
 } // namespace QuorAssets2009

@@ -20,6 +20,13 @@ class Type;
 class FileIndex
 {
 public:
+    FileIndex() = default;
+    /// Not copied: it points into its own map.
+    FileIndex(const FileIndex&) = delete;
+    FileIndex& operator=(const FileIndex&) = delete;
+    FileIndex(FileIndex&&) = default;
+    FileIndex& operator=(FileIndex&&) = default;
+
     /// What file names are compared by: the normalised name without regard to letter case.
     static std::string KeyOf(std::string_view fileName);
 
@@ -38,7 +45,8 @@ private:
     void File(Type* type, std::string key);
 
     StringMap<std::unordered_set<Type*>> mTypesByFile;
-    std::unordered_map<const Type*, std::string> mKeys;
+    /// The key that each type is filed under, held by `mTypesByFile` as long as the type is filed there.
+    std::unordered_map<const Type*, const std::string*> mKeys;
 };
 
 } // namespace QuorAssets2009

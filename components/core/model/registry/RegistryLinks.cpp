@@ -25,6 +25,11 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
     registry.mLoadedFiles.add_unique(LowerCase(current), index);
 }
 
+std::string NormalFileName(TemplateManager* manager, const char* file)
+{
+    return TemplateManagerAccess::Of(*manager).NormalFileName(file);
+}
+
 void Moved(TemplateManager* manager, Type* type)
 {
     TemplateManagerAccess::Of(*manager).mFiles.Move(type);

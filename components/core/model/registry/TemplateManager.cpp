@@ -14,10 +14,9 @@ namespace
 
 /// Puts `type` into `list` and gives it `manager`, unless it has a registry or its key is taken.
 template <class T>
-bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& files)
+bool Register(TypeList<T>& list, T* type, TemplateManager* manager, FileIndex& files)
 {
-    std::size_t index = 0;
-    if (!type || type->GetTemplateManager() || !list.add_unique(type->GetKey(), type, index))
+    if (!type || type->GetTemplateManager() || !list.add_unique(type))
         return false;
     type->SetTemplateManager(manager);
     files.Add(type);
@@ -26,13 +25,13 @@ bool Register(KeyedList<T>& list, T* type, TemplateManager* manager, FileIndex& 
 
 /// Takes this very object out of `list`: after a rename, another may have its key.
 template <class T>
-bool Withdraw(KeyedList<T>& list, const T* type, const TemplateManager* manager)
+bool Withdraw(TypeList<T>& list, const T* type, const TemplateManager* manager)
 {
     return type && type->GetTemplateManager() == manager && list.Withdraw(type);
 }
 
 template <class T>
-bool VisitAll(const KeyedList<T>& list, ITypeVisitor* visitor)
+bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 {
     for (T* type : list)
         if (!type->Visit(visitor))
@@ -86,17 +85,16 @@ void TemplateManager::Impl::DeleteContents()
     mAssetManager.reset();
     mWaitingProperties.clear();
 
-    for (Template* type : mTemplates)
-        type->clear();
-    // Unregistered first, so that no template is handed the root while the others are deleted.
+    // In no particular order: the registry goes as a whole.
     std::vector<std::unique_ptr<Template>> templates;
-    for (Template* type : mTemplates)
+    for (Template* type : mTemplates.TakeAll())
+        templates.emplace_back(type)->clear();
+    // Out of the registry first, so that no template is handed the root while the others are deleted.
+    for (const std::unique_ptr<Template>& type : templates)
     {
-        templates.emplace_back(type);
-        DeleteAnnotationsOf(type);
-        Unregister(type);
+        DeleteAnnotationsOf(type.get());
+        type->SetTemplateManager(nullptr);
     }
-    mTemplates.clear();
     templates.clear();
     mRoot = nullptr;
     // Views and binding sets may be filed under a template that was never registered.
@@ -105,14 +103,38 @@ void TemplateManager::Impl::DeleteContents()
     while (!mBindingSets.empty())
         DeleteAnnotationsOf(mBindingSets.begin()->first);
 
-    for (Enumeration* type : mEnumerations)
+    for (Enumeration* type : mEnumerations.TakeAll())
         delete type;
-    mEnumerations.clear();
-    for (Type* type : mTypes)
+    for (Type* type : mTypes.TakeAll())
         delete type;
-    mTypes.clear();
     DeleteLODs();
     mFiles = FileIndex();
+}
+
+TemplateManager::Impl::LoadScope::LoadScope(Impl& registry) : mRegistry(registry)
+{
+    if (mRegistry.mLoads++ == 0)
+        mRegistry.mPacMan.KeepFolderListings(true);
+}
+
+TemplateManager::Impl::LoadScope::~LoadScope()
+{
+    if (--mRegistry.mLoads > 0)
+        return;
+    mRegistry.mUnfoundNames.clear();
+    mRegistry.mNormalFileNames.clear();
+    mRegistry.mPacMan.KeepFolderListings(false);
+}
+
+std::string TemplateManager::Impl::NormalFileName(const char* file)
+{
+    if (mLoads == 0)
+        return std::string(MakeFileName(file).View());
+    const std::string_view name = ViewOf(file);
+    auto known = mNormalFileNames.find(name);
+    if (known == mNormalFileNames.end())
+        known = mNormalFileNames.emplace(name, MakeFileName(file).View()).first;
+    return known->second;
 }
 
 TemplateManager* TemplateManager::Clone() const
@@ -176,11 +198,11 @@ bool TemplateManager::RemoveType(Type* type)
 
 void TemplateManager::Impl::Unregister(Type* type)
 {
-    // The stored name is normalised already.
-    const char* file = type->GetFileName();
+    // The stored name is normalised already: the file system need not be asked about it again.
+    const std::string key = FileIndex::KeyOf(type->GetFileName());
     mFiles.Remove(type);
-    if (mFiles.CountOf(FileIndex::KeyOf(file)) == 0)
-        MarkUnloaded(file);
+    if (mFiles.CountOf(key) == 0)
+        mLoadedFiles.remove(key);
     type->SetTemplateManager(nullptr);
 }
 
@@ -245,7 +267,7 @@ Type* TemplateManager::GetTypeFromName(const char* name)
 
 std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>* out, bool load)
 {
-    const String normalised = MakeFileName(file);
+    const String normalised(std::string_view(mImpl->NormalFileName(file)));
     if (load)
         LoadFile(normalised);
 
@@ -256,15 +278,27 @@ std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>*
     {
         // The order of the walk that this index saves: the other types, the templates, the enumerations,
         // each in key order.
-        const auto rank = [](const Type* type) {
-            return dynamic_cast<const Template*>(type) ? 1 : dynamic_cast<const Enumeration*>(type) ? 2 : 0;
+        struct Entry
+        {
+            int mRank;
+            std::string_view mKey;
+            Type* mType;
         };
-        std::vector<Type*> sorted(types->begin(), types->end());
-        std::sort(sorted.begin(), sorted.end(), [&](const Type* a, const Type* b) {
-            const int rankA = rank(a), rankB = rank(b);
-            return rankA != rankB ? rankA < rankB : TypeKeyLess()(a, b);
+        std::vector<Entry> sorted;
+        sorted.reserve(types->size());
+        for (Type* type : *types)
+        {
+            const int rank = dynamic_cast<const Template*>(type)      ? 1
+                             : dynamic_cast<const Enumeration*>(type) ? 2
+                                                                      : 0;
+            sorted.push_back({rank, type->GetKey(), type});
+        }
+        std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+            return a.mRank != b.mRank ? a.mRank < b.mRank : a.mKey < b.mKey;
         });
-        AppendAll(*out, sorted);
+        out->Allocate(out->GetCount() + sorted.size());
+        for (const Entry& entry : sorted)
+            out->Add(entry.mType);
     }
     return types->size();
 }

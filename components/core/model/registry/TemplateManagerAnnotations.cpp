@@ -35,7 +35,7 @@ bool Unfile(FiledLists<T>& lists, T* item)
 }
 
 template <class T>
-const KeyedList<T>* ListOf(const FiledLists<T>& lists, const Template* type)
+const sorted_named_vector<T>* ListOf(const FiledLists<T>& lists, const Template* type)
 {
     const auto list = lists.find(type);
     return list == lists.end() ? nullptr : &list->second;

@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
+#include "model/registry/TypeList.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
@@ -26,55 +27,12 @@ namespace QuorAssets2009
 /// registry build types without bound.
 inline constexpr std::size_t kMaxDerivationSteps = 256;
 
-/// Orders by `GetKey`, as unsigned bytes: the order of every container of the registry.
-struct TypeKeyLess
-{
-    template <class T>
-    bool operator()(const T* a, const T* b) const
-    {
-        return std::strcmp(a->GetKey(), b->GetKey()) < 0;
-    }
-};
-
-/// A registry container, which can also put back in order an element whose key changed.
-template <class T>
-class KeyedList : public sorted_named_vector<T>
-{
-public:
-    KeyedList() : sorted_named_vector<T>(false) {}
-
-    /// Takes out this very object, found by its key (another may share the key after a rename), or by its
-    /// address when its key changed without the container being told.
-    bool Withdraw(const T* item)
-    {
-        auto& items = this->mItems;
-        const auto [first, last] = std::equal_range(items.begin(), items.end(), item, TypeKeyLess());
-        const auto at = std::find(first, last, item);
-        if (at == last)
-            return this->remove_item(item);
-        items.erase(at);
-        return true;
-    }
-
-    /// Moves `item` to where its key now belongs; nothing happens when it is not held. A renamed element
-    /// may share its key with another, and then stands next to it.
-    void Reposition(T* item)
-    {
-        auto& items = this->mItems;
-        const auto at = std::find(items.begin(), items.end(), item);
-        if (at == items.end())
-            return;
-        items.erase(at);
-        items.insert(std::upper_bound(items.begin(), items.end(), item, TypeKeyLess()), item);
-    }
-};
-
 /// The lists of views or binding sets, each filed under its template.
 template <class T>
-using FiledLists = std::map<const Template*, KeyedList<T>>;
+using FiledLists = std::map<const Template*, sorted_named_vector<T>>;
 
 /// The registered versions of `name` whose numbers lie in [low, high], in ascending order of number.
-std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
+std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& templates, std::string_view name,
                                                   int low, int high);
 
 /// A property that a revived template kept, and the key of the file that is to define it again.
@@ -104,6 +62,8 @@ struct TemplateManager::Impl
     /// Drops the registry's records of a type that has left its container: the file check, the manager.
     void Unregister(Type* type);
     void MarkUnloaded(const char* file);
+    /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
+    std::string NormalFileName(const char* file);
     void CreateAssetManager(TemplateManager* self);
     /// Deletes the items of `type` that the asset manager holds, after taking them out of both.
     void DeleteItemsHeldAsAssets(Enumeration* type);
@@ -111,10 +71,10 @@ struct TemplateManager::Impl
     void DeleteAnnotationsOf(const Template* type);
     void DeleteLODs();
 
-    KeyedList<Template> mTemplates;
-    KeyedList<Enumeration> mEnumerations;
-    KeyedList<Type> mTypes;
-    KeyedList<LOD> mLODs;
+    TypeList<Template> mTemplates;
+    TypeList<Enumeration> mEnumerations;
+    TypeList<Type> mTypes;
+    sorted_named_vector<LOD> mLODs;
     Template* mRoot = nullptr;
     FiledLists<BindingSet> mBindingSets;
     FiledLists<View> mViews;
@@ -127,12 +87,30 @@ struct TemplateManager::Impl
     bool mLoading = false;
     /// The package loads that are running, innermost last.
     std::vector<PackageLoad*> mPackageLoads;
+    /// Counts a load of a file, a template or a package while it runs. Over the outermost one the disk is
+    /// taken not to change: the folders listed, the file names normalised and the names found undefined
+    /// are kept until it ends.
+    class LoadScope
+    {
+    public:
+        explicit LoadScope(Impl& registry);
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+        ~LoadScope();
+
+    private:
+        Impl& mRegistry;
+    };
+    int mLoads = 0;
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
-    /// While files are read: the names that the files looked for found nothing, with the number of files
-    /// read then. A name is not looked for again until another file has been read.
+    /// The names that the files looked for found nothing, with the number of files read then. A name is
+    /// not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;
+    /// The normalised form of each file name given to a type, so that the disk is asked about a name once
+    /// however many types the files define.
+    StringMap<std::string> mNormalFileNames;
     FileIndex mFiles;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
@@ -142,7 +120,8 @@ struct TemplateManager::Impl
 /// The registry's data, for the model's links to it, which are not members.
 struct TemplateManagerAccess
 {
-    static TemplateManager::Impl& Of(TemplateManager& manager) { return *manager.mImpl; }
+    using Data = TemplateManager::Impl;
+    static Data& Of(TemplateManager& manager) { return *manager.mImpl; }
 };
 
 } // namespace QuorAssets2009

@@ -122,9 +122,10 @@ Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>*
 namespace
 {
 
-/// The type of that name that loading the file or package that should define it makes available.
-Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const char* name,
-                       const Vector<String>* usings)
+/// The type of that name that loading the file or package that should define it makes available. The
+/// loaded types are searched again only once a file has been read since (`filesRead` counts them).
+Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const std::uint64_t& filesRead,
+                       const char* name, const Vector<String>* usings)
 {
     if (packages.LoadPackagedItem(name, "template", usings))
         if (Type* type = self.ResolveLoadedType(name, usings))
@@ -139,7 +140,10 @@ Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, co
             {
                 if (package.Empty())
                     continue;
+                const std::uint64_t before = filesRead;
                 packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
+                if (filesRead == before)
+                    continue;
                 if (Type* type = self.ResolveLoadedType(name, usings))
                     return type;
             }
@@ -180,7 +184,7 @@ Type* TemplateManager::ResolveType(const char* name, const Vector<String>* using
         if (known != mImpl->mUnfoundNames.end() && known->second == mImpl->mFilesRead)
             return nullptr;
     }
-    Type* type = LoadDefinitionOf(*this, mImpl->mPacMan, mImpl->mLoading, name, usings);
+    Type* type = LoadDefinitionOf(*this, mImpl->mPacMan, mImpl->mLoading, mImpl->mFilesRead, name, usings);
     if (!type && !unfound.empty())
         mImpl->mUnfoundNames.insert_or_assign(std::move(unfound), mImpl->mFilesRead);
     return type;
@@ -223,6 +227,7 @@ bool TemplateManager::LoadTemplateFile(const char* file)
 
 bool TemplateManager::LoadTemplate(const char* name, const Vector<String>* usings)
 {
+    const Impl::LoadScope scope(*mImpl);
     return LoadReporting(mImpl->mErrorManager, mImpl->mLoading, name, Messages::kTemplateNotLocated,
                          [&] { return mImpl->mPacMan.LoadPackagedItem(name, "template", usings); });
 }
@@ -264,6 +269,7 @@ private:
 // package of files that all use each other is read in time proportional to its files.
 bool TemplateManager::LoadPackage(const char* name)
 {
+    const Impl::LoadScope scope(*mImpl);
     PacMan& packages = mImpl->mPacMan;
     if (packages.GetSearchPathCount() == 0)
         return packages.LoadPackage(name, "template");

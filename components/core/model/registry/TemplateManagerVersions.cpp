@@ -1,5 +1,6 @@
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
+#include "foundation/VersionedKey.h"
 #include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/model/types/Property.h>
@@ -31,7 +32,7 @@ int LeadingNumber(std::string_view text)
 
 /// The registered versions of `name` after `version`, up to `latest`; none after the highest version
 /// number there can be.
-std::vector<std::pair<int, Template*>> VersionsAfter(const KeyedList<Template>& templates,
+std::vector<std::pair<int, Template*>> VersionsAfter(const TypeList<Template>& templates,
                                                      std::string_view name, int version, int latest)
 {
     if (version >= latest)
@@ -43,12 +44,11 @@ std::vector<std::pair<int, Template*>> VersionsAfter(const KeyedList<Template>& 
 
 /// The keys of one name's versions share the prefix "name#" and so stand together in key order; this finds
 /// them in proportion to their number, whatever the version numbers are.
-std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& templates, std::string_view name,
+std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& templates, std::string_view name,
                                                   int low, int high)
 {
     const std::string prefix = std::string(name) + '#';
-    std::size_t index = 0;
-    templates.find(prefix.c_str(), index);
+    std::size_t index = templates.LowerBound(prefix);
 
     std::vector<std::pair<int, Template*>> versions;
     for (; index < templates.size(); ++index)
@@ -66,9 +66,7 @@ std::vector<std::pair<int, Template*>> VersionsOf(const KeyedList<Template>& tem
 
 Template* TemplateManager::GetTemplateVersion(const char* name, int version) const
 {
-    String key;
-    VersionedObject::MakeVersionedName(name, version, key);
-    return mImpl->mTemplates.get(key);
+    return mImpl->mTemplates.get(VersionedKey(ViewOf(name), version));
 }
 
 Template* TemplateManager::GetTemplate(const char* name) const

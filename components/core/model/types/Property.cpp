@@ -1,3 +1,4 @@
+#include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/PropertyImpl.h"
 
@@ -81,6 +82,17 @@ Template* Property::GetTemplate() const
 
 void Property::SetTemplate(Template* owner)
 {
+    // Nothing changes when it has that owner already, under the names that both have now.
+    const Impl& impl = ImplOf(*this);
+    if (owner && impl.mTemplate == owner)
+    {
+        const std::string_view full = impl.mFullName;
+        const std::string_view prefix = ViewOf(owner->GetName());
+        const std::string_view key = ViewOf(GetKey());
+        if (full.size() == prefix.size() + 1 + key.size() && full.starts_with(prefix) &&
+            full[prefix.size()] == '.' && full.ends_with(key))
+            return;
+    }
     ImplOf(*this).mTemplate = owner;
     UpdateFullName();
     ModelChange::Note();

@@ -1,3 +1,4 @@
+#include "foundation/VersionedKey.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
@@ -203,6 +204,8 @@ void Template::SetVersion(int version)
 {
     VersionedObject::SetVersion(version);
     UpdateKey();
+    if (TemplateManager* manager = GetTemplateManager())
+        Registry::KeyChanged(manager, this);
 }
 
 Template& Template::operator=(const Template& other)
@@ -218,7 +221,7 @@ void Template::clear()
     for (Template* parent : std::exchange(impl.mParents, {}))
         if (parent)
             parent->RemoveChild(this);
-    const std::vector<Link<Template>> children = std::exchange(impl.mChildren, {});
+    const std::vector<Link<Template>> children = impl.mChildren.Take();
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         if (*child)
             (*child)->RemoveParent(this);
@@ -238,7 +241,7 @@ bool Template::AddParent(Template* parent)
         return false;
     impl.mParents.emplace_back(parent);
     // Not a child yet, as it was no parent: the root may have thousands of children to search.
-    ImplOf(*parent).mChildren.emplace_back(this);
+    ImplOf(*parent).mChildren.push_back(this);
     ModelChange::Note();
     return true;
 }
@@ -414,9 +417,7 @@ void Template::SetLatestVersion(int version)
 
 void Template::UpdateKey()
 {
-    String key;
-    MakeVersionedName(GetFullName(), GetVersion(), key);
-    ImplOf(*this).mKey = key.View();
+    ImplOf(*this).mKey = VersionedKey(ViewOf(GetFullName()), GetVersion());
 }
 
 bool Template::AddChild(Template* child)
@@ -426,13 +427,13 @@ bool Template::AddChild(Template* child)
     auto& children = ImplOf(*this).mChildren;
     if (std::find(children.begin(), children.end(), child) != children.end())
         return false;
-    children.emplace_back(child);
+    children.push_back(child);
     return true;
 }
 
 bool Template::RemoveChild(Template* child)
 {
-    return EraseLink(ImplOf(*this).mChildren, child);
+    return ImplOf(*this).mChildren.Remove(child);
 }
 
 } // namespace QuorAssets2009

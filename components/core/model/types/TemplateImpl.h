@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -84,6 +85,56 @@ private:
     std::vector<Entry> mEntries;
 };
 
+/// A template's children in the order in which they came, each once. One near either end is taken out
+/// at little cost: children often go in the order in which they came, or in the opposite one.
+class ChildList
+{
+public:
+    std::size_t size() const { return mLinks.size() - mFirst; }
+    Template* operator[](std::size_t index) const { return mLinks[mFirst + index]; }
+    auto begin() const { return mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst); }
+    auto end() const { return mLinks.end(); }
+    void push_back(Template* child) { mLinks.emplace_back(child); }
+
+    bool Remove(const Template* child)
+    {
+        // From both ends inwards.
+        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
+        {
+            if (mLinks[--back] == child)
+            {
+                mLinks.erase(mLinks.begin() + static_cast<std::ptrdiff_t>(back));
+                return true;
+            }
+            if (mLinks[front] != child)
+                continue;
+            if (front > mFirst)
+                mLinks.erase(mLinks.begin() + static_cast<std::ptrdiff_t>(front));
+            else if (mLinks[mFirst++] = nullptr; 2 * mFirst >= mLinks.size())
+            {
+                // The places given up at the front are taken back once they are half of all.
+                mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst));
+                mFirst = 0;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    /// Hands over all children and leaves the list empty.
+    std::vector<Link<Template>> Take()
+    {
+        std::vector<Link<Template>> links = std::exchange(mLinks, {});
+        links.erase(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
+        return links;
+    }
+
+private:
+    std::vector<Link<Template>> mLinks;
+    /// The links before it are gone.
+    std::size_t mFirst = 0;
+};
+
 /// What the instances of a template are made of: the inherited properties in full-name order, one per
 /// full name. The names that records were searched by are remembered with the place they led to, which is
 /// the same in every instance made in this state of the model.
@@ -103,7 +154,7 @@ struct Template::Impl : Type::Impl
     std::string mKey;
     int mLatestVersion = 1;
     std::vector<PartLink<Template>> mParents;
-    std::vector<Link<Template>> mChildren;
+    ChildList mChildren;
     PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.
     std::vector<Link<Property>> mProperties;

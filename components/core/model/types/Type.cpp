@@ -158,7 +158,9 @@ const char* Type::GetFileName() const
 void Type::SetFileName(const char* file)
 {
     Impl& impl = ImplOf(*this);
-    const std::string previous = std::exchange(impl.mFileName, std::string(MakeFileName(file).View()));
+    std::string normal = impl.mManager ? Registry::NormalFileName(impl.mManager, file)
+                                       : std::string(MakeFileName(file).View());
+    const std::string previous = std::exchange(impl.mFileName, std::move(normal));
     if (impl.mManager)
         Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
 }
