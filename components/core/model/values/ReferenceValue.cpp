@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 #include "model/types/ModelLinks.h"
+#include "model/types/TypeImpl.h"
 #include "model/values/Ordering.h"
 
 #include <QuorAssets/foundation/Link.h>
@@ -117,7 +118,8 @@ void ReferenceValue::SetName(const char* path)
 IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
-    TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
+    // Read in place: this runs on every use of every reference.
+    TemplateManager* manager = type ? ImplOf<Type>(*type).mManager : nullptr;
     if (!manager)
         return nullptr;
     // A path through a reference is followed inside its value, so a path that leads back through this
