@@ -2,8 +2,13 @@
 #include "foundation/Text.h"
 #include "model/registry/AssetManagerImpl.h"
 
-#include <QuorAssets/model/packages/PackageItem.h>
-#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/values/ArrayValue.h>
+#include <QuorAssets/model/values/FunctionValue.h>
+#include <QuorAssets/model/values/Instance.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+#include <QuorAssets/model/values/RelationValue.h>
+#include <QuorAssets/model/values/ScalarValues.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -22,6 +28,28 @@ namespace
 {
 
 constexpr const char* kAssetExtension = "asset";
+
+/// Whether `value` is of one of the library's value classes, each of which the empty path names itself,
+/// whatever it holds. A client's class may answer otherwise.
+bool NamesItself(const IValue& value)
+{
+    const std::type_info& type = typeid(value);
+#define QUOR_ASSETS_IS_NUMERIC_VALUE(T) || type == typeid(NumericValue<T>)
+    return type == typeid(Instance) || type == typeid(ArrayValue) || type == typeid(ReferenceValue) ||
+           type == typeid(StringValue) || type == typeid(BoolValue) || type == typeid(FunctionValue) ||
+           type == typeid(RelationValue) QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_IS_NUMERIC_VALUE);
+#undef QUOR_ASSETS_IS_NUMERIC_VALUE
+}
+
+/// Whether what the empty path names in `asset` stays the same for as long as the asset holds the same
+/// value: the library's asset hands the path to its value, and the library's values name themselves.
+bool StaysWhileTheValueDoes(const IAsset& asset)
+{
+    if (typeid(asset) != typeid(Asset))
+        return false;
+    const IValue* value = asset.GetValue();
+    return value && NamesItself(*value);
+}
 
 } // namespace
 
@@ -108,7 +136,7 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
         if (found.mStamp != mStamp)
         {
             const auto [count, asset] = FindHeld(path);
-            found = {mStamp, count, asset};
+            found = {.mStamp = mStamp, .mCount = count, .mAsset = asset};
         }
         auto [count, asset] =
             found.mAsset ? std::pair(found.mCount, found.mAsset) : FindLoaded(manager, path);
@@ -117,10 +145,17 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
             asset = GetAsset(manager, "");
         if (!asset)
             return nullptr;
+        if (count != path.GetElementCount())
+            return asset->Resolve(PropertyPath(path, static_cast<int>(count)));
         // Most paths name a whole asset, whose value is then had without making a path for the rest.
         static const PropertyPath kNothingLeft;
-        return count == path.GetElementCount() ? asset->Resolve(kNothingLeft)
-                                               : asset->Resolve(PropertyPath(path, static_cast<int>(count)));
+        IValue* value = asset->Resolve(kNothingLeft);
+        if (asset == found.mAsset && StaysWhileTheValueDoes(*asset))
+        {
+            found.mValue = value;
+            found.mValues = AssetValueChange::Current();
+        }
+        return value;
     }
     catch (...)
     {

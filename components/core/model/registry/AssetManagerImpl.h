@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "model/packages/AssetValueChange.h"
 #include "model/packages/PackageItemImpl.h"
 #include "model/registry/AssetIndex.h"
 #include "model/types/ModelLinks.h"
@@ -80,6 +81,12 @@ struct AssetManager::Impl : ItemOwner
     std::pair<std::size_t, IAsset*> FindLoaded(AssetManager& manager, const PropertyPath& path);
     /// What `AssetManager::ResolveValue` gives, with the memory of the held asset that `path` found.
     IValue* ResolveValue(AssetManager& manager, const PropertyPath& path, Registry::FoundAsset& found);
+    /// What `Registry::RememberedValue` gives.
+    IValue* Remembered(const Registry::FoundAsset& found) const
+    {
+        return found.mStamp == mStamp && found.mValues == AssetValueChange::Current() ? found.mValue
+                                                                                      : nullptr;
+    }
 
     /// A state of the held assets that no manager has had before.
     static std::uint64_t NewStamp();
