@@ -1,6 +1,8 @@
 #include "files/TemplateFiles.h"
 #include "support/ProcessorClock.h"
 
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -91,6 +93,28 @@ TEST(TemplateElements, ParentNamedAheadTakesTheKindOfItsDefinitionAndKeepsItsPla
         EXPECT_NE(second->GetProperty("b", false), nullptr);
         EXPECT_EQ(files.GetTemplate("p.V")->GetParentAt(0), second);
         EXPECT_TRUE(files.Messages().empty()) << files.Messages().front();
+    }
+}
+
+TEST(TemplateElements, ViewsAndBindingSetsOfAParentNamedAheadStayWithItsDefinition)
+{
+    // With and without another use of the parent, which changes how it is replaced.
+    for (const char* use : {"", "<template name='U'><attribute name='ref' type='B*'/></template>"})
+    {
+        TemplateFiles files;
+        std::string xml = "<templates><template name='T'><extends template='B'/></template>";
+        xml += use;
+        xml += R"(<view name='V' template='B'/><bindingset name='S' template='B'/>
+            <function name='B'><attribute name='b' type='INT32'/></function></templates>)";
+        ASSERT_TRUE(files.Load(xml)) << use;
+
+        Template* b = files.GetTemplate("B");
+        ASSERT_NE(dynamic_cast<Function*>(b), nullptr) << use;
+        ASSERT_NE(files.mManager.GetView(b, "V", false), nullptr) << use;
+        EXPECT_EQ(files.mManager.GetView(b, "V", false)->GetTemplate(), b) << use;
+        ASSERT_NE(files.mManager.GetBindingSet(b, "S", false), nullptr) << use;
+        EXPECT_EQ(files.mManager.GetBindingSet(b, "S", false)->GetTemplate(), b) << use;
+        EXPECT_TRUE(files.Messages().empty()) << use;
     }
 }
 
