@@ -12,6 +12,8 @@ namespace
 {
 
 std::atomic<long long> gLive{0};
+std::atomic<long long> gLiveBlocks{0};
+std::atomic<long long> gAllocated{0};
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
@@ -21,7 +23,11 @@ void* Allocate(std::size_t size, std::size_t alignment)
                       ? std::malloc(size)
                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
     if (block)
+    {
         gLive.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+        gLiveBlocks.fetch_add(1, std::memory_order_relaxed);
+        gAllocated.fetch_add(1, std::memory_order_relaxed);
+    }
     return block;
 }
 
@@ -38,6 +44,7 @@ void Release(void* block) noexcept
     if (!block)
         return;
     gLive.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    gLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
     std::free(block);
 }
 
@@ -46,6 +53,16 @@ void Release(void* block) noexcept
 long long QuorAssets2009::Bench::LiveBytes()
 {
     return gLive.load(std::memory_order_relaxed);
+}
+
+long long QuorAssets2009::Bench::LiveBlocks()
+{
+    return gLiveBlocks.load(std::memory_order_relaxed);
+}
+
+long long QuorAssets2009::Bench::BlocksAllocated()
+{
+    return gAllocated.load(std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size)

@@ -388,13 +388,26 @@ void CheckInputs()
     }
 }
 
-/// The live bytes that one loaded item takes, with its share of the asset manager's index.
-double BytesPerItem()
+/// What one loaded item costs in memory, with its share of the asset manager's index.
+struct ItemCost
+{
+    double mBytes;       ///< Live once the load is over.
+    double mBlocks;      ///< Live once the load is over.
+    double mAllocations; ///< Made while loading and destroying, those freed on the way included.
+};
+
+ItemCost CostPerItem()
 {
     std::unique_ptr<Registry> registry = Registry::WithItems();
-    const long long before = LiveBytes();
+    const long long bytes = LiveBytes();
+    const long long blocks = LiveBlocks();
+    const long long allocations = BlocksAllocated();
     registry->Assets().LoadFile(gInputs->mItems.at(kAssets).c_str());
-    return static_cast<double>(LiveBytes() - before) / kAssets;
+    ItemCost cost{static_cast<double>(LiveBytes() - bytes) / kAssets,
+                  static_cast<double>(LiveBlocks() - blocks) / kAssets, 0};
+    registry.reset();
+    cost.mAllocations = static_cast<double>(BlocksAllocated() - allocations) / kAssets;
+    return cost;
 }
 
 /// Keeps the smallest CPU time of each benchmark, in seconds, while the console shows the runs. CPU time
@@ -436,7 +449,7 @@ struct Row
     double mLimit;
 };
 
-void PrintTable(const Collector& collector, const std::vector<Row>& rows, double bytesPerItem)
+void PrintTable(const Collector& collector, const std::vector<Row>& rows, const ItemCost& item)
 {
     std::printf("\n%-62s %10s %10s  %s\n", "work", "measured", "at most", "");
     std::printf("%s\n", std::string(92, '-').c_str());
@@ -453,8 +466,10 @@ void PrintTable(const Collector& collector, const std::vector<Row>& rows, double
         std::printf("%-62s %10.2f %10.2f  %s\n", row.mWork.c_str(), ratio, row.mLimit,
                     ratio <= row.mLimit ? "met" : "MISSED");
     }
-    std::printf("%-62s %10.0f %10d  %s\n", "bytes taken by one loaded item", bytesPerItem, 2048,
-                bytesPerItem <= 2048 ? "met" : "MISSED");
+    std::printf("%-62s %10.0f %10d  %s\n", "bytes taken by one loaded item", item.mBytes, 2048,
+                item.mBytes <= 2048 ? "met" : "MISSED");
+    std::printf("%-62s %10.1f\n", "blocks held by one loaded item", item.mBlocks);
+    std::printf("%-62s %10.1f\n", "blocks allocated to load and destroy one item", item.mAllocations);
 }
 
 } // namespace
@@ -486,7 +501,7 @@ int main(int argc, char** argv)
         std::printf("Checking that they load...\n");
         std::fflush(stdout);
         CheckInputs();
-        const double bytesPerItem = BytesPerItem();
+        const ItemCost item = CostPerItem();
 
         const std::string assets = inputs.mItems.at(kAssets);
         const std::string templates = inputs.mTemplates.at(kTemplates);
@@ -540,7 +555,7 @@ int main(int argc, char** argv)
             tenTimes("templates saved (400 -> 4,000)", "save templates", kTemplates),
             tenTimes("header of templates (400 -> 4,000)", "layout header", kTemplates),
         };
-        PrintTable(collector, rows, bytesPerItem);
+        PrintTable(collector, rows, item);
         gInputs = nullptr;
     }
     catch (const std::exception& error)

@@ -1,6 +1,8 @@
 #include "files/TemplateFiles.h"
 #include "support/ProcessorClock.h"
 
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -91,6 +93,28 @@ TEST(TemplateElements, ParentNamedAheadTakesTheKindOfItsDefinitionAndKeepsItsPla
         EXPECT_NE(second->GetProperty("b", false), nullptr);
         EXPECT_EQ(files.GetTemplate("p.V")->GetParentAt(0), second);
         EXPECT_TRUE(files.Messages().empty()) << files.Messages().front();
+    }
+}
+
+TEST(TemplateElements, ViewsAndBindingSetsOfAParentNamedAheadStayWithItsDefinition)
+{
+    // With and without another use of the parent, which changes how it is replaced.
+    for (const char* use : {"", "<template name='U'><attribute name='ref' type='B*'/></template>"})
+    {
+        TemplateFiles files;
+        std::string xml = "<templates><template name='T'><extends template='B'/></template>";
+        xml += use;
+        xml += R"(<view name='V' template='B'/><bindingset name='S' template='B'/>
+            <function name='B'><attribute name='b' type='INT32'/></function></templates>)";
+        ASSERT_TRUE(files.Load(xml)) << use;
+
+        Template* b = files.GetTemplate("B");
+        ASSERT_NE(dynamic_cast<Function*>(b), nullptr) << use;
+        ASSERT_NE(files.mManager.GetView(b, "V", false), nullptr) << use;
+        EXPECT_EQ(files.mManager.GetView(b, "V", false)->GetTemplate(), b) << use;
+        ASSERT_NE(files.mManager.GetBindingSet(b, "S", false), nullptr) << use;
+        EXPECT_EQ(files.mManager.GetBindingSet(b, "S", false)->GetTemplate(), b) << use;
+        EXPECT_TRUE(files.Messages().empty()) << use;
     }
 }
 
@@ -264,6 +288,19 @@ TEST(TemplateElements, ReportsEachFaultWithLevelAndLine)
          false},
         {"<template>\n<override name='a' type='INT32'/>",
          {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "Closing </override> element must occur inside a <template> element"}},
+         false},
+        // The elements inside are still checked.
+        {"<template>\n<attribute name='a-b' type='INT32'/>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4, "<attribute> elements must have a 'name' attribute"},
+          {1, 4, "Closing </attribute> element must occur inside a <template> element"}},
+         false},
+        {"<template>\n<override name='a'/>",
+         {{1, 3, "<template> element must have a 'name' attribute"},
+          {1, 4,
+           "Invalid attribute name: 'a'. Valid characters must be in the range [A-Z][a-z][0-9][_]. Ignoring "
+           "attribute."},
           {1, 4, "Closing </override> element must occur inside a <template> element"}},
          false},
         {"<template>\n<extends template='B'/><label>x</label>",

@@ -5,6 +5,7 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 
@@ -145,6 +146,30 @@ TEST(TemplateManagerLoading, AMissingFileIsReportedOnlyWhenTheLoadSaidNothing)
     EXPECT_FALSE(manager.LoadTemplateFile(faulty.c_str()));
     ASSERT_EQ(errors.GetErrorItemCount(0xFFFF), 1u);
     EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(), "Missing XML header element");
+}
+
+TEST(TemplateManagerLoading, ANameThatAFaultyFileDefinedIsFoundAfterTheUsingPackagesItems)
+{
+    // The item file of the plain name is read and fails, yet defines the name; the using package has no
+    // such item, and the name is then found among the loaded types.
+    Testing::FileTree tree;
+    tree.Write("Point.template",
+               "<?xml version='1.0'?>\n<templates><template name='Point'/><oops></templates>");
+    const std::string file = tree.Write("main.template", "<?xml version='1.0'?>\n<templates package='geo'>"
+                                                         "<function name='F'><input type='Point'/></function>"
+                                                         "</templates>");
+    ErrorManager errors;
+    TemplateManager manager;
+    manager.SetErrorManager(&errors);
+    manager.AddSearchPath(tree.Path().c_str(), false);
+    ASSERT_TRUE(manager.LoadTemplateFile(file.c_str()));
+
+    const auto* function = dynamic_cast<const Function*>(manager.GetTemplate("geo.F"));
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(manager.GetTemplate("Point"), nullptr);
+    EXPECT_EQ(function->GetInputType(), manager.GetTemplate("Point"));
+    for (std::size_t i = 0; i < errors.GetErrorItemCount(0xFFFF); ++i)
+        EXPECT_STRNE(errors.GetErrorItemAt(i)->GetSourceName(), file.c_str());
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -184,58 +187,71 @@ TEST(ReferenceValueKind, OutsideARegistryItResolvesOnlyTheEmptyPath)
     EXPECT_EQ(reference.Resolve(PropertyPath("member.sub")), nullptr);
 }
 
-/// References among the assets of a registry, where the point `p` holds 7 in its member x.
-class ReferencesInARegistry : public ::testing::Test
+/// A registry whose asset `p` is a point that holds `x` in its member x.
+struct Points
 {
-protected:
-    ReferencesInARegistry()
+    explicit Points(int x = 7)
     {
         mRegistry.CreateTemplate("Point");
-        auto* x = new AttributeProperty("x", 1);
-        x->SetType(mRegistry.GetType("INT32"));
-        mRegistry.AddTemplateProperty("Point", x);
+        auto* member = new AttributeProperty("x", 1);
+        member->SetType(mRegistry.GetType("INT32"));
+        mRegistry.AddTemplateProperty("Point", member);
+        Assets().AddAsset(new Asset("p", NewPoint(x)));
+    }
+
+    AssetManager& Assets() { return *mRegistry.GetAssetManager(); }
+
+    IValue* NewPoint(int x)
+    {
         IValue* point = mRegistry.GetTemplate("Point")->NewValue();
-        dynamic_cast<INumericValue<int>&>(*point->Resolve(PropertyPath("x"))).SetValue(7);
-        mRegistry.GetAssetManager()->AddAsset(new Asset("p", point));
+        dynamic_cast<INumericValue<int>&>(*point->Resolve(PropertyPath("x"))).SetValue(x);
+        return point;
     }
 
     /// A new asset `name` that refers to `path`.
-    ReferenceValue* Refer(const std::string& name, const char* path)
+    ReferenceValue* Refer(const std::string& name, const char* path, const char* type = "Point*")
     {
-        auto* reference = new ReferenceValue(mRegistry.ResolveLoadedType("Point*"));
+        auto* reference = new ReferenceValue(mRegistry.ResolveLoadedType(type));
         reference->SetName(path);
-        mRegistry.GetAssetManager()->AddAsset(new Asset(name.c_str(), reference));
+        Assets().AddAsset(new Asset(name.c_str(), reference));
         return reference;
+    }
+
+    TemplateManager mRegistry;
+};
+
+/// References among the assets of a registry.
+class ReferencesInARegistry : public ::testing::Test, protected Points
+{
+protected:
+    /// Names in ascending order, so that each asset is added at the end.
+    static std::string Link(int index)
+    {
+        const std::string digits = std::to_string(index);
+        return "c" + std::string(6 - digits.size(), '0') + digits;
     }
 
     /// The first of `length` references, each to member x through the next, the last to `p`.
     ReferenceValue* Chain(int length)
     {
-        // Names in ascending order, so that each asset is added at the end.
-        const auto name = [](int index) {
-            const std::string digits = std::to_string(index);
-            return "c" + std::string(6 - digits.size(), '0') + digits;
-        };
         ReferenceValue* first = nullptr;
         for (int index = 0; index < length; ++index)
         {
-            const std::string next = index + 1 < length ? name(index + 1) + ".x" : "p";
-            ReferenceValue* reference = Refer(name(index), next.c_str());
+            const std::string next = index + 1 < length ? Link(index + 1) + ".x" : "p";
+            ReferenceValue* reference = Refer(Link(index), next.c_str());
             first = first ? first : reference;
         }
         return first;
     }
 
-    const IValue* PointX() { return mRegistry.GetAssetManager()->ResolveValue(PropertyPath("p.x")); }
-
-    TemplateManager mRegistry;
+    const IValue* PointX() { return Assets().ResolveValue(PropertyPath("p.x")); }
 };
 
 TEST_F(ReferencesInARegistry, FollowTheirPathAndContinueInsideTheValueItNames)
 {
     const ReferenceValue* reference = Refer("r", "p");
     ASSERT_NE(PointX(), nullptr);
-    EXPECT_EQ(reference->GetValue(), mRegistry.GetAssetManager()->ResolveValue(PropertyPath("p")));
+    EXPECT_EQ(reference->GetValue(), Assets().ResolveValue(PropertyPath("p")));
     EXPECT_EQ(reference->Resolve(PropertyPath("x")), PointX());
     EXPECT_EQ(Chain(2)->GetValue(), PointX()) << "a path through a reference";
 }
@@ -250,7 +266,156 @@ TEST_F(ReferencesInARegistry, APathThatLeadsBackThroughItselfOrTooFarNamesNothin
         EXPECT_EQ(reference->GetValue(), nullptr) << reference->GetName();
         EXPECT_EQ(reference->Resolve(PropertyPath("x")), nullptr) << reference->GetName();
     }
-    EXPECT_EQ(mRegistry.GetAssetManager()->ResolveValue(PropertyPath("self.x")), nullptr);
+    EXPECT_EQ(Assets().ResolveValue(PropertyPath("self.x")), nullptr);
+}
+
+TEST_F(ReferencesInARegistry, AChainTooLongNamesNothingEvenWhereItsLastAnswerIsKnown)
+{
+    // The node `n` refers to itself in its member `next`. Each of 257 references leads through the next
+    // one to that member, and the last names `n`; that one has been resolved on its own before.
+    mRegistry.CreateTemplate("Node");
+    auto* next = new AttributeProperty("next", 1);
+    next->SetType(mRegistry.ResolveLoadedType("Node*"));
+    mRegistry.AddTemplateProperty("Node", next);
+    IValue* node = mRegistry.GetTemplate("Node")->NewValue();
+    dynamic_cast<IReferenceValue&>(*node->Resolve(PropertyPath("next"))).SetName("n");
+    Assets().AddAsset(new Asset("n", node));
+    std::vector<const ReferenceValue*> chain;
+    for (int index = 0; index < 257; ++index)
+        chain.push_back(Refer(Link(index), index < 256 ? (Link(index + 1) + ".next").c_str() : "n", "Node*"));
+    ASSERT_EQ(chain.back()->GetValue(), node);
+
+    EXPECT_EQ(chain[0]->GetValue(), nullptr) << "257 in a row";
+    EXPECT_EQ(chain[1]->GetValue(), node->Resolve(PropertyPath("next"))) << "256 in a row";
+}
+
+/// A client's asset, or value, that names by the empty path whatever it is told to.
+template <class Base>
+class Pointing : public Base
+{
+public:
+    using Base::Base;
+    using Base::Resolve;
+    IValue* Resolve(const PropertyPath& path) override
+    {
+        return path.GetElementCount() == 0 ? mTarget : Base::Resolve(path);
+    }
+
+    IValue* mTarget = nullptr;
+};
+
+/// What a reference names once it has been resolved, after a change that may alter the answer, is what its
+/// path names when resolved afresh.
+TEST(ResolvedReferences, FollowEveryChangeThatMayAlterWhatTheyName)
+{
+    /// Besides `p`: the point `q.x`, the client's asset `client`, which names its own value by the empty
+    /// path, and `forward`, which holds a client's value that names itself. `other` is a second registry.
+    struct Scene
+    {
+        Scene()
+        {
+            points.Assets().AddAsset(new Asset("q.x", points.NewPoint(3)));
+            client->SetValue(client->mTarget = points.NewPoint(5));
+            points.Assets().AddAsset(client);
+            forward->mTarget = forward;
+            points.Assets().AddAsset(new Asset("forward", forward));
+        }
+
+        Asset& P() { return dynamic_cast<Asset&>(*points.Assets().GetAsset("p")); }
+
+        Points points, other{9};
+        Pointing<Asset>* client = new Pointing<Asset>("client");
+        Pointing<StringValue>* forward = new Pointing<StringValue>(points.mRegistry.GetType("STRING"));
+        std::unique_ptr<IValue> keptValue;
+        std::unique_ptr<IAsset> keptAsset;
+        std::unique_ptr<ReferenceValue> copy;
+    };
+    struct Change
+    {
+        const char* mWhat;
+        const char* mPath;
+        bool mAltersTheAnswer;
+        /// Makes the change to `scene` or to `reference`, held by the asset `r` of `scene.points`, and gives
+        /// the reference to look at afterwards.
+        std::function<const ReferenceValue*(Scene& scene, ReferenceValue& reference)> mMake;
+    };
+    const std::vector<Change> changes = {
+        {"the asset takes another value", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.keptValue.reset(scene.P().GetValue());
+             scene.P().SetValue(scene.points.NewPoint(8));
+             return &reference;
+         }},
+        {"the asset is assigned another", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.P() = Asset("q", scene.points.NewPoint(8));
+             return &reference;
+         }},
+        {"the asset is taken out", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.keptAsset.reset(&scene.P());
+             scene.points.Assets().RemoveAsset(scene.keptAsset.get());
+             return &reference;
+         }},
+        {"the asset is deleted", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             delete &scene.P();
+             return &reference;
+         }},
+        {"a leading part of the path comes to name an asset", "q.x", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.points.Assets().AddAsset(new Asset("q", scene.points.NewPoint(8)));
+             return &reference;
+         }},
+        {"the asset is renamed", "p", false,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.P().SetName("renamed");
+             return &reference;
+         }},
+        {"the client's asset names another value", "client", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.client->mTarget = scene.points.Assets().GetAsset("q.x")->GetValue();
+             return &reference;
+         }},
+        {"the client's value that an asset holds names another value", "forward", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.forward->mTarget = scene.points.Assets().GetAsset("q.x")->GetValue();
+             return &reference;
+         }},
+        {"the reference takes another path", "p", true,
+         [](Scene&, ReferenceValue& reference) {
+             reference.SetName("q.x");
+             return &reference;
+         }},
+        {"the reference is copied, then the asset takes another value", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             scene.copy = std::make_unique<ReferenceValue>(reference);
+             scene.keptValue.reset(scene.P().GetValue());
+             scene.P().SetValue(scene.points.NewPoint(8));
+             return scene.copy.get();
+         }},
+        {"the reference is assigned one of another registry", "p", true,
+         [](Scene& scene, ReferenceValue& reference) {
+             const ReferenceValue* theirs = scene.other.Refer("r", "p");
+             static_cast<void>(theirs->GetValue());
+             reference = *theirs;
+             return &reference;
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        Scene scene;
+        ReferenceValue* reference = scene.points.Refer("r", change.mPath);
+        const IValue* before = reference->GetValue();
+        ASSERT_NE(before, nullptr) << change.mWhat;
+        const ReferenceValue* changed = change.mMake(scene, *reference);
+        AssetManager& assets = *changed->GetType()->GetTemplateManager()->GetAssetManager();
+        const IValue* afresh = assets.ResolveValue(PropertyPath(changed->GetName()));
+        // The first look may find the answer anew; the second takes what the first remembered.
+        for (int look = 0; look < 2; ++look)
+            EXPECT_EQ(changed->GetValue(), afresh) << change.mWhat << ", look " << look;
+        EXPECT_EQ(afresh != before, change.mAltersTheAnswer) << change.mWhat;
+    }
 }
 
 } // namespace

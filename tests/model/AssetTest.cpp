@@ -214,6 +214,36 @@ TEST(AssetManagerTest, RemovesOnlyTheAssetItIsGiven)
     EXPECT_EQ(NamesOf(manager), std::vector<std::string>{"c"});
 }
 
+// Enough assets that the index grows several times and names share runs of places; removing every
+// third one in a scattered order must leave each of the others findable, and the removed ones gone.
+TEST(AssetManagerTest, FindsEveryAssetLeftAfterManyComeAndGo)
+{
+    AssetManager manager(nullptr);
+    constexpr int kCount = 3000;
+    const auto nameOf = [](int index) { return std::string("a").append(std::to_string(index)); };
+    std::vector<Asset*> assets;
+    for (int index = 0; index < kCount; ++index)
+    {
+        assets.push_back(new Asset(nameOf(index).c_str(), NewNumber(index)));
+        ASSERT_TRUE(manager.AddAsset(assets.back()));
+    }
+    for (int step = 0; step < kCount; ++step)
+        if (const int index = step * 7 % kCount; index % 3 == 0)
+        {
+            ASSERT_TRUE(manager.RemoveAsset(assets[index]));
+            delete assets[index];
+            assets[index] = nullptr;
+        }
+    for (int index = 0; index < kCount; ++index)
+    {
+        const std::string name = nameOf(index);
+        EXPECT_EQ(manager.GetAsset(name.c_str()), assets[index]) << name;
+    }
+    EXPECT_EQ(NamesOf(manager).size(), std::size_t(kCount - kCount / 3));
+    ASSERT_TRUE(manager.AddAsset(new Asset("a0", NewNumber(-1))));
+    EXPECT_EQ(NumberOf(manager.GetAsset("a0")->GetValue()), -1);
+}
+
 TEST(AssetManagerTest, AnAssetHasOneOwner)
 {
     AssetManager manager(nullptr);

@@ -94,8 +94,8 @@ void AssetManager::Impl::SettlePendingEnds(AssetManager& manager)
     for (std::size_t index = 0; index < mPendingEnds.size(); ++index)
     {
         const PendingRelationEnd end = mPendingEnds[index];
-        const auto held = mAssets.find(end.mAssetName);
-        if (held == mAssets.end() || held->second.mAsset != end.mAsset)
+        const Table::Held* held = mAssets.Find(end.mAssetName);
+        if (!held || held->mEntry.mAsset != end.mAsset)
             continue;
         auto [relations, isNew] = relationsOf.try_emplace(end.mAsset);
         if (isNew)

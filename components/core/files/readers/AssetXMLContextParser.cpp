@@ -35,6 +35,8 @@ struct AssetXMLContextParser::Impl : PackageXMLContextParser::Impl
     Type* mType = nullptr;
     /// Held between the two phases of an array or record value.
     std::unique_ptr<SetValueVisitor> mVisitor;
+    /// Kept from one element to the next while it holds nothing, so that an asset allocates no visitor.
+    std::unique_ptr<SetValueVisitor> mSpare;
     /// Between the element's begin and end tags.
     bool mOpen = false;
     bool mMakesAssets = true;
@@ -46,12 +48,13 @@ namespace
 /// The name of the asset that the element's "name" gives in `package`: the package, a dot and the name.
 /// A name written with the package's prefix already is taken as the name after it. Empty when the name
 /// breaks the name rule.
-std::string AssetName(std::string_view name, std::string_view package)
+std::string AssetName(const char* name, std::string_view package)
 {
-    if (!package.empty() && name.size() > package.size() + 1 && name.starts_with(package) &&
-        name[package.size()] == '.')
-        name.remove_prefix(package.size() + 1);
-    if (!NamedObject::IsValidGenericName(std::string(name).c_str()))
+    const std::string_view text = name;
+    if (!package.empty() && text.size() > package.size() + 1 && text.starts_with(package) &&
+        text[package.size()] == '.')
+        name += package.size() + 1;
+    if (!NamedObject::IsValidGenericName(name))
         return {};
     return Qualify(package, name);
 }
@@ -108,8 +111,7 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
     XMLParser* parser = GetParser();
     TemplateManager* manager = GetTemplateManager();
 
-    if (const std::string_view name = ViewOf(parser->FindAttribute("name"));
-        state.mMakesAssets && !name.empty())
+    if (const char* name = parser->FindAttribute("name"); state.mMakesAssets && name && *name)
     {
         const std::string fullName = AssetName(name, GetPackage().View());
         if (fullName.empty())
@@ -145,11 +147,14 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
         return true;
     }
 
-    SetValueVisitor visitor(this, manager, kValueAttribute, false);
-    const bool expectsChildren = state.mType->Visit(&visitor);
-    state.mValue = visitor.GetResult();
+    if (state.mSpare)
+        state.mSpare->Restart();
+    else
+        state.mSpare = std::make_unique<SetValueVisitor>(this, manager, kValueAttribute, false);
+    const bool expectsChildren = state.mType->Visit(state.mSpare.get());
+    state.mValue = state.mSpare->GetResult();
     if (expectsChildren)
-        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+        state.mVisitor = std::move(state.mSpare);
     if (state.mAsset)
         state.mAsset->SetValue(state.mValue);
     return true;
@@ -164,7 +169,11 @@ bool AssetXMLContextParser::OnEndElement(const char* tag)
     {
         if (state.mVisitor && state.mType)
             state.mType->Visit(state.mVisitor.get());
-        state.mVisitor.reset();
+        if (state.mVisitor)
+        {
+            state.mVisitor->Restart();
+            state.mSpare = std::move(state.mVisitor);
+        }
         state.mOpen = false;
     }
     return XMLContextParser::OnEndElement(tag);

@@ -31,6 +31,9 @@ struct AttributeInstanceXMLContextParser::Impl : PackageXMLContextParser::Impl
     IAttributeInstance* mCurrent = nullptr;
     /// Held between the two phases of a member that is an array or a record.
     std::unique_ptr<SetValueVisitor> mVisitor;
+    /// Kept from one member to the next while it holds nothing, so that a scalar member allocates no
+    /// visitor.
+    std::unique_ptr<SetValueVisitor> mSpare;
     ValueBudget* mBudget = nullptr;
 };
 
@@ -81,13 +84,17 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kMemberPropertyMissing, {name});
         return true;
     }
-    SetValueVisitor visitor(this, GetTemplateManager(), kValueAttribute, false);
+    if (state.mSpare)
+        state.mSpare->Restart();
+    else
+        state.mSpare = std::make_unique<SetValueVisitor>(this, GetTemplateManager(), kValueAttribute, false);
+    SetValueVisitor& visitor = *state.mSpare;
     // The record counted the member's value already.
     visitor.Share(state.mBudget, property->GetType());
     if (property->Visit(&visitor))
     {
         state.mCurrent = current;
-        state.mVisitor = std::make_unique<SetValueVisitor>(std::move(visitor));
+        state.mVisitor = std::move(state.mSpare);
     }
     else if (IValue* value = visitor.GetResult())
         current->SetValue(value);
@@ -107,7 +114,11 @@ bool AttributeInstanceXMLContextParser::OnEndElement(const char* tag)
             if (IValue* value = state.mVisitor->GetResult())
                 state.mCurrent->SetValue(value);
         }
-        state.mVisitor.reset();
+        if (state.mVisitor)
+        {
+            state.mVisitor->Restart();
+            state.mSpare = std::move(state.mVisitor);
+        }
         state.mCurrent = nullptr;
     }
     return XMLContextParser::OnEndElement(tag);

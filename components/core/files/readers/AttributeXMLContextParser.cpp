@@ -185,10 +185,6 @@ bool AttributeXMLContextParser::BeginProperty()
         impl.mAttribute.reset();
         return false;
     }
-    // Inside a refused template nothing is built; the template reader reports the element's end.
-    if (!impl.mTemplate)
-        return true;
-
     const char* name = parser.FindAttribute("name");
     if (!NamedObject::IsValidGenericName(name))
     {
@@ -205,6 +201,10 @@ bool AttributeXMLContextParser::BeginProperty()
         Report(Messages::kInvalidAttributeName, {name});
         return true;
     }
+    // Inside a refused template the element is checked but nothing is built: no type is looked up. The
+    // template reader reports the element's end.
+    if (!impl.mTemplate)
+        return true;
 
     // A reference made this way is the type that the name followed by '*' gives, so that it is
     // registered and settled like one.

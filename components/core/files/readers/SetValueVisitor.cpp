@@ -21,6 +21,7 @@
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -28,9 +29,49 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// The library's own class of the values of a scalar interface; void for other interfaces.
+template <class Interface>
+struct OwnClass
+{
+    using Type = void;
+};
+template <class T>
+struct OwnClass<INumericValue<T>>
+{
+    using Type = NumericValue<T>;
+};
+template <>
+struct OwnClass<IBoolValue>
+{
+    using Type = BoolValue;
+};
+template <>
+struct OwnClass<IStringValue>
+{
+    using Type = StringValue;
+};
+
+/// `value` as `Interface`, or null. A value of the library's own class is recognised by its exact type,
+/// which costs far less than the search of the class hierarchy that `dynamic_cast` makes.
+template <class Interface>
+Interface* As(IValue* value)
+{
+    using Own = typename OwnClass<Interface>::Type;
+    if constexpr (!std::is_void_v<Own>)
+        if (value && typeid(*value) == typeid(Own))
+            return static_cast<Own*>(value);
+    return dynamic_cast<Interface*>(value);
+}
+
+} // namespace
 
 struct SetValueVisitor::Impl
 {
@@ -71,7 +112,7 @@ struct SetValueVisitor::Impl
                 return nullptr;
             mPreset = true; // The same value serves the second phase.
         }
-        return dynamic_cast<Interface*>(mResult);
+        return As<Interface>(mResult);
     }
 
     /// Makes the result a new value of `type`, unless it would pass the budget. A scalar counts one,
@@ -259,6 +300,18 @@ void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
 {
     mImpl->mBudget = budget ? budget : &mImpl->mOwnBudget;
     mImpl->mSlot = slot;
+}
+
+void SetValueVisitor::Restart()
+{
+    Impl& impl = *mImpl;
+    impl.mResult = nullptr;
+    impl.mChildReader.reset();
+    impl.mPreset = false;
+    impl.mMadeFor = nullptr;
+    impl.mOwnBudget = {};
+    impl.mBudget = &impl.mOwnBudget;
+    impl.mSlot = nullptr;
 }
 
 SetValueVisitor::~SetValueVisitor() = default;

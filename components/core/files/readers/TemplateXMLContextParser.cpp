@@ -8,6 +8,8 @@
 #include <QuorAssets/files/readers/OverrideXMLContextParser.h>
 #include <QuorAssets/files/readers/TemplateXMLContextParser.h>
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
@@ -73,6 +75,23 @@ void ReplaceParent(Template& child, Template* old, Template* replacement)
         child.AddParent(parents[i]);
 }
 
+/// Files each view or binding set filed under `old` under `replacement`.
+template <class T>
+void MoveFiled(TemplateManager& manager, const Template* old, Template* replacement,
+               std::size_t (TemplateManager::*count)(const Template*),
+               T* (TemplateManager::*at)(const Template*, std::size_t), bool (TemplateManager::*remove)(T*),
+               bool (TemplateManager::*add)(T*))
+{
+    while ((manager.*count)(old) > 0)
+    {
+        T* item = (manager.*at)(old, 0);
+        if (!(manager.*remove)(item))
+            return;
+        item->SetTemplate(replacement);
+        (manager.*add)(item); // the names were unique under `old`, so they are under the new template
+    }
+}
+
 /// Puts `replacement`, a template of another kind with the same key, in the place of the registered
 /// `old`, wherever the registry uses it, and deletes `old`. The registry owns the replacement, which is
 /// returned.
@@ -94,6 +113,12 @@ Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Templ
             old->RemoveParent(parent);
             replacement->AddParent(parent);
         }
+    // What is filed under it is the replacement's: removing it would delete its views and binding sets.
+    MoveFiled(manager, old, replacement.get(), &TemplateManager::GetViewCount, &TemplateManager::GetViewAt,
+              &TemplateManager::RemoveView, &TemplateManager::AddView);
+    MoveFiled(manager, old, replacement.get(), &TemplateManager::GetBindingSetCount,
+              &TemplateManager::GetBindingSetAt, &TemplateManager::RemoveBindingSet,
+              &TemplateManager::AddBindingSet);
     manager.RemoveTemplate(old);
     delete old;
     // The key that the old template held is free.

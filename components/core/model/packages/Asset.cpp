@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "model/packages/AssetValueChange.h"
 #include "model/packages/PackageItemImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
@@ -31,6 +32,7 @@ Asset& Asset::operator=(const Asset& source)
     {
         PackageItem::operator=(source);
         ImplOf(*this).mValue = CloneOf(ImplOf(source).mValue.get());
+        AssetValueChange::Note();
     }
     return *this;
 }
@@ -82,6 +84,7 @@ void Asset::SetValue(IValue* value)
     std::unique_ptr<IValue>& held = ImplOf(*this).mValue;
     static_cast<void>(held.release());
     held.reset(value);
+    AssetValueChange::Note();
 }
 
 bool Asset::Visit(IValueVisitor* visitor)

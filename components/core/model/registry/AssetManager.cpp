@@ -2,8 +2,13 @@
 #include "foundation/Text.h"
 #include "model/registry/AssetManagerImpl.h"
 
-#include <QuorAssets/model/packages/PackageItem.h>
-#include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/values/ArrayValue.h>
+#include <QuorAssets/model/values/FunctionValue.h>
+#include <QuorAssets/model/values/Instance.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+#include <QuorAssets/model/values/RelationValue.h>
+#include <QuorAssets/model/values/ScalarValues.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -23,28 +29,50 @@ namespace
 
 constexpr const char* kAssetExtension = "asset";
 
+/// Whether `value` is of one of the library's value classes, each of which the empty path names itself,
+/// whatever it holds. A client's class may answer otherwise.
+bool NamesItself(const IValue& value)
+{
+    const std::type_info& type = typeid(value);
+#define QUOR_ASSETS_IS_NUMERIC_VALUE(T) || type == typeid(NumericValue<T>)
+    return type == typeid(Instance) || type == typeid(ArrayValue) || type == typeid(ReferenceValue) ||
+           type == typeid(StringValue) || type == typeid(BoolValue) || type == typeid(FunctionValue) ||
+           type == typeid(RelationValue) QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_IS_NUMERIC_VALUE);
+#undef QUOR_ASSETS_IS_NUMERIC_VALUE
+}
+
+/// Whether what the empty path names in `asset` stays the same for as long as the asset holds the same
+/// value: the library's asset hands the path to its value, and the library's values name themselves.
+bool StaysWhileTheValueDoes(const IAsset& asset)
+{
+    if (typeid(asset) != typeid(Asset))
+        return false;
+    const IValue* value = asset.GetValue();
+    return value && NamesItself(*value);
+}
+
 } // namespace
 
-AssetManager::Impl::Table::iterator AssetManager::Impl::Find(const IAsset& asset)
+AssetManager::Impl::Table::Held* AssetManager::Impl::Find(const IAsset& asset)
 {
-    const auto byName = mAssets.find(ViewOf(asset.GetName()));
-    if (byName != mAssets.end() && byName->second.mAsset == &asset)
+    if (Table::Held* byName = mAssets.Find(ViewOf(asset.GetName()));
+        byName && byName->mEntry.mAsset == &asset)
         return byName;
-    return std::find_if(mAssets.begin(), mAssets.end(),
-                        [&](const Table::value_type& entry) { return entry.second.mAsset == &asset; });
+    return mAssets.FindIf([&](const Table::Held& held) { return held.mEntry.mAsset == &asset; });
 }
 
 void AssetManager::Impl::Forget(PackageItem& item)
 {
     Changed();
     // The asset side of `item` is gone, so the entry is found by the item's address.
-    const auto byName = mAssets.find(ViewOf(item.NamedObject::GetName()));
-    if (byName != mAssets.end() && byName->second.mItem == &item)
+    const auto isItem = [&](const Table::Held& held) { return held.mEntry.mItem == &item; };
+    if (Table::Held* byName = mAssets.Find(ViewOf(item.NamedObject::GetName())); byName && isItem(*byName))
     {
-        mAssets.erase(byName);
+        mAssets.Erase(byName);
         return;
     }
-    std::erase_if(mAssets, [&](const Table::value_type& entry) { return entry.second.mItem == &item; });
+    while (Table::Held* held = mAssets.FindIf(isItem))
+        mAssets.Erase(held);
 }
 
 void AssetManager::Impl::LoadPackage(std::string_view package)
@@ -58,8 +86,8 @@ void AssetManager::Impl::LoadPackage(std::string_view package)
 
 IAsset* AssetManager::Impl::Held(std::string_view name) const
 {
-    const auto found = mAssets.find(name);
-    return found == mAssets.end() ? nullptr : found->second.mAsset;
+    const Table::Held* found = mAssets.Find(name);
+    return found ? found->mEntry.mAsset : nullptr;
 }
 
 IAsset* AssetManager::Impl::GetAsset(AssetManager& manager, std::string_view name)
@@ -108,7 +136,7 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
         if (found.mStamp != mStamp)
         {
             const auto [count, asset] = FindHeld(path);
-            found = {mStamp, count, asset};
+            found = {.mStamp = mStamp, .mCount = count, .mAsset = asset};
         }
         auto [count, asset] =
             found.mAsset ? std::pair(found.mCount, found.mAsset) : FindLoaded(manager, path);
@@ -117,10 +145,17 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
             asset = GetAsset(manager, "");
         if (!asset)
             return nullptr;
+        if (count != path.GetElementCount())
+            return asset->Resolve(PropertyPath(path, static_cast<int>(count)));
         // Most paths name a whole asset, whose value is then had without making a path for the rest.
         static const PropertyPath kNothingLeft;
-        return count == path.GetElementCount() ? asset->Resolve(kNothingLeft)
-                                               : asset->Resolve(PropertyPath(path, static_cast<int>(count)));
+        IValue* value = asset->Resolve(kNothingLeft);
+        if (asset == found.mAsset && StaysWhileTheValueDoes(*asset))
+        {
+            found.mValue = value;
+            found.mValues = AssetValueChange::Current();
+        }
+        return value;
     }
     catch (...)
     {
@@ -155,10 +190,9 @@ AssetManager::~AssetManager()
     // In the order of their addresses, which is mostly the order in which they were made: the order of
     // the table would free memory in random order.
     std::vector<Impl::Entry> assets;
-    assets.reserve(table.size());
-    for (const auto& [name, entry] : table)
-        assets.push_back(entry);
-    table.clear();
+    assets.reserve(table.Size());
+    table.ForEach([&](const Impl::Table::Held& held) { assets.push_back(held.mEntry); });
+    table = {};
     std::sort(assets.begin(), assets.end(), [](const Impl::Entry& a, const Impl::Entry& b) {
         return std::less<const IAsset*>()(a.mAsset, b.mAsset);
     });
@@ -177,7 +211,7 @@ bool AssetManager::AddAsset(IAsset* asset)
     auto* item = dynamic_cast<PackageItem*>(asset);
     if (item && ItemOwner::OwnerOf(*item))
         return false;
-    if (!mImpl->mAssets.try_emplace(std::string(ViewOf(asset->GetName())), Impl::Entry{asset, item}).second)
+    if (!mImpl->mAssets.Insert(ViewOf(asset->GetName()), Impl::Entry{asset, item}))
         return false;
     mImpl->Changed();
     if (item)
@@ -189,12 +223,12 @@ bool AssetManager::RemoveAsset(IAsset* asset)
 {
     if (!asset)
         return false;
-    const auto found = mImpl->Find(*asset);
-    if (found == mImpl->mAssets.end())
+    Impl::Table::Held* found = mImpl->Find(*asset);
+    if (!found)
         return false;
-    if (PackageItem* item = found->second.mItem)
+    if (PackageItem* item = found->mEntry.mItem)
         ItemOwner::Release(*item);
-    mImpl->mAssets.erase(found);
+    mImpl->mAssets.Erase(found);
     mImpl->Changed();
     return true;
 }
@@ -207,9 +241,8 @@ IAsset* AssetManager::GetAsset(const char* name)
 void AssetManager::GetAssets(Vector<String>& names) const
 {
     std::vector<std::string_view> sorted;
-    sorted.reserve(mImpl->mAssets.size());
-    for (const auto& [name, entry] : mImpl->mAssets)
-        sorted.emplace_back(name);
+    sorted.reserve(mImpl->mAssets.Size());
+    mImpl->mAssets.ForEach([&](const Impl::Table::Held& held) { sorted.emplace_back(held.mName); });
     std::sort(sorted.begin(), sorted.end());
     names.Allocate(names.GetCount() + sorted.size());
     for (std::string_view name : sorted)

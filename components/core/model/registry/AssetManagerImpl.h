@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "model/packages/AssetValueChange.h"
 #include "model/packages/PackageItemImpl.h"
+#include "model/registry/AssetIndex.h"
 #include "model/types/ModelLinks.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -36,20 +38,15 @@ struct PendingRelationEnd
 
 struct AssetManager::Impl : ItemOwner
 {
-    /// An asset held, and the same object as a package item when it is one.
-    struct Entry
-    {
-        IAsset* mAsset;
-        PackageItem* mItem;
-    };
-    /// By the name under which each asset was entered, hashed: resolving a path looks up each of its
-    /// leading parts. `GetAssets` sorts the names when it lists them.
-    using Table = StringMap<Entry>;
+    using Entry = AssetIndex::Entry;
+    /// Hashed, since resolving a path looks up each of its leading parts. `GetAssets` sorts the names when
+    /// it lists them.
+    using Table = AssetIndex;
 
     explicit Impl(TemplateManager* manager) : mTemplateManager(manager) {}
 
-    /// The entry of this very asset: under its name, or under a former one.
-    Table::iterator Find(const IAsset& asset);
+    /// The entry of this very asset: under its name, or under a former one. Null when it is not held.
+    Table::Held* Find(const IAsset& asset);
     void Forget(PackageItem& item) override;
 
     /// The error manager that a load reports to: the attached one, or a new one that this manager owns.
@@ -84,6 +81,12 @@ struct AssetManager::Impl : ItemOwner
     std::pair<std::size_t, IAsset*> FindLoaded(AssetManager& manager, const PropertyPath& path);
     /// What `AssetManager::ResolveValue` gives, with the memory of the held asset that `path` found.
     IValue* ResolveValue(AssetManager& manager, const PropertyPath& path, Registry::FoundAsset& found);
+    /// What `Registry::RememberedValue` gives.
+    IValue* Remembered(const Registry::FoundAsset& found) const
+    {
+        return found.mStamp == mStamp && found.mValues == AssetValueChange::Current() ? found.mValue
+                                                                                      : nullptr;
+    }
 
     /// A state of the held assets that no manager has had before.
     static std::uint64_t NewStamp();

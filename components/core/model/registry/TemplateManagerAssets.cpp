@@ -37,6 +37,12 @@ void TemplateManager::Impl::DeleteItemsHeldAsAssets(Enumeration* type)
         }
 }
 
+IValue* Registry::RememberedValue(const TemplateManager* manager, const FoundAsset& found)
+{
+    AssetManager* assets = manager->GetAssetManager();
+    return assets ? AssetManagerAccess::Of(*assets).Remembered(found) : nullptr;
+}
+
 IValue* Registry::ResolveValue(const TemplateManager* manager, const PropertyPath& path, FoundAsset& found)
 {
     AssetManager* assets = manager->GetAssetManager();

@@ -127,23 +127,28 @@ namespace
 Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, const std::uint64_t& filesRead,
                        const char* name, const Vector<String>* usings)
 {
+    // How many files had been read when the loaded types were last searched; the caller has just done so.
+    std::uint64_t searched = filesRead;
     if (packages.LoadPackagedItem(name, "template", usings))
+    {
+        searched = filesRead;
         if (Type* type = self.ResolveLoadedType(name, usings))
             return type;
+    }
 
     const std::string_view written = ViewOf(name);
     if (loading)
     {
-        // The item under each using package; the unqualified one was tried above.
+        // The item under each using package; the unqualified one was tried above. A file read above whose
+        // load failed may still have defined the name.
         if (usings)
             for (const String& package : *usings)
             {
-                if (package.Empty())
+                if (!package.Empty())
+                    packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
+                if (filesRead == searched)
                     continue;
-                const std::uint64_t before = filesRead;
-                packages.LoadPackagedItem(Qualify(package.View(), written).c_str(), "template", nullptr);
-                if (filesRead == before)
-                    continue;
+                searched = filesRead;
                 if (Type* type = self.ResolveLoadedType(name, usings))
                     return type;
             }

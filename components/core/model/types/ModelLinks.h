@@ -36,13 +36,20 @@ Template* Root(const TemplateManager* manager);
 struct FoundAsset
 {
     std::uint64_t mStamp = 0; ///< No manager is ever in the state 0.
+    /// What the whole path named, while `mStamp` stands and the assets' values are as they were at
+    /// `mValues`; null when that answer could change otherwise.
+    IValue* mValue = nullptr;
+    std::uint64_t mValues = 0;
     std::size_t mCount = 0;
     IAsset* mAsset = nullptr;
 };
 
+/// What `found` remembers the path named, when the assets held and their values are as they were then;
+/// else null. Nothing is searched or resolved, and no asset is looked at.
+IValue* RememberedValue(const TemplateManager* manager, const FoundAsset& found);
 /// The value that `path` names among the registry's assets, or null. `found` is what an earlier call
 /// with the same path found; it is brought up to date, so that the next call skips the search while the
-/// assets held stay as they are.
+/// assets held stay as they are, and the resolution too while their values also stay.
 IValue* ResolveValue(const TemplateManager* manager, const PropertyPath& path, FoundAsset& found);
 
 } // namespace Registry

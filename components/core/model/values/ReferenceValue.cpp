@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 #include "model/types/ModelLinks.h"
+#include "model/types/TypeImpl.h"
 #include "model/values/Ordering.h"
 
 #include <QuorAssets/foundation/Link.h>
@@ -8,21 +9,40 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+/// A reference being resolved on this thread, on the stack of its `GetValue`, and the one whose resolution
+/// led to it.
+struct Resolving
+{
+    const ReferenceValue* mReference;
+    const Resolving* mOuter;
+    std::size_t mDepth; ///< 1 for the outermost.
+};
+
+thread_local const Resolving* tInnermost = nullptr;
+
+/// A longer chain of references resolved one inside the other would exhaust the stack.
+constexpr std::size_t kMaxChain = 256;
+
+} // namespace
+
 struct ReferenceValue::Impl
 {
+    /// First, beside the only other member that a remembered resolution reads.
     Link<const Type> mType;
+    /// What `mParsed` led to when it was last resolved.
+    mutable Registry::FoundAsset mFound;
     std::string mPath;
     /// `mPath` parsed, since every use resolves it.
     PropertyPath mParsed;
-    /// The asset that `mParsed` led to when it was last resolved.
-    mutable Registry::FoundAsset mFound;
 };
 
 ReferenceValue::ReferenceValue(const ReferenceType* type) : ReferenceValue(static_cast<const Type*>(type)) {}
@@ -98,20 +118,29 @@ void ReferenceValue::SetName(const char* path)
 IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
-    TemplateManager* manager = type ? type->GetTemplateManager() : nullptr;
+    // Read in place: this runs on every use of every reference.
+    TemplateManager* manager = type ? ImplOf<Type>(*type).mManager : nullptr;
     if (!manager)
         return nullptr;
     // A path through a reference is followed inside its value, so a path that leads back through this
-    // reference would never end, and a long chain of them would exhaust the stack: both name nothing.
-    constexpr std::size_t kMaxChain = 256;
-    thread_local std::vector<const ReferenceValue*> chain;
-    if (chain.size() >= kMaxChain || std::find(chain.begin(), chain.end(), this) != chain.end())
+    // reference would never end: it names nothing, as does a chain that is too long.
+    const Resolving* outer = tInnermost;
+    const std::size_t depth = outer ? outer->mDepth : 0;
+    if (depth >= kMaxChain)
         return nullptr;
-    chain.push_back(this);
+    // A remembered answer was had without following a reference, so it cannot lead back here.
+    if (IValue* remembered = Registry::RememberedValue(manager, mImpl->mFound))
+        return remembered;
+    for (const Resolving* at = outer; at; at = at->mOuter)
+        if (at->mReference == this)
+            return nullptr;
+    const Resolving frame{this, outer, depth + 1};
+    tInnermost = &frame;
     struct Leave
     {
-        ~Leave() { chain.pop_back(); }
-    } leave;
+        const Resolving* mOuter;
+        ~Leave() { tInnermost = mOuter; }
+    } leave{outer};
     return Registry::ResolveValue(manager, mImpl->mParsed, mImpl->mFound);
 }
 

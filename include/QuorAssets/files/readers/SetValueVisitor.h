@@ -65,9 +65,13 @@ public:
 private:
     friend class ValueXMLContextParser;
     friend class AttributeInstanceXMLContextParser;
+    friend class AssetXMLContextParser;
     /// Makes the visitor count what it builds in `budget`, the budget of the value that its element is
     /// inside. The value goes where a value of `slot` (null for nothing) was counted already.
     void Share(ValueBudget* budget, const Type* slot);
+    /// Makes the visitor as it was made, for the next element, without allocating. The value built so far
+    /// is let go, not deleted; a child reader still held is deleted.
+    void Restart();
 
     struct Impl;
     std::unique_ptr<Impl> mImpl;
