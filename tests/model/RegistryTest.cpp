@@ -287,6 +287,8 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
     EXPECT_EQ(registry.GetView(type, "Main", true), view);
     EXPECT_EQ(registry.GetView(type, "Main", false), nullptr);
     EXPECT_EQ(registry.GetViewAt(type, 0), nullptr);
+    EXPECT_EQ(registry.GetViewAt(base, 0), view);
+    EXPECT_EQ(registry.GetViewAt(base, 1), nullptr);
     EXPECT_EQ(registry.GetViewCount(base), 1u);
 
     Vector<View*> views;
@@ -298,10 +300,13 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
     EXPECT_EQ(registry.GetBindingSet(type, "Keys", true), bindings);
     Vector<BindingSet*> sets;
     EXPECT_EQ(registry.GetBindingSets(type, sets, true), 1u);
+    EXPECT_EQ(registry.GetBindingSetAt(right, 0), bindings);
+    EXPECT_EQ(registry.GetBindingSetAt(right, 1), nullptr);
 
     ASSERT_TRUE(registry.RemoveView(view));
     delete view;
     EXPECT_EQ(registry.GetViewCount(base), 0u);
+    EXPECT_EQ(registry.GetViewAt(base, 0), nullptr);
     EXPECT_FALSE(registry.RemoveView(&twin));
 }
 

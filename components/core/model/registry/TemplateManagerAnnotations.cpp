@@ -83,7 +83,7 @@ template <class T>
 T* ItemAt(const FiledLists<T>& lists, const Template* type, std::size_t index)
 {
     const auto* list = ListOf(lists, type);
-    return list ? (*list)[index] : nullptr;
+    return list && index < list->size() ? (*list)[index] : nullptr;
 }
 
 template <class T>

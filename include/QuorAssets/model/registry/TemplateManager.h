@@ -101,7 +101,7 @@ public:
     /// The view of that name filed under `type`; when it has none and `inherited` is true, the first found
     /// through its parents, in their order.
     View* GetView(const Template* type, const char* name, bool inherited);
-    /// Null when nothing is filed under `type`.
+    /// Null when nothing is filed under `type` at `index`.
     View* GetViewAt(const Template* type, std::size_t index);
     /// Only the template's own views count.
     std::size_t GetViewCount(const Template* type);
@@ -109,6 +109,7 @@ public:
     /// reached through two parents is appended twice. Returns the number appended.
     std::size_t GetViews(const Template* type, Vector<View*>& out, bool inherited);
     BindingSet* GetBindingSet(const Template* type, const char* name, bool inherited);
+    /// Null when nothing is filed under `type` at `index`.
     BindingSet* GetBindingSetAt(const Template* type, std::size_t index);
     std::size_t GetBindingSetCount(const Template* type);
     std::size_t GetBindingSets(const Template* type, Vector<BindingSet*>& out, bool inherited);
