@@ -137,7 +137,7 @@ std::size_t FunctionValue::GetAttributeInstanceCount() const
 
 IAttributeInstance* FunctionValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    return mImpl->mAttributes[index].get();
+    return mImpl->mAttributes[index];
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const

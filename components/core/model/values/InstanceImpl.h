@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
 #include <QuorAssets/model/values/Instance.h>
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace QuorAssets2009
 
 /// The record part that instances, function values and relation values share: the type, the attribute
 /// instances in name order, and the record they belong to.
+///
+/// The slots of the library's own attribute properties lie side by side in one block (`mOwnSlots`);
+/// a property of another class makes its slot with `Property::NewInstance`, which `mOtherSlots` owns.
 struct Instance::Impl
 {
     /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
@@ -34,7 +38,10 @@ struct Instance::Impl
     int Compare(const IValue* other) const;
 
     Link<const Type> mType;
-    std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
+    /// Every slot, in name order; owned by one of the two lists below.
+    std::vector<IAttributeInstance*> mAttributes;
+    std::vector<AttributeInstance> mOwnSlots;
+    std::vector<std::unique_ptr<IAttributeInstance>> mOtherSlots;
     IInstance* mOwner;
     /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
     /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
@@ -42,6 +49,9 @@ struct Instance::Impl
     const Template* mMadeFrom = nullptr;
 
 private:
+    /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
+    /// `mOwnSlots` must have room for it, so that no slot moves.
+    IAttributeInstance* AddSlot(Property& property, IInstance* owner);
     IAttributeInstance* Find(const char* fullName) const;
     /// `Lookup` without the places remembered.
     IAttributeInstance* Search(const Template* record, const char* name) const;

@@ -99,7 +99,7 @@ std::size_t RelationValue::GetAttributeInstanceCount() const
 
 IAttributeInstance* RelationValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    return mImpl->mAttributes[index].get();
+    return mImpl->mAttributes[index];
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstance(const char* name) const
