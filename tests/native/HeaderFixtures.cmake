@@ -54,13 +54,22 @@ target_compile_definitions(native_header_sweep PRIVATE
     "QUOR_ASSETS_SWEEP_INCLUDES=\"-I${PROJECT_SOURCE_DIR}/include -I${CMAKE_CURRENT_SOURCE_DIR}/native/support\""
     "QUOR_ASSETS_SWEEP_LINK=\"$<TARGET_FILE:quorassetscore2> -Wl,-rpath,$<TARGET_FILE_DIR:quorassetscore2>\"")
 add_dependencies(native_header_sweep quorassetscore2)
+# A build with sanitizers compiles the reader programs with its own compiler and flags only, since the
+# library it links needs that compiler's runtime.
 set(sweep_compilers "")
-foreach(compiler g++ clang++)
-    find_program(sweep_${compiler} ${compiler})
-    if(sweep_${compiler})
-        list(APPEND sweep_compilers ${sweep_${compiler}})
-    endif()
-endforeach()
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(sweep_compilers ${CMAKE_CXX_COMPILER})
+    set(sweep_flags ${CMAKE_CXX_FLAGS})
+else()
+    set(sweep_flags "")
+    foreach(compiler g++ clang++)
+        find_program(sweep_${compiler} ${compiler})
+        if(sweep_${compiler})
+            list(APPEND sweep_compilers ${sweep_${compiler}})
+        endif()
+    endforeach()
+endif()
+target_compile_definitions(native_header_sweep PRIVATE "QUOR_ASSETS_SWEEP_FLAGS=\"${sweep_flags}\"")
 if(sweep_compilers)
     add_test(NAME HeaderSweep.RandomModelsReadTheirImages
         COMMAND native_header_sweep ${CMAKE_CURRENT_BINARY_DIR}/header_sweep 1 24 ${sweep_compilers})

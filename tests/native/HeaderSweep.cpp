@@ -61,7 +61,7 @@ struct Features
     bool mSecondParents = false;
     bool mOverrides = false;
     bool mVersions = false;
-    bool mAlignedAliases = false;
+    bool mAlignedAliases = true;
     bool mVoid = false;
 };
 Features gFeatures;
@@ -283,8 +283,9 @@ public:
         const Type* type = Behind(declared);
         if (auto* enumeration = dynamic_cast<const Enumeration*>(type))
         {
-            // The number of one of its items, or another number of its base.
-            if (enumeration->GetItemCount() != 0 && mRandom() % 4 != 0)
+            // The number of one of its items, or, where the header names the storage, another number.
+            const bool named = IntegerSize(StorageOf(enumeration)) != 4;
+            if (enumeration->GetItemCount() != 0 && (!named || mRandom() % 4 != 0))
             {
                 const IValue* item =
                     enumeration->GetItemAt(mRandom() % enumeration->GetItemCount())->GetValue();
@@ -1142,7 +1143,9 @@ int main(int argc, char** argv)
         const std::string compiler = argv[c];
         const fs::path program = work / (Numbered("reader_", c));
         const std::string command =
-            compiler + " -std=c++20 -O0 -Wall -Wextra -Werror " QUOR_ASSETS_SWEEP_INCLUDES " -I" +
+            compiler +
+            " -std=c++20 -O0 -Wall -Wextra -Werror " QUOR_ASSETS_SWEEP_FLAGS " " QUOR_ASSETS_SWEEP_INCLUDES
+            " -I" +
             (work / "headers" / "layout").string() + " -I" + (work / "headers" / "context").string() + " -I" +
             (work / "headers" / "wrapper").string() + " " + source.string() + " -o " + program.string() +
             " " QUOR_ASSETS_SWEEP_LINK " > " + (work / "compile.log").string() + " 2>&1";
