@@ -6,7 +6,6 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
-
 namespace QuorAssets2009
 {
 
