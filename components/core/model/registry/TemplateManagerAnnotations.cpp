@@ -124,7 +124,7 @@ LOD* TemplateManager::GetLOD(const char* name)
 
 LOD* TemplateManager::GetLODAt(std::size_t index)
 {
-    return mImpl->mLODs[index];
+    return index < mImpl->mLODs.size() ? mImpl->mLODs[index] : nullptr;
 }
 
 std::size_t TemplateManager::GetLODCount()
