@@ -16,7 +16,8 @@ void ShareWhenFirstLinked(const Type* type)
     if (!dynamic_cast<const CustomType*>(type) || Anchor::IsShared(*type) || Anchor::CountLinks(*type) != 1)
         return;
     // A placeholder's stand-in knows the registry without being held by it.
-    if (TemplateManager* manager = type->GetTemplateManager(); manager && manager->GetType(type->GetKey()) == type)
+    if (TemplateManager* manager = type->GetTemplateManager();
+        manager && manager->GetType(type->GetKey()) == type)
         return;
     Anchor::Share(*type);
 }

@@ -1,4 +1,5 @@
 #include "model/types/ModelChange.h"
+
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeImpl.h"

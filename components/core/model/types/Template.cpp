@@ -288,8 +288,9 @@ std::size_t Template::GetChildCount() const
 Template* Template::GetChildAt(int index) const
 {
     const ChildList& children = ImplOf(*this).mChildren;
-    return index >= 0 && static_cast<std::size_t>(index) < children.size() ? children[static_cast<std::size_t>(index)]
-                                                                           : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < children.size()
+               ? children[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 Template* Template::GetChild(const char* key) const

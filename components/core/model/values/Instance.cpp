@@ -104,7 +104,9 @@ void Instance::Impl::Settle() const
     if (changes && mSettledFor == changes && mSettledIn == changes->Current())
         return;
     std::erase_if(mAttributes, [](const auto& attribute) { return !attribute->GetProperty(); });
-    const auto byName = [](const auto& a, const auto& b) { return std::strcmp(a->GetName(), b->GetName()) < 0; };
+    const auto byName = [](const auto& a, const auto& b) {
+        return std::strcmp(a->GetName(), b->GetName()) < 0;
+    };
     if (!std::is_sorted(mAttributes.begin(), mAttributes.end(), byName))
         std::stable_sort(mAttributes.begin(), mAttributes.end(), byName);
     mSettledFor = changes;
