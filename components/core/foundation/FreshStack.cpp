@@ -1,19 +1,5 @@
 #include "foundation/FreshStack.h"
 
-// Under AddressSanitizer the switches are announced to it, which only the ucontext form of the library
-// does; the sanitizer would otherwise take the other stack for an overflow of this one.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOR_ASSETS_ANNOUNCE_STACKS
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOR_ASSETS_ANNOUNCE_STACKS
-#endif
-#endif
-#if defined(QUOR_ASSETS_ANNOUNCE_STACKS) && !defined(BOOST_USE_ASAN)
-#define BOOST_USE_ASAN
-#define BOOST_USE_UCONTEXT
-#endif
-
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
