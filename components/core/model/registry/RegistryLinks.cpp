@@ -34,6 +34,11 @@ void Moved(TemplateManager* manager, Type* type)
     TemplateManagerAccess::Of(*manager).mFiles.Move(type);
 }
 
+const std::shared_ptr<ModelChange>& Changes(const TemplateManager* manager)
+{
+    return TemplateManagerAccess::Of(*const_cast<TemplateManager*>(manager)).mChanges;
+}
+
 Template* Root(const TemplateManager* manager)
 {
     return manager ? const_cast<TemplateManager*>(manager)->GetRoot() : nullptr;

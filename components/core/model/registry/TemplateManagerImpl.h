@@ -4,6 +4,7 @@
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
+#include "model/types/ModelChange.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
@@ -71,6 +72,8 @@ struct TemplateManager::Impl
     void DeleteAnnotationsOf(const Template* type);
     void DeleteLODs();
 
+    /// What the registry's types report their changes to; made first, since every type added reports.
+    std::shared_ptr<ModelChange> mChanges = std::make_shared<ModelChange>(true);
     TypeList<Template> mTemplates;
     TypeList<Enumeration> mEnumerations;
     TypeList<Type> mTypes;
