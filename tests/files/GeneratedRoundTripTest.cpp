@@ -145,7 +145,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
     }
 }
 
-/// The number of seeds: QUOR_ASSETS_SEEDS, or enough for a run of a few seconds. QUOR_ASSETS_SEED runs
+/// The number of seeds: QUOR_ASSETS_SEEDS, or enough for a run of some seconds. QUOR_ASSETS_SEED runs
 /// that one seed alone.
 TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
@@ -158,7 +158,12 @@ TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
         return;
     }
     const char* count = std::getenv("QUOR_ASSETS_SEEDS");
-    const std::uint32_t seeds = count ? static_cast<std::uint32_t>(std::stoul(count)) : 300;
+#ifdef NDEBUG
+    const std::uint32_t usual = 300;
+#else
+    const std::uint32_t usual = 60; // unoptimised builds, such as those with sanitizers, are slower
+#endif
+    const std::uint32_t seeds = count ? static_cast<std::uint32_t>(std::stoul(count)) : usual;
     for (std::uint32_t seed = 1; seed <= seeds && !HasFatalFailure(); ++seed)
         CheckSeed(seed, features);
 }
