@@ -60,9 +60,9 @@ struct Features
 {
     bool mSecondParents = false;
     bool mOverrides = false;
-    bool mVersions = false;
+    bool mVersions = true;
     bool mAlignedAliases = true;
-    bool mVoid = false;
+    bool mVoid = true;
 };
 Features gFeatures;
 
@@ -218,7 +218,8 @@ private:
                                          "\"/>");
             }
         }
-        if (gFeatures.mVersions && !candidates.empty() && Chance(15))
+        if (gFeatures.mVersions && !candidates.empty() &&
+            (record->mParents.empty() || gFeatures.mSecondParents) && Chance(15))
             record->mLaterParent =
                 candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))];
         mRecords.push_back(std::move(record));
@@ -623,8 +624,9 @@ private:
         const bool layoutStyle = mStyle == Style::Layout;
         // The place of an out-of-line accessor's result in the block.
         auto outOfLine = [&](const std::string& accessor, const std::string& extra) {
-            return layoutStyle ? "Rebase(" + base + ", " + record + ", " + accessor + "(" + extra + "))"
-                               : accessor + "(" + context + (extra.empty() ? "" : ", " + extra) + ")";
+            return layoutStyle
+                       ? "Safe(Rebase(" + base + ", " + record + ", " + accessor + "(" + extra + ")))"
+                       : "Safe(" + accessor + "(" + context + (extra.empty() ? "" : ", " + extra) + "))";
         };
         if (IsScalar(type))
         {
@@ -734,16 +736,20 @@ private:
         const Type* type = Behind(declared);
         if (IsScalar(type))
         {
+            // An element aligned beyond its size is held in a struct.
+            const std::size_t size = ScalarSize(type);
+            const bool padded = size != 0 && static_cast<std::size_t>(declared->GetAlignment()) > size;
+            const std::string slot = typed.empty() || !padded ? typed : typed + ".mValue";
             Scalar(*value,
                    "static_cast<" +
                        std::string(dynamic_cast<const IBoolValue*>(value) ? "bool" : "long double") + ">(" +
-                       (typed.empty() ? ReadAs(type, *value, address) : typed) + ")",
+                       (slot.empty() ? ReadAs(type, *value, address) : slot) + ")",
                    path);
             return;
         }
         if (dynamic_cast<const StringType*>(type))
         {
-            Line("CheckS(" + base + " + Stored(" + address + "), " +
+            Line("CheckS(Safe(" + base + " + Stored(" + address + ")), " +
                  Quoted(dynamic_cast<const IStringValue*>(value)->GetValue()) + ", \"" + path + "\");");
             return;
         }
@@ -792,7 +798,7 @@ private:
         if (elements.GetDimension() == 0)
             return;
         const std::string data = Variable();
-        Line("{ const char* " + data + " = " + base + " + Stored(" + address + " + 4);");
+        Line("{ const char* " + data + " = Safe(" + base + " + Stored(" + address + " + 4));");
         for (std::size_t i = 0; i < elements.GetDimension(); ++i)
         {
             const std::string index = std::to_string(i);
@@ -918,6 +924,19 @@ const T* Rebase(const char* base, const void* record, const T* pointer)
     return pointer ? reinterpret_cast<const T*>(base + (reinterpret_cast<const char*>(pointer) -
                                                         reinterpret_cast<const char*>(record)))
                    : nullptr;
+}
+/// The image being read; a pointer that leads outside is reported and read as zeros instead.
+const char* gImageBegin = nullptr;
+const char* gImageEnd = nullptr;
+alignas(64) const char kZeros[1 << 16] = {};
+template <class T>
+const T* Safe(const T* pointer)
+{
+    const char* at = reinterpret_cast<const char*>(pointer);
+    if (!pointer || (at >= gImageBegin && at < gImageEnd))
+        return pointer;
+    Check(false, "a pointer outside the image");
+    return reinterpret_cast<const T*>(kZeros);
 }
 inline kelvo::shared::EvaluationContext Context(const char* base)
 {
@@ -1096,6 +1115,7 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
         else
         {
             program << "    const char* base = reinterpret_cast<const char*>(kImage" << tag << ");\n";
+            program << "    gImageBegin = base;\n    gImageEnd = base + sizeof kImage" << tag << ";\n";
             program << "    const auto* top = reinterpret_cast<const " << cls << "*>(base);\n";
             checks.Record(record, *value, "top", "base", "");
         }

@@ -646,9 +646,6 @@ void TypesCPPWriter::WriteDeclaration(const std::string& name, const std::string
 
 bool TypesCPPWriter::WritePlainMember(Type* type)
 {
-    // A void member holds nothing and cannot be declared.
-    if (IsBuiltIn(type) && std::string_view(type->GetName()) == "VOID")
-        return true;
     const std::string& member = mImpl->mProperty;
     const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
     const std::string cppType =
@@ -695,11 +692,14 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     auto [element, bounds] = Declarator(content);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
-    if (PaddedScalar(content))
+    if (const std::size_t padding = ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
-        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; };\n", value, element).c_str());
+        s.mWriter.Write(
+            HeaderFormat("struct %1% { %2% mValue; QUOR_ASSETS_NS::UINT8 _padding[%3%]; };\n", value, element,
+                         padding)
+                .c_str());
         element = value;
     }
     const int alignment = aligned ? GetAlignment(content) : 0;
@@ -718,7 +718,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     s.mWriter.Write(line.c_str());
 }
 
-bool TypesCPPWriter::PaddedScalar(Type* content)
+std::size_t TypesCPPWriter::ElementPadding(Type* content)
 {
     // Behind the fixed arrays that add bounds, a scalar whose alignment exceeds its size.
     Type* behind = BehindAliases(content);
@@ -730,7 +730,8 @@ bool TypesCPPWriter::PaddedScalar(Type* content)
         behind = BehindAliases(content);
     }
     const std::size_t size = ScalarSize(behind);
-    return size != 0 && static_cast<std::size_t>(std::max(content->GetAlignment(), 1)) > size;
+    const auto alignment = static_cast<std::size_t>(std::max(content->GetAlignment(), 1));
+    return size != 0 && alignment > size ? RoundUp(size, alignment) - size : 0;
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
@@ -767,12 +768,15 @@ std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
     auto [element, bounds] = Declarator(content);
-    if (PaddedScalar(content))
+    if (const std::size_t padding = ElementPadding(content))
     {
-        // An image spaces such elements by their alignment, which a struct around the value also does.
+        // An image spaces such elements by their alignment; a struct around the value declares the bytes
+        // that follow it, which also holds inside a packed class.
         const std::string value = s.mProperty + "_value";
         s.mWriter.Open(&s.mConstants);
-        s.mWriter.WriteMember(("{ " + element + " mValue; }").c_str(), ("struct " + value).c_str());
+        s.mWriter.WriteMember(
+            HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding).c_str(),
+            ("struct " + value).c_str());
         element = value;
     }
     if (bounds.empty())

@@ -117,9 +117,9 @@ private:
     /// The type and the array bounds that declare a value of `type` as the image holds it: references
     /// and strings as offsets, dynamic arrays as their count and offset.
     std::pair<std::string, std::string> Declarator(Type* type);
-    /// Whether the elements of an array of `content` are scalars that an image spaces wider than their
-    /// size, which a header declares inside a struct.
-    static bool PaddedScalar(Type* content);
+    /// For the elements of an array of `content` that are scalars an image spaces wider than their size,
+    /// the bytes after each, which a header declares in a struct around the value; otherwise 0.
+    static std::size_t ElementPadding(Type* content);
 };
 
 } // namespace QuorAssets2009
