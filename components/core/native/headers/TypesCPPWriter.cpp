@@ -696,10 +696,9 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
-        s.mWriter.Write(
-            HeaderFormat("struct %1% { %2% mValue; QUOR_ASSETS_NS::UINT8 _padding[%3%]; };\n", value, element,
-                         padding)
-                .c_str());
+        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; QUOR_ASSETS_NS::UINT8 _padding[%3%]; };\n",
+                                     value, element, padding)
+                            .c_str());
         element = value;
     }
     const int alignment = aligned ? GetAlignment(content) : 0;
