@@ -100,6 +100,12 @@ private:
     friend class IValueTypesCPPWriter;
 
     void WriteForwardDeclarations(bool local);
+    /// Whether a class for `type` can lie as its image does, and so be declared; when it cannot, reports
+    /// why, writes the reason as an `#error` in its place, and makes `Write` return false. `overrides`
+    /// also refuses an override that gives a member another type, which a layout class cannot mirror.
+    bool CanDeclare(const Template* type, bool overrides);
+    /// As `CanDeclare`, for an alias or any other type whose alignment the header declares.
+    bool CanAlign(const Type* type);
     /// Writes an accessor of the current property, documented by the description of `visited`.
     void WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
                        const Vector<String>& params, const Vector<String>& code, bool isConst);
