@@ -317,8 +317,10 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
         {
             s.mProperty = property->GetName();
             // An override that gives the member another type gets accessors of that type, which hide
-            // those of the parent.
-            if (auto* override = dynamic_cast<PropertyOverride*>(property); override && ChangesType(override))
+            // those of the parent; under several bases every property gets its own, which hide those
+            // that two bases would both offer.
+            if (auto* override = dynamic_cast<PropertyOverride*>(property);
+                override && (ChangesType(override) || bases.GetCount() > 1))
                 VisitAttributeProperty(override);
             else
                 property->Visit(this);
