@@ -12,7 +12,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API AttributeInstance : public IAttributeInstance
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     AttributeInstance(IInstance* owner, AttributeProperty* property);
     /// The same property and owner, and a clone of the value.

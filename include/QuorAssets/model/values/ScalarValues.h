@@ -31,7 +31,7 @@ public:
     void SetValue(bool value) override;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 
@@ -60,7 +60,7 @@ public:
     void SetValue(const char* text) override;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 
