@@ -43,3 +43,34 @@ target_compile_options(generated_headers_alone PRIVATE $<$<NOT:$<CXX_COMPILER_ID
 add_dependencies(native_tests generated_headers generated_headers_alone)
 target_include_directories(native_tests SYSTEM PRIVATE ${generated_dir} ${CMAKE_CURRENT_SOURCE_DIR}/native/support)
 target_sources(native_tests PRIVATE native/support/HeaderFixtures.cpp)
+
+# Random models: for each seed, its images against the headers of all three styles, compiled by every
+# compiler found into one reader program per batch.
+add_executable(native_header_sweep native/HeaderSweep.cpp)
+target_include_directories(native_header_sweep PRIVATE . ${PROJECT_SOURCE_DIR}/components/core)
+target_link_libraries(native_header_sweep PRIVATE quorassetscore2_objects)
+quor_assets_enable_warnings(native_header_sweep)
+target_compile_definitions(native_header_sweep PRIVATE
+    "QUOR_ASSETS_SWEEP_INCLUDES=\"-I${PROJECT_SOURCE_DIR}/include -I${CMAKE_CURRENT_SOURCE_DIR}/native/support\""
+    "QUOR_ASSETS_SWEEP_LINK=\"$<TARGET_FILE:quorassetscore2> -Wl,-rpath,$<TARGET_FILE_DIR:quorassetscore2>\"")
+add_dependencies(native_header_sweep quorassetscore2)
+# A build with sanitizers compiles the reader programs with its own compiler and flags only, since the
+# library it links needs that compiler's runtime.
+set(sweep_compilers "")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(sweep_compilers ${CMAKE_CXX_COMPILER})
+    set(sweep_flags ${CMAKE_CXX_FLAGS})
+else()
+    set(sweep_flags "")
+    foreach(compiler g++ clang++)
+        find_program(sweep_${compiler} ${compiler})
+        if(sweep_${compiler})
+            list(APPEND sweep_compilers ${sweep_${compiler}})
+        endif()
+    endforeach()
+endif()
+target_compile_definitions(native_header_sweep PRIVATE "QUOR_ASSETS_SWEEP_FLAGS=\"${sweep_flags}\"")
+if(sweep_compilers)
+    add_test(NAME HeaderSweep.RandomModelsReadTheirImages
+        COMMAND native_header_sweep ${CMAKE_CURRENT_BINARY_DIR}/header_sweep 1 24 ${sweep_compilers})
+endif()

@@ -20,21 +20,6 @@ namespace
 
 using Span = std::pair<std::size_t, std::size_t>;
 
-/// The bytes of a scalar type as generated code declares it; 0 for a kind that is no scalar.
-std::size_t ScalarSize(const Type* type)
-{
-    if (dynamic_cast<const BoolType*>(type))
-        return 1;
-    if (dynamic_cast<const StringType*>(type) || dynamic_cast<const ReferenceType*>(type))
-        return 4;
-#define QUOR_ASSETS_SCALAR_SIZE(T)                                                                           \
-    if (dynamic_cast<const NumericType<T>*>(type))                                                           \
-        return sizeof(T);
-    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_SCALAR_SIZE)
-#undef QUOR_ASSETS_SCALAR_SIZE
-    return 0;
-}
-
 std::size_t RoundTo(std::size_t position, std::size_t alignment)
 {
     return alignment > 1 ? RoundUp(position, alignment) : position;
@@ -85,9 +70,14 @@ Span ClassLayout::Member(const Type* type)
 
 Span ClassLayout::Element(const Type* content)
 {
+    // An element is declared as its own type, aliases included: one aligned beyond its size is held in a
+    // struct as wide as its alignment.
     const Type* behind = BehindAliases(const_cast<Type*>(content));
-    if (dynamic_cast<const ReferenceType*>(behind))
-        return {4, 4};
+    if (const std::size_t size = ScalarSize(behind))
+    {
+        const std::size_t alignment = std::max<std::size_t>(size, std::max(content->GetAlignment(), 1));
+        return {RoundUp(size, alignment), alignment};
+    }
     return Member(content);
 }
 

@@ -47,6 +47,20 @@ Type* BehindAliases(Type* type)
     return type;
 }
 
+std::size_t ScalarSize(const Type* type)
+{
+    if (dynamic_cast<const BoolType*>(type))
+        return 1;
+    if (dynamic_cast<const StringType*>(type) || dynamic_cast<const ReferenceType*>(type))
+        return 4;
+#define QUOR_ASSETS_SCALAR_SIZE(T)                                                                           \
+    if (dynamic_cast<const NumericType<T>*>(type))                                                           \
+        return sizeof(T);
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_SCALAR_SIZE)
+#undef QUOR_ASSETS_SCALAR_SIZE
+    return 0;
+}
+
 std::size_t IntegerSize(const Type* type)
 {
 #define QUOR_ASSETS_INTEGER_SIZE(T)                                                                          \

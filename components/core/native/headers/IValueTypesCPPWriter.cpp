@@ -100,10 +100,16 @@ IValueTypesCPPWriter::~IValueTypesCPPWriter() = default;
 bool IValueTypesCPPWriter::VisitType(Type* type)
 {
     // An alias of an enumeration or a record is still a name for it, declared like the other aliases of
-    // this style, without an alignment.
+    // this style, without an alignment; so is an alias of another alias that has a name here, which
+    // element accessors may use.
     const Impl& s = *mImpl;
-    if (!s.mClassMembers && s.mWritingAlias &&
-        (dynamic_cast<Enumeration*>(type) || dynamic_cast<Template*>(type)))
+    if (s.mClassMembers || !s.mWritingAlias)
+        return true;
+    Type* behind = BehindAliases(type);
+    if (dynamic_cast<Alias*>(type) && !dynamic_cast<StringType*>(behind) &&
+        !dynamic_cast<ReferenceType*>(behind))
+        return WriteTypedef(type, false);
+    if (dynamic_cast<Enumeration*>(type) || dynamic_cast<Template*>(type))
         return WriteTypedef(type, false);
     return true;
 }

@@ -379,7 +379,8 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
         if (item->GetValue() && item->GetValue()->Visit(&value))
             items += " = " + value.mText;
     }
-    // Only an enumeration stored in 32 bits may leave its underlying type to the compiler.
+    // Only an enumeration stored in 32 bits may leave its underlying type to the compiler, which holds
+    // its items in an int or an unsigned int.
     std::string underlying;
     if (const Type* storage = StorageOf(type); storage && IntegerSize(storage) && IntegerSize(storage) != 4)
         underlying = " : " + std::string(FullQuorAssetsTypeNameToNamespacedCPPType(storage).View());
@@ -691,8 +692,16 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     Impl& s = *mImpl;
     Type* content = array->GetContentType();
     const std::size_t dimension = array->GetDimension();
-    const auto [element, bounds] = Declarator(content);
+    auto [element, bounds] = Declarator(content);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
+    s.mWriter.Open(s.mOut);
+    if (PaddedScalar(content))
+    {
+        // Elements spaced by their alignment, as in an image.
+        const std::string value(std::string(s.mAlias->GetName()) + "_value");
+        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; };\n", value, element).c_str());
+        element = value;
+    }
     const int alignment = aligned ? GetAlignment(content) : 0;
     std::string line;
     if (dimension == 0)
@@ -706,8 +715,22 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     else // aligning the elements beyond their size would not compile: the array is aligned instead
         line = HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias, dimension,
                             alignment, bounds);
-    s.mWriter.Open(s.mOut);
     s.mWriter.Write(line.c_str());
+}
+
+bool TypesCPPWriter::PaddedScalar(Type* content)
+{
+    // Behind the fixed arrays that add bounds, a scalar whose alignment exceeds its size.
+    Type* behind = BehindAliases(content);
+    while (auto* array = dynamic_cast<ArrayType*>(behind))
+    {
+        if (array->GetDimension() == 0 || !array->GetContentType())
+            return false;
+        content = array->GetContentType();
+        behind = BehindAliases(content);
+    }
+    const std::size_t size = ScalarSize(behind);
+    return size != 0 && static_cast<std::size_t>(std::max(content->GetAlignment(), 1)) > size;
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
@@ -744,6 +767,14 @@ std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
     auto [element, bounds] = Declarator(content);
+    if (PaddedScalar(content))
+    {
+        // An image spaces such elements by their alignment, which a struct around the value also does.
+        const std::string value = s.mProperty + "_value";
+        s.mWriter.Open(&s.mConstants);
+        s.mWriter.WriteMember(("{ " + element + " mValue; }").c_str(), ("struct " + value).c_str());
+        element = value;
+    }
     if (bounds.empty())
         return element;
     const std::string name = s.mProperty + "_element";

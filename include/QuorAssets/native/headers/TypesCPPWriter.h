@@ -117,6 +117,9 @@ private:
     /// The type and the array bounds that declare a value of `type` as the image holds it: references
     /// and strings as offsets, dynamic arrays as their count and offset.
     std::pair<std::string, std::string> Declarator(Type* type);
+    /// Whether the elements of an array of `content` are scalars that an image spaces wider than their
+    /// size, which a header declares inside a struct.
+    static bool PaddedScalar(Type* content);
 };
 
 } // namespace QuorAssets2009

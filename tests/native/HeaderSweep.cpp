@@ -1,0 +1,1191 @@
+// The headers of every style against the images of `ValueBinaryWriter`, over random models.
+//
+// Each seed makes a model of two template files (scalars of every width, aliases with alignments,
+// enumerations over every integer width, strings, fixed and dynamic arrays of everything, references
+// within and across the files, parents with diamonds, overrides that change a type, several versions) and
+// a random record value, which is written as an image. The image is read back by `ValueBinaryReader`, and
+// the headers of the three styles are generated. All seeds of a batch are compiled into one program per
+// compiler, which reads each image through the layout accessors, the context accessors and the wrappers
+// and compares every field with the value that was written. A failing seed prints its model.
+//
+// Usage: native_header_sweep WORK_FOLDER FIRST_SEED COUNT COMPILER...
+
+#include "native/headers/HeaderDependencies.h"
+#include "native/images/Layout.h"
+
+#include <QuorAssets/QuorAssets.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QUOR_ASSETS_SWEEP_INCLUDES
+#error "the build passes the include folders and the library to link"
+#endif
+
+using namespace QuorAssets2009;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------------
+// Random models, as template files.
+
+/// `text` followed by the decimal digits of `number`.
+template <class Number>
+std::string Numbered(const char* text, Number number)
+{
+    return std::string(text).append(std::to_string(number));
+}
+
+const char* const kScalars[] = {"BOOL",   "INT8",  "UINT8",  "INT16", "UINT16", "INT32",
+                                "UINT32", "INT64", "UINT64", "FLOAT", "DOUBLE"};
+const char* const kIntegers[] = {"INT8", "UINT8", "INT16", "UINT16", "INT32", "UINT32", "INT64", "UINT64"};
+
+/// What the models may hold beyond scalars, strings, arrays, records and references.
+struct Features
+{
+    bool mSecondParents = false;
+    bool mOverrides = false;
+    bool mVersions = false;
+    bool mAlignedAliases = true;
+    bool mVoid = false;
+};
+Features gFeatures;
+
+struct ModelRecord
+{
+    std::string mName;
+    int mFile = 0;
+    std::vector<const ModelRecord*> mParents;
+    /// A parent given to version 2 only; the name then stands for version 2.
+    const ModelRecord* mLaterParent = nullptr;
+    std::vector<std::string> mLines;
+    std::set<std::string> mOwn;
+};
+
+/// One model: its template files as text, built from a seed.
+class ModelMaker
+{
+public:
+    ModelMaker(std::uint64_t seed, std::string prefix) : mRandom(seed), mPrefix(std::move(prefix)) {}
+
+    /// The text of file 0 (package `prefix`.a) and file 1 (package `prefix`.b); the record whose value is
+    /// written is the last of file 1.
+    std::pair<std::string, std::string> Make()
+    {
+        for (int file = 0; file < 2; ++file)
+        {
+            if (file == 0)
+                MakeAliasesAndEnums();
+            const int records = 2 + Below(3);
+            for (int i = 0; i < records; ++i)
+                MakeRecord(file);
+        }
+        return {Text(0), Text(1)};
+    }
+
+    std::string Package(int file) const { return mPrefix + (file == 0 ? ".a" : ".b"); }
+    std::string TopName() const { return Package(1) + "." + mRecords.back()->mName; }
+
+private:
+    int Below(int n) { return static_cast<int>(mRandom() % static_cast<std::uint64_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+    void MakeAliasesAndEnums()
+    {
+        const int aliases = Below(4);
+        for (int i = 0; i < aliases; ++i)
+        {
+            const std::string name = Numbered("Al", i);
+            std::string base = kScalars[Below(11)];
+            if (Chance(15) && !mAliases.empty())
+                base = mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
+            static const int kAlignments[] = {0, 1, 2, 4, 8, 16};
+            const int align = gFeatures.mAlignedAliases ? kAlignments[Below(6)] : 0;
+            std::string line = "<type name=\"" + name + "\" type=\"" + base + "\"";
+            if (align != 0)
+                line += Numbered(" align=\"", align) + "\"";
+            mTop[0] += "    " + line + "/>\n";
+            mAliases.push_back(Package(0) + "." + name);
+        }
+        const int enums = Below(3);
+        for (int i = 0; i < enums; ++i)
+        {
+            const std::string name = Numbered("En", i);
+            const char* base = kIntegers[Below(8)];
+            mTop[0] += "    <enum name=\"" + name + "\" type=\"" + base + "\">\n";
+            const int items = 1 + Below(3);
+            for (int k = 0; k < items; ++k)
+                mTop[0] += "        <item name=\"" + name + Numbered("_", k) + "\" value=\"" +
+                           std::to_string(k * 3 + 1) + "\"/>\n";
+            mTop[0] += "    </enum>\n";
+            mEnums.push_back(Package(0) + "." + name);
+        }
+    }
+
+    /// A type name for a member; `depth` bounds the nesting of arrays and records.
+    std::string MemberType(int file, int depth, bool inArray)
+    {
+        const int roll = Below(100);
+        if (roll < 30 || depth > 2)
+            return kScalars[Below(11)];
+        if (roll < 40 && !mAliases.empty())
+            return mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
+        if (roll < 48 && !mEnums.empty())
+            return mEnums[static_cast<std::size_t>(Below(static_cast<int>(mEnums.size())))];
+        if (roll < 56)
+            return Chance(85) || !gFeatures.mVoid ? "STRING" : "VOID";
+        if (roll < 66 && !mRecords.empty())
+            return RecordName(*mRecords[static_cast<std::size_t>(Below(static_cast<int>(mRecords.size())))],
+                              file) +
+                   "*";
+        if (roll < 76 && !mRecords.empty())
+        {
+            // A record held by value: one of the same file or of file 0, declared before.
+            std::vector<const ModelRecord*> held;
+            for (const auto& record : mRecords)
+                if (record->mFile <= file)
+                    held.push_back(record.get());
+            if (!held.empty())
+                return RecordName(*held[static_cast<std::size_t>(Below(static_cast<int>(held.size())))],
+                                  file);
+        }
+        (void)inArray;
+        const std::string content = MemberType(file, depth + 1, true);
+        return content + Numbered("[", Chance(50) ? 0 : 1 + Below(3)) + "]";
+    }
+
+    std::string RecordName(const ModelRecord& record, int) const
+    {
+        return Package(record.mFile) + "." + record.mName;
+    }
+
+    void MakeRecord(int file)
+    {
+        auto record = std::make_unique<ModelRecord>();
+        record->mName = std::string("R").append(std::to_string(mRecords.size()));
+        record->mFile = file;
+        std::vector<const ModelRecord*> candidates;
+        for (const auto& other : mRecords)
+            if (other->mFile <= file)
+                candidates.push_back(other.get());
+        const int parents = candidates.empty() ? 0 : Below(gFeatures.mSecondParents ? 3 : 2);
+        for (int i = 0; i < parents; ++i)
+        {
+            const ModelRecord* parent =
+                candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))];
+            bool known = false;
+            for (const ModelRecord* p : record->mParents)
+                known = known || p == parent;
+            if (!known)
+                record->mParents.push_back(parent);
+        }
+        const int members = 1 + Below(4);
+        for (int i = 0; i < members; ++i)
+        {
+            const std::string name = Numbered("m", mMemberCount++);
+            std::string line = "<attribute name=\"" + name + "\" type=\"" + MemberType(file, 0, false) + "\"";
+            if (gFeatures.mVersions && Chance(20))
+                line += " version=\"2\"";
+            record->mLines.push_back(line + "/>");
+            record->mOwn.insert(name);
+        }
+        // An override with a new type, of a member of a parent.
+        if (gFeatures.mOverrides && !record->mParents.empty() && Chance(35))
+        {
+            const ModelRecord* parent = record->mParents.front();
+            std::vector<std::string> inherited;
+            CollectMembers(*parent, inherited);
+            if (!inherited.empty())
+            {
+                const std::string& name =
+                    inherited[static_cast<std::size_t>(Below(static_cast<int>(inherited.size())))];
+                record->mLines.push_back("<override name=\"" + name + "\" type=\"" + kScalars[Below(11)] +
+                                         "\"/>");
+            }
+        }
+        if (gFeatures.mVersions && !candidates.empty() && Chance(15))
+            record->mLaterParent =
+                candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))];
+        mRecords.push_back(std::move(record));
+    }
+
+    void CollectMembers(const ModelRecord& record, std::vector<std::string>& names) const
+    {
+        for (const ModelRecord* parent : record.mParents)
+            CollectMembers(*parent, names);
+        names.insert(names.end(), record.mOwn.begin(), record.mOwn.end());
+    }
+
+    std::string Text(int file) const
+    {
+        std::string text =
+            "<?xml version=\"1.0\"?>\n<templates package=\"" + Package(file) + "\">\n" + mTop[file];
+        for (const auto& record : mRecords)
+        {
+            if (record->mFile != file)
+                continue;
+            text += "    <template name=\"" + record->mName + "\">\n";
+            for (const ModelRecord* parent : record->mParents)
+                text += "        <extends template=\"" + RecordName(*parent, file) + "\"/>\n";
+            if (record->mLaterParent)
+                text += "        <extends template=\"" + RecordName(*record->mLaterParent, file) +
+                        "\" version=\"2\"/>\n";
+            for (const std::string& line : record->mLines)
+                text += "        " + line + "\n";
+            text += "    </template>\n";
+        }
+        return text + "</templates>\n";
+    }
+
+    std::mt19937_64 mRandom;
+    std::string mPrefix;
+    std::string mTop[2];
+    std::vector<std::string> mAliases;
+    std::vector<std::string> mEnums;
+    std::vector<std::unique_ptr<ModelRecord>> mRecords;
+    int mMemberCount = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Random values.
+
+Type* Behind(const Type* type)
+{
+    return BehindAliases(const_cast<Type*>(type));
+}
+
+/// Fills values of a loaded model with random content; reference targets become assets.
+class ValueMaker
+{
+public:
+    ValueMaker(std::uint64_t seed, TemplateManager& registry, std::string package)
+        : mRandom(seed * 7919 + 17), mRegistry(registry), mPackage(std::move(package))
+    {
+    }
+
+    void Fill(const Type* declared, IValue* value, int depth)
+    {
+        const Type* type = Behind(declared);
+        if (auto* enumeration = dynamic_cast<const Enumeration*>(type))
+        {
+            // The number of one of its items, or, where the header names the storage, another number.
+            const bool named = IntegerSize(StorageOf(enumeration)) != 4;
+            if (enumeration->GetItemCount() != 0 && (!named || mRandom() % 4 != 0))
+            {
+                const IValue* item =
+                    enumeration->GetItemAt(mRandom() % enumeration->GetItemCount())->GetValue();
+                FillNumber(value, item);
+                return;
+            }
+            FillNumber(value, nullptr);
+            return;
+        }
+        if (auto* record = dynamic_cast<const Template*>(type))
+        {
+            auto& instance = dynamic_cast<IInstance&>(*value);
+            Vector<Property*> properties;
+            record->GetInheritedProperties(properties);
+            for (Property* property : properties)
+            {
+                IAttributeInstance* attribute = instance.GetAttributeInstance(property->GetFullName());
+                auto* attributeProperty = dynamic_cast<AttributeProperty*>(property);
+                if (!attribute || !attributeProperty || !attributeProperty->GetType())
+                    continue;
+                // Some members keep no value: the writer then writes the property's default.
+                if (mRandom() % 10 == 0)
+                {
+                    attribute->SetValue(nullptr);
+                    continue;
+                }
+                if (!attribute->GetValue())
+                    attribute->SetValue(attributeProperty->GetType()->NewValue());
+                if (attribute->GetValue())
+                    Fill(attributeProperty->GetType(), attribute->GetValue(), depth + 1);
+            }
+            return;
+        }
+        if (auto* array = dynamic_cast<const ArrayType*>(type))
+        {
+            auto& elements = dynamic_cast<IArrayValue&>(*value);
+            const std::size_t count =
+                array->GetDimension() != 0 ? array->GetDimension() : mRandom() % (depth > 3 ? 2 : 4);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                IValue* element = array->GetContentType()->NewValue();
+                Fill(array->GetContentType(), element, depth + 1);
+                elements.SetContentValue(i, element);
+            }
+            return;
+        }
+        if (auto* reference = dynamic_cast<IReferenceValue*>(value))
+        {
+            auto* target = dynamic_cast<const Template*>(
+                Behind(dynamic_cast<const ReferenceType&>(*type).GetReferencedType()));
+            if (!target || mRandom() % 4 == 0 || depth > 4)
+            {
+                reference->SetName("nowhere.nothing");
+                return;
+            }
+            IInstance* held = target->NewValue();
+            Fill(target, held, depth + 2);
+            const std::string name = mPackage + Numbered(".t", mAssets++);
+            mRegistry.GetAssetManager()->AddAsset(new Asset(name.c_str(), held));
+            reference->SetName(name.c_str());
+            return;
+        }
+        if (auto* text = dynamic_cast<IStringValue*>(value))
+        {
+            std::string chars;
+            const std::size_t length = mRandom() % 9;
+            for (std::size_t i = 0; i < length; ++i)
+                chars += static_cast<char>('a' + mRandom() % 26);
+            text->SetValue(chars.c_str());
+            return;
+        }
+        if (auto* flag = dynamic_cast<IBoolValue*>(value))
+        {
+            flag->SetValue(mRandom() % 2 == 0);
+            return;
+        }
+        FillNumber(value, nullptr);
+    }
+
+private:
+    void FillNumber(IValue* value, const IValue* from)
+    {
+        const std::uint64_t bits = mRandom();
+        const int small = static_cast<int>(mRandom() % 200) - 100;
+#define QUOR_ASSETS_FILL(T)                                                                                  \
+    if (auto* number = dynamic_cast<INumericValue<T>*>(value))                                               \
+    {                                                                                                        \
+        if (auto* source = dynamic_cast<const INumericValue<T>*>(from))                                      \
+            number->SetValue(source->GetValue());                                                            \
+        else if constexpr (std::is_floating_point_v<T>)                                                      \
+            number->SetValue(static_cast<T>(small) / static_cast<T>(8));                                     \
+        else                                                                                                 \
+            number->SetValue(static_cast<T>(bits));                                                          \
+        return;                                                                                              \
+    }
+        QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_FILL)
+#undef QUOR_ASSETS_FILL
+    }
+
+    std::mt19937_64 mRandom;
+    TemplateManager& mRegistry;
+    std::string mPackage;
+    int mAssets = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// What a value holds, as text, and what the checks compare with.
+
+/// The value that the writer writes for a member: its own, or else the property's default, or else a
+/// new value of its type. The second member owns a substitute.
+std::pair<const IValue*, std::unique_ptr<IValue>> Written(const IInstance& record, const LayoutMember& member)
+{
+    IAttributeInstance* attribute = record.GetAttributeInstance(member.mName.c_str());
+    if (attribute && attribute->GetValue())
+        return {attribute->GetValue(), nullptr};
+    std::unique_ptr<IValue> substitute;
+    if (member.mProperty && member.mProperty->GetDefaultValue())
+        substitute.reset(member.mProperty->GetDefaultValue()->Clone());
+    else if (member.mType)
+        substitute.reset(member.mType->NewValue());
+    const IValue* value = substitute.get();
+    return {value, std::move(substitute)};
+}
+
+std::string NumberText(const IValue* value)
+{
+    char text[64] = "?";
+#define QUOR_ASSETS_TEXT(T)                                                                                  \
+    if (auto* number = dynamic_cast<const INumericValue<T>*>(value))                                         \
+    {                                                                                                        \
+        if constexpr (std::is_floating_point_v<T>)                                                           \
+            std::snprintf(text, sizeof text, "%a", static_cast<double>(number->GetValue()));                 \
+        else if constexpr (std::is_signed_v<T>)                                                              \
+            std::snprintf(text, sizeof text, "%lldLL", static_cast<long long>(number->GetValue()));          \
+        else                                                                                                 \
+            std::snprintf(text, sizeof text, "%lluULL",                                                      \
+                          static_cast<unsigned long long>(number->GetValue()));                              \
+    }
+    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_TEXT)
+#undef QUOR_ASSETS_TEXT
+    return text;
+}
+
+/// The check function for a number: CheckI, CheckU or CheckF.
+const char* NumberCheck(const IValue* value)
+{
+    if (dynamic_cast<const INumericValue<float>*>(value) || dynamic_cast<const INumericValue<double>*>(value))
+        return "CheckF";
+    if (dynamic_cast<const INumericValue<std::uint64_t>*>(value) ||
+        dynamic_cast<const INumericValue<unsigned int>*>(value) ||
+        dynamic_cast<const INumericValue<unsigned short>*>(value) ||
+        dynamic_cast<const INumericValue<unsigned char>*>(value))
+        return "CheckU";
+    return "CheckI";
+}
+
+std::string Quoted(const char* text)
+{
+    return std::string(1, '"').append(text).append(1, '"');
+}
+
+/// A text of everything a value holds, but the targets of references: to compare a value read back
+/// with the one written.
+void Dump(const Type* declared, const IValue* value, std::string& out, LayoutCache& layouts)
+{
+    if (!value)
+    {
+        out += "-";
+        return;
+    }
+    const Type* type = Behind(declared);
+    if (auto* record = dynamic_cast<const Template*>(type))
+    {
+        out += "{";
+        for (const LayoutMember& member : layouts.Of(record).mMembers)
+        {
+            if (!member.mProperty)
+                continue;
+            out += member.mName + "=";
+            auto written = Written(dynamic_cast<const IInstance&>(*value), member);
+            Dump(member.mType, written.first, out, layouts);
+            out += ";";
+        }
+        out += "}";
+        return;
+    }
+    if (auto* array = dynamic_cast<const IArrayValue*>(value))
+    {
+        const Type* content = dynamic_cast<const ArrayType&>(*type).GetContentType();
+        out += "[";
+        for (std::size_t i = 0; i < array->GetDimension(); ++i)
+        {
+            Dump(content, array->GetContentValue(i), out, layouts);
+            out += ",";
+        }
+        out += "]";
+        return;
+    }
+    if (dynamic_cast<const IReferenceValue*>(value))
+        out += "ref";
+    else if (auto* text = dynamic_cast<const IStringValue*>(value))
+        out += Quoted(text->GetValue());
+    else if (auto* flag = dynamic_cast<const IBoolValue*>(value))
+        out += flag->GetValue() ? "true" : "false";
+    else
+        out += NumberText(value);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The checks, as C++ text of the reader program.
+
+enum class Style
+{
+    Layout,
+    Context,
+    Wrapper
+};
+
+const char* const kStyleNames[] = {"layout", "context", "wrapper"};
+
+class CheckWriter
+{
+public:
+    CheckWriter(std::ostream& out, TemplateManager& registry, std::string stylePackage, Style style)
+        : mOut(out), mRegistry(registry), mStylePackage(std::move(stylePackage)), mStyle(style)
+    {
+    }
+
+    /// The C++ name of a record or an enumeration of the model in this style's namespace.
+    std::string Name(const Type* type) const
+    {
+        std::string package = type->GetPackageName();
+        // The model was loaded under the layout prefix; each style has its own.
+        const std::size_t dot = package.find('.');
+        package = mStylePackage + package.substr(dot);
+        std::string name;
+        for (char c : package)
+            name += c == '.' ? std::string("::") : std::string(1, c);
+        return name + "::" + DeclaredName(&mRegistry, type);
+    }
+
+    void Record(const Template* record, const IInstance& value, const std::string& pointer,
+                const std::string& base, const std::string& path)
+    {
+        const Layout& layout = mLayouts.Of(record);
+        Line("Check(sizeof(" + Name(record) + Numbered(") == ", layout.mSize) + ", \"" + path +
+             " sizeof\");");
+        for (const LayoutMember& member : layout.mMembers)
+        {
+            if (!member.mProperty || !member.mType)
+                continue;
+            auto written = Written(value, member);
+            if (!written.first)
+                continue;
+            Member(member, *written.first, pointer, base, path + "." + member.mProperty->GetName());
+        }
+    }
+
+    void Wrapper(const Template* record, const IInstance& value, const std::string& wrapper,
+                 const std::string& path)
+    {
+        const Layout& layout = mLayouts.Of(record);
+        for (const LayoutMember& member : layout.mMembers)
+        {
+            if (!member.mProperty || !member.mType)
+                continue;
+            auto written = Written(value, member);
+            if (!written.first)
+                continue;
+            const std::string get = wrapper + ".Get" + Cap(member.mProperty->GetName());
+            WrapperSlot(member.mType, *written.first, get + "()", get,
+                        path + "." + member.mProperty->GetName());
+        }
+    }
+
+private:
+    static std::string Cap(std::string name)
+    {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        return name;
+    }
+
+    void Line(const std::string& text) { mOut << "    " << text << "\n"; }
+    std::string Variable() { return std::string("v").append(std::to_string(mVariables++)); }
+
+    static bool IsScalar(const Type* type)
+    {
+        const Type* behind = Behind(type);
+        return dynamic_cast<const BoolType*>(behind) || dynamic_cast<const Enumeration*>(behind) ||
+               (!dynamic_cast<const StringType*>(behind) && !dynamic_cast<const ReferenceType*>(behind) &&
+                !dynamic_cast<const ArrayType*>(behind) && !dynamic_cast<const Template*>(behind) &&
+                IntegerSize(behind) + (dynamic_cast<const NumericType<float>*>(behind) ? 4 : 0) +
+                        (dynamic_cast<const NumericType<double>*>(behind) ? 8 : 0) !=
+                    0);
+    }
+
+    /// Compares a scalar, given as an expression of its C++ type.
+    void Scalar(const IValue& value, const std::string& expression, const std::string& path)
+    {
+        if (auto* flag = dynamic_cast<const IBoolValue*>(&value))
+            Line(std::string("CheckB(") + expression + ", " + (flag->GetValue() ? "true" : "false") + ", \"" +
+                 path + "\");");
+        else
+            Line(std::string(NumberCheck(&value)) + "(" + expression + ", " + NumberText(&value) + ", \"" +
+                 path + "\");");
+    }
+
+    /// A scalar read from `address` as the C++ type of `type`.
+    std::string ReadAs(const Type* type, const IValue& value, const std::string& address)
+    {
+        const Type* behind = Behind(type);
+        std::string cpp;
+        if (auto* enumeration = dynamic_cast<const Enumeration*>(behind))
+            cpp = Name(enumeration);
+        else
+            cpp = "QUOR_ASSETS_NS::" + std::string(behind->GetName());
+        (void)value;
+        return "*reinterpret_cast<const " + cpp + "*>(" + address + ")";
+    }
+
+    /// The inline stride of elements of `content` in an image.
+    std::size_t Stride(const Type* content)
+    {
+        const Layout& layout = mLayouts.Of(content);
+        return RoundUp(layout.mSize, layout.mAlignment);
+    }
+
+    void Member(const LayoutMember& member, const IValue& value, const std::string& record,
+                const std::string& base, const std::string& path)
+    {
+        const Type* type = Behind(member.mType);
+        const std::string get = record + "->Get" + Cap(member.mProperty->GetName());
+        const std::string at = std::to_string(member.mOffset);
+        const std::string context = "Context(" + base + ")";
+        const bool layoutStyle = mStyle == Style::Layout;
+        // The place of an out-of-line accessor's result in the block.
+        auto outOfLine = [&](const std::string& accessor, const std::string& extra) {
+            return layoutStyle ? "Rebase(" + base + ", " + record + ", " + accessor + "(" + extra + "))"
+                               : accessor + "(" + context + (extra.empty() ? "" : ", " + extra) + ")";
+        };
+        if (IsScalar(type))
+        {
+            Line("CheckAt(" + get + "(), " + record + ", " + at + ", \"" + path + "\");");
+            Scalar(value,
+                   "static_cast<" +
+                       std::string(dynamic_cast<const IBoolValue*>(&value) ? "bool" : "long double") + ">(" +
+                       get + "())",
+                   path);
+            return;
+        }
+        if (dynamic_cast<const StringType*>(type))
+        {
+            Line("CheckS(" + outOfLine(get, "") + ", " +
+                 Quoted(dynamic_cast<const IStringValue&>(value).GetValue()) + ", \"" + path + "\");");
+            return;
+        }
+        if (auto* reference = dynamic_cast<const ReferenceType*>(type))
+        {
+            const IValue* target = dynamic_cast<const IReferenceValue&>(value).GetValue();
+            const std::string pointer = Variable();
+            Line("{ const auto* " + pointer + " = " + outOfLine(get, "") + ";");
+            Target(reference, target, pointer, path);
+            Line("}");
+            return;
+        }
+        if (auto* held = dynamic_cast<const Template*>(type))
+        {
+            const std::string pointer = Variable();
+            Line("{ const auto* " + pointer + " = &" + get + "();");
+            Line("CheckAt(*" + pointer + ", " + record + ", " + at + ", \"" + path + "\");");
+            Record(held, dynamic_cast<const IInstance&>(value), pointer, base, path);
+            Line("}");
+            return;
+        }
+        auto* array = dynamic_cast<const ArrayType*>(type);
+        if (!array)
+            return;
+        const auto& elements = dynamic_cast<const IArrayValue&>(value);
+        const Type* content = array->GetContentType();
+        const std::size_t stride = Stride(content);
+        if (array->GetDimension() != 0)
+        {
+            const std::string first = Variable();
+            Line("{ const char* " + first + " = Address(" + get + "At(0));");
+            Line("CheckAt(" + get + "At(0), " + record + ", " + at + ", \"" + path + "\");");
+            for (std::size_t i = 0; i < array->GetDimension(); ++i)
+            {
+                const std::string index = std::to_string(i);
+                const std::string element = Variable();
+                Line("{ const char* " + element + " = Address(" + get + "At(" + index + "));");
+                Line("Check(" + element + " == " + first + Numbered(" + ", i * stride) + ", \"" + path + "[" +
+                     index + "] place\");");
+                Element(content, elements.GetContentValue(i), element, base, path + "[" + index + "]",
+                        get + "At(" + index + ")");
+                Line("}");
+            }
+            Line("}");
+            return;
+        }
+        Line("CheckU(" + get + Numbered("Count(), ", elements.GetDimension()) + "ULL, \"" + path +
+             " count\");");
+        if (elements.GetDimension() == 0)
+            return;
+        const std::string data = Variable();
+        Line("{ const char* " + data + " = reinterpret_cast<const char*>(" + outOfLine(get, "") + ");");
+        for (std::size_t i = 0; i < elements.GetDimension(); ++i)
+        {
+            const std::string index = std::to_string(i);
+            const std::string element = Variable();
+            Line("{ const auto* " + element + "p = " + outOfLine(get + "At", index) + ";");
+            Line("const char* " + element + " = reinterpret_cast<const char*>(" + element + "p);");
+            Line("Check(" + element + " == " + data + Numbered(" + ", i * stride) + ", \"" + path + "[" +
+                 index + "] place\");");
+            Element(content, elements.GetContentValue(i), element, data, path + "[" + index + "]",
+                    "(*" + element + "p)");
+            Line("}");
+        }
+        Line("}");
+    }
+
+    void Target(const ReferenceType* reference, const IValue* target, const std::string& pointer,
+                const std::string& path)
+    {
+        if (!target)
+        {
+            Line("Check(" + pointer + " == nullptr, \"" + path + " null\");");
+            return;
+        }
+        auto* record = dynamic_cast<const Template*>(Behind(reference->GetReferencedType()));
+        Line("Check(" + pointer + " != nullptr, \"" + path + " target\");");
+        Line("if (" + pointer + ") {");
+        const std::string typed = Variable();
+        Line("const auto* " + typed + " = reinterpret_cast<const " + Name(record) + "*>(" + pointer + ");");
+        Record(record, dynamic_cast<const IInstance&>(*target), typed,
+               "reinterpret_cast<const char*>(" + typed + ")", path + "->");
+        Line("}");
+    }
+
+    /// An element at `address` in a block that starts at `base`; `typed` is an expression of the
+    /// header's element type, or empty where the header declares offsets.
+    void Element(const Type* declared, const IValue* value, const std::string& address,
+                 const std::string& base, const std::string& path, const std::string& typed)
+    {
+        if (!value)
+            return;
+        const Type* type = Behind(declared);
+        if (IsScalar(type))
+        {
+            Scalar(*value,
+                   "static_cast<" +
+                       std::string(dynamic_cast<const IBoolValue*>(value) ? "bool" : "long double") + ">(" +
+                       (typed.empty() ? ReadAs(type, *value, address) : typed) + ")",
+                   path);
+            return;
+        }
+        if (dynamic_cast<const StringType*>(type))
+        {
+            Line("CheckS(" + base + " + Stored(" + address + "), " +
+                 Quoted(dynamic_cast<const IStringValue*>(value)->GetValue()) + ", \"" + path + "\");");
+            return;
+        }
+        if (auto* reference = dynamic_cast<const ReferenceType*>(type))
+        {
+            const std::string pointer = Variable();
+            Line("{ const char* " + pointer + " = Stored(" + address + ") ? " + base + " + Stored(" +
+                 address + ") : nullptr;");
+            Target(reference, dynamic_cast<const IReferenceValue*>(value)->GetValue(), pointer, path);
+            Line("}");
+            return;
+        }
+        if (auto* record = dynamic_cast<const Template*>(type))
+        {
+            const std::string typedRecord = Variable();
+            Line("{ const auto* " + typedRecord + " = reinterpret_cast<const " + Name(record) + "*>(" +
+                 address + ");");
+            Record(record, dynamic_cast<const IInstance&>(*value), typedRecord, base, path);
+            Line("}");
+            return;
+        }
+        auto* array = dynamic_cast<const ArrayType*>(type);
+        if (!array)
+            return;
+        const auto& elements = dynamic_cast<const IArrayValue&>(*value);
+        const Type* content = array->GetContentType();
+        const std::size_t stride = Stride(content);
+        if (array->GetDimension() != 0)
+        {
+            for (std::size_t i = 0; i < array->GetDimension(); ++i)
+            {
+                const std::string index = std::to_string(i);
+                const std::string element = Variable();
+                Line("{ const char* " + element + " = " + address + Numbered(" + ", i * stride) + ";");
+                if (!typed.empty())
+                    Line("Check(Address(" + typed + "[" + index + "]) == " + element + ", \"" + path + "[" +
+                         index + "] place\");");
+                Element(content, elements.GetContentValue(i), element, base, path + "[" + index + "]",
+                        typed.empty() ? "" : typed + "[" + index + "]");
+                Line("}");
+            }
+            return;
+        }
+        Line("CheckU(Stored(" + address + Numbered("), ", elements.GetDimension()) + "ULL, \"" + path +
+             " count\");");
+        if (elements.GetDimension() == 0)
+            return;
+        const std::string data = Variable();
+        Line("{ const char* " + data + " = " + base + " + Stored(" + address + " + 4);");
+        for (std::size_t i = 0; i < elements.GetDimension(); ++i)
+        {
+            const std::string index = std::to_string(i);
+            const std::string element = Variable();
+            Line("{ const char* " + element + " = " + data + Numbered(" + ", i * stride) + ";");
+            Element(content, elements.GetContentValue(i), element, data, path + "[" + index + "]", "");
+            Line("}");
+        }
+        Line("}");
+    }
+
+    /// A member of a wrapper: `get` reads it, `accessor` is its name without parentheses.
+    void WrapperSlot(const Type* declared, const IValue& value, const std::string& get,
+                     const std::string& accessor, const std::string& path)
+    {
+        const Type* type = Behind(declared);
+        if (dynamic_cast<const Enumeration*>(type) || dynamic_cast<const StringType*>(type) ||
+            dynamic_cast<const ReferenceType*>(type))
+            return; // no accessors in this style
+        if (IsScalar(type))
+        {
+            Scalar(value,
+                   "static_cast<" +
+                       std::string(dynamic_cast<const IBoolValue*>(&value) ? "bool" : "long double") + ">(" +
+                       get + ")",
+                   path);
+            return;
+        }
+        if (auto* record = dynamic_cast<const Template*>(type))
+        {
+            const std::string wrapper = Variable();
+            Line("{ auto " + wrapper + " = " + get + ";");
+            Line("(void)" + wrapper + ";");
+            Wrapper(record, dynamic_cast<const IInstance&>(value), wrapper, path);
+            Line("}");
+            return;
+        }
+        auto* array = dynamic_cast<const ArrayType*>(type);
+        if (!array)
+            return;
+        const auto& elements = dynamic_cast<const IArrayValue&>(value);
+        Line("CheckU(" + accessor + Numbered("Count(), ", elements.GetDimension()) + "ULL, \"" + path +
+             " count\");");
+        const Type* content = Behind(array->GetContentType());
+        if (!IsScalar(content) && !dynamic_cast<const Template*>(content))
+            return;
+        if (dynamic_cast<const Enumeration*>(content) || dynamic_cast<const BoolType*>(content))
+            return;
+        for (std::size_t i = 0; i < elements.GetDimension(); ++i)
+            if (const IValue* element = elements.GetContentValue(i))
+            {
+                const std::string index = std::to_string(i);
+                WrapperSlot(content, *element, accessor + "At(" + index + ")", "", path + "[" + index + "]");
+            }
+    }
+
+    std::ostream& mOut;
+    TemplateManager& mRegistry;
+    std::string mStylePackage;
+    Style mStyle;
+    LayoutCache mLayouts{ImageFormat::Blocks};
+    int mVariables = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// One seed: the model, the value, the image, the headers and the checks.
+
+const char* const kPrelude = R"cpp(// Reads the images of the seeds through the headers generated for them.
+#include <QuorAssets/QuorAssets.h>
+
+#include <cstdio>
+#include <cstring>
+
+int gFailures = 0;
+const char* gSeed = "";
+
+
+inline void Check(bool good, const char* what)
+{
+    if (!good && ++gFailures < 50)
+        std::printf("FAIL %s %s\n", gSeed, what);
+    else if (!good)
+        ++gFailures;
+}
+inline void CheckI(long double got, long long want, const char* what)
+{
+    if (got != static_cast<long double>(want))
+        std::printf("FAIL %s %s: %.0Lf, not %lld\n", gSeed, what, got, want), ++gFailures;
+}
+inline void CheckU(long double got, unsigned long long want, const char* what)
+{
+    if (got != static_cast<long double>(want))
+        std::printf("FAIL %s %s: %.0Lf, not %llu\n", gSeed, what, got, want), ++gFailures;
+}
+inline void CheckF(long double got, double want, const char* what)
+{
+    if (got != static_cast<long double>(want))
+        std::printf("FAIL %s %s: %Lg, not %g\n", gSeed, what, got, want), ++gFailures;
+}
+inline void CheckB(bool got, bool want, const char* what)
+{
+    Check(got == want, what);
+}
+inline void CheckS(const char* got, const char* want, const char* what)
+{
+    if (!got || std::strcmp(got, want) != 0)
+        std::printf("FAIL %s %s: \"%s\", not \"%s\"\n", gSeed, what, got ? got : "(null)", want), ++gFailures;
+}
+// The address of a slot; a macro, since a member of a packed class may lie off its alignment.
+#define Address(slot) reinterpret_cast<const char*>(&(slot))
+#define CheckAt(slot, record, offset, what)                                                               \
+    Check(Address(slot) == reinterpret_cast<const char*>(record) + (offset), what)
+inline QUOR_ASSETS_NS::UINT32 Stored(const char* at)
+{
+    QUOR_ASSETS_NS::UINT32 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+/// Where an offset accessor of the layout style points, for a record that does not start its block.
+template <class T>
+const T* Rebase(const char* base, const void* record, const T* pointer)
+{
+    return pointer ? reinterpret_cast<const T*>(base + (reinterpret_cast<const char*>(pointer) -
+                                                        reinterpret_cast<const char*>(record)))
+                   : nullptr;
+}
+inline kelvo::shared::EvaluationContext Context(const char* base)
+{
+    return kelvo::shared::EvaluationContext{const_cast<char*>(base)};
+}
+)cpp";
+
+struct SeedResult
+{
+    std::uint64_t mSeed = 0;
+    std::string mModel;
+    bool mInProgram = false;
+    std::vector<std::string> mFailures;
+};
+
+/// Writes the template files of one seed for one style below `root`; returns the paths of the files.
+std::vector<std::string> WriteModel(const fs::path& root, std::uint64_t seed, const std::string& prefix,
+                                    std::string* text)
+{
+    ModelMaker maker(seed, prefix);
+    const auto [first, second] = maker.Make();
+    std::vector<std::string> files;
+    for (int file = 0; file < 2; ++file)
+    {
+        const fs::path folder = root / prefix / (file == 0 ? "a" : "b");
+        fs::create_directories(folder);
+        const fs::path path = folder / (file == 0 ? "A.template" : "B.template");
+        std::ofstream(path, std::ios::binary) << (file == 0 ? first : second);
+        files.push_back(path.string());
+    }
+    if (text)
+        *text = first + second;
+    return files;
+}
+
+std::string StylePrefix(Style style, std::uint64_t seed)
+{
+    return std::string(kStyleNames[static_cast<int>(style)]) + Numbered("_s", seed);
+}
+
+void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std::ostream& program,
+              std::ostream& calls)
+{
+    result.mSeed = seed;
+    const fs::path models = work / "models";
+    const fs::path headers = work / "headers";
+    const std::string tag = Numbered("s", seed);
+
+    // The model once per style, each in packages of its own.
+    ErrorManager errors;
+    errors.SetVerbose(false);
+    TemplateManager registry;
+    registry.SetErrorManager(&errors);
+    registry.AddSearchPath(models.string().c_str(), false);
+    std::vector<std::string> files[3];
+    for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
+        files[static_cast<int>(style)] = WriteModel(models, seed, StylePrefix(style, seed),
+                                                    style == Style::Layout ? &result.mModel : nullptr);
+
+    const std::string layoutPrefix = StylePrefix(Style::Layout, seed);
+    for (const std::string& file : files[0])
+        if (!registry.LoadTemplateFile(file.c_str()))
+            result.mFailures.push_back("the model does not load: " + file);
+    for (std::size_t i = 0; i < errors.GetErrorItemCount(1); ++i)
+        result.mFailures.push_back(std::string("load message: ") +
+                                   errors.GetErrorItemAt(i)->GetErrorMessage());
+    const std::string top = layoutPrefix + ".b." + [&] {
+        ModelMaker names(seed, layoutPrefix);
+        names.Make();
+        const std::string full = names.TopName();
+        return full.substr(full.rfind('.') + 1);
+    }();
+    Template* record = registry.GetTemplate(top.c_str());
+    if (!record)
+    {
+        result.mFailures.push_back("no template " + top);
+        return;
+    }
+    if (!result.mFailures.empty())
+        return;
+
+    // The value and its image.
+    std::unique_ptr<IInstance> value(record->NewValue());
+    ValueMaker values(seed, registry, layoutPrefix + ".assets");
+    values.Fill(record, value.get(), 0);
+    ValueBinaryWriter writer(false);
+    try
+    {
+        writer.Write(value.get(), 0);
+    }
+    catch (const BinaryWriterException&)
+    {
+        result.mFailures.push_back("the writer refused the value");
+        return;
+    }
+    const std::string image(writer.GetBinaryStream(), writer.GetBytesWritten());
+
+    // Read back into a new value, it holds what was written.
+    {
+        std::unique_ptr<IInstance> read(record->NewValue());
+        ValueBinaryReader reader(false);
+        const bool good = reader.Read(read.get(), writer.GetBinaryStream(), nullptr);
+        LayoutCache layouts(ImageFormat::Blocks);
+        std::string want, got;
+        Dump(record, value.get(), want, layouts);
+        Dump(record, read.get(), got, layouts);
+        if (!good)
+            result.mFailures.push_back("the reader returned false");
+        else if (want != got)
+            result.mFailures.push_back("the reader read\n  " + got + "\nnot\n  " + want);
+    }
+
+    // The headers, and the checks of each style.
+    for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
+    {
+        const int index = static_cast<int>(style);
+        TemplateManager styled;
+        ErrorManager styledErrors;
+        styledErrors.SetVerbose(false);
+        styled.SetErrorManager(&styledErrors);
+        styled.AddSearchPath(models.string().c_str(), false);
+        const fs::path folder = headers / kStyleNames[index];
+        bool written = true;
+        for (const std::string& file : files[index])
+        {
+            const fs::path name = fs::path(file).lexically_relative(models).replace_extension(".h");
+            fs::create_directories((folder / name).parent_path());
+            std::ofstream out(folder / name, std::ios::binary);
+            std::unique_ptr<TypesCPPWriter> generator;
+            if (style == Style::Layout)
+                generator = std::make_unique<TypesCPPWriter>(&styled);
+            else if (style == Style::Context)
+                generator = std::make_unique<BasePointerTypesCPPWriter>(&styled);
+            else
+                generator = std::make_unique<IValueTypesCPPWriter>(&styled);
+            written = generator->Write(file.c_str(), &out, nullptr) && written;
+        }
+        if (!written)
+        {
+            // A refusal must say why.
+            if (styledErrors.GetErrorItemCount(1) == 0)
+                result.mFailures.push_back(std::string(kStyleNames[index]) + ": refused without a message");
+            continue;
+        }
+    }
+    if (!result.mFailures.empty())
+        return;
+
+    result.mInProgram = true;
+    // The image, at an address aligned for everything in it.
+    program << "alignas(64) const unsigned char kImage" << tag << "[] = {";
+    for (std::size_t i = 0; i < image.size(); ++i)
+        program << (i % 24 == 0 ? "\n    " : "") << unsigned(static_cast<unsigned char>(image[i])) << ",";
+    program << "0};\n";
+    for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
+    {
+        const int index = static_cast<int>(style);
+        const std::string function = std::string("Check_") + kStyleNames[index] + "_" + tag;
+        CheckWriter checks(program, registry, StylePrefix(style, seed), style);
+        const std::string cls = checks.Name(record);
+        program << "void " << function << "()\n{\n    gSeed = \"" << tag << " " << kStyleNames[index]
+                << "\";\n";
+        if (style == Style::Wrapper)
+        {
+            program << "    QUOR_ASSETS_NS::TemplateManager registry;\n";
+            program << "    registry.AddSearchPath(\"" << models.string() << "\", false);\n";
+            for (const std::string& file : files[index])
+                program << "    Check(registry.LoadTemplateFile(\"" << file << "\"), \"load\");\n";
+            program << "    " << cls << " wrapper(&registry);\n";
+            program << "    QUOR_ASSETS_NS::ValueBinaryReader reader(false);\n";
+            program << "    Check(reader.Read(wrapper.GetInstance(), reinterpret_cast<const char*>(kImage"
+                    << tag << "), nullptr), \"read\");\n";
+            checks.Wrapper(record, *value, "wrapper", "");
+            program << "    delete wrapper.GetInstance();\n";
+        }
+        else
+        {
+            program << "    const char* base = reinterpret_cast<const char*>(kImage" << tag << ");\n";
+            program << "    const auto* top = reinterpret_cast<const " << cls << "*>(base);\n";
+            checks.Record(record, *value, "top", "base", "");
+        }
+        program << "}\n";
+        calls << "    " << function << "();\n";
+    }
+    // The includes go first: gather them from the headers written.
+    (void)headers;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5)
+    {
+        std::cerr << "usage: native_header_sweep WORK_FOLDER FIRST_SEED COUNT COMPILER...\n";
+        return 2;
+    }
+    const fs::path work = fs::absolute(argv[1]);
+    const std::uint64_t first = std::stoull(argv[2]);
+    const std::uint64_t count = std::stoull(argv[3]);
+    fs::remove_all(work);
+    fs::create_directories(work);
+
+    std::vector<SeedResult> results(count);
+    std::ostringstream body, calls, includes;
+    for (std::uint64_t i = 0; i < count; ++i)
+    {
+        MakeSeed(work, first + i, results[i], body, calls);
+        if (results[i].mInProgram)
+            for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
+                for (const char* file : {"a/A.h", "b/B.h"})
+                    includes << "#include <" << StylePrefix(style, first + i) << "/" << file << ">\n";
+    }
+    const fs::path source = work / "reader.cpp";
+    std::ofstream(source) << "#include <types.h>\n"
+                          << includes.str() << kPrelude << body.str() << "int main()\n{\n"
+                          << calls.str() << "    std::printf(\"%d failures\\n\", gFailures);\n"
+                          << "    return gFailures == 0 ? 0 : 1;\n}\n";
+
+    std::map<std::string, std::vector<std::string>> failures; // by seed tag
+    for (int c = 4; c < argc; ++c)
+    {
+        const std::string compiler = argv[c];
+        const fs::path program = work / (Numbered("reader_", c));
+        const std::string command =
+            compiler +
+            " -std=c++20 -O0 -Wall -Wextra -Werror " QUOR_ASSETS_SWEEP_FLAGS " " QUOR_ASSETS_SWEEP_INCLUDES
+            " -I" +
+            (work / "headers" / "layout").string() + " -I" + (work / "headers" / "context").string() + " -I" +
+            (work / "headers" / "wrapper").string() + " " + source.string() + " -o " + program.string() +
+            " " QUOR_ASSETS_SWEEP_LINK " > " + (work / "compile.log").string() + " 2>&1";
+        if (std::system(command.c_str()) != 0)
+        {
+            std::ifstream log(work / "compile.log");
+            std::cout << compiler << " does not compile the headers:\n" << log.rdbuf() << "\n";
+            return 1;
+        }
+        const std::string run = program.string() + " > " + (work / "run.log").string() + " 2>&1";
+        const int status = std::system(run.c_str());
+        std::ifstream log(work / "run.log");
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("FAIL ", 0) == 0)
+            {
+                const std::string rest = line.substr(5);
+                failures[rest.substr(0, rest.find(' '))].push_back(compiler + ": " + rest);
+            }
+        if (status != 0 && failures.empty())
+        {
+            std::cout << compiler << ": the reader program failed without saying why\n";
+            return 1;
+        }
+    }
+
+    int failed = 0;
+    for (const SeedResult& result : results)
+    {
+        std::vector<std::string> all = result.mFailures;
+        const auto found = failures.find(Numbered("s", result.mSeed));
+        if (found != failures.end())
+            all.insert(all.end(), found->second.begin(), found->second.end());
+        if (all.empty())
+            continue;
+        ++failed;
+        std::cout << "seed " << result.mSeed << " fails:\n";
+        for (std::size_t i = 0; i < all.size() && i < 20; ++i)
+            std::cout << "  " << all[i] << "\n";
+        std::cout << "its model:\n" << result.mModel << "\n";
+    }
+    std::cout << (count - static_cast<std::uint64_t>(failed)) << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
+}
