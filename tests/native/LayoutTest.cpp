@@ -154,11 +154,11 @@ TEST(Layout, CacheIsDroppedWhenTheModelChanges)
     Template record("R", 1);
     record.AddProperty(Member("a", &builtIn.mInt32), -1);
     LayoutCache cache(ImageFormat::Blocks);
-    cache.Refresh();
+    cache.Refresh(&record);
     EXPECT_EQ(cache.Of(&record).mSize, 4u);
 
     record.AddProperty(Member("b", &builtIn.mInt32), -1);
-    cache.Refresh();
+    cache.Refresh(&record);
     EXPECT_EQ(cache.Of(&record).mSize, 8u);
 }
 
@@ -199,7 +199,7 @@ Testing::ProcessorClock::duration TimeToLayOutChain(std::size_t length)
     auto least = Testing::ProcessorClock::duration::max();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        ModelChange::Note();
+        NoteChange(*chain.front());
         const auto start = Testing::ProcessorClock::now();
         LayoutCache cache(ImageFormat::Blocks);
         for (std::size_t index = 0; index < length; ++index)

@@ -44,15 +44,26 @@ TEST(Parser, WithoutListenerPrintsIntoItsOwnManagerUntilGivenOne)
     parser.OnError(kError, "bad");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "doc.xml(1): error: bad\n");
 
+    // The usual save and restore, and setting the current listener again, keep the private manager.
+    IErrorListener* const own = parser.GetErrorListener();
+    parser.SetErrorListener(own);
     MessageLog log;
-    parser.SetErrorListener(&log); // The private manager is deleted here.
+    parser.SetErrorListener(&log);
     parser.OnError(kWarning, "worse");
     EXPECT_EQ(log.mMessages, std::vector<std::string>{"2 1: worse"});
+    parser.SetErrorListener(own);
+    testing::internal::CaptureStderr();
+    parser.OnError(kError, "again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "doc.xml(1): error: again\n");
 
-    // Null brings back a listener of the parser's own rather than losing messages.
+    // Null brings back the parser's own rather than losing messages.
+    parser.SetErrorListener(&log);
     parser.SetErrorListener(nullptr);
-    EXPECT_NE(parser.GetErrorListener(), nullptr);
-    EXPECT_NE(parser.GetErrorListener(), &log);
+    EXPECT_EQ(parser.GetErrorListener(), own);
+    ProbeParser given(&log);
+    given.SetErrorListener(nullptr);
+    EXPECT_NE(given.GetErrorListener(), nullptr);
+    EXPECT_NE(given.GetErrorListener(), &log);
 }
 
 TEST(Parser, ReadUntilCollectsThroughTheStopAndGrowsTheBuffer)
@@ -96,15 +107,17 @@ TEST(Parser, SetInputReadsTheNamedFile)
     EXPECT_FALSE(parser.ReadUntil('!', true));
     EXPECT_EQ(parser.Collected(), "one\ntwo");
 
-    // Reading again starts at the beginning of the file.
+    // A parser whose file is open refuses to rewind it: the input and the line stay.
     parser.Clear();
-    ASSERT_TRUE(parser.SetInput());
-    EXPECT_TRUE(parser.ReadUntil('e', true));
-    EXPECT_EQ(parser.Collected(), "one");
-
-    parser.SetSourceName((file.Folder() + "/missing.txt").c_str());
     EXPECT_FALSE(parser.SetInput());
-    EXPECT_FALSE(parser.ReadUntil('o', true));
+    EXPECT_EQ(parser.GetLineCount(), 2);
+    EXPECT_FALSE(parser.ReadUntil('e', true));
+    EXPECT_EQ(parser.Collected(), "");
+
+    ProbeParser missing;
+    missing.SetSourceName((file.Folder() + "/missing.txt").c_str());
+    EXPECT_FALSE(missing.SetInput());
+    EXPECT_FALSE(missing.ReadUntil('o', true));
 }
 
 TEST(Parser, ValueTruthAndCharacterClasses)

@@ -168,7 +168,7 @@ std::size_t PacMan::GetSearchPathCount() const
 
 const char* PacMan::GetSearchPathAt(std::size_t index) const
 {
-    return mImpl->mSearchPaths[index].c_str();
+    return index < mImpl->mSearchPaths.size() ? mImpl->mSearchPaths[index].c_str() : nullptr;
 }
 
 bool PacMan::RegisterFileLoader(const char* extension, IFileLoader* loader)

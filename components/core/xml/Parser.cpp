@@ -8,7 +8,9 @@ bool Parser::Impl::LoadFile()
 {
     mPosition = 0;
     mLinesCountedTo = 0;
-    return Platform::ReadTextFile(mSourceName.c_str(), mInput);
+    mLineCount = 1;
+    mFileRead = Platform::ReadTextFile(mSourceName.c_str(), mInput);
+    return mFileRead;
 }
 
 Parser::Parser(IErrorListener* listener) : Parser(new Impl(listener)) {}
@@ -60,7 +62,8 @@ bool Parser::IsValueTrue(const char* text)
 
 bool Parser::SetInput()
 {
-    return mImpl->LoadFile();
+    // A second call would rewind a document that is being read.
+    return !mImpl->mFileRead && mImpl->LoadFile();
 }
 
 bool Parser::ReadUntil(char stop, bool allowNewline)

@@ -28,11 +28,17 @@ struct Parser::Impl
     Impl& operator=(const Impl&) = delete;
     virtual ~Impl() = default;
 
-    /// Null gives the parser a listener of its own.
+    /// Null gives the parser its own listener, made on first need and kept until the parser goes, so that
+    /// a listener handed out by `GetErrorListener` stays valid whatever is set after it.
     void SetListener(IErrorListener* listener)
     {
-        mOwnedListener.reset(listener ? nullptr : new ErrorManager);
-        mListener = listener ? listener : mOwnedListener.get();
+        if (!listener)
+        {
+            if (!mOwnedListener)
+                mOwnedListener = std::make_unique<ErrorManager>();
+            listener = mOwnedListener.get();
+        }
+        mListener = listener;
     }
 
     /// Starts a document: names it, makes `text` (or, when it is null, the named file) the input and
@@ -41,6 +47,7 @@ struct Parser::Impl
     {
         mSourceName = ViewOf(fileName);
         bool loaded = true;
+        mFileRead = false;
         if (text)
             mInput.assign(text);
         else
@@ -52,8 +59,8 @@ struct Parser::Impl
         return loaded;
     }
 
-    /// Makes the whole file named by the source name the input, to be read from its start; the line
-    /// counter goes on from where it stands. False, with an empty input, when the file cannot be read.
+    /// Makes the whole file named by the source name the input, to be read from its start at line 1. False,
+    /// with an empty input, when the file cannot be read.
     bool LoadFile();
 
     /// The line of the character before `mPosition`. Lines are counted only when asked for, and each
@@ -89,6 +96,7 @@ struct Parser::Impl
     /// The whole document. Readers may change it in place: it is theirs until the next document.
     std::string mInput;
     std::size_t mPosition = 0; ///< Of the next character to read.
+    bool mFileRead = false;    ///< The input is the file of the current document.
 
     std::unique_ptr<IErrorListener> mOwnedListener;
     IErrorListener* mListener = nullptr;

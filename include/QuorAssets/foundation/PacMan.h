@@ -36,7 +36,7 @@ public:
     /// Removes the first search path equal to the normalised `folder` without regard to letter case.
     bool RemoveSearchPath(const char* folder);
     std::size_t GetSearchPathCount() const;
-    /// The search path at `index`, which must be below the count, with its final separator. Valid until
+    /// The search path at `index` with its final separator, or null past the end. Valid until
     /// the search paths change.
     const char* GetSearchPathAt(std::size_t index) const;
 

@@ -34,8 +34,9 @@ public:
     void OnError(int level, const char* message) const;
 
     IErrorListener* GetErrorListener() const;
-    /// Deletes the parser's own listener, if it has one, and sends later messages to `listener`, which
-    /// stays the caller's. Null gives the parser a new listener of its own, as at construction.
+    /// Sends later messages to `listener`, which stays the caller's. The parser's own listener, made when
+    /// it was given none, lives as long as the parser, so that it can be set again (as a saved
+    /// `GetErrorListener` is restored); null sets it again, making it when there is none.
     void SetErrorListener(IErrorListener* listener);
 
     /// The line of the last character read, counting from 1.
@@ -57,8 +58,9 @@ protected:
     /// Takes ownership of `state`, which a subclass extends.
     explicit Parser(Impl* state);
 
-    /// Reads the whole file named by the source name and makes it the input. False, with nothing
-    /// reported and an empty input, when it cannot be read.
+    /// Reads the whole file named by the source name and makes it the input, from line 1. False, with
+    /// nothing reported, when it cannot be read (the input is then empty) or when the parser has read a
+    /// file already (the input stays as it is).
     bool SetInput();
 
     /// Collects characters of the input up to and including `stop`; true when `stop` was reached. False

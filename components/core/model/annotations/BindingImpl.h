@@ -2,6 +2,7 @@
 
 #include "foundation/NamedObjectImpl.h"
 #include "model/annotations/Condition.h"
+#include "model/annotations/Holder.h"
 #include "model/annotations/OwnedList.h"
 
 #include <QuorAssets/foundation/Link.h>
@@ -32,6 +33,7 @@ struct BindingSet::Impl : NamedObject::Impl
 
     Link<Template> mTemplate;
     Bindings mItems;
+    mutable Holder mHolder;
 };
 
 } // namespace QuorAssets2009

@@ -6,6 +6,11 @@
 namespace QuorAssets2009
 {
 
+Holder& HolderOf(const BindingSet& bindingSet)
+{
+    return ImplOf(bindingSet).mHolder;
+}
+
 BindingSet::Impl::Impl(const char* name, Template* owner) : NamedObject::Impl(name), mTemplate(owner) {}
 
 BindingSet::Impl::Impl(const Impl& other) : NamedObject::Impl(other), mTemplate(other.mTemplate) {}

@@ -1,6 +1,8 @@
+#include "model/annotations/Holder.h"
 #include "model/annotations/ViewItemImpl.h"
 
 #include <QuorAssets/model/annotations/IViewVisitor.h>
+#include <QuorAssets/model/annotations/View.h>
 
 namespace QuorAssets2009
 {
@@ -38,6 +40,9 @@ void Group::AddViewItemAt(ViewItem* item, int index)
     const ViewItem* root = this;
     while (const Group* group = ViewItems::OwnerOf(*root))
         root = group;
+    // A view that a registry holds is not a group's as well.
+    if (const auto* view = dynamic_cast<const View*>(item); view && HolderOf(*view).mRegistry)
+        return;
     if (root != item)
         ImplOf(*this).mItems.Adopt(*this, item,
                                    index < 0 ? ViewItems::kEnd : static_cast<std::size_t>(index));

@@ -1,4 +1,5 @@
 #include "foundation/NamedObjectImpl.h"
+#include "model/annotations/Holder.h"
 
 #include <QuorAssets/model/annotations/LOD.h>
 
@@ -10,7 +11,13 @@ struct LOD::Impl : NamedObject::Impl
     using NamedObject::Impl::Impl;
 
     int mThreshold = 0;
+    mutable Holder mHolder;
 };
+
+Holder& HolderOf(const LOD& lod)
+{
+    return ImplOf(lod).mHolder;
+}
 
 LOD::LOD(const char* name) : NamedObject(new Impl(name)) {}
 

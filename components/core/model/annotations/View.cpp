@@ -1,3 +1,4 @@
+#include "model/annotations/Holder.h"
 #include "model/annotations/ViewItemImpl.h"
 
 #include <QuorAssets/foundation/Link.h>
@@ -14,7 +15,13 @@ struct View::Impl : Group::Impl
     Impl(const Impl& other) : Group::Impl(other), mTemplate(other.mTemplate) {}
 
     Link<Template> mTemplate;
+    mutable Holder mHolder;
 };
+
+Holder& HolderOf(const View& view)
+{
+    return ImplOf(view).mHolder;
+}
 
 View::View(const char* name, Template* owner) : Group(new Impl(name, owner)) {}
 

@@ -2,6 +2,7 @@
 #include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
@@ -162,7 +163,11 @@ bool TemplateManager::AddType(Type* type)
         return AddTemplate(record);
     if (auto* enumeration = dynamic_cast<Enumeration*>(type))
         return AddEnumeration(enumeration);
-    return Register(mImpl->mTypes, type, this, mImpl->mFiles);
+    if (!Register(mImpl->mTypes, type, this, mImpl->mFiles))
+        return false;
+    // Shared by its users until now: from here on the registry deletes it, and their links do not.
+    Anchor::Unshare(*type);
+    return true;
 }
 
 bool TemplateManager::RemoveTemplate(Template* type)
@@ -202,7 +207,7 @@ void TemplateManager::Impl::Unregister(Type* type)
     const std::string key = FileIndex::KeyOf(type->GetFileName());
     mFiles.Remove(type);
     if (mFiles.CountOf(key) == 0)
-        mLoadedFiles.remove(key);
+        mLoadedFiles.erase(key);
     type->SetTemplateManager(nullptr);
 }
 
@@ -223,7 +228,7 @@ Type* TemplateManager::GetType(const char* name)
 
 Type* TemplateManager::GetTypeAt(std::size_t index) const
 {
-    return mImpl->mTypes[index];
+    return index < mImpl->mTypes.size() ? mImpl->mTypes[index] : nullptr;
 }
 
 std::size_t TemplateManager::GetTypeCount() const
@@ -238,7 +243,7 @@ Enumeration* TemplateManager::GetEnumeration(const char* name) const
 
 Enumeration* TemplateManager::GetEnumerationAt(std::size_t index) const
 {
-    return mImpl->mEnumerations[index];
+    return index < mImpl->mEnumerations.size() ? mImpl->mEnumerations[index] : nullptr;
 }
 
 std::size_t TemplateManager::GetEnumerationCount() const
@@ -248,7 +253,7 @@ std::size_t TemplateManager::GetEnumerationCount() const
 
 Template* TemplateManager::GetTemplateAt(std::size_t index) const
 {
-    return mImpl->mTemplates[index];
+    return index < mImpl->mTemplates.size() ? mImpl->mTemplates[index] : nullptr;
 }
 
 std::size_t TemplateManager::GetTemplateCount() const
@@ -349,8 +354,7 @@ bool TemplateManager::VisitEnumerations(ITypeVisitor* visitor)
 
 void TemplateManager::MarkTemplateFileAsLoaded(const char* file)
 {
-    std::size_t index = 0;
-    mImpl->mLoadedFiles.add_unique(std::string(MakeFileNameToLower(file).View()), index);
+    mImpl->mLoadedFiles.insert(std::string(MakeFileNameToLower(file).View()));
 }
 
 void TemplateManager::MarkTemplateFileAsUnloaded(const char* file)
@@ -360,7 +364,7 @@ void TemplateManager::MarkTemplateFileAsUnloaded(const char* file)
 
 void TemplateManager::Impl::MarkUnloaded(const char* file)
 {
-    mLoadedFiles.remove(std::string(MakeFileNameToLower(file).View()));
+    mLoadedFiles.erase(std::string(MakeFileNameToLower(file).View()));
 }
 
 bool TemplateManager::AddSearchPath(const char* path, bool)

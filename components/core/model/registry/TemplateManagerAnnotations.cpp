@@ -1,4 +1,6 @@
 #include "foundation/Containers.h"
+#include "model/annotations/Holder.h"
+#include "model/annotations/ViewItemImpl.h"
 #include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/model/annotations/BindingSet.h>
@@ -16,22 +18,30 @@ namespace
 
 /// Views and binding sets are filed alike: under their template, by name.
 template <class T>
-bool File(FiledLists<T>& lists, T* item)
+bool File(FiledLists<T>& lists, T* item, const TemplateManager* registry)
 {
     const Template* type = item ? item->GetTemplate() : nullptr;
-    if (!type)
+    if (!type || HolderOf(*item).mRegistry)
         return false;
     std::size_t index = 0;
-    return lists[type].add_unique(item->GetKey(), item, index);
+    if (!lists[type].add_unique(item->GetKey(), item, index))
+        return false;
+    HolderOf(*item).mRegistry = registry;
+    return true;
 }
 
 template <class T>
-bool Unfile(FiledLists<T>& lists, T* item)
+bool Unfile(FiledLists<T>& lists, T* item, const TemplateManager* registry)
 {
     const Template* type = item ? item->GetTemplate() : nullptr;
+    if (!type || HolderOf(*item).mRegistry != registry)
+        return false;
     const auto list = lists.find(type);
     // This very object, though another may have its name after a rename; the list stays.
-    return type && list != lists.end() && list->second.remove_item(item);
+    if (list == lists.end() || !list->second.remove_item(item))
+        return false;
+    HolderOf(*item).mRegistry = nullptr;
+    return true;
 }
 
 template <class T>
@@ -109,12 +119,18 @@ void DeleteFiled(FiledLists<T>& lists, const Template* type)
 bool TemplateManager::AddLOD(LOD* lod)
 {
     std::size_t index = 0;
-    return lod && mImpl->mLODs.add_unique(lod->GetKey(), lod, index);
+    if (!lod || HolderOf(*lod).mRegistry || !mImpl->mLODs.add_unique(lod->GetKey(), lod, index))
+        return false;
+    HolderOf(*lod).mRegistry = this;
+    return true;
 }
 
 bool TemplateManager::RemoveLOD(LOD* lod)
 {
-    return mImpl->mLODs.remove_item(lod);
+    if (!lod || HolderOf(*lod).mRegistry != this || !mImpl->mLODs.remove_item(lod))
+        return false;
+    HolderOf(*lod).mRegistry = nullptr;
+    return true;
 }
 
 LOD* TemplateManager::GetLOD(const char* name)
@@ -124,7 +140,7 @@ LOD* TemplateManager::GetLOD(const char* name)
 
 LOD* TemplateManager::GetLODAt(std::size_t index)
 {
-    return mImpl->mLODs[index];
+    return index < mImpl->mLODs.size() ? mImpl->mLODs[index] : nullptr;
 }
 
 std::size_t TemplateManager::GetLODCount()
@@ -134,12 +150,13 @@ std::size_t TemplateManager::GetLODCount()
 
 bool TemplateManager::AddView(View* view)
 {
-    return File(mImpl->mViews, view);
+    // A view inside a group is the group's.
+    return !(view && ViewItems::OwnerOf(*view)) && File(mImpl->mViews, view, this);
 }
 
 bool TemplateManager::RemoveView(View* view)
 {
-    return Unfile(mImpl->mViews, view);
+    return Unfile(mImpl->mViews, view, this);
 }
 
 View* TemplateManager::GetView(const Template* type, const char* name, bool inherited)
@@ -164,12 +181,12 @@ std::size_t TemplateManager::GetViews(const Template* type, Vector<View*>& out, 
 
 bool TemplateManager::AddBindingSet(BindingSet* bindingSet)
 {
-    return File(mImpl->mBindingSets, bindingSet);
+    return File(mImpl->mBindingSets, bindingSet, this);
 }
 
 bool TemplateManager::RemoveBindingSet(BindingSet* bindingSet)
 {
-    return Unfile(mImpl->mBindingSets, bindingSet);
+    return Unfile(mImpl->mBindingSets, bindingSet, this);
 }
 
 BindingSet* TemplateManager::GetBindingSet(const Template* type, const char* name, bool inherited)

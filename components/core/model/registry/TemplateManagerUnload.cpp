@@ -264,8 +264,8 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
                 if (Template* parent = type->GetParentAt(i);
                     parent && *parent->GetFileName() && !inFile.count(parent))
                     parents.insert(parent);
-        // Its views and binding sets are the file's: reading the file again brings them back.
-        impl.DeleteAnnotationsOf(type);
+        // A template that goes takes its views and binding sets with it; one that stays recycled keeps
+        // them, whichever file defined them.
         result = !pointees.Holds(type);
         if (result)
         {

@@ -13,9 +13,15 @@ Alias::Alias(const char* name, Type* base, int alignment)
 {
 }
 
-Alias::Alias(Impl* impl) : Type(impl) {}
+Alias::Alias(Impl* impl) : Type(impl)
+{
+    NoteLinked(*this, impl->mBase);
+}
 
-Alias::Alias(const Alias& other) = default;
+Alias::Alias(const Alias& other) : Type(other)
+{
+    NoteLinked(*this, ImplOf(*this).mBase);
+}
 
 Alias::~Alias() = default;
 
@@ -102,7 +108,7 @@ void Alias::SetBaseType(Type* base)
     if (HoldsByValue(base, this))
         return;
     ImplOf(*this).mBase = LinkTo(base);
-    ModelChange::Note();
+    NoteLinked(*this, base);
 }
 
 } // namespace QuorAssets2009

@@ -28,9 +28,13 @@ struct ArrayType::Impl : Type::Impl
 ArrayType::ArrayType(const char* name, Type* content, std::size_t dimension)
     : Type(new Impl(name, content, dimension))
 {
+    NoteLinked(*this, content);
 }
 
-ArrayType::ArrayType(const ArrayType& other) = default;
+ArrayType::ArrayType(const ArrayType& other) : Type(other)
+{
+    NoteLinked(*this, ImplOf(*this).mContent);
+}
 
 ArrayType::~ArrayType() = default;
 
@@ -116,6 +120,7 @@ void ArrayType::SetContentType(Type* content)
         return;
     SetAlignment(content ? content->GetAlignment() : 1);
     ImplOf(*this).mContent = LinkTo(content);
+    NoteLinked(*this, content);
 }
 
 std::size_t ArrayType::GetDimension() const
@@ -126,7 +131,7 @@ std::size_t ArrayType::GetDimension() const
 void ArrayType::SetDimension(std::size_t dimension)
 {
     ImplOf(*this).mDimension = dimension;
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 } // namespace QuorAssets2009

@@ -122,7 +122,7 @@ bool AttributeProperty::SetType(Type* type)
     if (HoldsALister(*this, type))
         return false;
     ImplOf(*this).mType = LinkTo(type);
-    ModelChange::Note();
+    NoteLinked(*this, type);
     return true;
 }
 

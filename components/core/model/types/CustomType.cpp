@@ -1,15 +1,40 @@
 #include "model/types/TypeImpl.h"
 
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/CustomType.h>
 
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+/// A custom type that no registry holds is shared by its users from the first link on; one that a
+/// registry accepted is the registry's, whoever links to it.
+void ShareWhenFirstLinked(const Type* type)
+{
+    if (!dynamic_cast<const CustomType*>(type) || Anchor::IsShared(*type) || Anchor::CountLinks(*type) != 1)
+        return;
+    // A placeholder's stand-in knows the registry without being held by it.
+    if (TemplateManager* manager = type->GetTemplateManager();
+        manager && manager->GetType(type->GetKey()) == type)
+        return;
+    Anchor::Share(*type);
+}
+
+} // namespace
+
 Link<Type> LinkTo(Type* type)
 {
     Link<Type> link(type);
-    if (dynamic_cast<CustomType*>(type) && !Anchor::IsShared(*type) && Anchor::CountLinks(*type) == 1)
-        Anchor::Share(*type);
+    ShareWhenFirstLinked(type);
+    return link;
+}
+
+Link<const Type> LinkTo(const Type* type)
+{
+    Link<const Type> link(type);
+    ShareWhenFirstLinked(type);
     return link;
 }
 

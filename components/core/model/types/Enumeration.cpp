@@ -87,7 +87,8 @@ std::size_t Enumeration::GetItemCount() const
 
 IAsset* Enumeration::GetItemAt(std::size_t index) const
 {
-    return ImplOf(*this).mItems[index];
+    const auto& items = ImplOf(*this).mItems;
+    return index < items.size() ? items[index] : nullptr;
 }
 
 bool Enumeration::AddItem(IAsset* item)
@@ -119,10 +120,12 @@ bool Enumeration::RemoveItem(IAsset* item)
         return false;
     const IAsset* removed = impl.mItems[index];
     impl.mItems.erase(index);
-    // A clone of this enumeration's own goes to the caller with it.
-    for (auto& clone : impl.mClones)
-        if (clone.get() == removed)
-            static_cast<void>(clone.release());
+    // A clone of this enumeration's own goes to a caller who holds it; one that the caller named through
+    // another item of its name stays with the enumeration, unlisted, and goes with it.
+    if (removed == item)
+        for (auto& clone : impl.mClones)
+            if (clone.get() == removed)
+                static_cast<void>(clone.release());
     std::erase(impl.mClones, nullptr);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "model/types/Containment.h"
+#include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/model/types/Function.h>
@@ -21,7 +22,11 @@ struct Function::Impl : Template::Impl
 
 Function::Function(const char* name) : Template(new Impl(name, 1)) {}
 
-Function::Function(const Function& other) = default;
+Function::Function(const Function& other) : Template(other)
+{
+    NoteLinked(*this, ImplOf(*this).mInput);
+    NoteLinked(*this, ImplOf(*this).mOutput);
+}
 
 Function::~Function() = default;
 
@@ -74,14 +79,18 @@ const Type* Function::GetOutputType() const
 
 void Function::SetInputType(const Type* type)
 {
-    if (!HoldsByValue(type, this))
-        ImplOf(*this).mInput = type;
+    if (HoldsByValue(type, this))
+        return;
+    ImplOf(*this).mInput = LinkTo(type);
+    NoteLinked(*this, type);
 }
 
 void Function::SetOutputType(const Type* type)
 {
-    if (!HoldsByValue(type, this))
-        ImplOf(*this).mOutput = type;
+    if (HoldsByValue(type, this))
+        return;
+    ImplOf(*this).mOutput = LinkTo(type);
+    NoteLinked(*this, type);
 }
 
 } // namespace QuorAssets2009

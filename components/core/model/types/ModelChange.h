@@ -1,25 +1,63 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace QuorAssets2009
 {
 
-/// A count of the changes to the model that can change what is worked out from a type: its templates'
-/// parents and properties, the types of properties, alignments, the bases of aliases, the contents and
-/// dimensions of arrays, what references lead to, and types that go. What is worked out once (a template's
-/// inherited properties, alignment and size, the layouts of images) is known to be valid while it stays.
+class Property;
+class TemplateManager;
+class Type;
+
+/// The count of the changes to one model that can change what is worked out from a type: its templates'
+/// parents and properties, the types of properties, alignments, names, the bases of aliases, the contents
+/// and dimensions of arrays, what references lead to, and types that go. What is worked out once (a
+/// template's inherited properties, alignment and size, the slots of its records, the layouts of images)
+/// is known to be valid while the count stays.
+///
+/// Each registry has one count, which its types report to, and so do the types that no registry holds but
+/// that its types lead to (custom types, a client's own). Types that no registry holds report to a count
+/// of their own, made on first need and shared with what they lead to: linking two such groups joins
+/// their counts, the one forwarding to the other. The counts of two registries never join, so registries
+/// on separate threads never meet.
 class ModelChange
 {
 public:
-    static std::uint64_t Current() { return sCount; }
-    static void Note() { ++sCount; }
+    explicit ModelChange(bool registry = false) : mRegistry(registry) {}
+
+    std::uint64_t Current() const { return mCount; }
+    void Note() { ++mCount; }
+    bool IsRegistry() const { return mRegistry; }
+
+    /// The count that `link` leads to, following joins; `link` is moved to it.
+    static ModelChange* Resolve(std::shared_ptr<ModelChange>& link);
+    /// Joins the count `from` into `into`: what reported to `from` reports to `into` from now on.
+    static void Forward(const std::shared_ptr<ModelChange>& from, const std::shared_ptr<ModelChange>& into);
 
 private:
-    static inline std::uint64_t sCount = 1;
+    std::uint64_t mCount = 1;
+    bool mRegistry;
+    std::shared_ptr<ModelChange> mInto;
 };
 
-/// An answer about a type that is worked out again only once the model has changed. A copy starts empty.
+/// The count that `type` reports to, made when it has none yet; null for null.
+ModelChange* ChangesOf(const Type* type);
+/// The count of the template that owns `property`, or else of the first that lists it; null for none.
+ModelChange* ChangesOf(const Property& property);
+/// Says that `type`, or `property` (to its owner and to the templates that list it), changed: the one way
+/// for the model to say so.
+void NoteChange(const Type& type);
+void NoteChange(const Property& property);
+/// Says that `holder` now leads to `part`, whose count then joins `holder`'s unless both are registries',
+/// and notes the change.
+void NoteLinked(const Type& holder, const Type* part);
+void NoteLinked(const Property& holder, const Type* part);
+/// Makes `type`, just registered, report to its registry's count `changes`, with the types that it leads
+/// to and no registry holds.
+void ReportTo(const Type& type, const std::shared_ptr<ModelChange>& changes);
+
+/// An answer about a type that is worked out again only once its model has changed. A copy starts empty.
 template <class T>
 class ModelCached
 {
@@ -28,23 +66,32 @@ public:
     ModelCached(const ModelCached&) {}
     ModelCached& operator=(const ModelCached&)
     {
-        mChange = 0;
+        Drop();
         return *this;
     }
 
+    /// The answer for the model that `changes` counts; null works it out at every question.
     template <class Compute>
-    const T& Get(Compute&& compute) const
+    const T& Get(const ModelChange* changes, Compute&& compute) const
     {
-        if (mChange != ModelChange::Current())
+        if (!changes || mFor != changes || mChange != changes->Current())
         {
             mValue = compute();
-            mChange = ModelChange::Current();
+            mFor = changes;
+            mChange = changes ? changes->Current() : 0;
         }
         return mValue;
     }
 
+    void Drop()
+    {
+        mFor = nullptr;
+        mChange = 0;
+    }
+
 private:
     mutable T mValue{};
+    mutable const ModelChange* mFor = nullptr;
     mutable std::uint64_t mChange = 0;
 };
 

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QuorAssets2009
 {
 
 class IAsset;
+class ModelChange;
 class IValue;
 class PropertyPath;
 class Template;
@@ -28,6 +30,8 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
 std::string NormalFileName(TemplateManager* manager, const char* file);
 /// Files `type` anew under the file name it has now, without touching the set of loaded files.
 void Moved(TemplateManager* manager, Type* type);
+/// The count of the changes to the registry's model (see `ModelChange`).
+const std::shared_ptr<ModelChange>& Changes(const TemplateManager* manager);
 /// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
 /// The asset that the leading `mCount` elements of a path named among the assets that an asset manager

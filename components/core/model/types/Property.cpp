@@ -1,6 +1,7 @@
 #include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/PropertyImpl.h"
+#include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
@@ -34,12 +35,17 @@ Property::Property(const Property& other, Impl* impl)
 
 Property::~Property()
 {
-    ModelChange::Note();
+    NoteChange(*this);
+    // A property deleted while templates list it leaves their lists at once, so that no list keeps an
+    // entry that counts but names nothing. Unshared first: letting go of it here must not delete it again.
+    Anchor::Unshare(*this);
+    for (Template* lister : ImplOf(*this).mListers.Take())
+        ForgetProperty(*lister, *this);
 }
 
 bool Property::SetName(const char* name)
 {
-    ModelChange::Note();
+    NoteChange(*this);
     return NamedObject::SetName(name);
 }
 
@@ -50,7 +56,7 @@ Property& Property::operator=(const Property& other)
         NamedObject::operator=(other);
         ImplOf(*this).mFullName = ImplOf(other).mFullName;
         ImplOf(*this).mTemplate = ImplOf(other).mTemplate;
-        ModelChange::Note();
+        NoteChange(*this);
     }
     return *this;
 }
@@ -95,7 +101,7 @@ void Property::SetTemplate(Template* owner)
     }
     ImplOf(*this).mTemplate = owner;
     UpdateFullName();
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 void Property::UpdateFullName()
@@ -104,7 +110,7 @@ void Property::UpdateFullName()
     const Template* owner = impl.mTemplate;
     impl.mFullName = owner ? std::string(owner->GetName()) + '.' + GetKey() : impl.mName;
     // What is ordered by full name is worked out again.
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 } // namespace QuorAssets2009

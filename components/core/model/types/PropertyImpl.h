@@ -51,6 +51,19 @@ public:
         return true;
     }
 
+    /// Hands over every lister that is still there, and leaves the list empty.
+    std::vector<Template*> Take()
+    {
+        std::vector<Template*> listers;
+        if (mCount > 0 && mFirst)
+            listers.push_back(mFirst);
+        for (const auto& link : mMore)
+            if (link)
+                listers.push_back(link);
+        *this = Listers();
+        return listers;
+    }
+
     /// Whether `test` holds for a lister, each of which may have gone.
     template <class Test>
     bool Any(Test test) const

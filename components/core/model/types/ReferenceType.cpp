@@ -19,9 +19,15 @@ struct ReferenceType::Impl : Type::Impl
     Link<Type> mReferenced;
 };
 
-ReferenceType::ReferenceType(const char* name, Type* referenced) : Type(new Impl(name, referenced)) {}
+ReferenceType::ReferenceType(const char* name, Type* referenced) : Type(new Impl(name, referenced))
+{
+    NoteLinked(*this, referenced);
+}
 
-ReferenceType::ReferenceType(const ReferenceType& other) = default;
+ReferenceType::ReferenceType(const ReferenceType& other) : Type(other)
+{
+    NoteLinked(*this, ImplOf(*this).mReferenced);
+}
 
 ReferenceType::~ReferenceType() = default;
 
@@ -79,7 +85,7 @@ Type* ReferenceType::GetReferencedType() const
 void ReferenceType::SetReferencedType(Type* referenced)
 {
     ImplOf(*this).mReferenced = LinkTo(referenced);
-    ModelChange::Note();
+    NoteLinked(*this, referenced);
 }
 
 } // namespace QuorAssets2009

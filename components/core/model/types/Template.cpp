@@ -71,7 +71,7 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
 {
     const Template::Impl& impl = ImplOf(type);
-    return impl.mInherited.Get([&impl] { return WorkOutInheritedProperties(impl); });
+    return impl.mInherited.Get(ChangesOf(&type), [&impl] { return WorkOutInheritedProperties(impl); });
 }
 
 Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
@@ -122,7 +122,7 @@ IInstance* Template::NewValue(const Type*, IValueFactory* factory) const
 
 int Template::GetAlignment() const
 {
-    return ImplOf(*this).mRecordAlignment.Get([this] {
+    return ImplOf(*this).mRecordAlignment.Get(ChangesOf(this), [this] {
         return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);
             int alignment = 0;
@@ -182,7 +182,7 @@ bool Template::UsesType(Type* type, const char* file) const
 
 std::size_t Template::GetValueSize() const
 {
-    return ImplOf(*this).mRecordSize.Get([this] {
+    return ImplOf(*this).mRecordSize.Get(ChangesOf(this), [this] {
         return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);
             std::size_t size = 0;
@@ -242,7 +242,7 @@ bool Template::AddParent(Template* parent)
     impl.mParents.emplace_back(parent);
     // Not a child yet, as it was no parent: the root may have thousands of children to search.
     ImplOf(*parent).mChildren.push_back(this);
-    ModelChange::Note();
+    NoteLinked(*this, parent);
     return true;
 }
 
@@ -253,7 +253,7 @@ bool Template::RemoveParent(Template* parent)
     if (removed)
     {
         parent->RemoveChild(this);
-        ModelChange::Note();
+        NoteChange(*this);
     }
     if (Template* root = Registry::Root(impl.mManager); root && impl.mParents.empty() && parent != root)
         AddParent(root);
@@ -267,7 +267,8 @@ std::size_t Template::GetParentCount() const
 
 Template* Template::GetParentAt(std::size_t index) const
 {
-    return ImplOf(*this).mParents[index];
+    const auto& parents = ImplOf(*this).mParents;
+    return index < parents.size() ? parents[index].Get() : nullptr;
 }
 
 Template* Template::GetParent(const char* name) const
@@ -286,7 +287,10 @@ std::size_t Template::GetChildCount() const
 
 Template* Template::GetChildAt(int index) const
 {
-    return ImplOf(*this).mChildren[static_cast<std::size_t>(index)];
+    const ChildList& children = ImplOf(*this).mChildren;
+    return index >= 0 && static_cast<std::size_t>(index) < children.size()
+               ? children[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 Template* Template::GetChild(const char* key) const
@@ -343,7 +347,10 @@ bool Template::AddProperty(Property* property, int index)
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
     ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);
-    ModelChange::Note();
+    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+        NoteLinked(*this, attribute->GetType());
+    else
+        NoteChange(*this);
     return true;
 }
 
@@ -358,8 +365,16 @@ bool Template::RemoveProperty(Property* property)
     // Given back before the link goes, so that letting go does not delete it.
     Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
-    ModelChange::Note();
+    NoteChange(*this);
     return true;
+}
+
+void ForgetProperty(Template& lister, const Property& property)
+{
+    Template::Impl& impl = ImplOf(lister);
+    impl.mPropertiesByName.Remove(&property);
+    std::erase_if(impl.mProperties, [&property](const Link<Property>& link) { return link == &property; });
+    NoteChange(lister);
 }
 
 Property* Template::GetProperty(const char* name, bool inherited) const
@@ -377,7 +392,9 @@ Property* Template::GetProperty(const char* name, bool inherited) const
 Property* Template::GetPropertyAt(std::size_t index, bool byName) const
 {
     const Impl& impl = ImplOf(*this);
-    return byName ? impl.mPropertiesByName.At(index) : impl.mProperties[index].Get();
+    if (byName)
+        return index < impl.mPropertiesByName.Size() ? impl.mPropertiesByName.At(index) : nullptr;
+    return index < impl.mProperties.size() ? impl.mProperties[index].Get() : nullptr;
 }
 
 std::size_t Template::GetPropertyCount() const
@@ -402,7 +419,7 @@ void Template::DeleteAllProperties()
             ImplOf(*property).mListers.Remove(this);
     while (!properties.empty())
         properties.pop_back();
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 int Template::GetLatestVersion() const

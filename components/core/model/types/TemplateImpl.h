@@ -173,4 +173,7 @@ struct Template::Impl : Type::Impl
 /// The inherited properties of `type`, worked out once for each state of the model.
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type);
 
+/// Takes every entry of `property` out of both of `lister`'s lists, as it goes.
+void ForgetProperty(Template& lister, const Property& property);
+
 } // namespace QuorAssets2009

@@ -19,12 +19,13 @@ Type::Type(Impl* impl) : NamedObject(impl)
 Type::Type(const Type& other) : NamedObject(ImplOf(other).Copy())
 {
     ImplOf(*this).mManager = nullptr;
+    ImplOf(*this).mChanges = nullptr;
 }
 
 Type::~Type()
 {
     // What was worked out from it, kept by its address, must not be taken for a type made there later.
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 bool Type::SetName(const char* name)
@@ -75,7 +76,7 @@ Type& Type::operator=(const Type& other)
         TemplateManager* const registry = impl.mManager;
         const bool moved = impl.mFileName != ImplOf(other).mFileName;
         impl.AssignTypeFields(ImplOf(other));
-        ModelChange::Note();
+        NoteChange(*this);
         // The registry that holds this type files it by its file name.
         if (registry && moved)
             Registry::Moved(registry, this);
@@ -168,7 +169,7 @@ void Type::SetFileName(const char* file)
 void Type::SetAlignment(int alignment)
 {
     ImplOf(*this).mAlignment = alignment;
-    ModelChange::Note();
+    NoteChange(*this);
 }
 
 int Type::GetBinaryAlignmentSize(std::int64_t offset) const
@@ -189,6 +190,9 @@ TemplateManager* Type::GetTemplateManager() const
 void Type::SetTemplateManager(TemplateManager* manager)
 {
     ImplOf(*this).mManager = manager;
+    // Leaving a registry, the type goes on reporting to it: what it held may still lead there.
+    if (manager)
+        ReportTo(*this, Registry::Changes(manager));
 }
 
 bool Type::IsRecycled() const
@@ -240,6 +244,7 @@ void Type::UpdateFullName()
     Impl& impl = ImplOf(*this);
     impl.mFullName = Qualify(impl.mPackageName, impl.mName);
     UpdateKey();
+    NoteChange(*this);
     if (impl.mManager)
         Registry::KeyChanged(impl.mManager, this);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/NamedObjectImpl.h"
+#include "model/types/ModelChange.h"
 
 #include <QuorAssets/model/types/Alias.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,9 @@ struct Type::Impl : NamedObject::Impl
     std::string mFullName;
     int mAlignment;
     bool mRecycled = false;
+    /// The count of the registry's changes that this type reports to: its registry's, or that of a
+    /// registry whose types lead to it; null while it reports nowhere (see `ModelChange`).
+    std::shared_ptr<ModelChange> mChanges;
     /// How many links hold this type as a part of another (see `PartLink`). A copy starts unheld.
     struct HolderCount
     {
@@ -87,6 +92,7 @@ inline bool IsHeld(const Type& type)
 
 /// A link from the model to `type`. A custom type that nothing else links to becomes shared by its users.
 Link<Type> LinkTo(Type* type);
+Link<const Type> LinkTo(const Type* type);
 
 struct Alias::Impl : Type::Impl
 {

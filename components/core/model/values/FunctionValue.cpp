@@ -132,12 +132,14 @@ bool FunctionValue::Visit(IValueVisitor* visitor)
 
 std::size_t FunctionValue::GetAttributeInstanceCount() const
 {
+    mImpl->Settle();
     return mImpl->mAttributes.size();
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    return mImpl->mAttributes[index].get();
+    mImpl->Settle();
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const

@@ -36,7 +36,7 @@ const Type* RootTemplateOf(const Type* type)
 /// out once for each state of the model.
 const SlotTable& SlotsOf(const Template& record)
 {
-    return ImplOf(record).mSlots.Get([&record] {
+    return ImplOf(record).mSlots.Get(ChangesOf(&record), [&record] {
         std::vector<Property*> properties = InheritedPropertiesOf(record);
         const auto byName = [](const Property* a, const Property* b) {
             return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
@@ -62,10 +62,13 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
     for (Property* property : properties)
         if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})
             mAttributes.push_back(std::move(attribute));
-    if (mAttributes.size() == properties.size())
+    if (const ModelChange* changes = ChangesOf(record); changes && mAttributes.size() == properties.size())
     {
-        mMadeIn = ModelChange::Current();
+        mMadeIn = changes->Current();
+        mMadeFor = changes;
         mMadeFrom = record;
+        mSettledIn = mMadeIn;
+        mSettledFor = changes;
     }
 }
 
@@ -95,8 +98,24 @@ const Template* Instance::Impl::GetTemplate() const
     return dynamic_cast<const Template*>(mType.Get());
 }
 
+void Instance::Impl::Settle() const
+{
+    const ModelChange* changes = ChangesOf(GetTemplate());
+    if (changes && mSettledFor == changes && mSettledIn == changes->Current())
+        return;
+    std::erase_if(mAttributes, [](const auto& attribute) { return !attribute->GetProperty(); });
+    const auto byName = [](const auto& a, const auto& b) {
+        return std::strcmp(a->GetName(), b->GetName()) < 0;
+    };
+    if (!std::is_sorted(mAttributes.begin(), mAttributes.end(), byName))
+        std::stable_sort(mAttributes.begin(), mAttributes.end(), byName);
+    mSettledFor = changes;
+    mSettledIn = changes ? changes->Current() : 0;
+}
+
 IAttributeInstance* Instance::Impl::Find(const char* fullName) const
 {
+    Settle();
     const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), fullName, NameOrder());
     return place != mAttributes.end() && std::strcmp((*place)->GetName(), fullName) == 0 ? place->get()
                                                                                          : nullptr;
@@ -113,7 +132,9 @@ IAttributeInstance* Instance::Impl::Search(const Template* record, const char* n
 IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 {
     name = name ? name : "";
-    if (mMadeIn != ModelChange::Current())
+    Settle();
+    if (!mMadeFor || GetTemplate() != mMadeFrom || mMadeFor != ChangesOf(mMadeFrom) ||
+        mMadeIn != mMadeFor->Current())
         return Search(GetTemplate(), name);
     // Nothing has changed since the record was made, so its template and the slot table it was made
     // from are still those.
@@ -155,6 +176,7 @@ std::size_t Instance::Impl::GetSize() const
 int Instance::Impl::Compare(const IValue* other) const
 {
     const auto& that = KindOf<IInstance>(other);
+    Settle();
     if (const int order = Order(mAttributes.size(), that.GetAttributeInstanceCount()); order != 0)
         return order;
     for (std::size_t index = 0; index < mAttributes.size(); ++index)
@@ -222,12 +244,14 @@ bool Instance::Visit(IValueVisitor* visitor)
 
 std::size_t Instance::GetAttributeInstanceCount() const
 {
+    mImpl->Settle();
     return mImpl->mAttributes.size();
 }
 
 IAttributeInstance* Instance::GetAttributeInstanceAt(std::size_t index) const
 {
-    return mImpl->mAttributes[index].get();
+    mImpl->Settle();
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
 }
 
 IAttributeInstance* Instance::GetAttributeInstance(const char* name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/types/ModelChange.h"
+
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/values/Instance.h>
 
@@ -33,13 +35,22 @@ struct Instance::Impl
     /// By the number of attribute instances, then position by position.
     int Compare(const IValue* other) const;
 
+    /// Drops the attribute instances whose property has gone and restores the name order after a rename,
+    /// once for each state of the model: so records stay searchable whatever happens to their template.
+    void Settle() const;
+
     Link<const Type> mType;
-    std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
+    /// In name order once settled.
+    mutable std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
     IInstance* mOwner;
     /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
     /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
     std::uint64_t mMadeIn = 0;
+    const ModelChange* mMadeFor = nullptr;
     const Template* mMadeFrom = nullptr;
+    /// The state of the model in which the record was last settled.
+    mutable std::uint64_t mSettledIn = 0;
+    mutable const ModelChange* mSettledFor = nullptr;
 
 private:
     IAttributeInstance* Find(const char* fullName) const;

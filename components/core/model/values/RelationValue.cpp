@@ -94,12 +94,14 @@ bool RelationValue::Visit(IValueVisitor* visitor)
 
 std::size_t RelationValue::GetAttributeInstanceCount() const
 {
+    mImpl->Settle();
     return mImpl->mAttributes.size();
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    return mImpl->mAttributes[index].get();
+    mImpl->Settle();
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstance(const char* name) const

@@ -109,7 +109,7 @@ unsigned long long IValueBinaryWriter::Write(const IValue* value)
     // A hook may write while a value is being written; the layouts in use must stay.
     const std::size_t depth = impl.mChain.GetDepth();
     if (depth == 0)
-        impl.mLayouts.Refresh();
+        impl.mLayouts.Refresh(value->GetType());
     const std::size_t pushed = impl.mPushed;
     try
     {

@@ -230,6 +230,7 @@ LayoutCache& LayoutCache::operator=(const LayoutCache& other)
     if (this != &other)
     {
         mFormat = other.mFormat;
+        mFor = nullptr;
         mStamp = 0;
         mLayouts.clear();
         mStore.clear();
@@ -249,13 +250,15 @@ const Layout& LayoutCache::Of(const Type* type)
     return *layout;
 }
 
-void LayoutCache::Refresh()
+void LayoutCache::Refresh(const Type* type)
 {
-    if (mStamp == ModelChange::Current())
+    const ModelChange* changes = ChangesOf(type);
+    if (changes && changes == mFor && mStamp == changes->Current())
         return;
     mLayouts.clear();
     mStore.clear();
-    mStamp = ModelChange::Current();
+    mFor = changes;
+    mStamp = changes ? changes->Current() : 0;
 }
 
 const Layout* LayoutCache::WorkOut(const Type& type)

@@ -16,6 +16,7 @@
 namespace QuorAssets2009
 {
 
+class ModelChange;
 class Type;
 class Template;
 class AttributeProperty;
@@ -131,14 +132,16 @@ public:
     /// contains itself can cause, is laid out as empty.
     const Layout& Of(const Type* type);
 
-    /// Forgets every layout when the model has changed since they were worked out.
-    void Refresh();
+    /// Forgets every layout when the model of `type`, the type about to be laid out, is another or has
+    /// changed since they were worked out.
+    void Refresh(const Type* type);
 
 private:
     const Layout* WorkOut(const Type& type);
     const Layout* Keep(Layout layout);
 
     ImageFormat mFormat;
+    const ModelChange* mFor = nullptr;
     std::uint64_t mStamp = 0;
     /// Null while a type's layout is being worked out. Aliases share their base's layout where they can.
     std::unordered_map<const Type*, const Layout*> mLayouts;

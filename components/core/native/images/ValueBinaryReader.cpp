@@ -111,7 +111,7 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
     if (!value || !data)
         return false;
 
-    impl.mLayouts.Refresh();
+    impl.mLayouts.Refresh(value ? value->GetType() : nullptr);
     impl.mChain.LeaveTo(0);
     impl.mChain.Enter(value);
     impl.mExpected.Set(value, impl.mLayouts.Of(value->GetType()));

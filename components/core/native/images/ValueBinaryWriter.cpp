@@ -207,7 +207,7 @@ unsigned long long ValueBinaryWriter::Write(const IValue* value, unsigned long l
     // A hook may write while a value is being written; the layouts in use must stay.
     const std::size_t depth = impl.mChain.GetDepth();
     if (depth == 0)
-        impl.mLayouts.Refresh();
+        impl.mLayouts.Refresh(value->GetType());
     const Impl::Block saved = impl.mBlock;
     const std::uint64_t savedEnd = impl.mEnd;
     try

@@ -84,7 +84,7 @@ public:
     /// Restores the key order of the container of `type`'s kind after its key changed.
     void UpdateContainer(Type* type);
 
-    /// Lookups by key give null when nothing has it. An index must be below its count: it is not checked.
+    /// Lookups by key give null when nothing has it, and lookups by index past the end of their list.
     Type* GetType(const char* name);
     Type* GetTypeAt(std::size_t index) const;
     std::size_t GetTypeCount() const;

@@ -7,9 +7,10 @@ namespace QuorAssets2009
 
 /// What stands for a type name that nothing defines. It has no values and takes no room.
 ///
-/// No registry holds one: the properties and other types that link to it share it from the first link on,
-/// and the last of them to go deletes it, so it must be made with `new`. A registry that adopts one calls
-/// `Anchor::Unshare` on it.
+/// While no registry holds one, the properties and other types that link to it share it from the first
+/// link on, and the last of them to go deletes it, so it must be made with `new`. One that `AddType`
+/// accepts is the registry's from then on, however many link to it, and is deleted with the registry;
+/// `RemoveType` hands it back to the caller.
 class QUOR_ASSETS_API CustomType : public Type
 {
 public:

@@ -12,7 +12,7 @@ class Asset;
 ///
 /// The items stay their creator's: the enumeration never deletes an item it was given. What it makes
 /// itself, the clones that a copy or an assignment holds, it owns and deletes with itself (or with the
-/// next assignment); `RemoveItem` hands such a clone to the caller.
+/// next assignment); `RemoveItem` given such a clone hands it to the caller.
 class QUOR_ASSETS_API Enumeration : public Alias
 {
 public:
@@ -33,7 +33,7 @@ public:
 
     virtual Enumeration& operator=(const Enumeration& other);
     virtual std::size_t GetItemCount() const;
-    /// The index must be below the count.
+    /// Null past the end.
     virtual IAsset* GetItemAt(std::size_t index) const;
 
     /// Lists `item` at its name's place. An item of the same name is replaced, not deleted: false then.
@@ -42,7 +42,9 @@ public:
     /// caller owns the asset.
     Asset* CreateItem(const char* name);
     IAsset* GetItem(const char* name) const;
-    /// Takes out the item named like `item`, without deleting it; false when there is none.
+    /// Takes out the item named like `item`, without deleting it; false when there is none. A clone that
+    /// the enumeration owns becomes the caller's only when `item` is that clone; otherwise it is no longer
+    /// listed but is still deleted with the enumeration.
     bool RemoveItem(IAsset* item);
 };
 

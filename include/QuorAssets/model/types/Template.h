@@ -16,8 +16,7 @@ class Property;
 /// Parents and children are linked, not owned. A property that `AddProperty` accepts is shared by the
 /// templates that list it (several versions may) and is deleted when the last of them lets it go; the one
 /// version whose number equals the property's is its owner. `RemoveProperty` hands a property back to the
-/// caller; should the caller delete it while another version still lists it, that version reads it as
-/// gone.
+/// caller; a property deleted while templates still list it leaves all their lists at once.
 class QUOR_ASSETS_API Template : public Type, public VersionedObject
 {
 public:
@@ -63,12 +62,12 @@ public:
     /// False when `parent` is not a parent. A registered template left without parents gets the root.
     bool RemoveParent(Template* parent);
     std::size_t GetParentCount() const;
-    /// The index must be below the count.
+    /// Null past the end.
     Template* GetParentAt(std::size_t index) const;
     /// The first parent with that short name.
     Template* GetParent(const char* name) const;
     std::size_t GetChildCount() const;
-    /// The index must be below the count.
+    /// Null past the end.
     Template* GetChildAt(int index) const;
     /// The first child with that versioned key, such as "Point#1".
     Template* GetChild(const char* key) const;
@@ -78,14 +77,16 @@ public:
     /// Declares `property` at `index`, or last when `index` is negative, and takes it. False, and the
     /// property stays the caller's, when it would make the record hold itself (through its type, or an
     /// alias, array or record of it; references do not count), or when this version
-    /// has a property of that name and version already. A property of another version takes the place
+    /// has another property of that name and version already. False too for a property that this version
+    /// lists already: that one stays this template's. A property of another version takes the place
     /// of the same-named one in the name order and joins its chain of versions.
     bool AddProperty(Property* property, int index);
-    /// Takes the property out of both lists without deleting it: it is the caller's again.
+    /// Takes the property out of both lists without deleting it: it is the caller's again. Other versions
+    /// may still list it; should the caller delete it, it leaves their lists at once.
     bool RemoveProperty(Property* property);
     /// The own property of that name; with `inherited`, else the first found through the parents.
     Property* GetProperty(const char* name, bool inherited) const;
-    /// By name order, or else by declaration order. The index must be below that list's length.
+    /// By name order, or else by declaration order; null past the end of that list.
     Property* GetPropertyAt(std::size_t index, bool byName) const;
     std::size_t GetPropertyCount() const;
     /// Appends the parents' inherited properties (the most distant first, a property reached through two

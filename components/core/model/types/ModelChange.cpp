@@ -1,0 +1,174 @@
+#include "model/types/ModelChange.h"
+
+#include "model/types/PropertyImpl.h"
+#include "model/types/TemplateImpl.h"
+#include "model/types/TypeImpl.h"
+
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/ReferenceType.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+namespace
+{
+
+/// Calls `action` with each type that `type` leads to directly.
+template <class Action>
+void ForEachPart(const Type& type, Action action)
+{
+    if (const auto* alias = dynamic_cast<const Alias*>(&type))
+        action(alias->GetBaseType());
+    else if (const auto* array = dynamic_cast<const ArrayType*>(&type))
+        action(array->GetContentType());
+    else if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
+        action(reference->GetReferencedType());
+    else if (const auto* record = dynamic_cast<const Template*>(&type))
+    {
+        const Template::Impl& impl = ImplOf(*record);
+        for (const Template* parent : impl.mParents)
+            action(parent);
+        for (const Property* property : impl.mProperties)
+            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+                action(attribute->GetType());
+        if (const auto* function = dynamic_cast<const Function*>(record))
+        {
+            action(function->GetInputType());
+            action(function->GetOutputType());
+        }
+    }
+}
+
+/// Makes the types that `type` leads to, and what they lead to in turn, report to `changes`, down to
+/// registered types and to types that report there already. Each type is met once, without recursion.
+void AdoptParts(const Type& type, const std::shared_ptr<ModelChange>& changes)
+{
+    std::vector<const Type*> open;
+    ForEachPart(type, [&open](const Type* part) { open.push_back(part); });
+    while (!open.empty())
+    {
+        const Type* part = open.back();
+        open.pop_back();
+        if (!part || part->GetTemplateManager())
+            continue;
+        std::shared_ptr<ModelChange>& theirs = ImplOf(*part).mChanges;
+        if (theirs && ModelChange::Resolve(theirs) == changes.get())
+            continue;
+        theirs = changes;
+        ForEachPart(*part, [&open](const Type* next) { open.push_back(next); });
+    }
+}
+
+/// The link of `type` to its count, made and moved to the end of its joins.
+std::shared_ptr<ModelChange>& LinkOf(const Type& type)
+{
+    std::shared_ptr<ModelChange>& link = ImplOf(type).mChanges;
+    if (!link)
+        link = std::make_shared<ModelChange>();
+    ModelChange::Resolve(link);
+    return link;
+}
+
+} // namespace
+
+ModelChange* ModelChange::Resolve(std::shared_ptr<ModelChange>& link)
+{
+    while (link && link->mInto)
+        link = link->mInto;
+    return link.get();
+}
+
+void ModelChange::Forward(const std::shared_ptr<ModelChange>& from, const std::shared_ptr<ModelChange>& into)
+{
+    if (from == into)
+        return;
+    from->mInto = into;
+    // What was worked out under either count is stale now; answers remember the count they were for.
+    into->mCount = std::max(into->mCount, from->mCount) + 1;
+}
+
+ModelChange* ChangesOf(const Type* type)
+{
+    return type ? LinkOf(*type).get() : nullptr;
+}
+
+ModelChange* ChangesOf(const Property& property)
+{
+    const Property::Impl& impl = ImplOf(property);
+    if (const Template* owner = impl.mTemplate)
+        return ChangesOf(owner);
+    ModelChange* changes = nullptr;
+    impl.mListers.Any([&changes](const Template* lister) {
+        changes = ChangesOf(lister);
+        return changes != nullptr;
+    });
+    return changes;
+}
+
+void NoteChange(const Type& type)
+{
+    // A type that reports nowhere has had nothing worked out from it.
+    std::shared_ptr<ModelChange>& link = ImplOf(type).mChanges;
+    if (ModelChange* changes = ModelChange::Resolve(link))
+        changes->Note();
+}
+
+void NoteChange(const Property& property)
+{
+    // Its owner and every template that lists it work out something from it.
+    const Property::Impl& impl = ImplOf(property);
+    if (const Template* owner = impl.mTemplate)
+        NoteChange(*owner);
+    impl.mListers.Any([](const Template* lister) {
+        if (lister)
+            NoteChange(*lister);
+        return false;
+    });
+}
+
+void NoteLinked(const Type& holder, const Type* part)
+{
+    const std::shared_ptr<ModelChange>& mine = LinkOf(holder);
+    if (part && part != &holder)
+    {
+        const std::shared_ptr<ModelChange>& theirs = LinkOf(*part);
+        if (!theirs->IsRegistry())
+            ModelChange::Forward(theirs, mine);
+        else if (!mine->IsRegistry())
+            ModelChange::Forward(mine, theirs);
+    }
+    ModelChange::Resolve(ImplOf(holder).mChanges)->Note();
+}
+
+void NoteLinked(const Property& holder, const Type* part)
+{
+    const Property::Impl& impl = ImplOf(holder);
+    const Template* owner = impl.mTemplate;
+    if (!owner)
+        impl.mListers.Any([&owner](const Template* lister) {
+            owner = lister;
+            return lister != nullptr;
+        });
+    if (owner)
+        NoteLinked(*owner, part);
+}
+
+void ReportTo(const Type& type, const std::shared_ptr<ModelChange>& changes)
+{
+    std::shared_ptr<ModelChange>& mine = ImplOf(type).mChanges;
+    if (ModelChange* current = ModelChange::Resolve(mine); current == changes.get())
+        return;
+    if (mine && !mine->IsRegistry())
+        ModelChange::Forward(mine, changes);
+    else
+        mine = changes;
+    // Parts that report to another registry, as those of a type that came from one, come along.
+    AdoptParts(type, changes);
+    changes->Note();
+}
+
+} // namespace QuorAssets2009
