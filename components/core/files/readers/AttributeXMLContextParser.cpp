@@ -1,3 +1,4 @@
+#include "model/values/ValueSize.h"
 #include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
@@ -212,6 +213,11 @@ bool AttributeXMLContextParser::BeginProperty()
     const std::string resolvedName = std::string(typeName.View()) + (reference ? "*" : "");
     TemplateManager& manager = *GetTemplateManager();
     Type* type = manager.ResolveType(resolvedName.c_str(), GetUsingPackages());
+    if (!type && HasOversizedDimension(resolvedName))
+    {
+        Report(Messages::kValueTooLarge, {typeName.View()});
+        return true;
+    }
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);

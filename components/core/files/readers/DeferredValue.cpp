@@ -1,3 +1,4 @@
+#include "model/values/ValueSize.h"
 #include "files/readers/DeferredValue.h"
 
 #include "files/readers/PackageXMLContextParserImpl.h"
@@ -422,8 +423,9 @@ void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementN
 
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name)
 {
-    // A reader on its own reads no file whose placeholders are settled.
-    if (!reader.GetParent())
+    // A reader on its own reads no file whose placeholders are settled; an array too large to hold values
+    // is no type that the file could define.
+    if (!reader.GetParent() || HasOversizedDimension(ViewOf(name)))
         return nullptr;
     UnknownType* placeholder = reader.AddUnknownType(name);
     placeholder->SetTemplateManager(reader.GetTemplateManager());

@@ -1,6 +1,6 @@
 #include "files/readers/DeferredValue.h"
 #include "files/readers/RelationEnds.h"
-#include "files/readers/ValueSize.h"
+#include "model/values/ValueSize.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
 #include "xml/ParserImpl.h"
@@ -77,8 +77,16 @@ struct SetValueVisitor::Impl
 {
     Impl(PackageXMLContextParser* reader, TemplateManager* manager, std::string_view attributeName,
          bool optional)
-        : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional)
+        : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional),
+          mBudget(DefaultBudget())
     {
+    }
+
+    /// The budget of the load that runs, or the value's own.
+    ValueBudget* DefaultBudget()
+    {
+        ValueBudget* load = LoadBudgetOf(mManager);
+        return load ? load : &mOwnBudget;
     }
 
     XMLParser* Parser() const { return mReader ? mReader->GetParser() : nullptr; }
@@ -123,7 +131,7 @@ struct SetValueVisitor::Impl
         const std::size_t count = mayBeLarge ? CountElements(type) : 1;
         const std::size_t counted = !mSlot ? 0 : mayBeLarge ? CountElements(*mSlot) : 1;
         const std::size_t added = count > counted ? count - counted : 0;
-        if (count > kMaxValueElements || added > kMaxValueElements - mBudget->mUsed)
+        if (count > kMaxValueElements || added > mBudget->mLimit - std::min(mBudget->mUsed, mBudget->mLimit))
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
             if (XMLParser* parser = Parser())
@@ -267,7 +275,7 @@ struct SetValueVisitor::Impl
     /// The type the result was made for.
     const Type* mMadeFor = nullptr;
     ValueBudget mOwnBudget;
-    ValueBudget* mBudget = &mOwnBudget;
+    ValueBudget* mBudget;
     const Type* mSlot = nullptr;
 };
 
@@ -299,7 +307,7 @@ SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
 
 void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
 {
-    mImpl->mBudget = budget ? budget : &mImpl->mOwnBudget;
+    mImpl->mBudget = budget ? budget : mImpl->DefaultBudget();
     mImpl->mSlot = slot;
 }
 
@@ -311,7 +319,7 @@ void SetValueVisitor::Restart()
     impl.mPreset = false;
     impl.mMadeFor = nullptr;
     impl.mOwnBudget = {};
-    impl.mBudget = &impl.mOwnBudget;
+    impl.mBudget = impl.DefaultBudget();
     impl.mSlot = nullptr;
 }
 

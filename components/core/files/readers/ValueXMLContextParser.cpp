@@ -1,3 +1,4 @@
+#include "model/values/ValueSize.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
@@ -85,7 +86,13 @@ bool ValueXMLContextParser::OnBeginElement(const char* tag)
     state.mType = manager ? manager->ResolveType(typeName, nullptr) : nullptr;
     if (!state.mType)
     {
-        Report(Messages::kElementTypeNotFound, {typeName});
+        if (!HasOversizedDimension(typeName))
+            Report(Messages::kElementTypeNotFound, {typeName});
+        else
+        {
+            Report(Messages::kValueTooLarge, {typeName});
+            GetParser()->SkipCurrentElementContent();
+        }
         return true;
     }
     SetValueVisitor visitor(this, manager, kValueAttribute, false);

@@ -4,6 +4,7 @@
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
+#include "model/values/ValueBudget.h"
 #include "model/types/ModelChange.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -106,6 +107,16 @@ struct TemplateManager::Impl
         Impl& mRegistry;
     };
     int mLoads = 0;
+    /// What the values of the load that runs have built, and how many loads of this registry and of its
+    /// asset manager run, one inside another: the outermost starts the count again.
+    ValueBudget mLoadBudget{0, kMaxLoadElements};
+    int mBudgetedLoads = 0;
+    void BeginBudgetedLoad()
+    {
+        if (mBudgetedLoads++ == 0)
+            mLoadBudget.mUsed = 0;
+    }
+    void EndBudgetedLoad() { --mBudgetedLoads; }
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
