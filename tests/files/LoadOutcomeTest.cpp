@@ -152,6 +152,69 @@ TEST(LoadOutcome, OneLoadBuildsNoMoreThanItsBudgetOfElements)
         Expect(c);
 }
 
+TEST(LoadOutcome, DeferredValuesReportWhatTheElementsSayAtTheirLines)
+{
+    const Case cases[] = {
+        {"a value element typed by an alias of an unresolved name",
+         {{"t.template", "<templates>\n<type name='A' type='Nothing'/>\n<template name='T'>\n"
+                         "<attribute name='x' type='A[2]'>\n<defaultvalue><value type='A' value='1'/>"
+                         "</defaultvalue>\n</attribute>\n</template>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+        {"the same with the alias loaded before",
+         {{"u.template", "<templates>\n<type name='A' type='Nothing'/>\n</templates>\n"},
+          {"t.template", "<templates>\n<using package=''/>\n<template name='T'>\n"
+                         "<attribute name='x' type='A[2]'>\n<defaultvalue><value type='A' value='1'/>"
+                         "</defaultvalue>\n</attribute>\n</template>\n</templates>\n"}},
+         [](TemplateFiles& files) {
+             return files.mManager.LoadTemplateFile(files.mTree.Path("u.template").c_str()) &&
+                    TemplateFile(files);
+         },
+         true,
+         {}},
+        {"an unresolved default followed by a valid one",
+         {{"t.template", "<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
+                         "<defaultvalue type='Nowhere' value='1'/>\n<defaultvalue type='INT32' value='2'/>\n"
+                         "</attribute>\n</template>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+        {"a default of a package that a later element loads",
+         {{"geo/Point.template", "<templates package='geo'><template name='Point'/></templates>\n"},
+          {"t.template", "<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
+                         "<defaultvalue type='geo.Point'/>\n</attribute>\n</template>\n"
+                         "<using package='geo'/>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+        {"messages of deferred and plain values",
+         {{"t.template", "<templates>\n<template name='T'>\n"
+                         "<attribute name='a' type='Later' defaultvalue='x'/>\n"
+                         "<attribute name='b' type='INT32' defaultvalue='y'/>\n"
+                         "</template>\n<type name='Later' type='INT32'/>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+        {"a forward circular attribute",
+         {{"t.template", "<templates>\n<template name='A'>\n<attribute name='b' type='B'/>\n</template>\n"
+                         "<template name='B'>\n<attribute name='a' type='A'/>\n</template>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+        {"a faulty inline default of a versioned template",
+         {{"t.template", "<templates>\n<template name='T'>\n"
+                         "<attribute name='a' type='Later' defaultvalue='x'/>\n</template>\n"
+                         "<template name='T' version='2'/>\n<template name='T' version='3'/>\n"
+                         "<type name='Later' type='INT32'/>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {}},
+    };
+    for (const Case& c : cases)
+        Expect(c);
+}
+
 TEST(LoadOutcome, AnArrayTooLargeToBuildMakesNoValueAndNoStandardException)
 {
     TemplateManager manager;

@@ -1,7 +1,7 @@
-#include "model/values/ValueSize.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AssetXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>

@@ -1,4 +1,3 @@
-#include "model/values/ValueSize.h"
 #include "files/readers/DeferredValue.h"
 
 #include "files/readers/PackageXMLContextParserImpl.h"
@@ -7,6 +6,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -18,6 +18,7 @@
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -107,9 +108,8 @@ Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, c
     const auto* placeholder = dynamic_cast<const UnknownType*>(standIn.GetType());
     if (!placeholder)
         return const_cast<Type*>(standIn.GetType()); // the registry's, which made the stand-in's slot
-    const char* full = placeholder->GetFullName();
-    const char* name = full && *full ? full : placeholder->GetName();
-    Type* type = manager.ResolveLoadedType(name, root.GetUsingPackages());
+    const char* name = WrittenNameOf(*placeholder);
+    Type* type = ResolveOwnTypeLater(manager, root, name);
     if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn.GetTags().empty())
         Report(parser->GetErrorListener(), parser->GetSourceName(), standIn.GetTags().front().mLine,
                Messages::kTypeNotResolved, {ViewOf(name)});
@@ -322,6 +322,8 @@ public:
         if (mCurrent && mVisitor)
         {
             mCurrent->mType->Visit(mVisitor.get());
+            if (!mVisitor->GetResult() && mCurrent->mStandIn->IsArrayElement())
+                Report(Messages::kElementWithoutValue);
             Place(mVisitor->GetResult());
         }
         mVisitor.reset();
@@ -355,7 +357,7 @@ DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool o
 
 DeferredValue::DeferredValue(const DeferredValue& other)
     : IValue(other), mType(other.mType), mAttributeName(other.mAttributeName), mOptional(other.mOptional),
-      mOwnType(other.mOwnType), mTags(other.mTags), mCount(other.mCount)
+      mOwnType(other.mOwnType), mArrayElement(other.mArrayElement), mTags(other.mTags), mCount(other.mCount)
 {
     if (mCount)
         ++*mCount;
@@ -419,6 +421,30 @@ void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementN
     CapturedTag tag = CaptureTag(parser, elementName, true);
     CaptureAttribute(parser, mAttributeName.c_str(), tag);
     mTags.push_back(std::move(tag));
+}
+
+const char* WrittenNameOf(const UnknownType& placeholder)
+{
+    const char* full = placeholder.GetFullName();
+    return full && *full ? full : placeholder.GetName();
+}
+
+Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParser& root, const char* name)
+{
+    Type* type = manager.ResolveLoadedType(name, root.GetUsingPackages());
+    const Type* defined = type;
+    for (int depth = 0; defined && depth < 1024; ++depth)
+        if (const auto* array = dynamic_cast<const ArrayType*>(defined))
+            defined = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(defined))
+            defined = reference->GetReferencedType();
+        else
+            break;
+    const XMLParser* parser = root.GetParser();
+    if (!defined || !parser ||
+        !EqualIgnoringCase(ViewOf(defined->GetFileName()), ViewOf(parser->GetSourceName())))
+        return nullptr;
+    return type;
 }
 
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name)

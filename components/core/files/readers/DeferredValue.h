@@ -67,12 +67,16 @@ public:
     /// must then fit the slot's.
     void SetOwnType() { mOwnType = true; }
     bool HasOwnType() const { return mOwnType; }
+    /// The value is an element of an array, whose reader reports an element that gives no value.
+    void SetArrayElement() { mArrayElement = true; }
+    bool IsArrayElement() const { return mArrayElement; }
 
 private:
     Link<const Type> mType;
     std::string mAttributeName;
     bool mOptional;
     bool mOwnType = false;
+    bool mArrayElement = false;
     std::vector<CapturedTag> mTags;
     std::shared_ptr<std::size_t> mCount;
 };
@@ -89,6 +93,15 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
 /// file's list: the value waits in a stand-in, and the placeholder is resolved with the file's others.
 /// Null for a reader that reads a value on its own, outside a file.
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name);
+
+/// The type that a value element's own type name, which named nothing loaded at the element, stands for
+/// once its file is read: only a type that the file itself defines further down (or an array of or a
+/// reference to one) counts, since nothing else was there to be found at the element. Null otherwise.
+Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParser& root, const char* name);
+
+/// The name, as written, of the type that `placeholder` stands for: never only its last part, so that
+/// other.Point cannot be found as geo.Point.
+const char* WrittenNameOf(const UnknownType& placeholder);
 
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the

@@ -1,8 +1,8 @@
 #include "files/readers/DeferredValue.h"
 #include "files/readers/RelationEnds.h"
-#include "model/values/ValueSize.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
@@ -123,8 +123,9 @@ struct SetValueVisitor::Impl
         return As<Interface>(mResult);
     }
 
-    /// Makes the result a new value of `type`, unless it would pass the budget. A scalar counts one,
-    /// which its slot has counted already.
+    /// Makes the result a new value of `type`, which is null for a type that makes none, unless it would
+    /// pass the budget: then false, after the message. A scalar counts one, which its slot has counted
+    /// already.
     bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
         mMadeFor = &type;
@@ -140,7 +141,7 @@ struct SetValueVisitor::Impl
         }
         mBudget->mUsed += added;
         mResult = type.NewValue();
-        return mResult != nullptr;
+        return true;
     }
 
     /// The text of a bool or a number; nothing when it is empty, after the message that a required value
@@ -218,6 +219,8 @@ struct SetValueVisitor::Impl
                                                 mOptional, mManager ? DeferredValuesOf(*mManager) : nullptr);
             if (parser)
                 standIn->CaptureElement(*parser, "");
+            if (dynamic_cast<const ValueXMLContextParser*>(mReader))
+                standIn->SetArrayElement();
             DeferredValue& deferred = *standIn;
             mResult = standIn.release();
             mPreset = true;
@@ -358,7 +361,8 @@ bool SetValueVisitor::VisitAlias(Alias* type)
     if (!base)
         return false;
     // The outermost alias makes the value, so that its type is the alias; the aliases and the kind below
-    // it fill that one value, in both phases.
+    // it fill that one value, in both phases. An alias of a type that makes no value visits its base all
+    // the same, which then answers for the element.
     if (!mImpl->mPreset)
     {
         if (!mImpl->MakeValue(*type))

@@ -34,14 +34,6 @@ namespace QuorAssets2009
 namespace
 {
 
-/// The name a placeholder stands for, as the file wrote it: never only its last part, so that
-/// other.Point cannot be found as geo.Point.
-const char* WrittenNameOf(const UnknownType& placeholder)
-{
-    const char* full = placeholder.GetFullName();
-    return full && *full ? full : placeholder.GetName();
-}
-
 /// Takes `property` out of its template and of the other versions that list it, and deletes it.
 void DropProperty(TemplateManager& manager, Property* property)
 {

@@ -1,8 +1,8 @@
-#include "model/values/ValueSize.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
