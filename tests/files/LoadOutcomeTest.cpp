@@ -94,7 +94,12 @@ TEST(LoadOutcome, APackageLoadFailsWhenAnyOfItsFilesFailedHoweverItWasReached)
          Package,
          false,
          {{1, 4, kClosingMismatch}, {2, 5, "Unknown type 'b', creating custom type dynamically"}}},
-        {"every file loads", {{"p/a.template", "<templates package='p'>\n<using package='p'/>\n</templates>\n"}, {"p/b.template", "<templates package='p'/>\n"}}, Package, true, {}},
+        {"every file loads",
+         {{"p/a.template", "<templates package='p'>\n<using package='p'/>\n</templates>\n"},
+          {"p/b.template", "<templates package='p'/>\n"}},
+         Package,
+         true,
+         {}},
     };
     for (const Case& c : cases)
         Expect(c);
@@ -161,7 +166,8 @@ TEST(LoadOutcome, DeferredValuesReportWhatTheElementsSayAtTheirLines)
                          "</defaultvalue>\n</attribute>\n</template>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 6, "Error parsing value"},
+          {2, 10, "Unknown type 'Nothing', creating custom type dynamically"}}},
         {"the same with the alias loaded before",
          {{"u.template", "<templates>\n<type name='A' type='Nothing'/>\n</templates>\n"},
           {"t.template", "<templates>\n<using package=''/>\n<template name='T'>\n"
@@ -172,14 +178,20 @@ TEST(LoadOutcome, DeferredValuesReportWhatTheElementsSayAtTheirLines)
                     TemplateFile(files);
          },
          true,
-         {}},
+         {{2, 5, "Unknown type 'Nothing', creating custom type dynamically"}, {1, 6, "Error parsing value"}}},
         {"an unresolved default followed by a valid one",
          {{"t.template", "<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
                          "<defaultvalue type='Nowhere' value='1'/>\n<defaultvalue type='INT32' value='2'/>\n"
                          "</attribute>\n</template>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 5, "Type 'Nowhere' cannot be resolved"}},
+         [](TemplateFiles& files) {
+             const auto* value =
+                 dynamic_cast<const INumericValue<int>*>(files.GetAttribute("T", "a")->GetDefaultValue());
+             ASSERT_NE(value, nullptr);
+             EXPECT_EQ(value->GetValue(), 2);
+         }},
         {"a default of a package that a later element loads",
          {{"geo/Point.template", "<templates package='geo'><template name='Point'/></templates>\n"},
           {"t.template", "<templates>\n<template name='T'>\n<attribute name='a' type='INT32'>\n"
@@ -187,7 +199,8 @@ TEST(LoadOutcome, DeferredValuesReportWhatTheElementsSayAtTheirLines)
                          "<using package='geo'/>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 5, "Type 'geo.Point' cannot be resolved"}},
+         [](TemplateFiles& files) { EXPECT_EQ(files.GetAttribute("T", "a")->GetDefaultValue(), nullptr); }},
         {"messages of deferred and plain values",
          {{"t.template", "<templates>\n<template name='T'>\n"
                          "<attribute name='a' type='Later' defaultvalue='x'/>\n"
@@ -195,21 +208,34 @@ TEST(LoadOutcome, DeferredValuesReportWhatTheElementsSayAtTheirLines)
                          "</template>\n<type name='Later' type='INT32'/>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 4, "Cannot convert 'x' to type 'int'"}, {1, 5, "Cannot convert 'y' to type 'int'"}}},
         {"a forward circular attribute",
          {{"t.template", "<templates>\n<template name='A'>\n<attribute name='b' type='B'/>\n</template>\n"
                          "<template name='B'>\n<attribute name='a' type='A'/>\n</template>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 4,
+           "Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."}}},
         {"a faulty inline default of a versioned template",
          {{"t.template", "<templates>\n<template name='T'>\n"
                          "<attribute name='a' type='Later' defaultvalue='x'/>\n</template>\n"
-                         "<template name='T' version='2'/>\n<template name='T' version='3'/>\n"
+                         "<template name='U'><extends template='T' templateVersion='2'/></template>\n"
+                         "<template name='V'><extends template='T' templateVersion='3'/></template>\n"
                          "<type name='Later' type='INT32'/>\n</templates>\n"}},
          TemplateFile,
          true,
-         {}},
+         {{1, 4, "Cannot convert 'x' to type 'int'"}},
+         [](TemplateFiles& files) {
+             // Each version holds a built value, the later ones a copy of the first's.
+             for (int version = 1; version <= 3; ++version)
+             {
+                 const Template* type = files.mManager.GetTemplateVersion("T", version);
+                 ASSERT_NE(type, nullptr) << version;
+                 const auto* a = dynamic_cast<const AttributeProperty*>(type->GetProperty("a", false));
+                 ASSERT_NE(a, nullptr) << version;
+                 EXPECT_NE(dynamic_cast<const INumericValue<int>*>(a->GetDefaultValue()), nullptr) << version;
+             }
+         }},
     };
     for (const Case& c : cases)
         Expect(c);

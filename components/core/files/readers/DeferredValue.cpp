@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace QuorAssets2009
@@ -103,34 +104,40 @@ const Type* Underlying(const Type* type)
 /// The type that a stand-in's own type stands for now that the file is read: the one its placeholder's
 /// name, as written, resolves to. A name that the whole file has not defined is reported at the value's
 /// element, as it would be with no definition to wait for.
-Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, const DeferredValue& standIn)
+Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, const DeferredValue& standIn,
+                bool report)
 {
     const auto* placeholder = dynamic_cast<const UnknownType*>(standIn.GetType());
     if (!placeholder)
         return const_cast<Type*>(standIn.GetType()); // the registry's, which made the stand-in's slot
     const char* name = WrittenNameOf(*placeholder);
     Type* type = ResolveOwnTypeLater(manager, root, name);
-    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn.GetTags().empty())
+    if (const XMLParser* parser = root.GetParser(); report && !type && parser && !standIn.GetTags().empty())
         Report(parser->GetErrorListener(), parser->GetSourceName(), standIn.GetTags().front().mLine,
                Messages::kTypeNotResolved, {ViewOf(name)});
     return type;
 }
 
-/// Where a stand-in is, what type the value there has, and how to put a value in its place (which
-/// deletes the stand-in).
+/// Puts a value in the place of a stand-in, which it deletes, and gives what the place holds then; with
+/// `report`, says what is wrong with the value.
+using Put = std::function<IValue*(IValue* value, bool report)>;
+
+/// Where a stand-in is, what type the value there has, and how to put a value in its place.
 struct Slot
 {
     DeferredValue* mStandIn;
     Type* mType;
-    std::function<void(IValue*)> mPut;
+    Put mPut;
     bool mPlaced = false;
+    /// What the place holds once the value is put there.
+    IValue* mBuilt = nullptr;
 };
 
 /// Finds the stand-ins in `value` and below it, each once.
 class StandInFinder
 {
 public:
-    void Find(IValue* value, Type* type, std::function<void(IValue*)> put)
+    void Find(IValue* value, Type* type, Put put)
     {
         if (!value)
             return;
@@ -146,15 +153,20 @@ public:
                 IAttributeInstance* member = record->GetAttributeInstanceAt(index);
                 AttributeProperty* property = member->GetProperty();
                 Find(member->GetValue(), property ? property->GetType() : nullptr,
-                     [member](IValue* built) { member->SetValue(built); });
+                     [member](IValue* built, bool) {
+                         member->SetValue(built);
+                         return built;
+                     });
             }
         else if (auto* array = dynamic_cast<IArrayValue*>(value))
         {
             const auto* arrayType = dynamic_cast<const ArrayType*>(Underlying(array->GetType()));
             Type* content = arrayType ? arrayType->GetContentType() : nullptr;
             for (std::size_t index = 0; index < array->GetDimension(); ++index)
-                Find(array->GetContentValue(index), content,
-                     [array, index](IValue* built) { array->SetContentValue(index, built); });
+                Find(array->GetContentValue(index), content, [array, index](IValue* built, bool) {
+                    array->SetContentValue(index, built);
+                    return built;
+                });
         }
     }
 
@@ -173,7 +185,10 @@ public:
             const auto* standIn = dynamic_cast<const DeferredValue*>(value);
             if (!standIn || !standIn->HasOwnType() || standIn->GetTags().empty())
             {
-                Find(value, property.GetType(), [owner, set](IValue* built) { (owner->*set)(built); });
+                Find(value, property.GetType(), [owner, set](IValue* built, bool) {
+                    (owner->*set)(built);
+                    return built;
+                });
                 continue;
             }
             // Built with its own type, the value is checked against the property's as its element's end
@@ -181,16 +196,18 @@ public:
             const XMLParser* parser = mRoot.GetParser();
             const Message* mismatch = &slot.mMismatch;
             const int line = standIn->GetTags().back().mLine;
-            Find(value, OwnTypeOf(mManager, mRoot, *standIn),
-                 [owner, set, parser, mismatch, line](IValue* built) {
+            Find(value, OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)),
+                 [owner, set, parser, mismatch, line](IValue* built, bool report) {
                      const Type* expected = owner->GetType();
                      if (built && !(expected && expected->IsA(built->GetType())))
                      {
-                         Report(parser->GetErrorListener(), parser->GetSourceName(), line, *mismatch);
+                         if (report)
+                             Report(parser->GetErrorListener(), parser->GetSourceName(), line, *mismatch);
                          delete built;
                          built = nullptr;
                      }
                      (owner->*set)(built);
+                     return built;
                  });
         }
     }
@@ -201,10 +218,12 @@ public:
     {
         const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
         const bool own = standIn && dynamic_cast<const UnknownType*>(standIn->GetType());
-        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn) : base, [&item](IValue* built) {
-            const std::unique_ptr<IValue> standIn(item.GetValue());
-            item.SetValue(built);
-        });
+        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)) : base,
+             [&item](IValue* built, bool) {
+                 const std::unique_ptr<IValue> standIn(item.GetValue());
+                 item.SetValue(built);
+                 return built;
+             });
     }
 
     /// In the order of the file.
@@ -217,8 +236,12 @@ public:
     }
 
 private:
+    /// Whether `standIn` is the first met of those that stand for its element.
+    bool IsFirst(const DeferredValue& standIn) { return mOrigins.insert(standIn.GetOrigin()).second; }
+
     TemplateManager& mManager;
     const PackageXMLContextParser& mRoot;
+    std::unordered_set<const void*> mOrigins;
     std::vector<Slot> mSlots;
     std::unordered_set<const DeferredValue*> mSeen;
 };
@@ -334,7 +357,7 @@ public:
 private:
     void Place(IValue* value)
     {
-        mCurrent->mPut(value);
+        mCurrent->mBuilt = mCurrent->mPut(value, true);
         mCurrent->mPlaced = true;
         mCurrent = nullptr;
     }
@@ -420,7 +443,7 @@ void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementN
 {
     CapturedTag tag = CaptureTag(parser, elementName, true);
     CaptureAttribute(parser, mAttributeName.c_str(), tag);
-    mTags.push_back(std::move(tag));
+    mTags->push_back(std::move(tag));
 }
 
 const char* WrittenNameOf(const UnknownType& placeholder)
@@ -492,9 +515,23 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     std::erase_if(slots, [](Slot& slot) {
         if (slot.mType && !dynamic_cast<const UnknownType*>(Underlying(slot.mType)))
             return false;
-        slot.mPut(nullptr);
+        slot.mPut(nullptr, false);
         return true;
     });
+    // The copies of a stand-in, which copied templates hold, get copies of what its element builds: the
+    // element is read once, and says what it has to say once.
+    std::vector<Slot> copies;
+    std::unordered_map<const void*, std::size_t> firsts;
+    std::vector<std::size_t> copyOf;
+    for (std::size_t index = 0; index < slots.size(); ++index)
+        if (!firsts.try_emplace(slots[index].mStandIn->GetOrigin(), index - copies.size()).second)
+        {
+            copyOf.push_back(firsts.at(slots[index].mStandIn->GetOrigin()));
+            copies.push_back(std::move(slots[index]));
+        }
+        else if (copies.size() > 0)
+            slots[index - copies.size()] = std::move(slots[index]);
+    slots.resize(slots.size() - copies.size());
     if (slots.empty())
         return;
     ReplayReader reader(&manager, slots);
@@ -505,7 +542,12 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     // A slot that the replay did not fill keeps no stand-in.
     for (Slot& slot : slots)
         if (!slot.mPlaced)
-            slot.mPut(nullptr);
+            slot.mPut(nullptr, false);
+    for (std::size_t index = 0; index < copies.size(); ++index)
+    {
+        const IValue* built = slots[copyOf[index]].mBuilt;
+        copies[index].mPut(built ? built->Clone() : nullptr, false);
+    }
 }
 
 } // namespace QuorAssets2009

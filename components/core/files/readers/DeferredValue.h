@@ -58,9 +58,11 @@ public:
 
     /// The value's element: what it reads, from `parser`'s current element.
     void CaptureElement(const XMLParser& parser, const char* elementName);
-    /// The tags inside the element, in order, and its end.
-    std::vector<CapturedTag>& GetTags() { return mTags; }
-    const std::vector<CapturedTag>& GetTags() const { return mTags; }
+    /// The tags inside the element, in order, and its end. A copy shares them with its original.
+    std::vector<CapturedTag>& GetTags() { return *mTags; }
+    const std::vector<CapturedTag>& GetTags() const { return *mTags; }
+    /// The same for a stand-in and its copies, which stand for one element.
+    const void* GetOrigin() const { return mTags.get(); }
     const std::string& GetAttributeName() const { return mAttributeName; }
     bool IsOptional() const { return mOptional; }
     /// The value's element named a type other than its slot's: the value is built with its own type, and
@@ -77,7 +79,7 @@ private:
     bool mOptional;
     bool mOwnType = false;
     bool mArrayElement = false;
-    std::vector<CapturedTag> mTags;
+    std::shared_ptr<std::vector<CapturedTag>> mTags = std::make_shared<std::vector<CapturedTag>>();
     std::shared_ptr<std::size_t> mCount;
 };
 

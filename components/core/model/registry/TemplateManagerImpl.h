@@ -4,8 +4,8 @@
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
-#include "model/values/ValueBudget.h"
 #include "model/types/ModelChange.h"
+#include "model/values/ValueBudget.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
@@ -126,6 +126,10 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
+    /// The messages of the template files being read, one inside another, innermost last.
+    std::vector<IErrorListener*> mFileMessages;
+    /// The line at which each placeholder of the files being read was made.
+    std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
     bool FailedSince(const char* file, std::uint64_t since);
     /// The names that the files looked for found nothing, with the number of files read then. A name is

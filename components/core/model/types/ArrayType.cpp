@@ -1,8 +1,8 @@
-#include "model/values/ValueSize.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>

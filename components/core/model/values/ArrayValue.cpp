@@ -45,7 +45,8 @@ ArrayValue::ArrayValue(const Type* type) : mImpl(new Impl(type))
     const ArrayType* array = GetArrayType();
     // A value holds no more than `kMaxValueElements`, which `ArrayType::NewValue` sees to; one made
     // directly of a larger type stays empty rather than fail.
-    if (const std::size_t dimension = FixedDimensionOf(array); dimension != 0 && dimension <= kMaxValueElements)
+    if (const std::size_t dimension = FixedDimensionOf(array);
+        dimension != 0 && dimension <= kMaxValueElements)
     {
         const Type* content = array->GetContentType();
         const std::unique_ptr<IValue> prototype(content ? content->NewValue() : nullptr);
