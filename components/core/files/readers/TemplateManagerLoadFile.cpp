@@ -294,17 +294,29 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Holds the messages of one file while it is read and passes them on in the order of their lines when
-/// the file is done: the values that wait for types defined further down are built at the end, and their
-/// messages take their places among the others. A message of a file read in the middle of this one takes
-/// the place of the line at which it was read.
+/// Passes the messages of one file on in the order of their lines. What the file says after it is read
+/// (about the names it used before their definitions and the values that waited for them) is said of the
+/// lines of its elements, which come no earlier than the first placeholder the file made. So the messages
+/// pass at once until the file makes a placeholder; from then on they are held and passed on sorted when
+/// the file is done. A message of a file read in the middle of this one takes the place of the line at
+/// which it was read.
 class FileMessages : public IErrorListener
 {
 public:
-    FileMessages(IErrorListener* next, const XMLParser& parser) : mNext(next), mParser(parser) {}
+    FileMessages(IErrorListener* next, const XMLParser& parser, const PackageXMLContextParser& root)
+        : mNext(next), mParser(parser), mRoot(root)
+    {
+    }
 
     void OnError(int level, const char* source, int line, const char* message) override
     {
+        const Vector<UnknownType*>* placeholders = mRoot.GetUnknownTypes();
+        if (mHeld.empty() && (!placeholders || placeholders->GetCount() == 0))
+        {
+            if (mNext)
+                mNext->OnError(level, source, line, message);
+            return;
+        }
         const bool own = ViewOf(source) == ViewOf(mParser.GetSourceName());
         mHeld.push_back({own ? line : mParser.GetLineCount(), level, std::string(ViewOf(source)), line,
                          std::string(ViewOf(message))});
@@ -331,6 +343,7 @@ private:
 
     IErrorListener* mNext;
     const XMLParser& mParser;
+    const PackageXMLContextParser& mRoot;
     std::vector<Held> mHeld;
 };
 
@@ -341,7 +354,7 @@ bool ReadTemplateFile(TemplateManager& manager, IErrorListener* listener, const 
     TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
     reader.Activate();
     XMLParser& parser = *reader.GetParser();
-    FileMessages messages(listener ? listener : parser.GetErrorListener(), parser);
+    FileMessages messages(listener ? listener : parser.GetErrorListener(), parser, reader);
     parser.SetErrorListener(&messages);
     auto& running = TemplateManagerAccess::Of(manager).mFileMessages;
     running.push_back(&messages);
