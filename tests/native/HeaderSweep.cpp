@@ -75,6 +75,7 @@ struct ModelRecord
     const ModelRecord* mLaterParent = nullptr;
     std::vector<std::string> mLines;
     std::set<std::string> mOwn;
+    bool mDescribed = false;
 };
 
 /// One model: its template files as text, built from a seed.
@@ -179,6 +180,7 @@ private:
         auto record = std::make_unique<ModelRecord>();
         record->mName = std::string("R").append(std::to_string(mRecords.size()));
         record->mFile = file;
+        record->mDescribed = Chance(30);
         std::vector<const ModelRecord*> candidates;
         for (const auto& other : mRecords)
             if (other->mFile <= file)
@@ -197,7 +199,8 @@ private:
             if (!known)
                 record->mParents.push_back(parent);
         }
-        const int members = 1 + Below(4);
+        // Now and then an empty record, which takes no room in an image.
+        const int members = Chance(4) ? 0 : 1 + Below(4);
         for (int i = 0; i < members; ++i)
         {
             const std::string name = Numbered("m", mMemberCount++);
@@ -262,6 +265,9 @@ private:
             if (record->mFile != file)
                 continue;
             text += "    <template name=\"" + record->mName + "\">\n";
+            // Descriptions become comments in the headers.
+            if (record->mDescribed)
+                text += "        <description>Holds a/*b, c*/d and e//f*/</description>\n";
             for (const ModelRecord* parent : record->mParents)
                 text += "        <extends template=\"" + RecordName(*parent, file) + "\"/>\n";
             if (record->mLaterParent)

@@ -68,6 +68,14 @@ Span ClassLayout::Member(const Type* type)
     return {size, std::max<std::size_t>(size, 1)};
 }
 
+bool ClassLayout::TakesNoRoom(const Type* type)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(type));
+    while (auto* array = dynamic_cast<const ArrayType*>(behind))
+        behind = BehindAliases(array->GetContentType());
+    return dynamic_cast<const Template*>(behind) && mImage.Of(behind).mSize == 0;
+}
+
 Span ClassLayout::Element(const Type* content)
 {
     // An element is declared as its own type, aliases included: one aligned beyond its size is held in a

@@ -239,11 +239,21 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         return true;
     if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
-    // A class keeps the members of its parents as they declare them.
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        if (auto* override = dynamic_cast<const PropertyOverride*>(type->GetPropertyAt(i, false));
-            override && ChangesType(override))
-            return refuse(Messages::kHeaderOverrideChangesType, {type->GetFullName(), override->GetName()});
+    {
+        const Property* property = type->GetPropertyAt(i, false);
+        // A class keeps the members of its parents as they declare them.
+        if (auto* override = dynamic_cast<const PropertyOverride*>(property))
+        {
+            if (ChangesType(override))
+                return refuse(Messages::kHeaderOverrideChangesType,
+                              {type->GetFullName(), override->GetName()});
+            continue;
+        }
+        if (auto* member = dynamic_cast<const AttributeProperty*>(property);
+            member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
+            return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
+    }
     return true;
 }
 
