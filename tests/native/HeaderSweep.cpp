@@ -986,26 +986,25 @@ inline QUOR_ASSETS_NS::UINT32 Stored(const char* at)
     return value;
 }
 /// Where an offset accessor of the layout style points, for a record that does not start its block.
-template <class T>
-const T* Rebase(const char* base, const void* record, const T* pointer)
+inline const char* RebaseBytes(const char* base, const void* record, const char* pointer)
 {
-    return pointer ? reinterpret_cast<const T*>(base + (reinterpret_cast<const char*>(pointer) -
-                                                        reinterpret_cast<const char*>(record)))
-                   : nullptr;
+    return pointer ? base + (pointer - reinterpret_cast<const char*>(record)) : nullptr;
 }
 /// The image being read; a pointer that leads outside is reported and read as zeros instead.
 const char* gImageBegin = nullptr;
 const char* gImageEnd = nullptr;
 alignas(64) const char kZeros[1 << 16] = {};
-template <class T>
-const T* Safe(const T* pointer)
+inline const char* SafeBytes(const char* at)
 {
-    const char* at = reinterpret_cast<const char*>(pointer);
-    if (!pointer || (at >= gImageBegin && at < gImageEnd))
-        return pointer;
+    if (!at || (at >= gImageBegin && at < gImageEnd))
+        return at;
     Check(false, "a pointer outside the image");
-    return reinterpret_cast<const T*>(kZeros);
+    return kZeros;
 }
+// Macros, which keep the type of the pointer, also where packing lets it point off its alignment.
+#define Rebase(base, record, pointer)                                                                     \
+    reinterpret_cast<decltype(pointer)>(RebaseBytes(base, record, reinterpret_cast<const char*>(pointer)))
+#define Safe(pointer) reinterpret_cast<decltype(pointer)>(SafeBytes(reinterpret_cast<const char*>(pointer)))
 inline kelvo::shared::EvaluationContext Context(const char* base)
 {
     return kelvo::shared::EvaluationContext{const_cast<char*>(base)};

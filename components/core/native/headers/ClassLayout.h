@@ -50,6 +50,10 @@ public:
     /// behind aliases and arrays, while a class gives each at least a byte.
     bool TakesNoRoom(const Type* type);
 
+    /// Whether the elements of an array of `content` are dynamic arrays, or fixed arrays of them, that the
+    /// image aligns less than their 32-bit count and offset.
+    bool UnderAlignedCounts(const Type* content);
+
     /// The bytes and the alignment of a member declared for a property of `type`.
     std::pair<std::size_t, std::size_t> Member(const Type* type);
 

@@ -874,6 +874,15 @@ std::string TypesCPPWriter::ElementName(Type* content)
             ("struct " + value).c_str());
         element = value;
     }
+    else if (s.mClassLayout->UnderAlignedCounts(content))
+    {
+        // The count and offset of a dynamic array lie where the image aligns the array, which may be
+        // less than what they are declared as.
+        const std::string base = s.mProperty + "_count";
+        s.mWriter.Open(&s.mConstants);
+        s.mWriter.WriteMember(base.c_str(), ("typedef " + element + " QUOR_ASSETS_ALIGNED(1)").c_str());
+        element = base;
+    }
     if (bounds.empty())
         return element;
     const std::string name = s.mProperty + "_element";
