@@ -18,7 +18,7 @@ class Property;
 class QUOR_ASSETS_API Binding : public NamedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// An empty name and no condition.
     explicit Binding(Property* property);
