@@ -30,7 +30,7 @@ class Type;
 class QUOR_ASSETS_API TypesCPPWriter : public ITypeVisitor
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     explicit TypesCPPWriter(TemplateManager* manager);
     TypesCPPWriter(const TypesCPPWriter& other);
