@@ -354,18 +354,31 @@ bool Template::AddProperty(Property* property, int index)
     return true;
 }
 
-bool Template::RemoveProperty(Property* property)
+bool WithdrawProperty(Template& from, Property* property)
 {
-    Impl& impl = ImplOf(*this);
+    Template::Impl& impl = ImplOf(from);
     const auto listed = std::find(impl.mProperties.begin(), impl.mProperties.end(), property);
     if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
-    ImplOf(*property).mListers.Remove(this);
-    // Given back before the link goes, so that letting go does not delete it.
-    Anchor::Unshare(*property);
+    Listers& listers = ImplOf(*property).mListers;
+    listers.Remove(&from);
+    // Given back before the link goes, so that letting go does not delete it; while another template
+    // lists it, it stays theirs.
+    if (listers.size() == 0)
+        Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
-    NoteChange(*this);
+    NoteChange(from);
+    return true;
+}
+
+bool Template::RemoveProperty(Property* property)
+{
+    if (!WithdrawProperty(*this, property))
+        return false;
+    // The caller's, also while a later version lists it: should the caller delete it, it leaves that
+    // version's lists at once.
+    Anchor::Unshare(*property);
     return true;
 }
 
