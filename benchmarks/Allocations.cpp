@@ -6,12 +6,10 @@
 #include <malloc.h>
 #include <new>
 
-// Every form of the global allocation functions, counting the usable size of each block, so that what a
-// block really takes (its rounding up included) is what is counted.
+// Every form of the global allocation functions, counting the blocks handed out and those still held.
 namespace
 {
 
-std::atomic<long long> gLive{0};
 std::atomic<long long> gLiveBlocks{0};
 std::atomic<long long> gAllocated{0};
 
@@ -24,7 +22,6 @@ void* Allocate(std::size_t size, std::size_t alignment)
                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
     if (block)
     {
-        gLive.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
         gLiveBlocks.fetch_add(1, std::memory_order_relaxed);
         gAllocated.fetch_add(1, std::memory_order_relaxed);
     }
@@ -43,16 +40,15 @@ void Release(void* block) noexcept
 {
     if (!block)
         return;
-    gLive.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
     gLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
     std::free(block);
 }
 
 } // namespace
 
-long long QuorAssets2009::Bench::LiveBytes()
+long long QuorAssets2009::Bench::HeapInUse()
 {
-    return gLive.load(std::memory_order_relaxed);
+    return static_cast<long long>(mallinfo2().uordblks);
 }
 
 long long QuorAssets2009::Bench::LiveBlocks()

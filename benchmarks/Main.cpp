@@ -391,7 +391,7 @@ void CheckInputs()
 /// What one loaded item costs in memory, with its share of the asset manager's index.
 struct ItemCost
 {
-    double mBytes;       ///< Live once the load is over.
+    double mBytes;       ///< Heap bytes in use once the load is over, as the C library counts them.
     double mBlocks;      ///< Live once the load is over.
     double mAllocations; ///< Made while loading and destroying, those freed on the way included.
 };
@@ -399,11 +399,11 @@ struct ItemCost
 ItemCost CostPerItem()
 {
     std::unique_ptr<Registry> registry = Registry::WithItems();
-    const long long bytes = LiveBytes();
+    const long long bytes = HeapInUse();
     const long long blocks = LiveBlocks();
     const long long allocations = BlocksAllocated();
     registry->Assets().LoadFile(gInputs->mItems.at(kAssets).c_str());
-    ItemCost cost{static_cast<double>(LiveBytes() - bytes) / kAssets,
+    ItemCost cost{static_cast<double>(HeapInUse() - bytes) / kAssets,
                   static_cast<double>(LiveBlocks() - blocks) / kAssets, 0};
     registry.reset();
     cost.mAllocations = static_cast<double>(BlocksAllocated() - allocations) / kAssets;
@@ -466,8 +466,9 @@ void PrintTable(const Collector& collector, const std::vector<Row>& rows, const 
         std::printf("%-62s %10.2f %10.2f  %s\n", row.mWork.c_str(), ratio, row.mLimit,
                     ratio <= row.mLimit ? "met" : "MISSED");
     }
-    std::printf("%-62s %10.0f %10d  %s\n", "bytes taken by one loaded item", item.mBytes, 2048,
-                item.mBytes <= 2048 ? "met" : "MISSED");
+    constexpr double kBytesGoal = 800;
+    std::printf("%-62s %10.0f %10.0f  %s\n", "heap bytes in use per loaded item", item.mBytes, kBytesGoal,
+                item.mBytes <= kBytesGoal ? "met" : "MISSED");
     std::printf("%-62s %10.1f\n", "blocks held by one loaded item", item.mBlocks);
     std::printf("%-62s %10.1f\n", "blocks allocated to load and destroy one item", item.mAllocations);
 }
@@ -542,8 +543,8 @@ int main(int argc, char** argv)
         const std::string expatTemplates = "Expat over the templates";
         const std::vector<Row> rows = {
             {"XMLParser over the assets, counting listener", "XMLParser over the assets", expatAssets, 0.5},
-            {"load and destroy 50,000 assets", "load assets/50000", expatAssets, 1.5},
-            {"load and destroy 4,000 templates", "load templates/4000", expatTemplates, 5},
+            {"load and destroy 50,000 assets", "load assets/50000", expatAssets, 0.75},
+            {"load and destroy 4,000 templates", "load templates/4000", expatTemplates, 2.3},
             {"write the assets as images", "write images", expatAssets, 0.2},
             {"read the images back", "read images", expatAssets, 0.2},
             {"layout header of the templates", "layout header/4000", expatTemplates, 25},

@@ -92,25 +92,49 @@ double SecondsFor(Test test)
     return std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count();
 }
 
-TEST(Binding, PathologicalConditionAnswersFalseQuickly)
+/// `count` copies of `part`, then `end`.
+std::string Repeated(const char* part, int count, const char* end = "")
 {
-    Binding binding(nullptr);
-    ASSERT_TRUE(binding.SetCondition("(a*)*b"));
-    EXPECT_FALSE(binding.TestCondition(std::string(60, 'a').c_str()));
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text + end;
+}
 
-    // Long enough for the matcher's own limit to allow minutes of backtracking.
-    std::string condition;
-    for (int i = 0; i < 100; ++i)
-        condition += "(a*)*";
-    ASSERT_TRUE(binding.SetCondition((condition + "b").c_str()));
-    const std::string name(10000, 'a');
-    bool matched = true;
-    EXPECT_LT(SecondsFor([&] { matched = binding.TestCondition(name.c_str()); }), 5.0);
-    EXPECT_FALSE(matched);
-
-    // The bound leaves room for an ordinary match on a long name.
-    ASSERT_TRUE(binding.SetCondition("(?:a|b)*a"));
-    EXPECT_TRUE(binding.TestCondition(std::string(100000, 'a').c_str()));
+TEST(Binding, ConditionGivesTheMatchersAnswerOrFalseWithinASecond)
+{
+    struct Case
+    {
+        std::string condition;
+        std::string name;
+        bool matches;
+    };
+    const Case cases[] = {
+        // Quadratic backtracking that the matcher finishes in milliseconds: its answer.
+        {".*x.*z|.*y", std::string(1000, 'x') + "y", true},
+        {".*x.*z|.*y", std::string(3000, 'x') + "y", true},
+        {".*x.*z|.*y", std::string(6000, 'x') + "y", true},
+        {".*x.*z|.*y", std::string(6000, 'x'), false},
+        {"(?:a|b)*a", std::string(100000, 'a'), true},
+        {"[a-z_]+[0-9]*", Repeated("arm_", 5000, "42"), true},
+        // Exponential backtracking: no match, soon.
+        {"(a*)*b", std::string(60, 'a'), false},
+        {"(a|aa)*c", std::string(60, 'a'), false},
+        // Long enough for the matcher's own limit to allow minutes of backtracking.
+        {Repeated("(a*)*", 100, "b"), std::string(10000, 'a'), false},
+        {Repeated("(a*)*", 200, "b"), std::string(5000, 'a'), false},
+        {Repeated("(\\w|\\d)+", 20, "!"), std::string(3857, '7'), false},
+    };
+    for (const Case& c : cases)
+    {
+        Binding binding(nullptr);
+        ASSERT_TRUE(binding.SetCondition(c.condition.c_str()));
+        bool matched = !c.matches;
+        const double seconds = SecondsFor([&] { matched = binding.TestCondition(c.name.c_str()); });
+        EXPECT_EQ(matched, c.matches)
+            << c.condition.substr(0, 20) << " on " << c.name.size() << " characters";
+        EXPECT_LT(seconds, 1.0) << c.condition.substr(0, 20) << " on " << c.name.size() << " characters";
+    }
 }
 
 TEST(Binding, CopyKeepsTheConditionAndAssignmentReplacesIt)

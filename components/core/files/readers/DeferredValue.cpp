@@ -5,6 +5,7 @@
 #include "files/readers/ValueText.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
+#include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -343,22 +344,31 @@ private:
 
 } // namespace
 
-DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool optional)
-    : mType(type), mAttributeName(std::move(attributeName)), mOptional(optional)
+DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool optional,
+                             std::shared_ptr<std::size_t> count)
+    : mType(type), mAttributeName(std::move(attributeName)), mOptional(optional), mCount(std::move(count))
 {
-    ++sCount;
+    if (mCount)
+        ++*mCount;
 }
 
 DeferredValue::DeferredValue(const DeferredValue& other)
     : IValue(other), mType(other.mType), mAttributeName(other.mAttributeName), mOptional(other.mOptional),
-      mOwnType(other.mOwnType), mTags(other.mTags)
+      mOwnType(other.mOwnType), mTags(other.mTags), mCount(other.mCount)
 {
-    ++sCount;
+    if (mCount)
+        ++*mCount;
 }
 
 DeferredValue::~DeferredValue()
 {
-    --sCount;
+    if (mCount)
+        --*mCount;
+}
+
+const std::shared_ptr<std::size_t>& DeferredValuesOf(TemplateManager& manager)
+{
+    return TemplateManagerAccess::Of(manager).mDeferredValues;
 }
 
 DeferredValue* DeferredValue::Clone() const
@@ -428,7 +438,7 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
 {
     const XMLParser* parser = root.GetParser();
-    if (!parser || DeferredValue::GetCount() == 0)
+    if (!parser || *DeferredValuesOf(manager) == 0)
         return;
     Vector<Type*> types;
     manager.GetTypesByFileName(parser->GetSourceName(), &types, false);

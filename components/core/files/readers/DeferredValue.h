@@ -38,13 +38,12 @@ class DeferredValue : public IValue
 {
 public:
     /// `type` is the type the value was read as, which the final value's slot has then; it is linked.
-    DeferredValue(const Type* type, std::string attributeName, bool optional);
+    /// `count`, when given, counts the stand-ins of one registry while they live.
+    DeferredValue(const Type* type, std::string attributeName, bool optional,
+                  std::shared_ptr<std::size_t> count);
     DeferredValue(const DeferredValue& other);
     DeferredValue& operator=(const DeferredValue&) = delete;
     ~DeferredValue() override;
-
-    /// How many stand-ins exist: while there are none, no file has anything to settle.
-    static std::size_t GetCount() { return sCount; }
 
     DeferredValue* Clone() const override;
     /// Nothing is inside: null, or the value itself for the empty path.
@@ -75,8 +74,12 @@ private:
     bool mOptional;
     bool mOwnType = false;
     std::vector<CapturedTag> mTags;
-    static inline std::size_t sCount = 0;
+    std::shared_ptr<std::size_t> mCount;
 };
+
+/// The count of the stand-ins that the readers of `manager` made and that still stand: while it is 0, no
+/// file has anything to settle. Each registry has its own, so registries on separate threads never meet.
+const std::shared_ptr<std::size_t>& DeferredValuesOf(TemplateManager& manager);
 
 /// Records the elements of a deferred value that its element holds, from the child element it is
 /// registered for to that child's end, and hands control back to the element's reader.

@@ -205,8 +205,9 @@ struct SetValueVisitor::Impl
         if (!mChildReader)
         {
             std::unique_ptr<IValue> made(mPreset ? mResult : nullptr);
-            auto standIn = std::make_unique<DeferredValue>(mPreset && mMadeFor ? mMadeFor : &placeholder,
-                                                           mAttributeName, mOptional);
+            auto standIn =
+                std::make_unique<DeferredValue>(mPreset && mMadeFor ? mMadeFor : &placeholder, mAttributeName,
+                                                mOptional, mManager ? DeferredValuesOf(*mManager) : nullptr);
             if (parser)
                 standIn->CaptureElement(*parser, "");
             DeferredValue& deferred = *standIn;

@@ -1,5 +1,6 @@
 #include "files/readers/DeferredValue.h"
 #include "foundation/Containers.h"
+#include "foundation/FreshStack.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
@@ -22,11 +23,8 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -298,40 +296,9 @@ bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char
 }
 
 /// Files that use one another are read one inside another, each while the one before waits in the middle
-/// of its text. Every so many of them, the next goes on on a thread of its own, with a fresh stack, while
-/// the others wait for it: no chain of files can exhaust a stack, and the reading stays sequential.
+/// of its text. Every so many of them, the next is read on a fresh stack of the loader's own, on the same
+/// thread: no chain of files can exhaust the caller's stack, and every call stays on the caller's thread.
 constexpr int kReadsPerStack = 64;
-
-/// The result of `read`, run on a new thread that the calling one waits for; on this thread when no
-/// thread can be made.
-template <class Read>
-bool ReadOnFreshStack(Read read)
-{
-    bool result = false;
-    std::exception_ptr failure;
-    std::thread reader;
-    try
-    {
-        reader = std::thread([&] {
-            try
-            {
-                result = read();
-            }
-            catch (...)
-            {
-                failure = std::current_exception();
-            }
-        });
-    }
-    catch (const std::system_error&)
-    {
-        return read();
-    }
-    reader.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
-}
 
 } // namespace
 
@@ -342,13 +309,21 @@ bool TemplateManager::LoadFile(const char* file)
     const String fileName(std::string_view(mImpl->NormalFileName(file)));
     if (!FileExists(fileName))
         return false;
-    std::size_t index = 0;
-    if (!mImpl->mLoadedFiles.add_unique(LowerCase(fileName.View()), index))
+    std::string key = LowerCase(fileName.View());
+    if (!mImpl->mLoadedFiles.insert(key).second)
         return true;
-    ++mImpl->mFilesRead;
-    const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
-    const auto read = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
-    return mImpl->mFilesReading % kReadsPerStack == 0 ? ReadOnFreshStack(read) : read();
+    const std::uint64_t ordinal = ++mImpl->mFilesRead;
+    bool read = false;
+    {
+        const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
+        const auto readFile = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
+        read = mImpl->mFilesReading % kReadsPerStack == 0 ? RunOnFreshStack(readFile) : readFile();
+    }
+    if (read)
+        mImpl->mFailedReads.erase(key);
+    else
+        mImpl->mFailedReads.insert_or_assign(std::move(key), ordinal);
+    return read;
 }
 
 } // namespace QuorAssets2009

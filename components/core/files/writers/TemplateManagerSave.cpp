@@ -180,8 +180,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         return false;
     }
     // The registry now holds what the file holds.
-    std::size_t index = 0;
-    mImpl->mLoadedFiles.add_unique(std::string(MakeFileNameToLower(file).View()), index);
+    mImpl->mLoadedFiles.insert(std::string(MakeFileNameToLower(file).View()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/annotations/Condition.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <iterator>
@@ -10,36 +12,50 @@ namespace QuorAssets2009
 namespace
 {
 
-/// Thrown out of the matcher when a match has used up its steps.
-struct OutOfSteps
+/// Thrown out of the matcher when a match has used up its time.
+struct OutOfTime
 {
 };
 
-/// The steps left to one match.
+/// The time left to one match, looked at every so many steps.
 class StepBudget
 {
 public:
-    explicit StepBudget(std::size_t steps) : mLeft(steps) {}
+    static constexpr unsigned kStepsPerLook = 1024;
+
+    explicit StepBudget(std::chrono::steady_clock::duration time)
+        : mDeadline(std::chrono::steady_clock::now() + time)
+    {
+    }
 
     void Spend()
     {
-        if (mLeft > 0)
-        {
-            --mLeft;
+        if (--mUntilLook > 0 || mExhausted)
             return;
-        }
+        mUntilLook = kStepsPerLook;
         // Only once: the matcher cleans up after an exception, and that must run to its end.
-        if (!mExhausted)
+        if (std::chrono::steady_clock::now() > mDeadline)
         {
             mExhausted = true;
-            throw OutOfSteps();
+            throw OutOfTime();
         }
     }
 
 private:
-    std::size_t mLeft;
+    std::chrono::steady_clock::time_point mDeadline;
+    unsigned mUntilLook = kStepsPerLook;
     bool mExhausted = false;
 };
+
+/// The number of states that the matcher allows itself for `name`: the larger of the expression's size
+/// squared times the name's length and (up to its cap) the name's length squared.
+double MatcherStates(std::size_t expressionSize, std::size_t nameSize)
+{
+    const double size = expressionSize == 0 ? 1.0 : double(expressionSize);
+    const double length = nameSize == 0 ? 1.0 : double(nameSize);
+    constexpr double kMatcherCap = 1e8;
+    return std::max(size * size * length, std::min(length * length, kMatcherCap)) + 1e5;
+}
 
 /// A position in the name that charges each read, move and comparison to a budget. Whatever the matcher
 /// does, it does through its positions, so this bounds its work. It has what the matcher uses of a
@@ -135,14 +151,16 @@ bool Condition::Matches(std::string_view name) const
 {
     if (!IsSet())
         return false;
-    StepBudget budget(kBaseSteps + kStepsPerCharacter * name.size());
-    const BudgetedIterator first(name.data(), budget);
-    const BudgetedIterator last(name.data() + name.size(), budget);
     try
     {
+        if (MatcherStates(mExpression.size(), name.size()) <= kMatcherStates)
+            return boost::regex_match(name.data(), name.data() + name.size(), mExpression);
+        StepBudget budget(kTimeBudget);
+        const BudgetedIterator first(name.data(), budget);
+        const BudgetedIterator last(name.data() + name.size(), budget);
         return boost::regex_match(first, last, mExpression);
     }
-    catch (const OutOfSteps&)
+    catch (const OutOfTime&)
     {
         return false;
     }

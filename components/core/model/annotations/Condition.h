@@ -2,6 +2,7 @@
 
 #include <boost/regex.hpp>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,22 +11,25 @@ namespace QuorAssets2009
 
 /// A regular expression, in Perl syntax, that a whole name must match, with the text it was compiled from.
 ///
-/// A backtracking matcher can take time exponential in the length of the name. So each match gets a budget
-/// of steps in proportion to that length, and a match that runs out of steps fails: `Matches` answers for
-/// every expression and every name, at once.
+/// A backtracking matcher can take time exponential in the length of the name, and the matcher's own
+/// bound on its work grows with the square of the expression's length times the name's. Where that bound
+/// is small, the matcher answers alone, in a fraction of a second at most. Otherwise the match runs
+/// against a clock, and a match that has not finished within `kTimeBudget` fails: `Matches` answers for
+/// every expression and every name within a second.
 class Condition
 {
 public:
-    /// Steps that any match may take, and those it may take in addition for each character of the name.
-    static constexpr std::size_t kBaseSteps = 1'000'000;
-    static constexpr std::size_t kStepsPerCharacter = 256;
+    /// Below this many states of the matcher's own bound, the matcher answers alone.
+    static constexpr double kMatcherStates = 4e7;
+    /// The time a match with a larger bound may take.
+    static constexpr std::chrono::milliseconds kTimeBudget{500};
 
     /// False, and nothing changes, when `text` is not a valid expression.
     bool Set(std::string_view text);
     /// False until an expression has been set.
     bool IsSet() const { return !mExpression.empty(); }
     const std::string& GetText() const { return mText; }
-    /// False without an expression, and when the match is too complex to finish within its budget.
+    /// False without an expression, and when the match is too complex to finish within its time.
     bool Matches(std::string_view name) const;
 
 private:

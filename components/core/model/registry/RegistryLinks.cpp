@@ -20,9 +20,8 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
     registry.mFiles.Move(type);
     // Both names are stored normalised, so the file system need not be asked about them again.
     if (registry.mFiles.CountOf(FileIndex::KeyOf(previous)) == 0)
-        registry.mLoadedFiles.remove(LowerCase(previous));
-    std::size_t index = 0;
-    registry.mLoadedFiles.add_unique(LowerCase(current), index);
+        registry.mLoadedFiles.erase(LowerCase(previous));
+    registry.mLoadedFiles.insert(LowerCase(current));
 }
 
 std::string NormalFileName(TemplateManager* manager, const char* file)

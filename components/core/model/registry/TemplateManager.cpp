@@ -207,7 +207,7 @@ void TemplateManager::Impl::Unregister(Type* type)
     const std::string key = FileIndex::KeyOf(type->GetFileName());
     mFiles.Remove(type);
     if (mFiles.CountOf(key) == 0)
-        mLoadedFiles.remove(key);
+        mLoadedFiles.erase(key);
     type->SetTemplateManager(nullptr);
 }
 
@@ -354,8 +354,7 @@ bool TemplateManager::VisitEnumerations(ITypeVisitor* visitor)
 
 void TemplateManager::MarkTemplateFileAsLoaded(const char* file)
 {
-    std::size_t index = 0;
-    mImpl->mLoadedFiles.add_unique(std::string(MakeFileNameToLower(file).View()), index);
+    mImpl->mLoadedFiles.insert(std::string(MakeFileNameToLower(file).View()));
 }
 
 void TemplateManager::MarkTemplateFileAsUnloaded(const char* file)
@@ -365,7 +364,7 @@ void TemplateManager::MarkTemplateFileAsUnloaded(const char* file)
 
 void TemplateManager::Impl::MarkUnloaded(const char* file)
 {
-    mLoadedFiles.remove(std::string(MakeFileNameToLower(file).View()));
+    mLoadedFiles.erase(std::string(MakeFileNameToLower(file).View()));
 }
 
 bool TemplateManager::AddSearchPath(const char* path, bool)

@@ -81,7 +81,8 @@ struct TemplateManager::Impl
     Template* mRoot = nullptr;
     FiledLists<BindingSet> mBindingSets;
     FiledLists<View> mViews;
-    sorted_vector<std::string> mLoadedFiles;
+    /// The lower-cased names of the files that count as loaded.
+    StringSet mLoadedFiles;
     PacMan mPacMan;
     ErrorManager* mErrorManager = nullptr;
     /// The copy of a source's error manager, which a copied registry owns.
@@ -108,6 +109,14 @@ struct TemplateManager::Impl
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
+    /// The lower-cased names of the files whose last read failed, each with its number among the files
+    /// read, so that a package load can tell which of its files failed while it ran, whoever read them.
+    StringMap<std::uint64_t> mFailedReads;
+    /// How many values that the readers put off until their file's types are known still wait; shared
+    /// with each of them, since one may outlive the registry.
+    std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
+    /// Whether reading `file` failed after `since` files had been read.
+    bool FailedSince(const char* file, std::uint64_t since);
     /// The names that the files looked for found nothing, with the number of files read then. A name is
     /// not looked for again until another file has been read.
     StringMap<std::uint64_t> mUnfoundNames;

@@ -245,6 +245,10 @@ struct PackageLoad
     Vector<String> mFiles;
     std::size_t mOffered = 0;
     bool mFolderRead = false;
+    /// How many files had been read when the load began.
+    std::uint64_t mStart = 0;
+    /// Whether a file of the package failed to load, whichever of the loads offered it.
+    bool mFailed = false;
 };
 
 namespace
@@ -268,10 +272,20 @@ private:
 
 } // namespace
 
+bool TemplateManager::Impl::FailedSince(const char* file, std::uint64_t since)
+{
+    if (mFailedReads.empty())
+        return false;
+    const auto found = mFailedReads.find(LowerCase(NormalFileName(file)));
+    return found != mFailedReads.end() && found->second > since;
+}
+
 // The package manager offers each template file of the package in turn. A file of the package that uses
-// its own package starts a load of it while this one runs; that inner load goes on with the files not
-// offered yet instead of offering all of them again, since those offered before count as loaded. So a
-// package of files that all use each other is read in time proportional to its files.
+// its own package, or names a type of it that nothing defines, starts a load of it while this one runs;
+// that inner load goes on with the files not offered yet instead of offering all of them again, since
+// those offered before count as loaded. So a package of files that all use each other is read in time
+// proportional to its files. A file that another way read first, and whose read failed, counts as failed
+// when it is offered, so that every load of the package fails when any of its files did.
 bool TemplateManager::LoadPackage(const char* name)
 {
     const Impl::LoadScope scope(*mImpl);
@@ -290,17 +304,18 @@ bool TemplateManager::LoadPackage(const char* name)
     if (load == &fresh)
     {
         fresh.mPackage = package;
+        fresh.mStart = mImpl->mFilesRead;
         fresh.mFolderRead = packages.EnumerateFilesInPackage(name, fresh.mFiles, "template");
         listed.emplace(running, fresh);
     }
 
-    bool loaded = true;
     while (load->mOffered < load->mFiles.GetCount())
     {
         const String file = load->mFiles[load->mOffered++];
-        loaded = LoadFile(file) && loaded;
+        if (!LoadFile(file) || mImpl->FailedSince(file, load->mStart))
+            load->mFailed = true;
     }
-    return load->mFolderRead && loaded;
+    return load->mFolderRead && !load->mFailed;
 }
 
 } // namespace QuorAssets2009

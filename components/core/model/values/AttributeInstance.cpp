@@ -13,43 +13,23 @@
 namespace QuorAssets2009
 {
 
-struct AttributeInstance::Impl
-{
-    Impl(IInstance* owner, AttributeProperty* property)
-        : mProperty(property), mOwner(owner),
-          mValue(CloneOf(property ? property->GetDefaultValue() : nullptr))
-    {
-    }
-    /// The same property and owner, and a clone of the value.
-    Impl(const Impl& other)
-        : mProperty(other.mProperty), mOwner(other.mOwner), mFirstFlag(other.mFirstFlag),
-          mSecondFlag(other.mSecondFlag), mValue(CloneOf(other.mValue.get()))
-    {
-    }
-    virtual ~Impl() = default;
-
-    Link<AttributeProperty> mProperty;
-    IInstance* mOwner;
-    /// Kept and copied for clients; the library does not read them.
-    bool mFirstFlag = false;
-    bool mSecondFlag = false;
-    /// Made on first use when the slot is empty.
-    mutable std::unique_ptr<IValue> mValue;
-};
-
-AttributeInstance::AttributeInstance(IInstance* owner, AttributeProperty* property)
-    : mImpl(new Impl(owner, property))
+AttributeInstance::AttributeInstance(IInstance*, AttributeProperty* property)
+    : mProperty(property), mValue(CloneOf(property ? property->GetDefaultValue() : nullptr))
 {
 }
 
-AttributeInstance::AttributeInstance(Impl* impl) : mImpl(impl) {}
-
-AttributeInstance::AttributeInstance(const AttributeInstance& other) : mImpl(new Impl(*other.mImpl)) {}
+AttributeInstance::AttributeInstance(const AttributeInstance& other)
+    : mProperty(other.mProperty), mValue(CloneOf(other.mValue.get()))
+{
+}
 
 AttributeInstance& AttributeInstance::operator=(const AttributeInstance& other)
 {
     if (this != &other)
-        mImpl = std::make_unique<Impl>(*other.mImpl);
+    {
+        mProperty = other.mProperty;
+        mValue = CloneOf(other.mValue.get());
+    }
     return *this;
 }
 
@@ -112,33 +92,33 @@ bool AttributeInstance::Visit(IValueVisitor* visitor)
 
 const char* AttributeInstance::GetName() const
 {
-    const AttributeProperty* property = mImpl->mProperty;
+    const AttributeProperty* property = mProperty;
     return property ? property->GetFullName() : "";
 }
 
 AttributeProperty* AttributeInstance::GetProperty() const
 {
-    return mImpl->mProperty;
+    return mProperty;
 }
 
 IValue* AttributeInstance::GetValue() const
 {
-    if (!mImpl->mValue)
-        if (const AttributeProperty* property = mImpl->mProperty)
+    if (!mValue)
+        if (const AttributeProperty* property = mProperty)
             if (const Type* type = property->GetType())
-                mImpl->mValue.reset(type->NewValue());
-    return mImpl->mValue.get();
+                mValue.reset(type->NewValue());
+    return mValue.get();
 }
 
 void AttributeInstance::SetValue(IValue* value)
 {
-    Adopt(mImpl->mValue, value);
+    Adopt(mValue, value);
 }
 
 bool AttributeInstance::IsValid() const
 {
-    const AttributeProperty* property = mImpl->mProperty;
-    return mImpl->mValue && property && property->IsValueValid(mImpl->mValue.get());
+    const AttributeProperty* property = mProperty;
+    return mValue && property && property->IsValueValid(mValue.get());
 }
 
 } // namespace QuorAssets2009

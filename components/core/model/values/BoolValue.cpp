@@ -8,21 +8,11 @@
 namespace QuorAssets2009
 {
 
-struct BoolValue::Impl
-{
-    Link<const Type> mType;
-    bool mValue = false;
-};
+BoolValue::BoolValue(const Type* type) : mType(type) {}
 
-BoolValue::BoolValue(const Type* type) : mImpl(new Impl{type}) {}
+BoolValue::BoolValue(const BoolValue& other) = default;
 
-BoolValue::BoolValue(const BoolValue& other) : mImpl(new Impl(*other.mImpl)) {}
-
-BoolValue& BoolValue::operator=(const BoolValue& other)
-{
-    *mImpl = *other.mImpl;
-    return *this;
-}
+BoolValue& BoolValue::operator=(const BoolValue& other) = default;
 
 BoolValue::~BoolValue() = default;
 
@@ -43,7 +33,7 @@ IValue* BoolValue::Resolve(const PropertyPath& path)
 
 const Type* BoolValue::GetType() const
 {
-    return mImpl->mType;
+    return mType;
 }
 
 std::size_t BoolValue::GetSize() const
@@ -53,7 +43,7 @@ std::size_t BoolValue::GetSize() const
 
 int BoolValue::Compare(const IValue* other) const
 {
-    return Order(mImpl->mValue, KindOf<IBoolValue>(other).GetValue());
+    return Order(mValue, KindOf<IBoolValue>(other).GetValue());
 }
 
 bool BoolValue::Visit(IValueConstVisitor* visitor) const
@@ -68,12 +58,12 @@ bool BoolValue::Visit(IValueVisitor* visitor)
 
 bool BoolValue::GetValue() const
 {
-    return mImpl->mValue;
+    return mValue;
 }
 
 void BoolValue::SetValue(bool value)
 {
-    mImpl->mValue = value;
+    mValue = value;
 }
 
 } // namespace QuorAssets2009

@@ -139,7 +139,7 @@ std::size_t FunctionValue::GetAttributeInstanceCount() const
 IAttributeInstance* FunctionValue::GetAttributeInstanceAt(std::size_t index) const
 {
     mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const

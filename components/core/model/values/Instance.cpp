@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace QuorAssets2009
 {
@@ -20,9 +21,7 @@ namespace
 
 auto NameOrder()
 {
-    return [](const std::unique_ptr<IAttributeInstance>& attribute, const char* name) {
-        return *attribute < name;
-    };
+    return [](const IAttributeInstance* attribute, const char* name) { return *attribute < name; };
 }
 
 /// The root of `type` when it is a template.
@@ -59,9 +58,9 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
         return;
     const std::vector<Property*>& properties = SlotsOf(*record).mProperties;
     mAttributes.reserve(properties.size());
+    mOwnSlots.reserve(properties.size());
     for (Property* property : properties)
-        if (std::unique_ptr<IAttributeInstance> attribute{property->NewInstance(owner)})
-            mAttributes.push_back(std::move(attribute));
+        AddSlot(*property, owner);
     if (const ModelChange* changes = ChangesOf(record); changes && mAttributes.size() == properties.size())
     {
         mMadeIn = changes->Current();
@@ -76,22 +75,44 @@ Instance::Impl::Impl(const Impl& source, IInstance* owner) : mType(source.mType)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
     mAttributes.reserve(source.mAttributes.size());
-    for (const auto& original : source.mAttributes)
+    mOwnSlots.reserve(source.mAttributes.size());
+    for (const IAttributeInstance* original : source.mAttributes)
     {
         AttributeProperty* property = original->GetProperty();
-        std::unique_ptr<IAttributeInstance> copy(property ? property->NewInstance(owner) : nullptr);
+        IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
         if (!copy)
         {
-            mAttributes.emplace_back(original->Clone());
+            mAttributes.push_back(mOtherSlots.emplace_back(original->Clone()).get());
             continue;
         }
         if (const IValue* value = original->GetValue())
             copy->SetValue(value->Clone());
-        mAttributes.push_back(std::move(copy));
     }
 }
 
 Instance::Impl::~Impl() = default;
+
+IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner)
+{
+    IAttributeInstance* slot = nullptr;
+    if (typeid(property) == typeid(AttributeProperty))
+        slot = &mOwnSlots.emplace_back(owner, static_cast<AttributeProperty*>(&property));
+    else if (IAttributeInstance* made = property.NewInstance(owner))
+        slot = mOtherSlots.emplace_back(made).get();
+    if (slot)
+        mAttributes.push_back(slot);
+    return slot;
+}
+
+void Instance::Impl::Discard(IAttributeInstance* slot) const
+{
+    const auto other = std::find_if(mOtherSlots.begin(), mOtherSlots.end(),
+                                    [slot](const auto& held) { return held.get() == slot; });
+    if (other != mOtherSlots.end())
+        mOtherSlots.erase(other);
+    else
+        slot->SetValue(nullptr);
+}
 
 const Template* Instance::Impl::GetTemplate() const
 {
@@ -103,7 +124,12 @@ void Instance::Impl::Settle() const
     const ModelChange* changes = ChangesOf(GetTemplate());
     if (changes && mSettledFor == changes && mSettledIn == changes->Current())
         return;
-    std::erase_if(mAttributes, [](const auto& attribute) { return !attribute->GetProperty(); });
+    std::erase_if(mAttributes, [this](IAttributeInstance* attribute) {
+        if (attribute->GetProperty())
+            return false;
+        Discard(attribute);
+        return true;
+    });
     const auto byName = [](const auto& a, const auto& b) {
         return std::strcmp(a->GetName(), b->GetName()) < 0;
     };
@@ -117,8 +143,7 @@ IAttributeInstance* Instance::Impl::Find(const char* fullName) const
 {
     Settle();
     const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), fullName, NameOrder());
-    return place != mAttributes.end() && std::strcmp((*place)->GetName(), fullName) == 0 ? place->get()
-                                                                                         : nullptr;
+    return place != mAttributes.end() && std::strcmp((*place)->GetName(), fullName) == 0 ? *place : nullptr;
 }
 
 IAttributeInstance* Instance::Impl::Search(const Template* record, const char* name) const
@@ -140,12 +165,11 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
     // from are still those.
     const SlotTable& slots = SlotsOf(*mMadeFrom);
     if (const auto place = slots.mPlaces.find(ViewOf(name)); place != slots.mPlaces.end())
-        return mAttributes[place->second].get();
+        return mAttributes[place->second];
     IAttributeInstance* found = Search(mMadeFrom, name);
     if (found)
     {
-        const auto place = std::find_if(mAttributes.begin(), mAttributes.end(),
-                                        [found](const auto& attribute) { return attribute.get() == found; });
+        const auto place = std::find(mAttributes.begin(), mAttributes.end(), found);
         slots.mPlaces.emplace(name, static_cast<std::size_t>(place - mAttributes.begin()));
     }
     return found;
@@ -181,7 +205,7 @@ int Instance::Impl::Compare(const IValue* other) const
         return order;
     for (std::size_t index = 0; index < mAttributes.size(); ++index)
     {
-        const IAttributeInstance* mine = mAttributes[index].get();
+        const IAttributeInstance* mine = mAttributes[index];
         const IAttributeInstance* theirs = that.GetAttributeInstanceAt(index);
         if (const int order = mine && theirs ? mine->Compare(theirs) : 0; order != 0)
             return order;
@@ -251,7 +275,7 @@ std::size_t Instance::GetAttributeInstanceCount() const
 IAttributeInstance* Instance::GetAttributeInstanceAt(std::size_t index) const
 {
     mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
 }
 
 IAttributeInstance* Instance::GetAttributeInstance(const char* name) const

@@ -3,6 +3,7 @@
 #include "model/types/ModelChange.h"
 
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
 #include <QuorAssets/model/values/Instance.h>
 
 #include <cstdint>
@@ -14,6 +15,9 @@ namespace QuorAssets2009
 
 /// The record part that instances, function values and relation values share: the type, the attribute
 /// instances in name order, and the record they belong to.
+///
+/// The slots of the library's own attribute properties lie side by side in one block (`mOwnSlots`);
+/// a property of another class makes its slot with `Property::NewInstance`, which `mOtherSlots` owns.
 struct Instance::Impl
 {
     /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
@@ -40,8 +44,10 @@ struct Instance::Impl
     void Settle() const;
 
     Link<const Type> mType;
-    /// In name order once settled.
-    mutable std::vector<std::unique_ptr<IAttributeInstance>> mAttributes;
+    /// Every slot in use, in name order once settled; owned by one of the two lists below.
+    mutable std::vector<IAttributeInstance*> mAttributes;
+    std::vector<AttributeInstance> mOwnSlots;
+    mutable std::vector<std::unique_ptr<IAttributeInstance>> mOtherSlots;
     IInstance* mOwner;
     /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
     /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
@@ -53,6 +59,12 @@ struct Instance::Impl
     mutable const ModelChange* mSettledFor = nullptr;
 
 private:
+    /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
+    /// `mOwnSlots` must have room for it, so that no slot moves.
+    IAttributeInstance* AddSlot(Property& property, IInstance* owner);
+    /// Frees what `slot`, which `Settle` drops, holds. A slot of `mOwnSlots` stays, empty, until the
+    /// record goes.
+    void Discard(IAttributeInstance* slot) const;
     IAttributeInstance* Find(const char* fullName) const;
     /// `Lookup` without the places remembered.
     IAttributeInstance* Search(const Template* record, const char* name) const;

@@ -101,7 +101,7 @@ std::size_t RelationValue::GetAttributeInstanceCount() const
 IAttributeInstance* RelationValue::GetAttributeInstanceAt(std::size_t index) const
 {
     mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index].get() : nullptr;
+    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstance(const char* name) const

@@ -6,26 +6,14 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
-#include <string>
-
 namespace QuorAssets2009
 {
 
-struct StringValue::Impl
-{
-    Link<const Type> mType;
-    std::string mValue;
-};
+StringValue::StringValue(const Type* type) : mType(type) {}
 
-StringValue::StringValue(const Type* type) : mImpl(new Impl{type, {}}) {}
+StringValue::StringValue(const StringValue& other) = default;
 
-StringValue::StringValue(const StringValue& other) : mImpl(new Impl(*other.mImpl)) {}
-
-StringValue& StringValue::operator=(const StringValue& other)
-{
-    *mImpl = *other.mImpl;
-    return *this;
-}
+StringValue& StringValue::operator=(const StringValue& other) = default;
 
 StringValue::~StringValue() = default;
 
@@ -46,17 +34,17 @@ IValue* StringValue::Resolve(const PropertyPath& path)
 
 const Type* StringValue::GetType() const
 {
-    return mImpl->mType;
+    return mType;
 }
 
 std::size_t StringValue::GetSize() const
 {
-    return mImpl->mValue.size();
+    return mValue.size();
 }
 
 int StringValue::Compare(const IValue* other) const
 {
-    return OrderTexts(mImpl->mValue, ViewOf(KindOf<IStringValue>(other).GetValue()));
+    return OrderTexts(mValue, ViewOf(KindOf<IStringValue>(other).GetValue()));
 }
 
 bool StringValue::Visit(IValueConstVisitor* visitor) const
@@ -71,17 +59,17 @@ bool StringValue::Visit(IValueVisitor* visitor)
 
 std::size_t StringValue::GetLength() const
 {
-    return mImpl->mValue.size();
+    return mValue.size();
 }
 
 const char* StringValue::GetValue() const
 {
-    return mImpl->mValue.c_str();
+    return mValue.c_str();
 }
 
 void StringValue::SetValue(const char* text)
 {
-    mImpl->mValue = ViewOf(text);
+    mValue = ViewOf(text);
 }
 
 } // namespace QuorAssets2009

@@ -44,9 +44,9 @@ public:
     const char* GetCondition() const;
     /// True when the condition matches the whole of `name`; false without a condition or for a null name.
     ///
-    /// The work of a match is bounded in proportion to the length of the name: a match that would need
-    /// more steps than a million and 256 for each character, as a condition that backtracks without end
-    /// does, counts as no match.
+    /// The answer is that of Boost.Regex's Perl matcher for every match it finishes within a fraction of a
+    /// second. A match that would take longer, as a condition that backtracks without end does, counts as
+    /// no match, and the answer comes within a second.
     bool TestCondition(const char* name) const;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <memory>
@@ -8,14 +9,12 @@ namespace QuorAssets2009
 {
 
 /// The slot of one property inside a record value. It owns its value, starting with a clone of the
-/// property's default, and links to the property; the owner is only noted.
+/// property's default, and links to the property; the owner is not kept.
 class QUOR_ASSETS_API AttributeInstance : public IAttributeInstance
 {
 public:
-    struct Impl;
-
     AttributeInstance(IInstance* owner, AttributeProperty* property);
-    /// The same property and owner, and a clone of the value.
+    /// The same property, and a clone of the value.
     AttributeInstance(const AttributeInstance& other);
     AttributeInstance& operator=(const AttributeInstance& other);
     ~AttributeInstance() override;
@@ -40,11 +39,12 @@ public:
     /// False for an empty slot; otherwise whether the property accepts the value.
     virtual bool IsValid() const;
 
-protected:
-    explicit AttributeInstance(Impl* impl);
-
 private:
-    std::unique_ptr<Impl> mImpl;
+    // Held in the object rather than behind a pointer: a record has a slot per property, and a second
+    // block for each would nearly double what a loaded record costs.
+    Link<AttributeProperty> mProperty;
+    /// Made on first use when the slot is empty.
+    mutable std::unique_ptr<IValue> mValue;
 };
 
 } // namespace QuorAssets2009

@@ -3,7 +3,7 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
-#include <memory>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -31,8 +31,8 @@ public:
     void SetValue(bool value) override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    Link<const Type> mType;
+    bool mValue = false;
 };
 
 /// A text, ordered byte by byte. No path goes below it.
@@ -60,8 +60,8 @@ public:
     void SetValue(const char* text) override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    Link<const Type> mType;
+    std::string mValue;
 };
 
 /// A number of element type T, compared exactly. A path that goes below it throws
