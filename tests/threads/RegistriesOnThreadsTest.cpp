@@ -108,7 +108,7 @@ TEST(RegistriesOnThreads, ShareNothingThatTheyChange)
     for (int index = 0; index < kThreads; ++index)
         threads.emplace_back([&, index] {
             failures[static_cast<std::size_t>(index)] =
-                Exercise(file, files.Path("saved" + std::to_string(index) + ".template"), 40);
+                Exercise(file, files.Path("saved" + std::to_string(index) + ".template"), 150);
         });
     for (std::thread& thread : threads)
         thread.join();
