@@ -127,6 +127,22 @@
         <translation>Impossible d’ouvrir le fichier en écriture</translation>
     </message>
     <message>
+        <source>The header cannot declare '%1%': its override of '%2%' gives the member another type</source>
+        <translation>L’en-tête ne peut pas déclarer '%1%' : sa redéfinition de '%2%' donne un autre type au membre</translation>
+    </message>
+    <message>
+        <source>The header cannot declare '%1%': its parent '%2%' is also a parent of another of its parents</source>
+        <translation>L’en-tête ne peut pas déclarer '%1%' : son parent '%2%' est aussi le parent d’un autre de ses parents</translation>
+    </message>
+    <message>
+        <source>The header cannot declare '%1%': the image starts its parent '%2%' off that parent's alignment</source>
+        <translation>L’en-tête ne peut pas déclarer '%1%' : l’image place son parent '%2%' hors de l’alignement de ce parent</translation>
+    </message>
+    <message>
+        <source>The header cannot declare '%1%': its alignment %2% is no power of two</source>
+        <translation>L’en-tête ne peut pas déclarer '%1%' : son alignement %2% n’est pas une puissance de deux</translation>
+    </message>
+    <message>
         <source>Unexpected nested &lt;template&gt; elements</source>
         <translation>Éléments &lt;template&gt; imbriqués inattendus</translation>
     </message>

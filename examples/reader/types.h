@@ -13,7 +13,6 @@
 
 namespace QUOR_ASSETS_NS
 {
-typedef void VOID;
 typedef bool BOOL;
 typedef signed char INT8;
 typedef unsigned char UINT8;
@@ -25,8 +24,9 @@ typedef std::int64_t INT64;
 typedef std::uint64_t UINT64;
 typedef float FLOAT;
 typedef double DOUBLE;
-/// An image holds a string as the offset of its characters.
+/// An image holds a string, and VOID, which is text too, as the offset of its characters.
 typedef UINT32 STRING;
+typedef UINT32 VOID;
 } // namespace QUOR_ASSETS_NS
 
 using QUOR_ASSETS_NS::BOOL;

@@ -101,6 +101,15 @@ std::string Repeated(const char* part, int count, const char* end = "")
     return text + end;
 }
 
+// The sanitizers slow every step of a match many times over; the second is a bound of optimised builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(Binding, ConditionGivesTheMatchersAnswerOrFalseWithinASecond)
 {
     struct Case
@@ -133,7 +142,10 @@ TEST(Binding, ConditionGivesTheMatchersAnswerOrFalseWithinASecond)
         const double seconds = SecondsFor([&] { matched = binding.TestCondition(c.name.c_str()); });
         EXPECT_EQ(matched, c.matches)
             << c.condition.substr(0, 20) << " on " << c.name.size() << " characters";
-        EXPECT_LT(seconds, 1.0) << c.condition.substr(0, 20) << " on " << c.name.size() << " characters";
+        if (!kSanitized)
+        {
+            EXPECT_LT(seconds, 1.0) << c.condition.substr(0, 20) << " on " << c.name.size() << " characters";
+        }
     }
 }
 

@@ -58,11 +58,11 @@ const char* const kIntegers[] = {"INT8", "UINT8", "INT16", "UINT16", "INT32", "U
 /// What the models may hold beyond scalars, strings, arrays, records and references.
 struct Features
 {
-    bool mSecondParents = false;
-    bool mOverrides = false;
-    bool mVersions = false;
+    bool mSecondParents = true;
+    bool mOverrides = true;
+    bool mVersions = true;
     bool mAlignedAliases = true;
-    bool mVoid = false;
+    bool mVoid = true;
 };
 Features gFeatures;
 
@@ -188,9 +188,12 @@ private:
         {
             const ModelRecord* parent =
                 candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))];
+            // Mostly parents that do not derive from one another, which a class cannot have; diamonds,
+            // two parents with a parent in common, are welcome.
             bool known = false;
             for (const ModelRecord* p : record->mParents)
-                known = known || p == parent;
+                known =
+                    known || p == parent || ((Derives(*p, *parent) || Derives(*parent, *p)) && Chance(90));
             if (!known)
                 record->mParents.push_back(parent);
         }
@@ -205,7 +208,7 @@ private:
             record->mOwn.insert(name);
         }
         // An override with a new type, of a member of a parent.
-        if (gFeatures.mOverrides && !record->mParents.empty() && Chance(35))
+        if (gFeatures.mOverrides && !record->mParents.empty() && Chance(15))
         {
             const ModelRecord* parent = record->mParents.front();
             std::vector<std::string> inherited;
@@ -214,14 +217,33 @@ private:
             {
                 const std::string& name =
                     inherited[static_cast<std::size_t>(Below(static_cast<int>(inherited.size())))];
-                record->mLines.push_back("<override name=\"" + name + "\" type=\"" + kScalars[Below(11)] +
-                                         "\"/>");
+                // Half of them keep the type and only name the member again.
+                const std::string type =
+                    Chance(50) ? "" : " type=\"" + std::string(kScalars[Below(11)]) + "\"";
+                record->mLines.push_back("<override name=\"" + name + "\"" + type + "/>");
             }
         }
-        if (gFeatures.mVersions && !candidates.empty() && Chance(15))
-            record->mLaterParent =
+        if (gFeatures.mVersions && !candidates.empty() &&
+            (record->mParents.empty() || gFeatures.mSecondParents) && Chance(15))
+        {
+            const ModelRecord* later =
                 candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))];
+            bool related = false;
+            for (const ModelRecord* p : record->mParents)
+                related = related || p == later || Derives(*p, *later) || Derives(*later, *p);
+            if (!related || Chance(10))
+                record->mLaterParent = later;
+        }
         mRecords.push_back(std::move(record));
+    }
+
+    static bool Derives(const ModelRecord& record, const ModelRecord& ancestor)
+    {
+        for (const ModelRecord* parent : record.mParents)
+            if (parent == &ancestor || Derives(*parent, ancestor))
+                return true;
+        return record.mLaterParent &&
+               (record.mLaterParent == &ancestor || Derives(*record.mLaterParent, ancestor));
     }
 
     void CollectMembers(const ModelRecord& record, std::vector<std::string>& names) const
@@ -533,26 +555,63 @@ public:
         const Layout& layout = mLayouts.Of(record);
         Line("Check(sizeof(" + Name(record) + Numbered(") == ", layout.mSize) + ", \"" + path +
              " sizeof\");");
-        for (const LayoutMember& member : layout.mMembers)
+        std::size_t index = 0;
+        Members(record, layout, value, pointer, pointer, base, path, index);
+    }
+
+    /// The members of `type`, a part of the record at `top` of `layout`: those of its parents, each
+    /// reached as its base class, then its own, the next ones of the layout from `index` on.
+    void Members(const Template* type, const Layout& layout, const IInstance& value, const std::string& top,
+                 const std::string& part, const std::string& base, const std::string& path,
+                 std::size_t& index)
+    {
+        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
         {
+            const Template* parent = type->GetParentAt(i);
+            if (parent == mRegistry.GetRoot())
+            {
+                std::size_t skipped = 0;
+                Members(parent, layout, value, top, part, base, path, skipped);
+                index += skipped;
+                continue;
+            }
+            const std::string inner = Variable();
+            Line("{ const auto* " + inner + " = static_cast<const " + Name(parent) + "*>(" + part + ");");
+            Members(parent, layout, value, top, inner, base, path, index);
+            Line("}");
+        }
+        for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+        {
+            if (dynamic_cast<const PropertyOverride*>(type->GetPropertyAt(i, false)) ||
+                index >= layout.mMembers.size())
+                continue; // in the place of what it overrides
+            const LayoutMember& member = layout.mMembers[index++];
             if (!member.mProperty || !member.mType)
                 continue;
             auto written = Written(value, member);
-            if (!written.first)
-                continue;
-            Member(member, *written.first, pointer, base, path + "." + member.mProperty->GetName());
+            if (written.first)
+                Member(member, *written.first, part, top, base, path + "." + member.mProperty->GetName());
         }
     }
 
     void Wrapper(const Template* record, const IInstance& value, const std::string& wrapper,
                  const std::string& path)
     {
+        // A wrapper has one accessor per name, which reads the attribute instance of that name.
         const Layout& layout = mLayouts.Of(record);
+        std::set<std::string> names;
         for (const LayoutMember& member : layout.mMembers)
         {
-            if (!member.mProperty || !member.mType)
+            if (!member.mProperty || !member.mType || !names.insert(member.mProperty->GetName()).second)
                 continue;
-            auto written = Written(value, member);
+            IAttributeInstance* attribute = value.GetAttributeInstance(member.mProperty->GetName());
+            if (!attribute || !attribute->GetProperty() || !attribute->GetProperty()->GetType() ||
+                Behind(attribute->GetProperty()->GetType()) != Behind(member.mType))
+                continue;
+            LayoutMember named = member;
+            named.mName = attribute->GetName();
+            named.mProperty = attribute->GetProperty();
+            auto written = Written(value, named);
             if (!written.first)
                 continue;
             const std::string get = wrapper + ".Get" + Cap(member.mProperty->GetName());
@@ -613,8 +672,9 @@ private:
         return RoundUp(layout.mSize, layout.mAlignment);
     }
 
+    /// A member of the record at `top`, reached through its part `record`, the class that declares it.
     void Member(const LayoutMember& member, const IValue& value, const std::string& record,
-                const std::string& base, const std::string& path)
+                const std::string& top, const std::string& base, const std::string& path)
     {
         const Type* type = Behind(member.mType);
         const std::string get = record + "->Get" + Cap(member.mProperty->GetName());
@@ -623,12 +683,13 @@ private:
         const bool layoutStyle = mStyle == Style::Layout;
         // The place of an out-of-line accessor's result in the block.
         auto outOfLine = [&](const std::string& accessor, const std::string& extra) {
-            return layoutStyle ? "Rebase(" + base + ", " + record + ", " + accessor + "(" + extra + "))"
-                               : accessor + "(" + context + (extra.empty() ? "" : ", " + extra) + ")";
+            return layoutStyle
+                       ? "Safe(Rebase(" + base + ", " + record + ", " + accessor + "(" + extra + ")))"
+                       : "Safe(" + accessor + "(" + context + (extra.empty() ? "" : ", " + extra) + "))";
         };
         if (IsScalar(type))
         {
-            Line("CheckAt(" + get + "(), " + record + ", " + at + ", \"" + path + "\");");
+            Line("CheckAt(" + get + "(), " + top + ", " + at + ", \"" + path + "\");");
             Scalar(value,
                    "static_cast<" +
                        std::string(dynamic_cast<const IBoolValue*>(&value) ? "bool" : "long double") + ">(" +
@@ -655,7 +716,7 @@ private:
         {
             const std::string pointer = Variable();
             Line("{ const auto* " + pointer + " = &" + get + "();");
-            Line("CheckAt(*" + pointer + ", " + record + ", " + at + ", \"" + path + "\");");
+            Line("CheckAt(*" + pointer + ", " + top + ", " + at + ", \"" + path + "\");");
             Record(held, dynamic_cast<const IInstance&>(value), pointer, base, path);
             Line("}");
             return;
@@ -670,7 +731,7 @@ private:
         {
             const std::string first = Variable();
             Line("{ const char* " + first + " = Address(" + get + "At(0));");
-            Line("CheckAt(" + get + "At(0), " + record + ", " + at + ", \"" + path + "\");");
+            Line("CheckAt(" + get + "At(0), " + top + ", " + at + ", \"" + path + "\");");
             for (std::size_t i = 0; i < array->GetDimension(); ++i)
             {
                 const std::string index = std::to_string(i);
@@ -734,16 +795,20 @@ private:
         const Type* type = Behind(declared);
         if (IsScalar(type))
         {
+            // An element aligned beyond its size is held in a struct.
+            const std::size_t size = ScalarSize(type);
+            const bool padded = size != 0 && static_cast<std::size_t>(declared->GetAlignment()) > size;
+            const std::string slot = typed.empty() || !padded ? typed : typed + ".mValue";
             Scalar(*value,
                    "static_cast<" +
                        std::string(dynamic_cast<const IBoolValue*>(value) ? "bool" : "long double") + ">(" +
-                       (typed.empty() ? ReadAs(type, *value, address) : typed) + ")",
+                       (slot.empty() ? ReadAs(type, *value, address) : slot) + ")",
                    path);
             return;
         }
         if (dynamic_cast<const StringType*>(type))
         {
-            Line("CheckS(" + base + " + Stored(" + address + "), " +
+            Line("CheckS(Safe(" + base + " + Stored(" + address + ")), " +
                  Quoted(dynamic_cast<const IStringValue*>(value)->GetValue()) + ", \"" + path + "\");");
             return;
         }
@@ -792,7 +857,7 @@ private:
         if (elements.GetDimension() == 0)
             return;
         const std::string data = Variable();
-        Line("{ const char* " + data + " = " + base + " + Stored(" + address + " + 4);");
+        Line("{ const char* " + data + " = Safe(" + base + " + Stored(" + address + " + 4));");
         for (std::size_t i = 0; i < elements.GetDimension(); ++i)
         {
             const std::string index = std::to_string(i);
@@ -841,12 +906,15 @@ private:
             return;
         if (dynamic_cast<const Enumeration*>(content) || dynamic_cast<const BoolType*>(content))
             return;
+        // Only where the count is right: an element past the end is no value.
+        Line("if (" + accessor + Numbered("Count() == ", elements.GetDimension()) + ") {");
         for (std::size_t i = 0; i < elements.GetDimension(); ++i)
             if (const IValue* element = elements.GetContentValue(i))
             {
                 const std::string index = std::to_string(i);
                 WrapperSlot(content, *element, accessor + "At(" + index + ")", "", path + "[" + index + "]");
             }
+        Line("}");
     }
 
     std::ostream& mOut;
@@ -919,6 +987,19 @@ const T* Rebase(const char* base, const void* record, const T* pointer)
                                                         reinterpret_cast<const char*>(record)))
                    : nullptr;
 }
+/// The image being read; a pointer that leads outside is reported and read as zeros instead.
+const char* gImageBegin = nullptr;
+const char* gImageEnd = nullptr;
+alignas(64) const char kZeros[1 << 16] = {};
+template <class T>
+const T* Safe(const T* pointer)
+{
+    const char* at = reinterpret_cast<const char*>(pointer);
+    if (!pointer || (at >= gImageBegin && at < gImageEnd))
+        return pointer;
+    Check(false, "a pointer outside the image");
+    return reinterpret_cast<const T*>(kZeros);
+}
 inline kelvo::shared::EvaluationContext Context(const char* base)
 {
     return kelvo::shared::EvaluationContext{const_cast<char*>(base)};
@@ -930,6 +1011,9 @@ struct SeedResult
     std::uint64_t mSeed = 0;
     std::string mModel;
     bool mInProgram = false;
+    /// The styles whose headers were written; a style that refused a type is not compiled.
+    bool mStyles[3] = {false, false, false};
+    int mRefusals = 0;
     std::vector<std::string> mFailures;
 };
 
@@ -1055,18 +1139,25 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
                 generator = std::make_unique<IValueTypesCPPWriter>(&styled);
             written = generator->Write(file.c_str(), &out, nullptr) && written;
         }
+        result.mStyles[index] = written;
         if (!written)
         {
             // A refusal must say why.
+            ++result.mRefusals;
+            if (std::getenv("QUOR_ASSETS_SWEEP_VERBOSE"))
+                for (std::size_t i = 0; i < styledErrors.GetErrorItemCount(1); ++i)
+                    std::cout << "seed " << seed << " " << kStyleNames[index] << ": "
+                              << styledErrors.GetErrorItemAt(i)->GetErrorMessage() << "\n";
             if (styledErrors.GetErrorItemCount(1) == 0)
                 result.mFailures.push_back(std::string(kStyleNames[index]) + ": refused without a message");
-            continue;
         }
     }
     if (!result.mFailures.empty())
         return;
 
-    result.mInProgram = true;
+    result.mInProgram = result.mStyles[0] || result.mStyles[1] || result.mStyles[2];
+    if (!result.mInProgram)
+        return;
     // The image, at an address aligned for everything in it.
     program << "alignas(64) const unsigned char kImage" << tag << "[] = {";
     for (std::size_t i = 0; i < image.size(); ++i)
@@ -1075,6 +1166,8 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
     for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
     {
         const int index = static_cast<int>(style);
+        if (!result.mStyles[index])
+            continue;
         const std::string function = std::string("Check_") + kStyleNames[index] + "_" + tag;
         CheckWriter checks(program, registry, StylePrefix(style, seed), style);
         const std::string cls = checks.Name(record);
@@ -1096,6 +1189,7 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
         else
         {
             program << "    const char* base = reinterpret_cast<const char*>(kImage" << tag << ");\n";
+            program << "    gImageBegin = base;\n    gImageEnd = base + sizeof kImage" << tag << ";\n";
             program << "    const auto* top = reinterpret_cast<const " << cls << "*>(base);\n";
             checks.Record(record, *value, "top", "base", "");
         }
@@ -1129,7 +1223,8 @@ int main(int argc, char** argv)
         if (results[i].mInProgram)
             for (Style style : {Style::Layout, Style::Context, Style::Wrapper})
                 for (const char* file : {"a/A.h", "b/B.h"})
-                    includes << "#include <" << StylePrefix(style, first + i) << "/" << file << ">\n";
+                    if (results[i].mStyles[static_cast<int>(style)])
+                        includes << "#include <" << StylePrefix(style, first + i) << "/" << file << ">\n";
     }
     const fs::path source = work / "reader.cpp";
     std::ofstream(source) << "#include <types.h>\n"
@@ -1186,6 +1281,10 @@ int main(int argc, char** argv)
             std::cout << "  " << all[i] << "\n";
         std::cout << "its model:\n" << result.mModel << "\n";
     }
+    int refusals = 0;
+    for (const SeedResult& result : results)
+        refusals += result.mRefusals;
+    std::cout << refusals << " headers refused a type, with a message\n";
     std::cout << (count - static_cast<std::uint64_t>(failed)) << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
 }

@@ -72,6 +72,16 @@ inline constexpr Message kCreatingCustomType{kWarning,
                                              "Unknown type '%1%', creating custom type dynamically"};
 inline constexpr Message kCannotWriteFile{kError, "Unable to open file for writing"};
 
+// Headers
+inline constexpr Message kHeaderOverrideChangesType{
+    kError, "The header cannot declare '%1%': its override of '%2%' gives the member another type"};
+inline constexpr Message kHeaderRepeatedParent{
+    kError, "The header cannot declare '%1%': its parent '%2%' is also a parent of another of its parents"};
+inline constexpr Message kHeaderMisplacedParent{
+    kError, "The header cannot declare '%1%': the image starts its parent '%2%' off that parent's alignment"};
+inline constexpr Message kHeaderAlignment{
+    kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
+
 // Templates, functions and relations
 inline constexpr Message kNestedTemplate{kError, "Unexpected nested <template> elements"};
 inline constexpr Message kTemplateWithoutName{kError, "<template> element must have a 'name' attribute"};
@@ -238,6 +248,10 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kPackageNotFound,
                                        &kCreatingCustomType,
                                        &kCannotWriteFile,
+                                       &kHeaderOverrideChangesType,
+                                       &kHeaderRepeatedParent,
+                                       &kHeaderMisplacedParent,
+                                       &kHeaderAlignment,
                                        &kNestedTemplate,
                                        &kTemplateWithoutName,
                                        &kInvalidTemplateName,

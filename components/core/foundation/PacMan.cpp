@@ -1,6 +1,5 @@
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
-#include "foundation/sorted_vector.h"
 #include "platform/Platform.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -135,9 +134,6 @@ struct PacMan::Impl
     }
 
     std::vector<std::string> mSearchPaths;
-    /// Nothing records a package here, so that each `LoadPackage` reads the folders again and finds the
-    /// files that came since; the registries rely on that.
-    sorted_vector<std::string> mLoadedPackages;
     StringMap<IFileLoader*> mLoaders;
     /// Set while the folder listings are kept.
     std::unique_ptr<Platform::FolderListings> mListings;
@@ -203,9 +199,9 @@ bool PacMan::LoadFolder(const char* folder, const char* extension)
 
 bool PacMan::LoadPackage(const char* package, const char* extension)
 {
+    // No package is recorded as loaded: each call reads the folders again and finds the files that came
+    // since, which the registries rely on.
     const std::string_view name = ViewOf(package);
-    if (mImpl->mLoadedPackages.contains(std::string(name)))
-        return true;
     if (!StaysBelow(name))
         return false;
 
@@ -285,12 +281,9 @@ bool PacMan::EnumerateFilesInPackage(const char* package, Vector<String>& files,
 
 std::size_t PacMan::EnumeratePackages(bool loadedOnly, Vector<String>& packages) const
 {
+    // Packages are never recorded as loaded (see LoadPackage), so there are none to list.
     if (loadedOnly)
-    {
-        for (const std::string& package : mImpl->mLoadedPackages)
-            Append(packages, String(std::string_view(package)));
-        return mImpl->mLoadedPackages.size();
-    }
+        return 0;
     std::size_t count = 0;
     for (const std::string& searchPath : mImpl->mSearchPaths)
         count += EnumeratePackages(searchPath.c_str(), "", packages);

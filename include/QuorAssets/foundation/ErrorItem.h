@@ -29,7 +29,7 @@ public:
 private:
     ErrorItem& operator=(const ErrorItem&) = delete;
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

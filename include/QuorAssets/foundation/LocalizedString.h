@@ -30,7 +30,7 @@ public:
     const char* GetTextAt(int index) const;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl; ///< Null until the first entry.
 };
 

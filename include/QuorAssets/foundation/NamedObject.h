@@ -13,7 +13,7 @@ class QUOR_ASSETS_API NamedObject : public Object
 {
 public:
     /// The private data, which subclasses inside the library extend.
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` without checking it.
     explicit NamedObject(const char* name);

@@ -94,7 +94,7 @@ protected:
                                   Vector<String>& packages) const;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

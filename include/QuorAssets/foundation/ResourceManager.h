@@ -40,7 +40,7 @@ private:
     ~ResourceManager() override;
 
     friend struct ResourceManagerAccess;
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
     static ResourceManager sInstance;
 };

@@ -53,7 +53,7 @@ public:
     static bool IsValueTrue(const char* text);
 
 protected:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Takes ownership of `state`, which a subclass extends.
     explicit Parser(Impl* state);

@@ -31,7 +31,7 @@ public:
     bool OnToken();
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

@@ -54,7 +54,7 @@ protected:
     static char* ConvertSpecialChars(char* text);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

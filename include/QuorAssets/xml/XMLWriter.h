@@ -47,7 +47,7 @@ protected:
     void WriteSpecialChars(const char* text);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

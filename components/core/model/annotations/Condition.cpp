@@ -1,8 +1,8 @@
 #include "model/annotations/Condition.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -12,38 +12,29 @@ namespace QuorAssets2009
 namespace
 {
 
-/// Thrown out of the matcher when a match has used up its time.
-struct OutOfTime
+/// Thrown out of the matcher when a match has used up its steps.
+struct OutOfSteps
 {
 };
 
-/// The time left to one match, looked at every so many steps.
+/// The steps left to one match. A count, not a clock, so that the answer for a name is the same on a
+/// busy machine as on a quiet one.
 class StepBudget
 {
 public:
-    static constexpr unsigned kStepsPerLook = 1024;
-
-    explicit StepBudget(std::chrono::steady_clock::duration time)
-        : mDeadline(std::chrono::steady_clock::now() + time)
-    {
-    }
+    explicit StepBudget(std::uint64_t steps) : mLeft(steps) {}
 
     void Spend()
     {
-        if (--mUntilLook > 0 || mExhausted)
+        if (mExhausted || mLeft-- > 0)
             return;
-        mUntilLook = kStepsPerLook;
         // Only once: the matcher cleans up after an exception, and that must run to its end.
-        if (std::chrono::steady_clock::now() > mDeadline)
-        {
-            mExhausted = true;
-            throw OutOfTime();
-        }
+        mExhausted = true;
+        throw OutOfSteps();
     }
 
 private:
-    std::chrono::steady_clock::time_point mDeadline;
-    unsigned mUntilLook = kStepsPerLook;
+    std::uint64_t mLeft;
     bool mExhausted = false;
 };
 
@@ -155,12 +146,12 @@ bool Condition::Matches(std::string_view name) const
     {
         if (MatcherStates(mExpression.size(), name.size()) <= kMatcherStates)
             return boost::regex_match(name.data(), name.data() + name.size(), mExpression);
-        StepBudget budget(kTimeBudget);
+        StepBudget budget(kStepBudget);
         const BudgetedIterator first(name.data(), budget);
         const BudgetedIterator last(name.data() + name.size(), budget);
         return boost::regex_match(first, last, mExpression);
     }
-    catch (const OutOfTime&)
+    catch (const OutOfSteps&)
     {
         return false;
     }

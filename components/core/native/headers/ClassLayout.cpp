@@ -94,9 +94,18 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mDeclaredAlignment = declared;
 
     std::vector<const ClassPlan*> bases;
+    std::size_t end = 0;
     for (std::size_t i = 0; i < record->GetParentCount(); ++i)
         if (const Template* parent = record->GetParentAt(i); parent != mRoot)
+        {
             bases.push_back(&Plan(parent));
+            // The image puts the members of each parent right after those of the one before.
+            if (bases.back()->mDataSize == 0)
+                continue;
+            if (end % bases.back()->mAlignment != 0 && !plan.mMisplacedParent)
+                plan.mMisplacedParent = parent;
+            end += bases.back()->mDataSize;
+        }
     const std::vector<const AttributeProperty*> members = OwnMembers(record);
     std::unordered_map<const AttributeProperty*, std::size_t> placed;
     for (const LayoutMember& member : image.mMembers)

@@ -27,6 +27,9 @@ struct ClassPlan
     bool mPacked = false;
     /// The padding before each own property, in declaration order (0 where none is declared).
     std::vector<std::size_t> mPadding;
+    /// A parent that the image starts at an offset that is no multiple of its class's alignment, where no
+    /// class can put it; null when there is none.
+    const Template* mMisplacedParent = nullptr;
     /// Per own property of a packed class: whether its member lies at an offset that is no multiple of its
     /// alignment, so that a reference to it needs a type aligned to 1.
     std::vector<bool> mUnaligned;

@@ -10,6 +10,7 @@ namespace QuorAssets2009
 {
 
 class Enumeration;
+class PropertyOverride;
 class Template;
 class TemplateManager;
 class Type;
@@ -52,6 +53,10 @@ Type* StorageOf(const Enumeration* enumeration);
 /// The declared name of a type: an older version of a template adds "_v" and its number, so that each
 /// version of a file gets a class of its own.
 std::string DeclaredName(const TemplateManager* manager, const Type* type);
+
+/// Whether `override` gives its member another type than the property it stands for, the first of its
+/// name that the parents of its template list: another type behind aliases, or another alignment.
+bool ChangesType(const PropertyOverride* override);
 
 /// The record classes that the members of `record` only refer to, in the order of its properties.
 void CollectReferencedRecords(const Template* record, std::vector<Template*>& records);

@@ -265,6 +265,8 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
     }
     if (s.mWritingAlias)
         return WriteTypedef(type, false);
+    if (!CanDeclare(type, false))
+        return true;
 
     Vector<String> bases;
     GetTemplateParents(type, bases);
@@ -289,19 +291,21 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
         }
         else
         {
-            // Every base wraps the same value, and the first one's members are the ones meant.
+            // Every base wraps the same value. The bases' own members are ambiguous where two of them
+            // derive from one template, so the wrapper holds the value and the registry itself, as a
+            // wrapper without bases does.
             std::string all;
             for (const String& base : bases)
                 all += (all.empty() ? "" : ", ") + std::string(base.View()) + "(pInstance,pMan)";
             s.mWriter.WriteMethod(className.c_str(), description.c_str(), "", one, Vector<String>(),
                                   (className + "(" + lookup + "->NewValue(),pMan)").c_str(), false);
-            s.mWriter.WriteMethod(className.c_str(), description.c_str(), "", two, Vector<String>(),
-                                  all.c_str(), false);
-            const std::string first(bases[0].View());
-            s.mWriter.WriteLine(("    using " + first + "::GetInstance;").c_str());
+            s.mWriter.WriteMethod(className.c_str(), description.c_str(), "", two,
+                                  Texts({"mInstance = pInstance;", "mMan = pMan;"}), all.c_str(), false);
+            s.mWriter.WriteMethod(" GetInstance", description.c_str(), "QUOR_ASSETS_NS::IInstance *",
+                                  Vector<String>(), Texts({"return mInstance;"}), nullptr, false);
             s.mWriter.Open(&s.mMembers);
-            s.mWriter.WriteLine(("    using " + first + "::mInstance;").c_str());
-            s.mWriter.WriteLine(("    using " + first + "::mMan;").c_str());
+            s.mWriter.WriteMember("mInstance", "QUOR_ASSETS_NS::IInstance *");
+            s.mWriter.WriteMember("mMan", "QUOR_ASSETS_NS::TemplateManager*");
         }
     }
     Vector<Property*> properties;
@@ -312,7 +316,14 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
         if (written.insert(property->GetName()).second)
         {
             s.mProperty = property->GetName();
-            property->Visit(this);
+            // An override that gives the member another type gets accessors of that type, which hide
+            // those of the parent; under several bases every property gets its own, which hide those
+            // that two bases would both offer.
+            if (auto* override = dynamic_cast<PropertyOverride*>(property);
+                override && (ChangesType(override) || bases.GetCount() > 1))
+                VisitAttributeProperty(override);
+            else
+                property->Visit(this);
         }
     CloseWrapper();
     return true;

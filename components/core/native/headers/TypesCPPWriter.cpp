@@ -1,10 +1,12 @@
 #include "foundation/Containers.h"
+#include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "native/headers/FileOrder.h"
 #include "native/headers/HeaderDependencies.h"
 #include "native/headers/HeaderText.h"
 #include "native/headers/TypesCPPWriterImpl.h"
 
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
@@ -21,6 +23,7 @@
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <iterator>
@@ -131,6 +134,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mNeeded.clear();
     s.mReferredOnly.clear();
     s.mClassLayout = std::make_unique<ClassLayout>(s.mManager->GetRoot());
+    s.mRefused = false;
 
     Vector<Type*> listed;
     s.mManager->GetTypesByFileName(templateFile, &listed, true);
@@ -170,7 +174,85 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mWriter.CloseHeaderFile(guard);
     s.mWriter.NewLine();
     s.mWriter.Close();
-    return result && !out->fail();
+    return result && !s.mRefused && !out->fail();
+}
+
+namespace
+{
+
+/// Whether `ancestor` is a parent of `type`, or a parent of a parent, and so on.
+bool Inherits(const Template* type, const Template* ancestor)
+{
+    std::vector<const Template*> open{type};
+    std::unordered_set<const Template*> seen{type};
+    while (!open.empty())
+    {
+        const Template* next = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < next->GetParentCount(); ++i)
+        {
+            const Template* parent = next->GetParentAt(i);
+            if (parent == ancestor)
+                return true;
+            if (parent && seen.insert(parent).second)
+                open.push_back(parent);
+        }
+    }
+    return false;
+}
+
+/// Reports why `type` cannot be declared to the registry's error manager, and writes the reason in the
+/// header in its place, so that code including the header does not compile without it. False.
+bool Refuse(TypesCPPWriter::Impl& s, const Type* type, const Message& message, MessageArguments arguments)
+{
+    const String text = FormatMessageText(message, arguments);
+    Report(s.mManager->GetErrorManager(), type->GetFileName(), -1, message, arguments);
+    s.mWriter.Open(s.mOut);
+    s.mWriter.WriteLine(("#error \"" + std::string(text.View()) + "\"").c_str());
+    s.mRefused = true;
+    return false;
+}
+
+} // namespace
+
+bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
+{
+    Impl& s = *mImpl;
+    const Template* root = s.mManager->GetRoot();
+    const auto refuse = [&](const Message& message, MessageArguments arguments) {
+        return Refuse(s, type, message, arguments);
+    };
+    // A parent that another parent derives from too would be an inaccessible base.
+    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+    {
+        const Template* parent = type->GetParentAt(i);
+        if (!parent || parent == root)
+            continue;
+        for (std::size_t k = 0; k < type->GetParentCount(); ++k)
+            if (const Template* other = type->GetParentAt(k);
+                other && other != parent && Inherits(other, parent))
+                return refuse(Messages::kHeaderRepeatedParent, {type->GetFullName(), parent->GetFullName()});
+    }
+    if (!CanAlign(type))
+        return false;
+    if (!overrides)
+        return true;
+    if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
+        return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
+    // A class keeps the members of its parents as they declare them.
+    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+        if (auto* override = dynamic_cast<const PropertyOverride*>(type->GetPropertyAt(i, false));
+            override && ChangesType(override))
+            return refuse(Messages::kHeaderOverrideChangesType, {type->GetFullName(), override->GetName()});
+    return true;
+}
+
+bool TypesCPPWriter::CanAlign(const Type* type)
+{
+    const int alignment = type->GetAlignment();
+    if (alignment <= 0 || std::has_single_bit(static_cast<unsigned>(alignment)))
+        return true;
+    return Refuse(*mImpl, type, Messages::kHeaderAlignment, {type->GetFullName(), std::to_string(alignment)});
 }
 
 void TypesCPPWriter::WriteForwardDeclarations(bool local)
@@ -395,6 +477,8 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
         return WritePlainMember(type);
     if (s.mWritingAlias)
         return VisitType(type);
+    if (!CanDeclare(type, true))
+        return true;
     Vector<String> bases;
     GetTemplateParents(type, bases);
     s.mWriter.Open(s.mOut);
@@ -445,6 +529,8 @@ bool TypesCPPWriter::VisitAlias(Alias* type)
         return base ? base->Visit(this) : true;
     if (s.mWritingAlias)
         return VisitType(type);
+    if (!CanAlign(type))
+        return true;
     ScopedValue writing(s.mWritingAlias, true);
     s.mWriter.Open(s.mOut);
     s.mAlias = type;
@@ -646,9 +732,6 @@ void TypesCPPWriter::WriteDeclaration(const std::string& name, const std::string
 
 bool TypesCPPWriter::WritePlainMember(Type* type)
 {
-    // A void member holds nothing and cannot be declared.
-    if (IsBuiltIn(type) && std::string_view(type->GetName()) == "VOID")
-        return true;
     const std::string& member = mImpl->mProperty;
     const std::string name(GetMemberNameForMethod(String(std::string_view(member))).View());
     const std::string cppType =
@@ -695,11 +778,13 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     auto [element, bounds] = Declarator(content);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
-    if (PaddedScalar(content))
+    if (const std::size_t padding = ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
-        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; };\n", value, element).c_str());
+        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; QUOR_ASSETS_NS::UINT8 _padding[%3%]; };\n",
+                                     value, element, padding)
+                            .c_str());
         element = value;
     }
     const int alignment = aligned ? GetAlignment(content) : 0;
@@ -718,7 +803,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     s.mWriter.Write(line.c_str());
 }
 
-bool TypesCPPWriter::PaddedScalar(Type* content)
+std::size_t TypesCPPWriter::ElementPadding(Type* content)
 {
     // Behind the fixed arrays that add bounds, a scalar whose alignment exceeds its size.
     Type* behind = BehindAliases(content);
@@ -730,7 +815,8 @@ bool TypesCPPWriter::PaddedScalar(Type* content)
         behind = BehindAliases(content);
     }
     const std::size_t size = ScalarSize(behind);
-    return size != 0 && static_cast<std::size_t>(std::max(content->GetAlignment(), 1)) > size;
+    const auto alignment = static_cast<std::size_t>(std::max(content->GetAlignment(), 1));
+    return size != 0 && alignment > size ? RoundUp(size, alignment) - size : 0;
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
@@ -767,12 +853,15 @@ std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
     auto [element, bounds] = Declarator(content);
-    if (PaddedScalar(content))
+    if (const std::size_t padding = ElementPadding(content))
     {
-        // An image spaces such elements by their alignment, which a struct around the value also does.
+        // An image spaces such elements by their alignment; a struct around the value declares the bytes
+        // that follow it, which also holds inside a packed class.
         const std::string value = s.mProperty + "_value";
         s.mWriter.Open(&s.mConstants);
-        s.mWriter.WriteMember(("{ " + element + " mValue; }").c_str(), ("struct " + value).c_str());
+        s.mWriter.WriteMember(
+            HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding).c_str(),
+            ("struct " + value).c_str());
         element = value;
     }
     if (bounds.empty())

@@ -66,6 +66,8 @@ struct TypesCPPWriter::Impl
     std::unique_ptr<ClassLayout> mClassLayout;
     /// The member of the current property lies unaligned in a packed class.
     bool mUnaligned = false;
+    /// A type of the file could not be declared.
+    bool mRefused = false;
 };
 
 } // namespace QuorAssets2009

@@ -56,7 +56,7 @@ protected:
                           bool makesAssets = true);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

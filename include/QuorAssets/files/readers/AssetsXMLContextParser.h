@@ -37,7 +37,7 @@ private:
     /// Gives the loading code of the asset manager the reader's private state.
     friend struct AssetsReaderAccess;
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

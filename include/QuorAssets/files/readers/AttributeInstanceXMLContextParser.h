@@ -33,7 +33,7 @@ private:
     /// The members count in `budget`.
     void ShareBudget(ValueBudget* budget);
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

@@ -59,7 +59,7 @@ protected:
     Template* GetOwner() const;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     void AddChildReaders();
     bool BeginProperty();

@@ -49,7 +49,7 @@ class QUOR_ASSETS_API ElementXMLContextParser : public XMLContextParser
 {
 public:
     /// The private data, which the reader classes extend.
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     ~ElementXMLContextParser() override;
 

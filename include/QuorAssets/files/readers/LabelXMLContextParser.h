@@ -36,7 +36,7 @@ protected:
     LabelXMLContextParser(TemplateManager* manager, const char* elementName, XMLParser* parser);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 };
 
 } // namespace QuorAssets2009

@@ -21,7 +21,7 @@ class QUOR_ASSETS_API PackageXMLContextParser : public ElementXMLContextParser
 {
 public:
     /// The private data, which the reader classes extend.
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// The reader of a document's root element, with state of its own: an empty package, no using list
     /// and an empty placeholder list. A null `parser` makes the reader create its own.

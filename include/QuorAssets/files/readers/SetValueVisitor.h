@@ -73,7 +73,7 @@ private:
     /// is let go, not deleted; a child reader still held is deleted.
     void Restart();
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

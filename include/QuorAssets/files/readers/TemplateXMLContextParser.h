@@ -52,7 +52,7 @@ protected:
     virtual Template* CreateTemplate(const char* fullName);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     void AddChildReaders();
     bool BeginTemplate();

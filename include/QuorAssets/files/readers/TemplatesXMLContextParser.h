@@ -31,7 +31,7 @@ public:
     bool OnEndElement(const char* tag) override;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Adds the reader of one kind of top-level element. At the element's end, `object` gives what the
     /// reader built; `keep`, when given, registers it and says whether the reader may forget it rather

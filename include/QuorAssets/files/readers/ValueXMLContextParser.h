@@ -42,7 +42,7 @@ private:
     /// The elements count in `budget`; each takes the place of a value of `slot` (null for none).
     void ShareBudget(ValueBudget* budget, const Type* slot);
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };
 

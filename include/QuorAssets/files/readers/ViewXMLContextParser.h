@@ -33,7 +33,7 @@ public:
     void Reset(bool keep);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 };
 
 } // namespace QuorAssets2009

@@ -61,7 +61,7 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

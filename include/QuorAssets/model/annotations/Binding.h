@@ -18,7 +18,7 @@ class Property;
 class QUOR_ASSETS_API Binding : public NamedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// An empty name and no condition.
     explicit Binding(Property* property);
@@ -46,7 +46,8 @@ public:
     ///
     /// The answer is that of Boost.Regex's Perl matcher for every match it finishes within a fraction of a
     /// second. A match that would take longer, as a condition that backtracks without end does, counts as
-    /// no match, and the answer comes within a second.
+    /// no match, and the answer comes within a second of an optimised build. The work of a match is
+    /// counted, not timed, so the answer for a name does not depend on how busy the machine is.
     bool TestCondition(const char* name) const;
 };
 

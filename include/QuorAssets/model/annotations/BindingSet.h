@@ -21,7 +21,7 @@ class Template;
 class QUOR_ASSETS_API BindingSet : public NamedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked; no bindings.
     BindingSet(const char* name, Template* owner);

@@ -11,7 +11,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Group : public ViewItem
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked; no items.
     explicit Group(const char* name);

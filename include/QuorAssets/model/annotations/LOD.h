@@ -9,7 +9,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API LOD : public NamedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked; threshold 0.
     explicit LOD(const char* name);

@@ -15,7 +15,7 @@ class Template;
 class QUOR_ASSETS_API View : public Group
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked.
     View(const char* name, Template* owner);

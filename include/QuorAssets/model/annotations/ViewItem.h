@@ -15,7 +15,7 @@ class IViewVisitor;
 class QUOR_ASSETS_API ViewItem : public NamedObject, public Lockable
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked.
     explicit ViewItem(const char* name);

@@ -14,7 +14,7 @@ class Property;
 class QUOR_ASSETS_API ViewProperty : public ViewItem
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked.
     ViewProperty(const char* name, Property* property);

@@ -14,7 +14,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Asset : public IAsset, public PackageItem
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// An asset without a value, in no package. `name` is stored unchecked.
     explicit Asset(const char* name);

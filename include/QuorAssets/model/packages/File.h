@@ -49,7 +49,7 @@ protected:
     virtual void SetPackage(Package* package);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -13,7 +13,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Package : public PackageItem
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name`, normally a dotted package name, without checking it. No items.
     explicit Package(const char* name);

@@ -20,7 +20,7 @@ class QUOR_ASSETS_API PackageItem : public NamedObject, public IPathElement
 {
 public:
     /// The private data, which subclasses inside the library extend.
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` without checking it. The item is in no package.
     explicit PackageItem(const char* name);

@@ -37,7 +37,7 @@ public:
     bool UnregisterFileLoader(const char* extension);
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -78,7 +78,7 @@ public:
 private:
     friend struct AssetManagerAccess;
 
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -57,7 +57,7 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_TYPE
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -215,7 +215,7 @@ protected:
 
 private:
     friend struct TemplateManagerAccess;
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

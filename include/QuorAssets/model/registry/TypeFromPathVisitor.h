@@ -37,7 +37,7 @@ public:
     bool VisitType(Type* type) override;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -10,7 +10,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Alias : public Type
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores the larger of `alignment` and the base's alignment. `base` must not be null.
     Alias(const char* name, Type* base, int alignment);

@@ -10,7 +10,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API ArrayType : public Type
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores the content's alignment for a fixed array with content, else 1.
     ArrayType(const char* name, Type* content, std::size_t dimension);

@@ -16,7 +16,7 @@ class Asset;
 class QUOR_ASSETS_API Enumeration : public Alias
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     Enumeration(const char* name, Type* base, int alignment);
     /// The copy holds clones of the source's items.

@@ -10,7 +10,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Function : public Template
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     explicit Function(const char* name);
     Function(const Function& other);

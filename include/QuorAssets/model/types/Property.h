@@ -24,7 +24,7 @@ class ITypeVisitor;
 class QUOR_ASSETS_API Property : public NamedObject, public VersionedObject, public Lockable
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` unchecked.
     Property(const char* name, int version);
@@ -64,7 +64,7 @@ protected:
 class QUOR_ASSETS_API AttributeProperty : public Property
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     AttributeProperty(const char* name, int version);
     /// The same type and clones of the values.

@@ -10,7 +10,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API ReferenceType : public Type
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     ReferenceType(const char* name, Type* referenced);
     ReferenceType(const ReferenceType& other);

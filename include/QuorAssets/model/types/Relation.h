@@ -9,7 +9,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API Relation : public Template
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     explicit Relation(const char* name);
     Relation(const Relation& other);

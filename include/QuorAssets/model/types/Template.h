@@ -20,7 +20,7 @@ class Property;
 class QUOR_ASSETS_API Template : public Type, public VersionedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Version 1, with the stored alignment `alignment` (the library's own templates pass 1).
     Template(const char* name, int alignment);

@@ -30,7 +30,7 @@ class TemplateManager;
 class QUOR_ASSETS_API Type : public NamedObject
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Stores `name` and then applies `SetName` to it: a dotted name gives the package. A name that the
     /// type-name rule refuses stays as the name, with an empty full name.

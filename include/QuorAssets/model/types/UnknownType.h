@@ -10,7 +10,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API UnknownType : public Template
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     explicit UnknownType(const char* name);
     UnknownType(const UnknownType& other);

@@ -48,7 +48,7 @@ protected:
     void ClearValues();
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -12,7 +12,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API FunctionValue : public IFunctionValue
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// Starts with new values of the declared input and output types.
     explicit FunctionValue(const Type* type);

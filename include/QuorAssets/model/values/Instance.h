@@ -13,7 +13,7 @@ class QUOR_ASSETS_API Instance : public IInstance
 {
 public:
     /// The private data that function and relation values extend.
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// No attribute instances when the root of `type` is not a template.
     explicit Instance(const Type* type);

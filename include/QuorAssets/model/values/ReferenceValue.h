@@ -38,7 +38,7 @@ public:
     IValue* GetValue() const override;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 

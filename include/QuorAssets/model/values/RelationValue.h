@@ -12,7 +12,7 @@ namespace QuorAssets2009
 class QUOR_ASSETS_API RelationValue : public IRelationValue
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     /// No source and no target.
     explicit RelationValue(const Type* type);

@@ -30,7 +30,7 @@ class Type;
 class QUOR_ASSETS_API TypesCPPWriter : public ITypeVisitor
 {
 public:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
 
     explicit TypesCPPWriter(TemplateManager* manager);
     TypesCPPWriter(const TypesCPPWriter& other);
@@ -100,6 +100,12 @@ private:
     friend class IValueTypesCPPWriter;
 
     void WriteForwardDeclarations(bool local);
+    /// Whether a class for `type` can lie as its image does, and so be declared; when it cannot, reports
+    /// why, writes the reason as an `#error` in its place, and makes `Write` return false. `overrides`
+    /// also refuses an override that gives a member another type, which a layout class cannot mirror.
+    bool CanDeclare(const Template* type, bool overrides);
+    /// As `CanDeclare`, for an alias or any other type whose alignment the header declares.
+    bool CanAlign(const Type* type);
     /// Writes an accessor of the current property, documented by the description of `visited`.
     void WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
                        const Vector<String>& params, const Vector<String>& code, bool isConst);
@@ -117,9 +123,9 @@ private:
     /// The type and the array bounds that declare a value of `type` as the image holds it: references
     /// and strings as offsets, dynamic arrays as their count and offset.
     std::pair<std::string, std::string> Declarator(Type* type);
-    /// Whether the elements of an array of `content` are scalars that an image spaces wider than their
-    /// size, which a header declares inside a struct.
-    static bool PaddedScalar(Type* content);
+    /// For the elements of an array of `content` that are scalars an image spaces wider than their size,
+    /// the bytes after each, which a header declares in a struct around the value; otherwise 0.
+    static std::size_t ElementPadding(Type* content);
 };
 
 } // namespace QuorAssets2009

@@ -34,7 +34,7 @@ public:
     unsigned long long GetStreamLength() const;
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
     bool mBigEndian;
 };

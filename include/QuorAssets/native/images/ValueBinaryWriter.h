@@ -69,7 +69,7 @@ public:
     void Reset();
 
 private:
-    struct Impl;
+    struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
 
