@@ -429,6 +429,25 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
+{
+    ExpectRoundTrip(tree, tree.Write("geo/mixed.template", R"(<?xml version='1.0'?>
+<templates package='s'>
+	<template name='sub.T'><attribute name='a' type='INT8'/></template>
+	<type name='Size' type='INT32'/>
+	<templates package='other'>
+		<type name='Length' type='s.Size'/>
+		<template name='U'><extends template='s.sub.T'/></template>
+		<view name='Main' template='other.U'><property name='a'/></view>
+	</templates>
+</templates>)"));
+    ExpectRoundTrip(tree, tree.Write("geo/rooted.template", R"(<?xml version='1.0'?>
+<templates>
+	<template name='R'/>
+	<templates package='q'><template name='Q'><extends template='R'/></template></templates>
+</templates>)"));
+}
+
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
 {
     // Such a base is a placeholder without a full name; the file must still read back the same.
