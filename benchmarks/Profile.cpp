@@ -1,8 +1,10 @@
 // Does one piece of the benchmarks' work once, for a profiler: `quor_assets_profile assets` loads and
 // destroys the 50,000 items, `quor_assets_profile templates` the 4,000 templates. The work is done inside
 // `ProfiledWork`, so that a profiler can count that function alone (callgrind's `--toggle-collect`), and
-// the program prints how many heap bytes a loaded item holds.
+// the program prints how many heap bytes and blocks a loaded item holds and how many blocks the work
+// allocates (counted by the replaced global allocation functions).
 
+#include "Allocations.h"
 #include "Inputs.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -11,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,12 +38,6 @@ struct Registry
     }
 };
 
-/// The heap bytes in use, as the C library counts them.
-long long HeapInUse()
-{
-    return static_cast<long long>(mallinfo2().uordblks);
-}
-
 /// A registry that knows the item templates when `assets` is set.
 std::unique_ptr<Registry> NewRegistry(const std::string& templates, bool assets)
 {
@@ -52,19 +47,31 @@ std::unique_ptr<Registry> NewRegistry(const std::string& templates, bool assets)
     return registry;
 }
 
+/// What one item costs.
+struct Cost
+{
+    double mHeapBytes;   ///< In use once the load is over.
+    double mBlocks;      ///< Held once the load is over.
+    double mAllocations; ///< Made while loading and destroying.
+};
+
 /// Loads `file`, assets or templates, of `count` items into `registry` and destroys the registry: the
-/// work profiled. Returns the heap bytes in use per item once the load is over.
-[[gnu::noinline]] double ProfiledWork(std::unique_ptr<Registry>& registry, const std::string& file,
-                                      bool assets, std::size_t count)
+/// work profiled.
+[[gnu::noinline]] Cost ProfiledWork(std::unique_ptr<Registry>& registry, const std::string& file, bool assets,
+                                    std::size_t count)
 {
     const long long heap = HeapInUse();
+    const long long blocks = LiveBlocks();
+    const long long allocations = BlocksAllocated();
     const bool loaded = assets ? registry->mManager->GetAssetManager()->LoadFile(file.c_str())
                                : registry->mManager->LoadTemplateFile(file.c_str());
     if (!loaded || registry->mErrors.GetErrorItemCount(0xFFFF) != 0)
         throw std::runtime_error(file + " does not load cleanly");
-    const double bytes = static_cast<double>(HeapInUse() - heap) / static_cast<double>(count);
+    const double n = static_cast<double>(count);
+    Cost cost{static_cast<double>(HeapInUse() - heap) / n, static_cast<double>(LiveBlocks() - blocks) / n, 0};
     registry.reset();
-    return bytes;
+    cost.mAllocations = static_cast<double>(BlocksAllocated() - allocations) / n;
+    return cost;
 }
 
 int Run(const std::string& what)
@@ -81,9 +88,12 @@ int Run(const std::string& what)
     const std::string file = assets ? scratch.Write("items.asset", ItemAssets(count))
                                     : scratch.Write("many.template", ManyTemplates(count));
     std::unique_ptr<Registry> registry = NewRegistry(templates, assets);
-    const double bytes = ProfiledWork(registry, file, assets, count);
+    const Cost cost = ProfiledWork(registry, file, assets, count);
     const char* item = assets ? "asset" : "template";
-    std::printf("%zu %ss loaded and destroyed; heap bytes in use per %s: %.0f\n", count, item, item, bytes);
+    std::printf("%zu %ss loaded and destroyed\n", count, item);
+    std::printf("heap bytes in use per %s: %.0f\n", item, cost.mHeapBytes);
+    std::printf("blocks held per %s: %.1f\n", item, cost.mBlocks);
+    std::printf("blocks allocated per %s: %.1f\n", item, cost.mAllocations);
     return 0;
 }
 

@@ -127,20 +127,28 @@
         <translation>Impossible d’ouvrir le fichier en écriture</translation>
     </message>
     <message>
-        <source>The header cannot declare '%1%': its override of '%2%' gives the member another type</source>
-        <translation>L’en-tête ne peut pas déclarer '%1%' : sa redéfinition de '%2%' donne un autre type au membre</translation>
+        <source>The alignment &apos;%1%&apos; is no power of two</source>
+        <translation>L’alignement &apos;%1%&apos; n’est pas une puissance de deux</translation>
     </message>
     <message>
-        <source>The header cannot declare '%1%': its parent '%2%' is also a parent of another of its parents</source>
-        <translation>L’en-tête ne peut pas déclarer '%1%' : son parent '%2%' est aussi le parent d’un autre de ses parents</translation>
+        <source>The header cannot declare &apos;%1%&apos;: its override of &apos;%2%&apos; gives the member another type</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : sa redéfinition de &apos;%2%&apos; donne un autre type au membre</translation>
     </message>
     <message>
-        <source>The header cannot declare '%1%': the image starts its parent '%2%' off that parent's alignment</source>
-        <translation>L’en-tête ne peut pas déclarer '%1%' : l’image place son parent '%2%' hors de l’alignement de ce parent</translation>
+        <source>The header cannot declare &apos;%1%&apos;: its parent &apos;%2%&apos; is also a parent of another of its parents</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son parent &apos;%2%&apos; est aussi le parent d’un autre de ses parents</translation>
     </message>
     <message>
-        <source>The header cannot declare '%1%': its alignment %2% is no power of two</source>
-        <translation>L’en-tête ne peut pas déclarer '%1%' : son alignement %2% n’est pas une puissance de deux</translation>
+        <source>The header cannot declare &apos;%1%&apos;: the image starts its parent &apos;%2%&apos; off that parent&apos;s alignment</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : l’image place son parent &apos;%2%&apos; hors de l’alignement de ce parent</translation>
+    </message>
+    <message>
+        <source>The header cannot declare &apos;%1%&apos;: its member &apos;%2%&apos; takes no room in the image</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son membre &apos;%2%&apos; ne prend aucune place dans l’image</translation>
+    </message>
+    <message>
+        <source>The header cannot declare &apos;%1%&apos;: its alignment %2% is no power of two</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son alignement %2% n’est pas une puissance de deux</translation>
     </message>
     <message>
         <source>Unexpected nested &lt;template&gt; elements</source>

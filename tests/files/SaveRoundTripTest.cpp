@@ -1,4 +1,5 @@
 #include "support/FileTree.h"
+#include "support/ModelDump.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
 #include <QuorAssets/foundation/ErrorItem.h>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -41,166 +43,28 @@ using Testing::FileTree;
 
 std::string Read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return Testing::ReadFile(path);
 }
 
 std::string Messages(ErrorManager& errors)
 {
-    std::string text;
-    for (std::size_t i = 0; i < errors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++i)
-        text += std::string(errors.GetErrorItemAt(i)->GetErrorMessage()) + "\n";
-    return text;
+    return Testing::MessagesOf(errors);
 }
 
-/// A value as text, through the value interfaces only.
-std::string Describe(const IValue* value)
-{
-    if (!value)
-        return "none";
-    std::ostringstream text;
-    text << (value->GetType() ? value->GetType()->GetFullName() : "?") << ':';
-    if (const auto* flag = dynamic_cast<const IBoolValue*>(value))
-        text << flag->GetValue();
-    else if (const auto* string = dynamic_cast<const IStringValue*>(value))
-        text << '"' << string->GetValue() << '"';
-    else if (const auto* reference = dynamic_cast<const IReferenceValue*>(value))
-        text << '&' << reference->GetName();
-    else if (const auto* array = dynamic_cast<const IArrayValue*>(value))
-    {
-        text << '[';
-        for (std::size_t i = 0; i < array->GetDimension(); ++i)
-            text << Describe(array->GetContentValue(i)) << ',';
-        text << ']';
-    }
-    else if (const auto* record = dynamic_cast<const IInstance*>(value))
-    {
-        text << '{';
-        for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
-            text << record->GetAttributeInstanceAt(i)->GetName() << '='
-                 << Describe(record->GetAttributeInstanceAt(i)->GetValue()) << ',';
-        text << '}';
-        if (const auto* relation = dynamic_cast<const IRelationValue*>(value))
-            text << Describe(relation->GetSource()) << "->" << Describe(relation->GetTarget());
-    }
-#define QUOR_ASSETS_DESCRIBE_NUMBER(T)                                                                       \
-    else if (const auto* number = dynamic_cast<const INumericValue<T>*>(value))                              \
-    {                                                                                                        \
-        if constexpr (std::is_floating_point_v<T>)                                                           \
-            text << (std::signbit(number->GetValue()) ? "-" : "+") << std::hexfloat                          \
-                 << std::fabs(number->GetValue()) << std::defaultfloat;                                      \
-        else                                                                                                 \
-            text << +number->GetValue();                                                                     \
-    }
-    QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_DESCRIBE_NUMBER)
-#undef QUOR_ASSETS_DESCRIBE_NUMBER
-    return text.str();
-}
+using Testing::DumpValue;
 
-std::string Text(const char* text)
-{
-    return text ? text : "(null)";
-}
-
-std::string DescribeNamed(const NamedObject& object)
-{
-    std::string text = " name=" + Text(object.GetName()) + " comment=" + Text(object.GetComment());
-    for (int i = 0; i < object.GetLabelCount(); ++i)
-        text += " label[" + Text(object.GetLabelLanguageAt(i)) + "]=" + Text(object.GetLabelTextAt(i));
-    for (int i = 0; i < object.GetDescriptionCount(); ++i)
-        text += " description[" + Text(object.GetDescriptionLanguageAt(i)) +
-                "]=" + Text(object.GetDescriptionTextAt(i));
-    return text;
-}
-
-std::string DescribeItems(const Group& group, const std::string& indent)
-{
-    std::string text;
-    for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
-    {
-        const ViewItem* item = group.GetViewItemAt(i);
-        if (const auto* shown = dynamic_cast<const ViewProperty*>(item))
-            text += indent + "property" + DescribeNamed(*shown) + " of " +
-                    (shown->GetProperty() ? shown->GetProperty()->GetFullName() : "?") + "\n";
-        else if (const auto* inner = dynamic_cast<const Group*>(item))
-            text += indent + "group" + DescribeNamed(*inner) + "\n" + DescribeItems(*inner, indent + "  ");
-    }
-    return text;
-}
-
-std::string TypeName(const Type* type)
-{
-    if (!type)
-        return "none";
-    std::string name = type->GetFullName();
-    if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
-        name += " ref " + TypeName(reference->GetReferencedType());
-    if (const auto* array = dynamic_cast<const ArrayType*>(type))
-        name +=
-            " array " + std::to_string(array->GetDimension()) + " of " + TypeName(array->GetContentType());
-    return name;
-}
-
-/// Everything that the getters tell about the definitions of `file`, but their file name.
+/// Everything that the getters tell about the definitions of `file`, with file names relative to its
+/// folder.
 std::string Describe(TemplateManager& types, const char* file)
 {
-    std::ostringstream text;
+    std::string text;
     Vector<Type*> items;
     types.GetTypesByFileName(file, &items, false);
-    for (const Type* type : items)
-    {
-        text << TypeName(type) << DescribeNamed(*type) << " align=" << type->Type::GetAlignment()
-             << " recycled=" << type->IsRecycled() << "\n";
-        if (const auto* alias = dynamic_cast<const Alias*>(type))
-            text << "  base " << TypeName(alias->GetBaseType()) << "\n";
-        if (const auto* enumeration = dynamic_cast<const Enumeration*>(type))
-            for (std::size_t i = 0; i < enumeration->GetItemCount(); ++i)
-                text << "  item " << enumeration->GetItemAt(i)->GetName() << " "
-                     << Describe(enumeration->GetItemAt(i)->GetValue()) << "\n";
-        const auto* record = dynamic_cast<const Template*>(type);
-        if (!record)
-            continue;
-        text << "  version " << record->GetVersion() << " of " << record->GetLatestVersion() << "\n";
-        for (std::size_t i = 0; i < record->GetParentCount(); ++i)
-            text << "  parent " << record->GetParentAt(i)->GetKey() << "\n";
-        if (const auto* function = dynamic_cast<const Function*>(record))
-            text << "  in " << TypeName(function->GetInputType()) << " out "
-                 << TypeName(function->GetOutputType()) << "\n";
-        for (const bool byName : {false, true})
-            for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
-            {
-                const Property* property = record->GetPropertyAt(i, byName);
-                text << "  " << (byName ? "named " : "declared ")
-                     << (dynamic_cast<const PropertyOverride*>(property) ? "override" : "attribute")
-                     << DescribeNamed(*property) << " version=" << property->GetVersion()
-                     << " owner=" << (property->GetTemplate() ? property->GetTemplate()->GetKey() : "none");
-                if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
-                    text << " type=" << TypeName(attribute->GetType())
-                         << " default=" << Describe(attribute->GetDefaultValue())
-                         << " min=" << Describe(attribute->GetMinValue())
-                         << " max=" << Describe(attribute->GetMaxValue());
-                text << "\n";
-            }
-        for (std::size_t i = 0; i < types.GetViewCount(record); ++i)
-        {
-            const View* view = types.GetViewAt(record, i);
-            text << "  view" << DescribeNamed(*view) << "\n" << DescribeItems(*view, "    ");
-        }
-        for (std::size_t i = 0; i < types.GetBindingSetCount(record); ++i)
-        {
-            const BindingSet* set = types.GetBindingSetAt(record, i);
-            text << "  bindingset" << DescribeNamed(*set) << "\n";
-            for (std::size_t j = 0; j < set->GetBindingCount(); ++j)
-            {
-                const Binding& binding = *set->GetBindingAt(j);
-                text << "    binding " << (binding.GetProperty() ? binding.GetProperty()->GetFullName() : "?")
-                     << " " << Text(binding.GetCondition()) << "\n";
-            }
-        }
-    }
-    return text.str();
+    const std::string folder =
+        std::filesystem::path(items.GetCount() ? items[0]->GetFileName() : file).parent_path().string();
+    for (Type* type : items)
+        text += Testing::DumpType(types, type, folder);
+    return text;
 }
 
 const char* const kUnits = R"(<?xml version='1.0'?>
@@ -375,13 +239,13 @@ TEST_F(SaveRoundTrip, LeavesWhatAnAssetHoldsWhole)
     Template* circle = types->GetTemplate("geo.Circle");
     auto* asset = new Asset("p.c", circle->NewValue());
     ASSERT_TRUE(types->GetAssetManager()->AddAsset(asset));
-    const std::string value = Describe(asset->GetValue());
+    const std::string value = DumpValue(asset->GetValue());
 
     types->UnloadTemplateFile(mFile.c_str(), false);
     EXPECT_EQ(types->GetTemplate("geo.Circle"), circle);
     EXPECT_TRUE(circle->IsRecycled());
     EXPECT_EQ(types->GetTemplate("geo.Link"), nullptr);
-    EXPECT_EQ(Describe(asset->GetValue()), value);
+    EXPECT_EQ(DumpValue(asset->GetValue()), value);
     std::ostringstream text;
     XMLWriter xml;
     xml.Open(&text, false);
@@ -511,7 +375,7 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     {
         const IAsset* back = read.GetAsset(asset->GetName());
         ASSERT_NE(back, nullptr) << asset->GetName();
-        EXPECT_EQ(Describe(back->GetValue()), Describe(asset->GetValue())) << asset->GetName();
+        EXPECT_EQ(DumpValue(back->GetValue()), DumpValue(asset->GetValue())) << asset->GetName();
     }
 }
 

@@ -79,9 +79,9 @@ TEST(SaveTemplateFile, WritesTypesEnumerationsThenTemplatesEachFollowedByTheAnno
                   "\n\t<type name='Meters' type='DOUBLE'/>"
                   "\n\t<enum name='Side' type='UINT8'/>"
                   "\n\t<template name='Point'>\n\t\t<attribute name='x' type='geo.Meters'/>\n\t</template>"
-                  "\n\t<view name='Old' template='Point'/>"
+                  "\n\t<view name='Old' template='geo.Point'/>"
                   "\n\t<bindingset name='Rig' template='geo.Point'/>"
-                  "\n\t<view name='New' template='Point' version='2'/>"
+                  "\n\t<view name='New' template='geo.Point' version='2'/>"
                   "\n</templates>");
 }
 

@@ -230,24 +230,29 @@ TEST(TemplateElements, SecondDefinitionFromAnotherFileAddsToTheFirst)
     EXPECT_TRUE(files.Messages().empty());
 }
 
-TEST(TemplateElements, FunctionTakesTheInputAndOutputTypesItCanResolve)
+TEST(TemplateElements, FunctionTakesTheInputAndOutputTypesAlsoDefinedFurtherDown)
 {
     TemplateFiles files;
     files.Load(R"(<templates>
-        <function name='F'><input type='INT32'/><nothing/><output type='Foo'/></function>
+        <function name='F'><input type='INT32'/><nothing/><output type='After'/></function>
         <function><input type='INT32'/></function>
+        <function name='G'><input type='Foo'/><output/></function>
         <template name='After'/>
     </templates>)");
 
     const auto* function = dynamic_cast<const Function*>(files.GetTemplate("F"));
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(function->GetInputType(), files.mManager.GetType("INT32"));
-    EXPECT_EQ(function->GetOutputType(), nullptr);
-    EXPECT_NE(files.GetTemplate("After"), nullptr);
+    EXPECT_EQ(function->GetOutputType(), files.GetTemplate("After"));
+    const auto* other = dynamic_cast<const Function*>(files.GetTemplate("G"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->GetInputType()->GetName(), "Foo");
+    EXPECT_EQ(other->GetOutputType(), nullptr);
     EXPECT_EQ(files.Messages(), (std::vector<Reported>{
                                     {2, 3, "Unknown XML tag 'nothing', skipping element."},
-                                    {1, 3, "Type not found, name: 'Foo'. "},
                                     {1, 4, "<template> element must have a 'name' attribute"},
+                                    {1, 5, "Type not found, name: ''. "},
+                                    {2, 7, "Unknown type 'Foo', creating custom type dynamically"},
                                 }));
 }
 

@@ -176,7 +176,7 @@ TEST(ValueXMLWriterRecords, WriteEachInheritedMemberOnceParentsFirst)
                                     "\n\t<attribute property='a' type='STRING' v=''/>\n</e>");
 }
 
-TEST(ValueXMLWriterRelations, WriteBothEndsOrNothing)
+TEST(ValueXMLWriterRelations, WriteEachEndThatIsSet)
 {
     TemplateManager types;
     auto* link = new Relation("Link");
@@ -186,8 +186,9 @@ TEST(ValueXMLWriterRelations, WriteBothEndsOrNothing)
 
     auto* target = dynamic_cast<IReferenceValue*>(pointer.NewValue());
     target->SetName("p.b");
-    value->SetTarget(target);
     EXPECT_EQ(WrittenValue(*value), "\n<e/>");
+    value->SetTarget(target);
+    EXPECT_EQ(WrittenValue(*value), "\n<e target='p.b'/>");
 
     auto* source = dynamic_cast<IReferenceValue*>(pointer.NewValue());
     source->SetName("p.a");

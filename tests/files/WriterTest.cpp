@@ -197,12 +197,13 @@ TEST(WriterAnnotations, WriteViewsAndBindingSetsWithTheirItems)
     group->SetLabel("en", "Physics");
     group->AddViewItemAt(new ViewProperty("mass", mass), -1);
     view.AddViewItemAt(group, -1);
-    EXPECT_EQ(Written([&](IXMLWriter& xml) {
-                  ViewXmlWriter writer(&xml);
-                  view.Visit(&writer);
-              }),
-              "\n<view name='Main' template='Body'>\n\t<group name='Physics'>\n\t\t<property name='mass'/>"
-              "\n\t\t<label language='en'>Physics</label>\n\t</group>\n</view>");
+    EXPECT_EQ(
+        Written([&](IXMLWriter& xml) {
+            ViewXmlWriter writer(&xml);
+            view.Visit(&writer);
+        }),
+        "\n<view name='Main' template='geo.Body'>\n\t<group name='Physics'>\n\t\t<property name='mass'/>"
+        "\n\t\t<label language='en'>Physics</label>\n\t</group>\n</view>");
 
     BindingSet rig("Rig", body);
     auto* binding = new Binding(mass);

@@ -1,7 +1,9 @@
 // Any bytes as a template file: load it, save it, load what was saved (which must load when the first
-// load succeeded), generate the three kinds of header from it, unload it, load it again and destroy all.
+// load succeeded, and give the same model when the first load reported nothing), save that again (the
+// same bytes), generate the three kinds of header from it, unload it, load it again and destroy all.
 
 #include "FuzzSupport.h"
+#include "support/ModelDump.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -26,6 +28,12 @@ void Prepare(TemplateManager& types, ErrorManager& errors, const std::filesystem
     errors.SetVerbose(false);
     types.SetErrorManager(&errors);
     types.AddSearchPath(folder.c_str(), false);
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream text(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(text), {});
 }
 
 void GenerateHeaders(TemplateManager& types, const char* file)
@@ -55,20 +63,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TemplateManager types;
     Prepare(types, errors, in);
     const bool loaded = types.LoadTemplateFile(file.c_str());
+    const bool quiet = Testing::MessagesOf(errors).empty();
     if (types.SaveTemplateFile(file.c_str(), saved.c_str()) && loaded)
     {
         ErrorManager otherErrors;
         TemplateManager other;
         Prepare(other, otherErrors, in);
-        if (!other.LoadTemplateFile(saved.c_str()))
+        const bool reloaded = other.LoadTemplateFile(saved.c_str());
+        const auto show = [&] {
+            std::fprintf(stderr, "saved file:\n%s\nits messages:\n%s", Read(saved).c_str(),
+                         Testing::MessagesOf(otherErrors).c_str());
+        };
+        if (!reloaded)
+            show();
+        Require(reloaded, "a saved template file loads again");
+        if (quiet)
         {
-            std::ifstream text(saved);
-            std::fprintf(stderr, "saved file:\n%s\nits messages:\n",
-                         std::string(std::istreambuf_iterator<char>(text), {}).c_str());
-            for (std::size_t index = 0;
-                 index < otherErrors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++index)
-                std::fprintf(stderr, "%s\n", otherErrors.GetErrorItemAt(index)->GetErrorMessage());
-            Require(false, "a saved template file loads again");
+            const std::string before = Testing::DumpModel(types, in.string());
+            const std::string after = Testing::DumpModel(other, out.string());
+            const std::string again = (Scratch() / "again" / "fuzz" / "input.template").string();
+            const bool same = before == after && Testing::MessagesOf(otherErrors).empty() &&
+                              other.SaveTemplateFile(saved.c_str(), again.c_str()) &&
+                              Read(again) == Read(saved);
+            if (!same)
+            {
+                show();
+                std::fprintf(stderr, "first model:\n%s\nreloaded model:\n%s", before.c_str(), after.c_str());
+            }
+            Require(same, "a file that loads without a message reloads, saved, as the same model and bytes");
         }
     }
     GenerateHeaders(types, file.c_str());

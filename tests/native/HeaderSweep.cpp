@@ -75,6 +75,7 @@ struct ModelRecord
     const ModelRecord* mLaterParent = nullptr;
     std::vector<std::string> mLines;
     std::set<std::string> mOwn;
+    bool mDescribed = false;
 };
 
 /// One model: its template files as text, built from a seed.
@@ -179,6 +180,7 @@ private:
         auto record = std::make_unique<ModelRecord>();
         record->mName = std::string("R").append(std::to_string(mRecords.size()));
         record->mFile = file;
+        record->mDescribed = Chance(30);
         std::vector<const ModelRecord*> candidates;
         for (const auto& other : mRecords)
             if (other->mFile <= file)
@@ -197,7 +199,8 @@ private:
             if (!known)
                 record->mParents.push_back(parent);
         }
-        const int members = 1 + Below(4);
+        // Now and then an empty record, which takes no room in an image.
+        const int members = Chance(4) ? 0 : 1 + Below(4);
         for (int i = 0; i < members; ++i)
         {
             const std::string name = Numbered("m", mMemberCount++);
@@ -262,6 +265,9 @@ private:
             if (record->mFile != file)
                 continue;
             text += "    <template name=\"" + record->mName + "\">\n";
+            // Descriptions become comments in the headers.
+            if (record->mDescribed)
+                text += "        <description>Holds a/*b, c*/d and e//f*/</description>\n";
             for (const ModelRecord* parent : record->mParents)
                 text += "        <extends template=\"" + RecordName(*parent, file) + "\"/>\n";
             if (record->mLaterParent)
@@ -980,26 +986,25 @@ inline QUOR_ASSETS_NS::UINT32 Stored(const char* at)
     return value;
 }
 /// Where an offset accessor of the layout style points, for a record that does not start its block.
-template <class T>
-const T* Rebase(const char* base, const void* record, const T* pointer)
+inline const char* RebaseBytes(const char* base, const void* record, const char* pointer)
 {
-    return pointer ? reinterpret_cast<const T*>(base + (reinterpret_cast<const char*>(pointer) -
-                                                        reinterpret_cast<const char*>(record)))
-                   : nullptr;
+    return pointer ? base + (pointer - reinterpret_cast<const char*>(record)) : nullptr;
 }
 /// The image being read; a pointer that leads outside is reported and read as zeros instead.
 const char* gImageBegin = nullptr;
 const char* gImageEnd = nullptr;
 alignas(64) const char kZeros[1 << 16] = {};
-template <class T>
-const T* Safe(const T* pointer)
+inline const char* SafeBytes(const char* at)
 {
-    const char* at = reinterpret_cast<const char*>(pointer);
-    if (!pointer || (at >= gImageBegin && at < gImageEnd))
-        return pointer;
+    if (!at || (at >= gImageBegin && at < gImageEnd))
+        return at;
     Check(false, "a pointer outside the image");
-    return reinterpret_cast<const T*>(kZeros);
+    return kZeros;
 }
+// Macros, which keep the type of the pointer, also where packing lets it point off its alignment.
+#define Rebase(base, record, pointer)                                                                     \
+    reinterpret_cast<decltype(pointer)>(RebaseBytes(base, record, reinterpret_cast<const char*>(pointer)))
+#define Safe(pointer) reinterpret_cast<decltype(pointer)>(SafeBytes(reinterpret_cast<const char*>(pointer)))
 inline kelvo::shared::EvaluationContext Context(const char* base)
 {
     return kelvo::shared::EvaluationContext{const_cast<char*>(base)};

@@ -311,6 +311,23 @@ TEST(ValueBinaryWriter, ChangeToTheModelBetweenTwoWritesGivesTheNewLayout)
     }
 }
 
+TEST(ValueBinaryWriter, MemberThatTheRecordLacksIsWrittenAsItsDefault)
+{
+    // A record made before its template gained a member has no attribute instance for it.
+    BuiltInTypes builtIn;
+    Template record("R", 1);
+    record.AddProperty(NewMember("a", &builtIn.mInt16), -1);
+    const std::unique_ptr<IInstance> value(record.NewValue());
+    auto* added = NewMember("b", &builtIn.mInt16);
+    added->SetDefaultValue(Number<short>(builtIn.mInt16, 7).release());
+    record.AddProperty(added, -1);
+    ASSERT_EQ(value->GetAttributeInstance("b"), nullptr);
+
+    ValueBinaryWriter writer;
+    writer.Write(value.get(), 0);
+    EXPECT_EQ(ImageOf(writer), (Bytes{0, 0, 7, 0}));
+}
+
 TEST(ValueBinaryWriter, CopyHasAnImageOfItsOwn)
 {
     BuiltInTypes builtIn;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ public:
 private:
     std::filesystem::path mRoot;
 };
+
+/// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 /// Makes `folder` the current folder until the end of the scope.
 class ScopedCurrentFolder

@@ -73,12 +73,15 @@ inline constexpr Message kCreatingCustomType{kWarning,
 inline constexpr Message kCannotWriteFile{kError, "Unable to open file for writing"};
 
 // Headers
+inline constexpr Message kAlignmentNotPowerOfTwo{kError, "The alignment '%1%' is no power of two"};
 inline constexpr Message kHeaderOverrideChangesType{
     kError, "The header cannot declare '%1%': its override of '%2%' gives the member another type"};
 inline constexpr Message kHeaderRepeatedParent{
     kError, "The header cannot declare '%1%': its parent '%2%' is also a parent of another of its parents"};
 inline constexpr Message kHeaderMisplacedParent{
     kError, "The header cannot declare '%1%': the image starts its parent '%2%' off that parent's alignment"};
+inline constexpr Message kHeaderMemberWithoutRoom{
+    kError, "The header cannot declare '%1%': its member '%2%' takes no room in the image"};
 inline constexpr Message kHeaderAlignment{
     kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
 
@@ -248,9 +251,11 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kPackageNotFound,
                                        &kCreatingCustomType,
                                        &kCannotWriteFile,
+                                       &kAlignmentNotPowerOfTwo,
                                        &kHeaderOverrideChangesType,
                                        &kHeaderRepeatedParent,
                                        &kHeaderMisplacedParent,
+                                       &kHeaderMemberWithoutRoom,
                                        &kHeaderAlignment,
                                        &kNestedTemplate,
                                        &kTemplateWithoutName,

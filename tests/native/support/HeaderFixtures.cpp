@@ -100,9 +100,11 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
     Add(new Alias(name(fx, "Label").c_str(), Get("STRING"), 1), kindsFile);
     Add(new Alias(name(fx, "NodeRef").c_str(), Reference(node), 1), kindsFile);
     Add(new Alias(name(fx, "Length").c_str(), meters, 1), kindsFile);
-    // Functions and relations take no room in an image, so only a class of its own holds them.
-    Record(name(fx, "Plan").c_str(), kindsFile,
-           {{"jump", jump}, {"owns", owns}, {"spot", spot}, {"level", level}, {"jumps", Array(jump, 2)}});
+    // Functions and relations take no room in an image, so the layout styles refuse a record that holds
+    // them: only the wrappers have one.
+    if (prefix == "wrapper")
+        Record(name(fx, "Plan").c_str(), kindsFile,
+               {{"jump", jump}, {"owns", owns}, {"spot", spot}, {"level", level}, {"jumps", Array(jump, 2)}});
 }
 
 } // namespace QuorAssets2009::Testing

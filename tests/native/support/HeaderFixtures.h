@@ -19,7 +19,8 @@ namespace QuorAssets2009::Testing
 ///   member, an over-aligned alias member, a record of another file, an alias of an array, a reference to
 ///   another file, the older of two versions of Old, an array of BOOL and members of both enumerations of
 ///   Base; Node, which Kinds refers to and which refers back; Both, with two parents; Old in two versions;
-///   the function Jump and the relation Owns; Plan, which holds them, an alias of a record and an
+///   the function Jump and the relation Owns; Plan (only under the prefix "wrapper", since the layout
+///   styles refuse it), which holds them, an alias of a record and an
 ///   enumeration over FLOAT; aliases of arrays, of an enumeration, of a record, of the function, of the
 ///   relation, of a string, of a reference and of an alias.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.

@@ -3,6 +3,7 @@
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 namespace QuorAssets2009
@@ -46,7 +47,14 @@ bool FunctionXMLContextParser::OnBeginElement(const char* tag)
         return true;
     const char* name = GetParser()->FindAttribute("type");
     name = name ? name : "";
-    const Type* type = GetTemplateManager()->ResolveType(name, GetUsingPackages());
+    Type* type = GetTemplateManager()->ResolveType(name, GetUsingPackages());
+    // A name that nothing loaded defines yet is settled after the file, as the type of an attribute is:
+    // it may come further down, or from a file that is read later.
+    if (!type && *name)
+    {
+        type = AddUnknownType(name);
+        type->SetTemplateManager(GetTemplateManager());
+    }
     if (!type)
         Report(Messages::kFunctionTypeNotFound, {ViewOf(name)});
     else if (isInput)

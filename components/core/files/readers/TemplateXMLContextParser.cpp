@@ -1,4 +1,5 @@
 #include "files/readers/ElementNames.h"
+#include "files/readers/ForwardTemplate.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/TemplateVersions.h"
 #include "foundation/Text.h"
@@ -31,16 +32,6 @@ const String TemplateXMLContextParser::sTagName = Tags::kTemplate;
 
 namespace
 {
-
-/// A parent that an "extends" element named before anything defined it: an empty template until an
-/// element of one of the three template kinds defines it.
-class ForwardTemplate final : public Template
-{
-public:
-    explicit ForwardTemplate(const char* name) : Template(name, 1) {}
-
-    bool mDefined = false;
-};
 
 /// Whether the registered `type` is of the kind that a reader made `created` of; a template named ahead
 /// was made a plain template.

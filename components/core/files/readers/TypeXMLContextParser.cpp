@@ -8,6 +8,7 @@
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <bit>
 #include <string>
 
 namespace QuorAssets2009
@@ -72,6 +73,12 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     int align = 0;
     if (!ReadWholeNumber("align", align))
         return true;
+    // Images pad to multiples of an alignment and headers declare it: only powers of two have both.
+    if (align != 0 && !std::has_single_bit(static_cast<unsigned>(align)))
+    {
+        Report(Messages::kAlignmentNotPowerOfTwo, {parser.FindAttribute("align")});
+        return true;
+    }
 
     Type* base = ResolveBase(*this, typeText.c_str());
     auto alias = std::make_unique<Alias>(name, base, 1);

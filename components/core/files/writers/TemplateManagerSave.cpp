@@ -1,7 +1,7 @@
+#include "files/readers/ForwardTemplate.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
-#include "model/registry/UsingPackageVisitor.h"
 #include "platform/Platform.h"
 
 #include <QuorAssets/files/writers/BindingXMLWriter.h>
@@ -10,14 +10,23 @@
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/xml/XMLWriter.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace QuorAssets2009
@@ -26,15 +35,29 @@ namespace QuorAssets2009
 namespace
 {
 
+/// Whether `type` is a version of a template that only "extends" elements named: no file defines it,
+/// and the file it is filed under makes it again when it is read.
+bool IsNamedOnly(const Type& type)
+{
+    const auto* record = dynamic_cast<const Template*>(&type);
+    if (!record)
+        return false;
+    const TemplateManager* manager = record->GetTemplateManager();
+    const Template* first = manager ? manager->GetTemplateVersion(record->GetFullName(), 1) : record;
+    const auto* ahead = dynamic_cast<const ForwardTemplate*>(first ? first : record);
+    return ahead && !ahead->mDefined;
+}
+
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
-/// wait for their file to be read again, not definitions of it.
+/// wait for their file to be read again, not definitions of it. So are templates that the file only
+/// names as parents.
 struct FileContents
 {
     FileContents(FileIndex& files, const char* file)
     {
         for (Type* type : files.TypesOfFile(ViewOf(file)))
         {
-            if (type->IsRecycled())
+            if (type->IsRecycled() || IsNamedOnly(*type))
                 continue;
             if (auto* record = dynamic_cast<Template*>(type))
                 mTemplates.push_back(record);
@@ -68,24 +91,97 @@ struct FileContents
     std::vector<Template*> mTemplates;
 };
 
+/// The types that a file's definitions name and that the file does not define: parents, the types of
+/// properties and of their values, bases, and the inputs and outputs of functions. A name made of others
+/// (an array or a reference) names what it is made of.
+class NamedTypes
+{
+public:
+    explicit NamedTypes(const FileContents& contents)
+    {
+        mOwn.insert(contents.mTypes.begin(), contents.mTypes.end());
+        mOwn.insert(contents.mTemplates.begin(), contents.mTemplates.end());
+        mOwn.insert(contents.mEnumerations.begin(), contents.mEnumerations.end());
+        for (Type* type : contents.mTypes)
+            NameParts(type);
+        for (Enumeration* type : contents.mEnumerations)
+            Name(type->GetBaseType());
+        for (Template* type : contents.mTemplates)
+            NameFrom(*type);
+    }
+
+    /// The packages to name in "using" elements, in byte order: those of the named types, and the file's
+    /// own package (in any letter case) only for a type that another file of it defines. A type that
+    /// nothing defines, a custom type or a parent only named, has no package to load.
+    std::set<std::string> Packages(std::string_view own) const
+    {
+        std::set<std::string> packages;
+        for (const Type* type : mNamed)
+        {
+            const std::string_view package = ViewOf(type->GetPackageName());
+            if (package.empty() || dynamic_cast<const CustomType*>(type) || IsNamedOnly(*type) ||
+                (EqualIgnoringCase(package, own) && !*type->GetFileName()))
+                continue;
+            packages.emplace(package);
+        }
+        return packages;
+    }
+
+private:
+    /// A registered array or reference is defined here, but named by what it is made of.
+    void NameParts(const Type* type)
+    {
+        if (const auto* alias = dynamic_cast<const Alias*>(type))
+            Name(alias->GetBaseType());
+        else if (const auto* array = dynamic_cast<const ArrayType*>(type))
+            Name(array->GetContentType());
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+            Name(reference->GetReferencedType());
+    }
+
+    void Name(const Type* type)
+    {
+        if (!type || mOwn.contains(type) || !mSeen.insert(type).second)
+            return;
+        if (dynamic_cast<const ArrayType*>(type) || dynamic_cast<const ReferenceType*>(type))
+            NameParts(type);
+        else
+            mNamed.push_back(type);
+    }
+
+    void NameFrom(const Template& type)
+    {
+        TemplateManager* manager = type.GetTemplateManager();
+        for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+            if (const Template* parent = type.GetParentAt(i); !manager || parent != manager->GetRoot())
+                Name(parent);
+        if (const auto* function = dynamic_cast<const Function*>(&type))
+        {
+            Name(function->GetInputType());
+            Name(function->GetOutputType());
+        }
+        for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
+            if (const auto* property = dynamic_cast<const AttributeProperty*>(type.GetPropertyAt(i, false)))
+            {
+                Name(property->GetType());
+                for (const IValue* value :
+                     {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
+                    if (value)
+                        Name(value->GetType());
+            }
+    }
+
+    std::unordered_set<const Type*> mOwn;
+    std::unordered_set<const Type*> mSeen;
+    std::vector<const Type*> mNamed;
+};
+
 void WriteUsings(IXMLWriter& xml, const FileContents& contents, std::string_view package)
 {
-    UsingPackageVisitor packages;
-    for (Type* type : contents.mTypes)
-        type->Visit(&packages);
-    for (Enumeration* type : contents.mEnumerations)
-        type->Visit(&packages);
-    // Older versions too: their parents and properties are written with the latest.
-    for (Template* type : contents.mTemplates)
-        type->Visit(&packages);
-
-    for (std::size_t i = 0; i < packages.GetPackageCount(); ++i)
+    for (const std::string& used : NamedTypes(contents).Packages(package))
     {
-        const std::string_view used = packages.GetPackageAt(i).View();
-        if (used.empty() || EqualIgnoringCase(used, package))
-            continue;
         xml.WriteOpeningElement("using");
-        xml.WriteAttribute("package", std::string(used).c_str());
+        xml.WriteAttribute("package", used.c_str());
         xml.WriteClosingElement();
     }
 }

@@ -9,7 +9,9 @@
 #include <QuorAssets/xml/IXMLWriter.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -57,6 +59,9 @@ struct ValueXMLWriter::Impl
     std::string mAssetElement;
     std::string mPackage;
     bool mAttributeMode = true;
+    /// The short names that several slots of the record being written share: those slots are named by
+    /// their full names, which a reader tells apart.
+    const std::unordered_set<std::string_view>* mSharedNames = nullptr;
 };
 
 ValueXMLWriter::ValueXMLWriter(IXMLWriter* writer, const String& valueAttribute, const String& assetElement)
@@ -99,7 +104,8 @@ bool ValueXMLWriter::VisitAttributeInstance(IAttributeInstance* attribute)
     writer.WriteOpeningElement("attribute");
     if (const AttributeProperty* property = attribute->GetProperty())
     {
-        writer.WriteAttribute("property", property->GetName());
+        const bool shared = mImpl->mSharedNames && mImpl->mSharedNames->contains(ViewOf(property->GetName()));
+        writer.WriteAttribute("property", shared ? property->GetFullName() : property->GetName());
         if (const Type* type = property->GetType())
             writer.WriteAttribute("type", type->GetFullName());
     }
@@ -120,15 +126,27 @@ bool ValueXMLWriter::VisitInstance(IInstance* value)
     const auto* type = dynamic_cast<const Template*>(value->GetType());
     if (!type)
         return false;
-    bool written = true;
     // A property that two parents pass on is listed twice, but the record holds it once.
+    std::vector<IAttributeInstance*> slots;
     std::unordered_set<const IAttributeInstance*> done;
+    std::unordered_set<std::string_view> names, shared;
     for (const Property* property : InheritedPropertiesOf(*type))
     {
         IAttributeInstance* attribute = value->GetAttributeInstance(property->GetFullName());
-        if (attribute && done.insert(attribute).second)
-            written = attribute->Visit(this) && written;
+        if (!attribute || !done.insert(attribute).second)
+            continue;
+        slots.push_back(attribute);
+        if (!names.insert(ViewOf(property->GetName())).second)
+            shared.insert(ViewOf(property->GetName()));
     }
+    bool written = true;
+    const auto* outer = mImpl->mSharedNames;
+    for (IAttributeInstance* attribute : slots)
+    {
+        mImpl->mSharedNames = &shared;
+        written = attribute->Visit(this) && written;
+    }
+    mImpl->mSharedNames = outer;
     return written;
 }
 
@@ -141,13 +159,11 @@ bool ValueXMLWriter::VisitRelationValue(IRelationValue* value)
 {
     if (!mImpl->mAttributeMode)
         return mImpl->WriteElement(*this, value);
-    const IReferenceValue* source = value->GetSource();
-    const IReferenceValue* target = value->GetTarget();
-    if (source && target)
-    {
+    // Each end that is set: a reader takes either alone.
+    if (const IReferenceValue* source = value->GetSource())
         mImpl->mWriter->WriteAttribute("source", source->GetName());
+    if (const IReferenceValue* target = value->GetTarget())
         mImpl->mWriter->WriteAttribute("target", target->GetName());
-    }
     return true;
 }
 

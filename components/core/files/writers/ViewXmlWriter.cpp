@@ -46,7 +46,8 @@ bool ViewXmlWriter::VisitView(View* view)
     mWriter->WriteAttribute("name", view->GetName());
     if (const Template* owner = view->GetTemplate())
     {
-        mWriter->WriteAttribute("template", owner->GetName());
+        // The full name: a short one could resolve to a template of that name in another package.
+        mWriter->WriteAttribute("template", owner->GetFullName());
         if (owner->GetVersion() != 1)
             mWriter->WriteAttribute("version", owner->GetVersion());
     }

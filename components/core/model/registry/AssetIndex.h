@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,17 +15,19 @@ namespace QuorAssets2009
 class IAsset;
 class PackageItem;
 
-/// The assets that a manager holds, by the name under which each was entered. The entries lie in one
-/// array, found by linear probing from their hash codes: entering an asset touches one place in memory
-/// and allocates no node, and the array doubles when it is half full. A walk meets the entries in no
-/// particular order.
+/// The assets that a manager holds, by the name under which each was entered. The entries lie side by
+/// side in one array; a second array, a power of two in length and never more than half full, holds at
+/// each place found by linear probing from an entry's hash code the entry's position plus one (zero for
+/// a free place). So entering an asset allocates no node, and each entry costs its own size and a few
+/// bytes of places. A walk meets the entries in no particular order. Entering or taking out an entry
+/// may move the others, so a `Held*` lasts until the next change.
 class AssetIndex
 {
 public:
     /// An asset held, and the same object as a package item when it is one.
     struct Entry
     {
-        IAsset* mAsset = nullptr; ///< Null in a free place.
+        IAsset* mAsset = nullptr;
         PackageItem* mItem = nullptr;
     };
     struct Held
@@ -34,17 +37,21 @@ public:
         std::size_t mHash = 0;
     };
 
-    std::size_t Size() const { return mCount; }
+    std::size_t Size() const { return mHeld.size(); }
 
-    Held* Find(std::string_view name) { return Probe(name, StringHash()(name)); }
+    Held* Find(std::string_view name)
+    {
+        const std::size_t place = Probe(name, StringHash()(name));
+        return place == kNowhere ? nullptr : &mHeld[mPlaces[place] - 1];
+    }
     const Held* Find(std::string_view name) const { return const_cast<AssetIndex*>(this)->Find(name); }
 
     /// The first entry that `match` accepts, or null.
     template <class Match>
     Held* FindIf(Match match)
     {
-        for (Held& held : mPlaces)
-            if (held.mEntry.mAsset && match(held))
+        for (Held& held : mHeld)
+            if (match(held))
                 return &held;
         return nullptr;
     }
@@ -52,77 +59,94 @@ public:
     template <class Visit>
     void ForEach(Visit visit) const
     {
-        for (const Held& held : mPlaces)
-            if (held.mEntry.mAsset)
-                visit(held);
+        for (const Held& held : mHeld)
+            visit(held);
     }
 
     /// Enters `entry`, whose asset is not null, under `name`; false when the name is taken.
     bool Insert(std::string_view name, Entry entry)
     {
         const std::size_t hash = StringHash()(name);
-        if (Probe(name, hash))
+        if (Probe(name, hash) != kNowhere)
             return false;
-        if (2 * (mCount + 1) > mPlaces.size())
+        if (2 * (mHeld.size() + 1) > mPlaces.size())
             Grow();
-        mPlaces[FreePlace(hash)] = Held{std::string(name), entry, hash};
-        ++mCount;
+        mHeld.push_back(Held{std::string(name), entry, hash});
+        mPlaces[FreePlace(hash)] = static_cast<Position>(mHeld.size());
         return true;
     }
 
-    /// Takes out `held`, which this index holds. The entries after it in its run move back, so that no
-    /// search stops at the place it leaves.
+    /// Takes out `held`, which this index holds. The places after its own in its run move back, so that
+    /// no search stops at the place it leaves, and the last entry moves into its position.
     void Erase(Held* held)
     {
+        const std::size_t position = static_cast<std::size_t>(held - mHeld.data());
         const std::size_t mask = mPlaces.size() - 1;
-        std::size_t hole = static_cast<std::size_t>(held - mPlaces.data());
-        for (std::size_t next = (hole + 1) & mask; mPlaces[next].mEntry.mAsset; next = (next + 1) & mask)
+        std::size_t hole = PlaceOf(position);
+        for (std::size_t next = (hole + 1) & mask; mPlaces[next] != 0; next = (next + 1) & mask)
         {
-            // An entry may fill the hole unless its own place lies after the hole, up to where it is.
-            const std::size_t home = mPlaces[next].mHash & mask;
+            // A place may fill the hole unless its entry's home lies after the hole, up to where it is.
+            const std::size_t home = mHeld[mPlaces[next] - 1].mHash & mask;
             if (((next - home) & mask) >= ((next - hole) & mask))
             {
-                mPlaces[hole] = std::move(mPlaces[next]);
+                mPlaces[hole] = mPlaces[next];
                 hole = next;
             }
         }
-        mPlaces[hole] = Held{};
-        --mCount;
+        mPlaces[hole] = 0;
+        if (const std::size_t last = mHeld.size() - 1; position != last)
+        {
+            mPlaces[PlaceOf(last)] = static_cast<Position>(position + 1);
+            mHeld[position] = std::move(mHeld[last]);
+        }
+        mHeld.pop_back();
     }
 
 private:
-    Held* Probe(std::string_view name, std::size_t hash)
+    /// An entry's position plus one; far more than any manager holds.
+    using Position = std::uint32_t;
+    static constexpr std::size_t kNowhere = ~std::size_t{0};
+
+    /// The place of the entry named `name`, or `kNowhere`.
+    std::size_t Probe(std::string_view name, std::size_t hash) const
     {
         if (mPlaces.empty())
-            return nullptr;
+            return kNowhere;
         const std::size_t mask = mPlaces.size() - 1;
-        for (std::size_t index = hash & mask; mPlaces[index].mEntry.mAsset; index = (index + 1) & mask)
-            if (mPlaces[index].mHash == hash && mPlaces[index].mName == name)
-                return &mPlaces[index];
-        return nullptr;
+        for (std::size_t index = hash & mask; mPlaces[index] != 0; index = (index + 1) & mask)
+            if (const Held& held = mHeld[mPlaces[index] - 1]; held.mHash == hash && held.mName == name)
+                return index;
+        return kNowhere;
+    }
+
+    /// The place of the entry at `position`, which is held.
+    std::size_t PlaceOf(std::size_t position) const
+    {
+        const std::size_t mask = mPlaces.size() - 1;
+        std::size_t index = mHeld[position].mHash & mask;
+        while (mPlaces[index] != position + 1)
+            index = (index + 1) & mask;
+        return index;
     }
 
     std::size_t FreePlace(std::size_t hash) const
     {
         const std::size_t mask = mPlaces.size() - 1;
         std::size_t index = hash & mask;
-        while (mPlaces[index].mEntry.mAsset)
+        while (mPlaces[index] != 0)
             index = (index + 1) & mask;
         return index;
     }
 
     void Grow()
     {
-        std::vector<Held> old =
-            std::exchange(mPlaces, std::vector<Held>(mPlaces.empty() ? 16 : 2 * mPlaces.size()));
-        for (Held& held : old)
-            if (held.mEntry.mAsset)
-                mPlaces[FreePlace(held.mHash)] = std::move(held);
+        mPlaces.assign(mPlaces.empty() ? 16 : 2 * mPlaces.size(), 0);
+        for (std::size_t position = 0; position < mHeld.size(); ++position)
+            mPlaces[FreePlace(mHeld[position].mHash)] = static_cast<Position>(position + 1);
     }
 
-    /// A power of two in size, or empty.
-    std::vector<Held> mPlaces;
-    std::size_t mCount = 0;
+    std::vector<Held> mHeld;
+    std::vector<Position> mPlaces;
 };
 
 } // namespace QuorAssets2009

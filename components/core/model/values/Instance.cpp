@@ -51,7 +51,8 @@ const SlotTable& SlotsOf(const Template& record)
 
 } // namespace
 
-Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(owner)
+Instance::Impl::Impl(const Type* type, IInstance* owner)
+    : mType(type), mOfTemplate(dynamic_cast<const Template*>(type) != nullptr), mOwner(owner)
 {
     const Template* record = GetTemplate();
     if (!record)
@@ -71,7 +72,8 @@ Instance::Impl::Impl(const Type* type, IInstance* owner) : mType(type), mOwner(o
     }
 }
 
-Instance::Impl::Impl(const Impl& source, IInstance* owner) : mType(source.mType), mOwner(owner)
+Instance::Impl::Impl(const Impl& source, IInstance* owner)
+    : mType(source.mType), mOfTemplate(source.mOfTemplate), mOwner(owner)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
     mAttributes.reserve(source.mAttributes.size());
@@ -116,7 +118,7 @@ void Instance::Impl::Discard(IAttributeInstance* slot) const
 
 const Template* Instance::Impl::GetTemplate() const
 {
-    return dynamic_cast<const Template*>(mType.Get());
+    return mOfTemplate ? static_cast<const Template*>(mType.Get()) : nullptr;
 }
 
 void Instance::Impl::Settle() const

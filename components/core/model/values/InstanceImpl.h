@@ -44,6 +44,8 @@ struct Instance::Impl
     void Settle() const;
 
     Link<const Type> mType;
+    /// Whether `mType` is a template, worked out once: the type of a record never changes.
+    bool mOfTemplate = false;
     /// Every slot in use, in name order once settled; owned by one of the two lists below.
     mutable std::vector<IAttributeInstance*> mAttributes;
     std::vector<AttributeInstance> mOwnSlots;

@@ -68,8 +68,34 @@ Span ClassLayout::Member(const Type* type)
     return {size, std::max<std::size_t>(size, 1)};
 }
 
+bool ClassLayout::TakesNoRoom(const Type* type)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(type));
+    while (auto* array = dynamic_cast<const ArrayType*>(behind))
+        behind = BehindAliases(array->GetContentType());
+    return dynamic_cast<const Template*>(behind) && mImage.Of(behind).mSize == 0;
+}
+
+bool ClassLayout::UnderAlignedCounts(const Type* content)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(content));
+    while (auto* array = dynamic_cast<const ArrayType*>(behind))
+    {
+        if (array->GetDimension() == 0)
+            return mImage.Of(content).mAlignment < 4;
+        content = array->GetContentType();
+        behind = BehindAliases(const_cast<Type*>(content));
+    }
+    return false;
+}
+
 Span ClassLayout::Element(const Type* content)
 {
+    if (UnderAlignedCounts(content))
+    {
+        const auto [size, alignment] = Member(content);
+        return {size, std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
+    }
     // An element is declared as its own type, aliases included: one aligned beyond its size is held in a
     // struct as wide as its alignment.
     const Type* behind = BehindAliases(const_cast<Type*>(content));

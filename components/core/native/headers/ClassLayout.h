@@ -46,6 +46,14 @@ public:
 
     const ClassPlan& Plan(const Template* record);
 
+    /// Whether a member of `type` holds records, functions or relations that take no room in an image,
+    /// behind aliases and arrays, while a class gives each at least a byte.
+    bool TakesNoRoom(const Type* type);
+
+    /// Whether the elements of an array of `content` are dynamic arrays, or fixed arrays of them, that the
+    /// image aligns less than their 32-bit count and offset.
+    bool UnderAlignedCounts(const Type* content);
+
     /// The bytes and the alignment of a member declared for a property of `type`.
     std::pair<std::size_t, std::size_t> Member(const Type* type);
 

@@ -46,10 +46,19 @@ inline void AddText(Vector<String>& list, std::string_view text)
     Append(list, String(text));
 }
 
-/// The description of `object` in English, or the empty text.
+/// The description of `object` in English, or the empty text, as a comment of generated code holds it:
+/// a "/*" inside would make compilers warn, and a "*/" would end the comment, so their two characters
+/// are parted by a blank.
 inline std::string Description(const NamedObject* object)
 {
-    return std::string(ViewOf(object->GetDescription("en")));
+    std::string text;
+    for (const char c : ViewOf(object->GetDescription("en")))
+    {
+        if (!text.empty() && ((text.back() == '/' && c == '*') || (text.back() == '*' && c == '/')))
+            text += ' ';
+        text += c;
+    }
+    return text;
 }
 
 inline std::string Replaced(std::string_view text, char from, std::string_view to)

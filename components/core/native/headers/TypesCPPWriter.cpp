@@ -239,11 +239,21 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         return true;
     if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
-    // A class keeps the members of its parents as they declare them.
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        if (auto* override = dynamic_cast<const PropertyOverride*>(type->GetPropertyAt(i, false));
-            override && ChangesType(override))
-            return refuse(Messages::kHeaderOverrideChangesType, {type->GetFullName(), override->GetName()});
+    {
+        const Property* property = type->GetPropertyAt(i, false);
+        // A class keeps the members of its parents as they declare them.
+        if (auto* override = dynamic_cast<const PropertyOverride*>(property))
+        {
+            if (ChangesType(override))
+                return refuse(Messages::kHeaderOverrideChangesType,
+                              {type->GetFullName(), override->GetName()});
+            continue;
+        }
+        if (auto* member = dynamic_cast<const AttributeProperty*>(property);
+            member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
+            return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
+    }
     return true;
 }
 
@@ -863,6 +873,15 @@ std::string TypesCPPWriter::ElementName(Type* content)
             HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding).c_str(),
             ("struct " + value).c_str());
         element = value;
+    }
+    else if (s.mClassLayout->UnderAlignedCounts(content))
+    {
+        // The count and offset of a dynamic array lie where the image aligns the array, which may be
+        // less than what they are declared as.
+        const std::string base = s.mProperty + "_count";
+        s.mWriter.Open(&s.mConstants);
+        s.mWriter.WriteMember(base.c_str(), ("typedef " + element + " QUOR_ASSETS_ALIGNED(1)").c_str());
+        element = base;
     }
     if (bounds.empty())
         return element;

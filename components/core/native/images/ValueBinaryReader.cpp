@@ -5,6 +5,7 @@
 #include <QuorAssets/native/images/ValueBinaryReader.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -51,8 +52,11 @@ struct ValueBinaryReader::Impl
 
     void AlignTo(std::size_t alignment)
     {
+        // The writer refuses such an alignment: nothing it wrote is read with one.
+        mMisaligned = mMisaligned || (alignment > 1 && !std::has_single_bit(alignment));
         mBlock.mPosition += PaddingFor(reinterpret_cast<std::uintptr_t>(Here()), alignment);
     }
+    bool mMisaligned = false;
 
     template <class T>
     T Take()
@@ -115,9 +119,10 @@ bool ValueBinaryReader::Read(IValue* value, const char* data, const IBinaryOffse
     impl.mChain.LeaveTo(0);
     impl.mChain.Enter(value);
     impl.mExpected.Set(value, impl.mLayouts.Of(value->GetType()));
+    impl.mMisaligned = false;
     const bool read = value->Visit(this);
     impl.mChain.LeaveTo(0);
-    return read;
+    return read && !impl.mMisaligned;
 }
 
 void ValueBinaryReader::Reset()

@@ -129,8 +129,16 @@ struct ValueBinaryWriter::Impl
     }
 
     /// Brings the image's end to a multiple of `alignment`, for a block to start there.
+    /// An alignment that is no power of two cannot be padded to alike in an image and in code.
+    static void CheckAlignment(std::size_t alignment)
+    {
+        if (alignment > 1 && !std::has_single_bit(alignment))
+            throw BinaryWriterException();
+    }
+
     std::uint64_t AlignEnd(std::size_t alignment)
     {
+        CheckAlignment(alignment);
         mBuffer.RequireAlignment(alignment);
         const std::size_t padding = PaddingFor(mEnd, alignment);
         mBuffer.Reserve(mEnd + padding);
@@ -164,6 +172,7 @@ struct ValueBinaryWriter::Impl
 
     void PadTo(std::size_t alignment)
     {
+        CheckAlignment(alignment);
         mBuffer.RequireAlignment(alignment);
         Skip(PaddingFor(mBlock.mPosition, alignment));
     }
@@ -215,6 +224,7 @@ unsigned long long ValueBinaryWriter::Write(const IValue* value, unsigned long l
         if (!impl.mChain.Enter(value))
             throw BinaryWriterException();
         const Layout& layout = impl.mLayouts.Of(value->GetType());
+        Impl::CheckAlignment(layout.mAlignment);
         impl.mBuffer.RequireAlignment(layout.mAlignment);
         const std::uint64_t start = impl.mEnd;
         impl.Open(start, PaddingFor(start, layout.mAlignment) + layout.mSize, base);

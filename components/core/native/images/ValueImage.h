@@ -140,16 +140,17 @@ bool VisitMembers(Impl& impl, Visitor& visitor, IInstance& record, const Layout&
 }
 
 /// The value a writer writes for a member: the attribute's own, or else a substitute that it owns: a clone
-/// of the property's default, or a new value of its type, or of the declared type.
+/// of the property's default, or a new value of its type, or of the declared type. A record without an
+/// attribute instance for the member takes the default of `member`, the property the layout has there.
 class MemberValue
 {
 public:
-    MemberValue(IAttributeInstance* attribute, const Type* declared)
+    MemberValue(IAttributeInstance* attribute, const AttributeProperty* member, const Type* declared)
     {
         mValue = attribute ? attribute->GetValue() : nullptr;
         if (mValue)
             return;
-        const AttributeProperty* property = attribute ? attribute->GetProperty() : nullptr;
+        const AttributeProperty* property = attribute ? attribute->GetProperty() : member;
         if (const IValue* fallback = property ? property->GetDefaultValue() : nullptr)
             mSubstitute.reset(fallback->Clone());
         else if (const Type* type = property ? property->GetType() : nullptr)
@@ -210,7 +211,7 @@ bool WriteMember(Impl& impl, Writer& writer, IAttributeInstance* attribute)
 {
     const LayoutMember* member = std::exchange(impl.mMember, nullptr);
     const Slot slot = Slot::Of(member, attribute, impl.mLayouts);
-    const MemberValue value(attribute, slot.mType);
+    const MemberValue value(attribute, member ? member->mProperty : nullptr, slot.mType);
     if (!value.Get())
     {
         impl.SkipValue(*slot.mLayout);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QuorAssets/model/types/Template.h>
+
+namespace QuorAssets2009
+{
+
+/// A parent that an "extends" element named before anything defined it: an empty template until an
+/// element of one of the three template kinds defines it. One that stays undefined belongs to no file's
+/// definitions, whatever file it is filed under: reading the "extends" again makes it again.
+class ForwardTemplate final : public Template
+{
+public:
+    explicit ForwardTemplate(const char* name) : Template(name, 1) {}
+
+    bool mDefined = false;
+};
+
+} // namespace QuorAssets2009

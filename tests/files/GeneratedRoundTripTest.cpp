@@ -1,0 +1,172 @@
+#include "support/FileTree.h"
+#include "support/ModelDump.h"
+#include "support/ModelGenerator.h"
+
+#include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/xml/XMLWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::FileTree;
+using Testing::GeneratedModel;
+using Testing::GeneratorFeatures;
+
+std::string Read(const std::string& path)
+{
+    return Testing::ReadFile(path);
+}
+
+/// A registry over `root` for templates and assets, which reports to `errors`.
+std::unique_ptr<TemplateManager> Registry(const std::string& root, ErrorManager& errors)
+{
+    errors.SetVerbose(false);
+    auto types = std::make_unique<TemplateManager>();
+    types->SetErrorManager(&errors);
+    types->AddSearchPath(root.c_str(), false);
+    types->GetAssetManager()->SetErrorManager(&errors);
+    types->GetAssetManager()->AddSearchPath(root.c_str());
+    return types;
+}
+
+/// The lines of `actual` and `expected` that the other lacks, or empty when both are equal.
+std::string Difference(const std::string& actual, const std::string& expected)
+{
+    const auto lines = [](const std::string& text) {
+        std::multiset<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            all.insert(line);
+        return all;
+    };
+    const auto left = lines(actual), right = lines(expected);
+    std::string text;
+    for (const std::string& line : left)
+        if (left.count(line) > right.count(line))
+            text += "+ " + line + "\n";
+    for (const std::string& line : right)
+        if (right.count(line) > left.count(line))
+            text += "- " + line + "\n";
+    return text.empty() && actual != expected ? "(the same lines in another order)\n" : text;
+}
+
+/// Loads every file of `model` below `root`.
+void Load(TemplateManager& types, const GeneratedModel& model, const std::string& root)
+{
+    for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+        types.LoadTemplateFile((root + "/" + file.mPath).c_str());
+    for (const Testing::GeneratedFile& file : model.mAssetFiles)
+        types.GetAssetManager()->LoadFile((root + "/" + file.mPath).c_str());
+}
+
+/// The checks of one seed; the first that fails ends the seed with what it found.
+void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
+{
+    // The generator does not foresee every order in which files load one another: a tree whose first
+    // load reports anything is not a case for the round trip, and the seed tries again.
+    std::unique_ptr<FileTree> tree;
+    GeneratedModel model;
+    ErrorManager errors;
+    std::unique_ptr<TemplateManager> first;
+    std::string in, out, again;
+    for (std::uint32_t attempt = 0; !first; ++attempt)
+    {
+        ASSERT_LT(attempt, 64U) << "seed " << seed << " made no tree that loads without a message";
+        tree = std::make_unique<FileTree>();
+        in = tree->Path("in"), out = tree->Path("out"), again = tree->Path("again");
+        Testing::ModelGenerator generator(seed * 64 + attempt, features);
+        model = generator.Generate(tree->Path("scratch"));
+        if (!generator.ScratchMessages().empty())
+            continue;
+        model.WriteTo(in);
+        errors.Clear();
+        first = Registry(in, errors);
+        Load(*first, model, in);
+        if (!Testing::MessagesOf(errors).empty())
+            first.reset();
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + "; its files:\n" + model.Listing());
+
+    // What was loaded is what was generated.
+    for (const Testing::GeneratedFact& fact : model.mFacts)
+        ASSERT_EQ(fact.mWhat(*first), fact.mExpected);
+
+    // Every file saved, and the assets written, load back as the same model.
+    for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+        ASSERT_TRUE(
+            first->SaveTemplateFile((in + "/" + file.mPath).c_str(), (out + "/" + file.mPath).c_str()));
+    for (const Testing::GeneratedFile& file : model.mAssetFiles)
+    {
+        const std::string package = file.mPath.substr(0, file.mPath.rfind('/'));
+        std::ostringstream text;
+        {
+            XMLWriter xml;
+            xml.Open(&text, true);
+            xml.WriteOpeningElement("assets");
+            std::string dotted = package;
+            std::replace(dotted.begin(), dotted.end(), '/', '.');
+            xml.WriteAttribute("package", dotted.c_str());
+            ValueXMLWriter writer(&xml, "value", "asset");
+            writer.SetPackageName(dotted.c_str());
+            for (const std::string& name : file.mAssets)
+                if (IAsset* asset = first->GetAssetManager()->GetAsset(name.c_str()))
+                {
+                    ASSERT_TRUE(asset->Visit(&writer)) << name;
+                }
+        }
+        tree->Write("out/" + file.mPath, text.str());
+    }
+    ErrorManager otherErrors;
+    const auto second = Registry(out, otherErrors);
+    Load(*second, model, out);
+    ASSERT_EQ(Testing::MessagesOf(otherErrors), "");
+    ASSERT_EQ(Difference(Testing::DumpModel(*second, out), Testing::DumpModel(*first, in)), "");
+    ASSERT_EQ(Difference(Testing::DumpAssets(*second->GetAssetManager()),
+                         Testing::DumpAssets(*first->GetAssetManager())),
+              "");
+
+    // Saved again, every file keeps its bytes.
+    for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+    {
+        ASSERT_TRUE(
+            second->SaveTemplateFile((out + "/" + file.mPath).c_str(), (again + "/" + file.mPath).c_str()));
+        ASSERT_EQ(Read(again + "/" + file.mPath), Read(out + "/" + file.mPath)) << file.mPath;
+    }
+}
+
+/// The number of seeds: QUOR_ASSETS_SEEDS, or enough for a run of some seconds. QUOR_ASSETS_SEED runs
+/// that one seed alone.
+TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
+{
+    GeneratorFeatures features;
+    // Versions are not generated yet: the reader files properties by where they stand, not by version.
+    features.mVersions = false;
+    if (const char* one = std::getenv("QUOR_ASSETS_SEED"))
+    {
+        CheckSeed(static_cast<std::uint32_t>(std::stoul(one)), features);
+        return;
+    }
+    const char* count = std::getenv("QUOR_ASSETS_SEEDS");
+#ifdef NDEBUG
+    const std::uint32_t usual = 300;
+#else
+    const std::uint32_t usual = 60; // unoptimised builds, such as those with sanitizers, are slower
+#endif
+    const std::uint32_t seeds = count ? static_cast<std::uint32_t>(std::stoul(count)) : usual;
+    for (std::uint32_t seed = 1; seed <= seeds && !HasFatalFailure(); ++seed)
+        CheckSeed(seed, features);
+}
+
+} // namespace
+} // namespace QuorAssets2009
