@@ -21,6 +21,7 @@ foreach(program IN LISTS fences)
 endforeach()
 add_custom_command(
     OUTPUT ${programs}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${tasks_dir}
     COMMAND write_doc_blocks ${page} ${tasks_dir}
     DEPENDS write_doc_blocks ${page}
     COMMENT "Writing out the programs and files of the page of tasks")
