@@ -154,4 +154,12 @@ void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size
     }
 }
 
+void PackageOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        scratch.Write(folder + "/flat/F" + Number(i) + ".template",
+                      std::string(kHeader) + "<templates package='flat'>\n<template name='F" + Number(i) +
+                          "'>\n  <attribute name='a' type='INT32'/>\n</template>\n</templates>\n");
+}
+
 } // namespace QuorAssets2009::Bench

@@ -47,4 +47,8 @@ std::string ManyTemplates(std::size_t count);
 /// exist, so that loading any file loads the files it uses.
 void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count);
 
+/// Writes `count` small template files, one template each that uses nothing, into the package "flat" below
+/// `folder`.
+void PackageOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count);
+
 } // namespace QuorAssets2009::Bench

@@ -37,6 +37,7 @@ namespace
 constexpr std::size_t kAssets = 50000;
 constexpr std::size_t kTemplates = 4000;
 constexpr std::size_t kFiles = 2000;
+constexpr std::size_t kPackageFiles = 100000;
 constexpr std::size_t kElements = 100000;
 constexpr std::size_t kReferences = 50000;
 
@@ -45,7 +46,7 @@ struct Inputs
 {
     Scratch mScratch;
     std::string mItemTemplates = mScratch.Write("items.template", ItemTemplates());
-    std::map<std::size_t, std::string> mItems, mTemplates, mArrays, mNodes, mFiles;
+    std::map<std::size_t, std::string> mItems, mTemplates, mArrays, mNodes, mFiles, mPackages;
 
     Inputs()
     {
@@ -62,6 +63,11 @@ struct Inputs
         {
             mFiles[count] = mScratch.Path("files" + std::to_string(count));
             NetworkOfFiles(mScratch, "files" + std::to_string(count), count);
+        }
+        for (std::size_t count : {kPackageFiles, kPackageFiles / 10})
+        {
+            mPackages[count] = mScratch.Path("package" + std::to_string(count));
+            PackageOfFiles(mScratch, "package" + std::to_string(count), count);
         }
     }
 };
@@ -208,6 +214,18 @@ void LoadFiles(benchmark::State& state, const std::string& folder)
         registry.mManager->AddSearchPath(folder.c_str(), false);
         if (!registry.mManager->LoadPackage("net"))
             state.SkipWithError("the files do not load");
+    }
+}
+
+/// Loads a package of files that use nothing from its search path.
+void LoadPackageFiles(benchmark::State& state, const std::string& folder)
+{
+    for (auto _ : state)
+    {
+        Registry registry;
+        registry.mManager->AddSearchPath(folder.c_str(), false);
+        if (!registry.mManager->LoadPackage("flat"))
+            state.SkipWithError("the package does not load");
     }
 }
 
@@ -367,6 +385,16 @@ void CheckInputs()
         if (!registry.mManager->GetTemplate(("net.T" + std::to_string(count - 1)).c_str()))
             throw std::runtime_error("not every file loads from " + folder);
     }
+    for (const auto& [count, folder] : gInputs->mPackages)
+    {
+        Registry registry;
+        registry.mManager->AddSearchPath(folder.c_str(), false);
+        if (!registry.mManager->LoadPackage("flat"))
+            throw std::runtime_error("the package of " + folder + " does not load");
+        ExpectClean(registry.mErrors, folder);
+        if (!registry.mManager->GetTemplate(("flat.F" + std::to_string(count - 1)).c_str()))
+            throw std::runtime_error("not every file loads from " + folder);
+    }
     for (const auto& [count, file] : gInputs->mArrays)
     {
         Registry registry;
@@ -521,6 +549,8 @@ int main(int argc, char** argv)
             add("load templates/" + std::to_string(count), std::bind(LoadTemplates, _1, file));
         for (const auto& [count, folder] : inputs.mFiles)
             add("load files/" + std::to_string(count), std::bind(LoadFiles, _1, folder));
+        for (const auto& [count, folder] : inputs.mPackages)
+            add("load package/" + std::to_string(count), std::bind(LoadPackageFiles, _1, folder));
         add("write images", WriteImages);
         add("read images", ReadImages);
         for (const auto& [count, file] : inputs.mTemplates)
@@ -550,6 +580,7 @@ int main(int argc, char** argv)
             {"layout header of the templates", "layout header/4000", expatTemplates, 25},
             tenTimes("templates in one file (400 -> 4,000)", "load templates", kTemplates),
             tenTimes("files using each other (200 -> 2,000)", "load files", kFiles),
+            tenTimes("files of one package (10,000 -> 100,000)", "load package", kPackageFiles),
             tenTimes("assets (5,000 -> 50,000)", "load assets", kAssets),
             tenTimes("elements of one array (10,000 -> 100,000)", "array elements", kElements),
             tenTimes("references resolved (5,000 -> 50,000)", "resolve references", kReferences),

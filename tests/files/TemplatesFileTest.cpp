@@ -84,12 +84,13 @@ TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
          {"2 4: Unknown type 'Foo', creating custom type dynamically",
           "2 4: Unknown type 'Foo', creating custom type dynamically"},
          true},
+        // A name that leads round is reported at the element that used it.
         {"<templates>\n<template name='A'><attribute name='b' type='B'/></template>\n"
          "<template name='B'><attribute name='a' type='A'/></template>\n",
-         {"1 5: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
+         {"1 3: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
          true},
         {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
-         {"1 4: Type 'M' cannot be resolved"},
+         {"1 3: Type 'M' cannot be resolved"},
          true},
         // A reader without its object: the view goes on, the template stops the file.
         {"<templates>\n<view name='V' template='Nothing'>\n<label>x</label></view>\n",

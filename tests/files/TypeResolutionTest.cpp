@@ -80,7 +80,10 @@ TEST(TemplateManagerResolution, ADerivedTypeHasExactlyTheNameAskedFor)
         {"*", "(null)"},
         {"[2]", "(null)"},
         {"INT32[99999999999999999999]", "(null)"},
-        {"UINT8[4000000000]", "UINT8[4000000000]"},
+        // No value of more than 2^24 elements is ever built, so no such array type is made.
+        {"UINT8[16777216]", "UINT8[16777216]"},
+        {"UINT8[16777217]", "(null)"},
+        {"UINT8[4000000000]", "(null)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FullName(manager.ResolveLoadedType(c.mName)), c.mFullName) << c.mName;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "foundation/Messages.h"
+#include "foundation/Text.h"
+#include "model/values/ValueSize.h"
+#include "xml/ParserImpl.h"
+
 #include <QuorAssets/files/readers/PackageXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,11 +21,18 @@ namespace QuorAssets2009
 {
 
 /// The type that the base name `name` stands for under the file's using packages (which may load its
-/// file), or else a new placeholder of that name in the file's list.
+/// file), or else a new placeholder of that name in the file's list. Null, after the message, for an array
+/// too large to hold values: the element makes no type.
 inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name)
 {
     TemplateManager* manager = reader.GetTemplateManager();
     Type* base = manager->ResolveType(name, reader.GetUsingPackages());
+    if (!base && HasOversizedDimension(ViewOf(name)))
+    {
+        if (const XMLParser* parser = reader.GetParser())
+            Report(*parser, Messages::kValueTooLarge, {ViewOf(name)});
+        return nullptr;
+    }
     if (!base)
     {
         base = reader.AddUnknownType(name);

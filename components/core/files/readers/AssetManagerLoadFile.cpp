@@ -1,6 +1,7 @@
 #include "files/readers/RelationEnds.h"
 #include "foundation/Messages.h"
 #include "model/registry/AssetManagerImpl.h"
+#include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/files/readers/AssetsXMLContextParser.h>
 #include <QuorAssets/foundation/PropertyPath.h>
@@ -72,6 +73,8 @@ bool AssetManager::LoadFile(const char* fileName)
 AssetManager::Impl::LoadScope::LoadScope(AssetManager& manager) : mManager(manager)
 {
     ++mManager.mImpl->mLoadDepth;
+    if (TemplateManager* templates = mManager.mImpl->mTemplateManager)
+        TemplateManagerAccess::Of(*templates).BeginBudgetedLoad();
 }
 
 AssetManager::Impl::LoadScope::~LoadScope()
@@ -83,6 +86,8 @@ AssetManager::Impl::LoadScope::~LoadScope()
         impl.mPackagesLoaded.clear();
     }
     --impl.mLoadDepth;
+    if (TemplateManager* templates = impl.mTemplateManager)
+        TemplateManagerAccess::Of(*templates).EndBudgetedLoad();
 }
 
 void AssetManager::Impl::SettlePendingEnds(AssetManager& manager)

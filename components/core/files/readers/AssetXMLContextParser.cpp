@@ -1,6 +1,7 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AssetXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -136,7 +137,13 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
         state.mType = ResolveType(typeName, GetUsingPackages());
         if (!state.mType)
         {
-            Report(Messages::kTypeNotResolved, {typeName});
+            if (!HasOversizedDimension(typeName))
+                Report(Messages::kTypeNotResolved, {typeName});
+            else
+            {
+                Report(Messages::kValueTooLarge, {typeName});
+                parser->SkipCurrentElementContent();
+            }
             return true;
         }
     }

@@ -2,6 +2,7 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/PropertyValueSlots.h"
+#include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -63,6 +64,9 @@ struct AttributeXMLContextParser::Impl : PackageXMLContextParser::Impl
     /// The readers of the value elements, in the order of `kValueSlots`.
     std::array<AssetXMLContextParser*, 3> mValueReaders{};
     std::vector<UncheckedValue> mUnchecked;
+    /// The own type names of the values that waited for one and that a later element of the same kind
+    /// replaced, each with its line: the name is still checked once the file is read.
+    std::vector<std::pair<std::string, int>> mReplacedOwnTypes;
     bool mChildrenRegistered = false;
 };
 
@@ -212,6 +216,11 @@ bool AttributeXMLContextParser::BeginProperty()
     const std::string resolvedName = std::string(typeName.View()) + (reference ? "*" : "");
     TemplateManager& manager = *GetTemplateManager();
     Type* type = manager.ResolveType(resolvedName.c_str(), GetUsingPackages());
+    if (!type && HasOversizedDimension(resolvedName))
+    {
+        Report(Messages::kValueTooLarge, {typeName.View()});
+        return true;
+    }
 
     std::unique_ptr<AttributeProperty> property(CreateProperty(name, version));
     property->SetTemplate(impl.mTemplate);
@@ -300,7 +309,14 @@ void AttributeXMLContextParser::EndValue(std::size_t slot)
         standIn->SetOwnType();
     const bool fits = value && type && (unknown || waiting || type->IsA(value->GetType()));
     if (fits)
+    {
+        const auto* replaced = dynamic_cast<const DeferredValue*>((property->*kValueSlots[slot].mGet)());
+        if (replaced && replaced->HasOwnType() && !replaced->GetTags().empty())
+            if (const auto* placeholder = dynamic_cast<const UnknownType*>(replaced->GetType()))
+                GetImplAs<Impl>().mReplacedOwnTypes.emplace_back(WrittenNameOf(*placeholder),
+                                                                 replaced->GetTags().front().mLine);
         (property->*kValueSlots[slot].mSet)(value);
+    }
     else if (value)
         Report(kValueSlots[slot].mMismatch);
     if (fits && unknown && !waiting)
@@ -325,6 +341,10 @@ void AttributeXMLContextParser::FinishFile()
                                slot.mMismatch);
         (property->*slot.mSet)(nullptr);
     }
+    for (const auto& [name, line] : std::exchange(GetImplAs<Impl>().mReplacedOwnTypes, {}))
+        if (!ResolveOwnTypeLater(*GetTemplateManager(), *this, name.c_str()))
+            QuorAssets2009::Report(parser.GetErrorListener(), parser.GetSourceName(), line,
+                                   Messages::kTypeNotResolved, {name});
     PackageXMLContextParser::FinishFile();
 }
 

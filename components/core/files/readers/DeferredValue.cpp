@@ -6,6 +6,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -17,6 +18,7 @@
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace QuorAssets2009
@@ -101,35 +104,40 @@ const Type* Underlying(const Type* type)
 /// The type that a stand-in's own type stands for now that the file is read: the one its placeholder's
 /// name, as written, resolves to. A name that the whole file has not defined is reported at the value's
 /// element, as it would be with no definition to wait for.
-Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, const DeferredValue& standIn)
+Type* OwnTypeOf(TemplateManager& manager, const PackageXMLContextParser& root, const DeferredValue& standIn,
+                bool report)
 {
     const auto* placeholder = dynamic_cast<const UnknownType*>(standIn.GetType());
     if (!placeholder)
         return const_cast<Type*>(standIn.GetType()); // the registry's, which made the stand-in's slot
-    const char* full = placeholder->GetFullName();
-    const char* name = full && *full ? full : placeholder->GetName();
-    Type* type = manager.ResolveLoadedType(name, root.GetUsingPackages());
-    if (const XMLParser* parser = root.GetParser(); !type && parser && !standIn.GetTags().empty())
+    const char* name = WrittenNameOf(*placeholder);
+    Type* type = ResolveOwnTypeLater(manager, root, name);
+    if (const XMLParser* parser = root.GetParser(); report && !type && parser && !standIn.GetTags().empty())
         Report(parser->GetErrorListener(), parser->GetSourceName(), standIn.GetTags().front().mLine,
                Messages::kTypeNotResolved, {ViewOf(name)});
     return type;
 }
 
-/// Where a stand-in is, what type the value there has, and how to put a value in its place (which
-/// deletes the stand-in).
+/// Puts a value in the place of a stand-in, which it deletes, and gives what the place holds then; with
+/// `report`, says what is wrong with the value.
+using Put = std::function<IValue*(IValue* value, bool report)>;
+
+/// Where a stand-in is, what type the value there has, and how to put a value in its place.
 struct Slot
 {
     DeferredValue* mStandIn;
     Type* mType;
-    std::function<void(IValue*)> mPut;
+    Put mPut;
     bool mPlaced = false;
+    /// What the place holds once the value is put there.
+    IValue* mBuilt = nullptr;
 };
 
 /// Finds the stand-ins in `value` and below it, each once.
 class StandInFinder
 {
 public:
-    void Find(IValue* value, Type* type, std::function<void(IValue*)> put)
+    void Find(IValue* value, Type* type, Put put)
     {
         if (!value)
             return;
@@ -145,15 +153,20 @@ public:
                 IAttributeInstance* member = record->GetAttributeInstanceAt(index);
                 AttributeProperty* property = member->GetProperty();
                 Find(member->GetValue(), property ? property->GetType() : nullptr,
-                     [member](IValue* built) { member->SetValue(built); });
+                     [member](IValue* built, bool) {
+                         member->SetValue(built);
+                         return built;
+                     });
             }
         else if (auto* array = dynamic_cast<IArrayValue*>(value))
         {
             const auto* arrayType = dynamic_cast<const ArrayType*>(Underlying(array->GetType()));
             Type* content = arrayType ? arrayType->GetContentType() : nullptr;
             for (std::size_t index = 0; index < array->GetDimension(); ++index)
-                Find(array->GetContentValue(index), content,
-                     [array, index](IValue* built) { array->SetContentValue(index, built); });
+                Find(array->GetContentValue(index), content, [array, index](IValue* built, bool) {
+                    array->SetContentValue(index, built);
+                    return built;
+                });
         }
     }
 
@@ -172,7 +185,10 @@ public:
             const auto* standIn = dynamic_cast<const DeferredValue*>(value);
             if (!standIn || !standIn->HasOwnType() || standIn->GetTags().empty())
             {
-                Find(value, property.GetType(), [owner, set](IValue* built) { (owner->*set)(built); });
+                Find(value, property.GetType(), [owner, set](IValue* built, bool) {
+                    (owner->*set)(built);
+                    return built;
+                });
                 continue;
             }
             // Built with its own type, the value is checked against the property's as its element's end
@@ -180,16 +196,18 @@ public:
             const XMLParser* parser = mRoot.GetParser();
             const Message* mismatch = &slot.mMismatch;
             const int line = standIn->GetTags().back().mLine;
-            Find(value, OwnTypeOf(mManager, mRoot, *standIn),
-                 [owner, set, parser, mismatch, line](IValue* built) {
+            Find(value, OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)),
+                 [owner, set, parser, mismatch, line](IValue* built, bool report) {
                      const Type* expected = owner->GetType();
                      if (built && !(expected && expected->IsA(built->GetType())))
                      {
-                         Report(parser->GetErrorListener(), parser->GetSourceName(), line, *mismatch);
+                         if (report)
+                             Report(parser->GetErrorListener(), parser->GetSourceName(), line, *mismatch);
                          delete built;
                          built = nullptr;
                      }
                      (owner->*set)(built);
+                     return built;
                  });
         }
     }
@@ -200,10 +218,12 @@ public:
     {
         const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
         const bool own = standIn && dynamic_cast<const UnknownType*>(standIn->GetType());
-        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn) : base, [&item](IValue* built) {
-            const std::unique_ptr<IValue> standIn(item.GetValue());
-            item.SetValue(built);
-        });
+        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)) : base,
+             [&item](IValue* built, bool) {
+                 const std::unique_ptr<IValue> standIn(item.GetValue());
+                 item.SetValue(built);
+                 return built;
+             });
     }
 
     /// In the order of the file.
@@ -216,8 +236,12 @@ public:
     }
 
 private:
+    /// Whether `standIn` is the first met of those that stand for its element.
+    bool IsFirst(const DeferredValue& standIn) { return mOrigins.insert(standIn.GetOrigin()).second; }
+
     TemplateManager& mManager;
     const PackageXMLContextParser& mRoot;
+    std::unordered_set<const void*> mOrigins;
     std::vector<Slot> mSlots;
     std::unordered_set<const DeferredValue*> mSeen;
 };
@@ -321,6 +345,8 @@ public:
         if (mCurrent && mVisitor)
         {
             mCurrent->mType->Visit(mVisitor.get());
+            if (!mVisitor->GetResult() && mCurrent->mStandIn->IsArrayElement())
+                Report(Messages::kElementWithoutValue);
             Place(mVisitor->GetResult());
         }
         mVisitor.reset();
@@ -331,7 +357,7 @@ public:
 private:
     void Place(IValue* value)
     {
-        mCurrent->mPut(value);
+        mCurrent->mBuilt = mCurrent->mPut(value, true);
         mCurrent->mPlaced = true;
         mCurrent = nullptr;
     }
@@ -354,7 +380,7 @@ DeferredValue::DeferredValue(const Type* type, std::string attributeName, bool o
 
 DeferredValue::DeferredValue(const DeferredValue& other)
     : IValue(other), mType(other.mType), mAttributeName(other.mAttributeName), mOptional(other.mOptional),
-      mOwnType(other.mOwnType), mTags(other.mTags), mCount(other.mCount)
+      mOwnType(other.mOwnType), mArrayElement(other.mArrayElement), mTags(other.mTags), mCount(other.mCount)
 {
     if (mCount)
         ++*mCount;
@@ -417,13 +443,38 @@ void DeferredValue::CaptureElement(const XMLParser& parser, const char* elementN
 {
     CapturedTag tag = CaptureTag(parser, elementName, true);
     CaptureAttribute(parser, mAttributeName.c_str(), tag);
-    mTags.push_back(std::move(tag));
+    mTags->push_back(std::move(tag));
+}
+
+const char* WrittenNameOf(const UnknownType& placeholder)
+{
+    const char* full = placeholder.GetFullName();
+    return full && *full ? full : placeholder.GetName();
+}
+
+Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParser& root, const char* name)
+{
+    Type* type = manager.ResolveLoadedType(name, root.GetUsingPackages());
+    const Type* defined = type;
+    for (int depth = 0; defined && depth < 1024; ++depth)
+        if (const auto* array = dynamic_cast<const ArrayType*>(defined))
+            defined = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(defined))
+            defined = reference->GetReferencedType();
+        else
+            break;
+    const XMLParser* parser = root.GetParser();
+    if (!defined || !parser ||
+        !EqualIgnoringCase(ViewOf(defined->GetFileName()), ViewOf(parser->GetSourceName())))
+        return nullptr;
+    return type;
 }
 
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name)
 {
-    // A reader on its own reads no file whose placeholders are settled.
-    if (!reader.GetParent())
+    // A reader on its own reads no file whose placeholders are settled; an array too large to hold values
+    // is no type that the file could define.
+    if (!reader.GetParent() || HasOversizedDimension(ViewOf(name)))
         return nullptr;
     UnknownType* placeholder = reader.AddUnknownType(name);
     placeholder->SetTemplateManager(reader.GetTemplateManager());
@@ -464,9 +515,23 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     std::erase_if(slots, [](Slot& slot) {
         if (slot.mType && !dynamic_cast<const UnknownType*>(Underlying(slot.mType)))
             return false;
-        slot.mPut(nullptr);
+        slot.mPut(nullptr, false);
         return true;
     });
+    // The copies of a stand-in, which copied templates hold, get copies of what its element builds: the
+    // element is read once, and says what it has to say once.
+    std::vector<Slot> copies;
+    std::unordered_map<const void*, std::size_t> firsts;
+    std::vector<std::size_t> copyOf;
+    for (std::size_t index = 0; index < slots.size(); ++index)
+        if (!firsts.try_emplace(slots[index].mStandIn->GetOrigin(), index - copies.size()).second)
+        {
+            copyOf.push_back(firsts.at(slots[index].mStandIn->GetOrigin()));
+            copies.push_back(std::move(slots[index]));
+        }
+        else if (copies.size() > 0)
+            slots[index - copies.size()] = std::move(slots[index]);
+    slots.resize(slots.size() - copies.size());
     if (slots.empty())
         return;
     ReplayReader reader(&manager, slots);
@@ -477,7 +542,12 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     // A slot that the replay did not fill keeps no stand-in.
     for (Slot& slot : slots)
         if (!slot.mPlaced)
-            slot.mPut(nullptr);
+            slot.mPut(nullptr, false);
+    for (std::size_t index = 0; index < copies.size(); ++index)
+    {
+        const IValue* built = slots[copyOf[index]].mBuilt;
+        copies[index].mPut(built ? built->Clone() : nullptr, false);
+    }
 }
 
 } // namespace QuorAssets2009

@@ -58,22 +58,28 @@ public:
 
     /// The value's element: what it reads, from `parser`'s current element.
     void CaptureElement(const XMLParser& parser, const char* elementName);
-    /// The tags inside the element, in order, and its end.
-    std::vector<CapturedTag>& GetTags() { return mTags; }
-    const std::vector<CapturedTag>& GetTags() const { return mTags; }
+    /// The tags inside the element, in order, and its end. A copy shares them with its original.
+    std::vector<CapturedTag>& GetTags() { return *mTags; }
+    const std::vector<CapturedTag>& GetTags() const { return *mTags; }
+    /// The same for a stand-in and its copies, which stand for one element.
+    const void* GetOrigin() const { return mTags.get(); }
     const std::string& GetAttributeName() const { return mAttributeName; }
     bool IsOptional() const { return mOptional; }
     /// The value's element named a type other than its slot's: the value is built with its own type, and
     /// must then fit the slot's.
     void SetOwnType() { mOwnType = true; }
     bool HasOwnType() const { return mOwnType; }
+    /// The value is an element of an array, whose reader reports an element that gives no value.
+    void SetArrayElement() { mArrayElement = true; }
+    bool IsArrayElement() const { return mArrayElement; }
 
 private:
     Link<const Type> mType;
     std::string mAttributeName;
     bool mOptional;
     bool mOwnType = false;
-    std::vector<CapturedTag> mTags;
+    bool mArrayElement = false;
+    std::shared_ptr<std::vector<CapturedTag>> mTags = std::make_shared<std::vector<CapturedTag>>();
     std::shared_ptr<std::size_t> mCount;
 };
 
@@ -89,6 +95,15 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
 /// file's list: the value waits in a stand-in, and the placeholder is resolved with the file's others.
 /// Null for a reader that reads a value on its own, outside a file.
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name);
+
+/// The type that a value element's own type name, which named nothing loaded at the element, stands for
+/// once its file is read: only a type that the file itself defines further down (or an array of or a
+/// reference to one) counts, since nothing else was there to be found at the element. Null otherwise.
+Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParser& root, const char* name);
+
+/// The name, as written, of the type that `placeholder` stands for: never only its last part, so that
+/// other.Point cannot be found as geo.Point.
+const char* WrittenNameOf(const UnknownType& placeholder);
 
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the

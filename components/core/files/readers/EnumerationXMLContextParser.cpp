@@ -106,6 +106,8 @@ bool EnumerationXMLContextParser::OnBeginElement(const char* tag)
     }
 
     Type* base = ResolveBase(*this, typeName);
+    if (!base)
+        return true;
     auto enumeration = std::make_unique<Enumeration>(name, base, 1);
     enumeration->SetPackageName(GetPackage());
     enumeration->SetFileName(parser.GetSourceName());

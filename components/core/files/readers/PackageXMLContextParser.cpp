@@ -1,6 +1,9 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
+#include "model/registry/TemplateManagerImpl.h"
+
+#include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
 
@@ -95,6 +98,10 @@ UnknownType* PackageXMLContextParser::AddUnknownType(const char* name)
     }
     auto placeholder = std::make_unique<UnknownType>(name);
     Append(*impl.mPlaceholders, placeholder.get());
+    // What the name leads to once the file is read is reported at the element that used it.
+    if (TemplateManager* manager = GetTemplateManager(); manager && GetParser())
+        TemplateManagerAccess::Of(*manager).mPlaceholderLines.insert_or_assign(placeholder.get(),
+                                                                               GetParser()->GetLineCount());
     return placeholder.release();
 }
 

@@ -1,8 +1,8 @@
 #include "files/readers/DeferredValue.h"
 #include "files/readers/RelationEnds.h"
-#include "files/readers/ValueSize.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
@@ -77,8 +77,16 @@ struct SetValueVisitor::Impl
 {
     Impl(PackageXMLContextParser* reader, TemplateManager* manager, std::string_view attributeName,
          bool optional)
-        : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional)
+        : mManager(manager), mReader(reader), mAttributeName(attributeName), mOptional(optional),
+          mBudget(DefaultBudget())
     {
+    }
+
+    /// The budget of the load that runs, or the value's own.
+    ValueBudget* DefaultBudget()
+    {
+        ValueBudget* load = LoadBudgetOf(mManager);
+        return load ? load : &mOwnBudget;
     }
 
     XMLParser* Parser() const { return mReader ? mReader->GetParser() : nullptr; }
@@ -115,15 +123,16 @@ struct SetValueVisitor::Impl
         return As<Interface>(mResult);
     }
 
-    /// Makes the result a new value of `type`, unless it would pass the budget. A scalar counts one,
-    /// which its slot has counted already.
+    /// Makes the result a new value of `type`, which is null for a type that makes none, unless it would
+    /// pass the budget: then false, after the message. A scalar counts one, which its slot has counted
+    /// already.
     bool MakeValue(const Type& type, bool mayBeLarge = true)
     {
         mMadeFor = &type;
         const std::size_t count = mayBeLarge ? CountElements(type) : 1;
         const std::size_t counted = !mSlot ? 0 : mayBeLarge ? CountElements(*mSlot) : 1;
         const std::size_t added = count > counted ? count - counted : 0;
-        if (count > kMaxValueElements || added > kMaxValueElements - mBudget->mUsed)
+        if (count > kMaxValueElements || added > mBudget->mLimit - std::min(mBudget->mUsed, mBudget->mLimit))
         {
             Report(Messages::kValueTooLarge, {ViewOf(type.GetFullName())});
             if (XMLParser* parser = Parser())
@@ -132,7 +141,7 @@ struct SetValueVisitor::Impl
         }
         mBudget->mUsed += added;
         mResult = type.NewValue();
-        return mResult != nullptr;
+        return true;
     }
 
     /// The text of a bool or a number; nothing when it is empty, after the message that a required value
@@ -210,6 +219,8 @@ struct SetValueVisitor::Impl
                                                 mOptional, mManager ? DeferredValuesOf(*mManager) : nullptr);
             if (parser)
                 standIn->CaptureElement(*parser, "");
+            if (dynamic_cast<const ValueXMLContextParser*>(mReader))
+                standIn->SetArrayElement();
             DeferredValue& deferred = *standIn;
             mResult = standIn.release();
             mPreset = true;
@@ -267,7 +278,7 @@ struct SetValueVisitor::Impl
     /// The type the result was made for.
     const Type* mMadeFor = nullptr;
     ValueBudget mOwnBudget;
-    ValueBudget* mBudget = &mOwnBudget;
+    ValueBudget* mBudget;
     const Type* mSlot = nullptr;
 };
 
@@ -299,7 +310,7 @@ SetValueVisitor::SetValueVisitor(SetValueVisitor&& other) noexcept = default;
 
 void SetValueVisitor::Share(ValueBudget* budget, const Type* slot)
 {
-    mImpl->mBudget = budget ? budget : &mImpl->mOwnBudget;
+    mImpl->mBudget = budget ? budget : mImpl->DefaultBudget();
     mImpl->mSlot = slot;
 }
 
@@ -311,7 +322,7 @@ void SetValueVisitor::Restart()
     impl.mPreset = false;
     impl.mMadeFor = nullptr;
     impl.mOwnBudget = {};
-    impl.mBudget = &impl.mOwnBudget;
+    impl.mBudget = impl.DefaultBudget();
     impl.mSlot = nullptr;
 }
 
@@ -350,7 +361,8 @@ bool SetValueVisitor::VisitAlias(Alias* type)
     if (!base)
         return false;
     // The outermost alias makes the value, so that its type is the alias; the aliases and the kind below
-    // it fill that one value, in both phases.
+    // it fill that one value, in both phases. An alias of a type that makes no value visits its base all
+    // the same, which then answers for the element.
     if (!mImpl->mPreset)
     {
         if (!mImpl->MakeValue(*type))

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -33,14 +34,6 @@ namespace QuorAssets2009
 
 namespace
 {
-
-/// The name a placeholder stands for, as the file wrote it: never only its last part, so that
-/// other.Point cannot be found as geo.Point.
-const char* WrittenNameOf(const UnknownType& placeholder)
-{
-    const char* full = placeholder.GetFullName();
-    return full && *full ? full : placeholder.GetName();
-}
 
 /// Takes `property` out of its template and of the other versions that list it, and deletes it.
 void DropProperty(TemplateManager& manager, Property* property)
@@ -216,6 +209,19 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
                 user->Visit(settlement.mSubstitution.get());
     };
 
+    // Where each placeholder was made; the entries go with the placeholders.
+    auto& lines = TemplateManagerAccess::Of(manager).mPlaceholderLines;
+    struct ForgetLines
+    {
+        decltype(lines)& mLines;
+        const Vector<UnknownType*>& mPlaceholders;
+        ~ForgetLines()
+        {
+            for (const UnknownType* placeholder : mPlaceholders)
+                mLines.erase(placeholder);
+        }
+    } forget{lines, *placeholders};
+
     std::vector<Settlement> settlements;
     settlements.reserve(placeholders->GetCount());
     for (UnknownType* placeholder : *placeholders)
@@ -253,16 +259,23 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         UnknownType* placeholder = settlement.mPlaceholder;
         const char* name = WrittenNameOf(*placeholder);
         const SubstituteTypeVisitor& substitution = *settlement.mSubstitution;
+        // At the element that used the name.
+        const auto reportAtUse = [&](const Message& message, MessageArguments arguments) {
+            const auto line = lines.find(placeholder);
+            QuorAssets2009::Report(parser.GetErrorListener(), parser.GetSourceName(),
+                                   line != lines.end() ? line->second : parser.GetLineCount(), message,
+                                   arguments);
+        };
         for (std::size_t i = 0; i < substitution.GetRefusalCount(); ++i)
         {
             NamedObject* user = substitution.GetRefusalAt(i);
             if (auto* property = dynamic_cast<AttributeProperty*>(user))
             {
-                Report(parser, Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetFullName())});
+                reportAtUse(Messages::kCircularAttribute, {ViewOf(name), ViewOf(property->GetFullName())});
                 DropProperty(manager, property);
             }
             else
-                Report(parser, Messages::kTypeNotResolved, {ViewOf(name)});
+                reportAtUse(Messages::kTypeNotResolved, {ViewOf(name)});
         }
 
         // A placeholder that stood for a parent and was replaced by no template is no parent any more.
@@ -281,19 +294,87 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
 }
 
-/// Reads one template file into `manager` and settles its placeholders. False when the read failed.
-bool ReadTemplateFile(TemplateManager& manager, ErrorManager* errors, const char* fileName)
+/// Passes the messages of one file on in the order of their lines. What the file says after it is read
+/// (about the names it used before their definitions and the values that waited for them) is said of the
+/// lines of its elements, which come no earlier than the first placeholder the file made. So the messages
+/// pass at once until the file makes a placeholder; from then on they are held and passed on sorted when
+/// the file is done. A message of a file read in the middle of this one takes the place of the line at
+/// which it was read.
+class FileMessages : public IErrorListener
+{
+public:
+    FileMessages(IErrorListener* next, const XMLParser& parser, const PackageXMLContextParser& root)
+        : mNext(next), mParser(parser), mRoot(root)
+    {
+    }
+
+    void OnError(int level, const char* source, int line, const char* message) override
+    {
+        const Vector<UnknownType*>* placeholders = mRoot.GetUnknownTypes();
+        if (mHeld.empty() && (!placeholders || placeholders->GetCount() == 0))
+        {
+            if (mNext)
+                mNext->OnError(level, source, line, message);
+            return;
+        }
+        const bool own = ViewOf(source) == ViewOf(mParser.GetSourceName());
+        mHeld.push_back({own ? line : mParser.GetLineCount(), level, std::string(ViewOf(source)), line,
+                         std::string(ViewOf(message))});
+    }
+
+    void PassOn()
+    {
+        std::stable_sort(mHeld.begin(), mHeld.end(),
+                         [](const Held& a, const Held& b) { return a.mPlace < b.mPlace; });
+        for (const Held& held : std::exchange(mHeld, {}))
+            if (mNext)
+                mNext->OnError(held.mLevel, held.mSource.c_str(), held.mLine, held.mMessage.c_str());
+    }
+
+private:
+    struct Held
+    {
+        int mPlace;
+        int mLevel;
+        std::string mSource;
+        int mLine;
+        std::string mMessage;
+    };
+
+    IErrorListener* mNext;
+    const XMLParser& mParser;
+    const PackageXMLContextParser& mRoot;
+    std::vector<Held> mHeld;
+};
+
+/// Reads one template file into `manager` and settles its placeholders. False when the read failed. The
+/// messages go to `listener`, or to the reader's own error manager when it is null.
+bool ReadTemplateFile(TemplateManager& manager, IErrorListener* listener, const char* fileName)
 {
     TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
     reader.Activate();
     XMLParser& parser = *reader.GetParser();
-    if (errors)
-        parser.SetErrorListener(errors);
-    const bool read = parser.Parse(fileName, nullptr);
-    // Also after a failed read: what the file registered must not keep a placeholder.
-    ResolvePlaceholders(manager, reader);
-    SettleDeferredValues(manager, reader);
-    reader.FinishFile();
+    FileMessages messages(listener ? listener : parser.GetErrorListener(), parser, reader);
+    parser.SetErrorListener(&messages);
+    auto& running = TemplateManagerAccess::Of(manager).mFileMessages;
+    running.push_back(&messages);
+    bool read = false;
+    try
+    {
+        read = parser.Parse(fileName, nullptr);
+        // Also after a failed read: what the file registered must not keep a placeholder.
+        ResolvePlaceholders(manager, reader);
+        SettleDeferredValues(manager, reader);
+        reader.FinishFile();
+    }
+    catch (...)
+    {
+        running.pop_back();
+        messages.PassOn();
+        throw;
+    }
+    running.pop_back();
+    messages.PassOn();
     return read;
 }
 
@@ -318,7 +399,10 @@ bool TemplateManager::LoadFile(const char* file)
     bool read = false;
     {
         const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
-        const auto readFile = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
+        // A file read in the middle of another reports among that one's messages.
+        IErrorListener* listener =
+            mImpl->mFileMessages.empty() ? mImpl->mErrorManager : mImpl->mFileMessages.back();
+        const auto readFile = [&] { return ReadTemplateFile(*this, listener, fileName); };
         read = mImpl->mFilesReading % kReadsPerStack == 0 ? RunOnFreshStack(readFile) : readFile();
     }
     if (read)

@@ -81,6 +81,8 @@ bool TypeXMLContextParser::OnBeginElement(const char* tag)
     }
 
     Type* base = ResolveBase(*this, typeText.c_str());
+    if (!base)
+        return true;
     auto alias = std::make_unique<Alias>(name, base, 1);
     alias->SetPackageName(GetPackage());
     alias->SetFileName(parser.GetSourceName());

@@ -2,6 +2,7 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
@@ -85,7 +86,13 @@ bool ValueXMLContextParser::OnBeginElement(const char* tag)
     state.mType = manager ? manager->ResolveType(typeName, nullptr) : nullptr;
     if (!state.mType)
     {
-        Report(Messages::kElementTypeNotFound, {typeName});
+        if (!HasOversizedDimension(typeName))
+            Report(Messages::kElementTypeNotFound, {typeName});
+        else
+        {
+            Report(Messages::kValueTooLarge, {typeName});
+            GetParser()->SkipCurrentElementContent();
+        }
         return true;
     }
     SetValueVisitor visitor(this, manager, kValueAttribute, false);

@@ -114,12 +114,14 @@ void TemplateManager::Impl::DeleteContents()
 
 TemplateManager::Impl::LoadScope::LoadScope(Impl& registry) : mRegistry(registry)
 {
+    mRegistry.BeginBudgetedLoad();
     if (mRegistry.mLoads++ == 0)
         mRegistry.mPacMan.KeepFolderListings(true);
 }
 
 TemplateManager::Impl::LoadScope::~LoadScope()
 {
+    mRegistry.EndBudgetedLoad();
     if (--mRegistry.mLoads > 0)
         return;
     mRegistry.mUnfoundNames.clear();

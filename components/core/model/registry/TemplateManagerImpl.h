@@ -5,6 +5,7 @@
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
 #include "model/types/ModelChange.h"
+#include "model/values/ValueBudget.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
@@ -106,6 +107,16 @@ struct TemplateManager::Impl
         Impl& mRegistry;
     };
     int mLoads = 0;
+    /// What the values of the load that runs have built, and how many loads of this registry and of its
+    /// asset manager run, one inside another: the outermost starts the count again.
+    ValueBudget mLoadBudget{0, kMaxLoadElements};
+    int mBudgetedLoads = 0;
+    void BeginBudgetedLoad()
+    {
+        if (mBudgetedLoads++ == 0)
+            mLoadBudget.mUsed = 0;
+    }
+    void EndBudgetedLoad() { --mBudgetedLoads; }
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
@@ -115,6 +126,10 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
+    /// The messages of the template files being read, one inside another, innermost last.
+    std::vector<IErrorListener*> mFileMessages;
+    /// The line at which each placeholder of the files being read was made.
+    std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
     bool FailedSince(const char* file, std::uint64_t since);
     /// The names that the files looked for found nothing, with the number of files read then. A name is

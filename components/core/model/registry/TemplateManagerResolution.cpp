@@ -31,7 +31,8 @@ struct DerivedName
 };
 
 /// The parts of `name`, or nothing when a mark or dimension after the base is malformed: a bracket that
-/// does not close, text in brackets that is no decimal number of 64 bits, or text after the last step.
+/// does not close, text in brackets that is no decimal number of 64 bits or a dimension of more than
+/// `kMaxValueElements`, or text after the last step.
 std::optional<DerivedName> ParseDerivedName(std::string_view name)
 {
     DerivedName parts;
@@ -54,7 +55,8 @@ std::optional<DerivedName> ParseDerivedName(std::string_view name)
         const char* begin = name.data() + at + 1;
         const char* end = name.data() + close;
         const auto [stop, error] = std::from_chars(begin, end, dimension);
-        if (error != std::errc() || stop != end || !IsDigit(*begin))
+        // No value of a larger dimension could be built: the name makes no type.
+        if (error != std::errc() || stop != end || !IsDigit(*begin) || dimension > kMaxValueElements)
             return std::nullopt;
         parts.mSteps.emplace_back(dimension);
         at = close + 1;

@@ -2,6 +2,7 @@
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeWalk.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
@@ -53,6 +54,8 @@ bool ArrayType::IsA(const Type* other) const
 
 IValue* ArrayType::NewValue(const Type* type, IValueFactory* factory) const
 {
+    if (GetDimension() != 0 && CountElements(*this) > kMaxValueElements)
+        return nullptr;
     type = type ? type : this;
     return factory ? factory->NewArrayValue(type) : new ArrayValue(type);
 }

@@ -1,5 +1,6 @@
 #include "foundation/Containers.h"
 #include "model/values/Ordering.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/foundation/PropertyPath.h>
@@ -42,7 +43,10 @@ std::size_t FixedDimensionOf(const ArrayType* array)
 ArrayValue::ArrayValue(const Type* type) : mImpl(new Impl(type))
 {
     const ArrayType* array = GetArrayType();
-    if (const std::size_t dimension = FixedDimensionOf(array); dimension != 0)
+    // A value holds no more than `kMaxValueElements`, which `ArrayType::NewValue` sees to; one made
+    // directly of a larger type stays empty rather than fail.
+    if (const std::size_t dimension = FixedDimensionOf(array);
+        dimension != 0 && dimension <= kMaxValueElements)
     {
         const Type* content = array->GetContentType();
         const std::unique_ptr<IValue> prototype(content ? content->NewValue() : nullptr);
@@ -141,7 +145,7 @@ void ArrayValue::SetContentValue(std::size_t index, IValue* value)
     if (const std::size_t dimension = FixedDimensionOf(GetArrayType()); dimension != 0 && index >= dimension)
         throw IndexOutOfRangeException();
     auto& elements = mImpl->mElements;
-    if (index >= elements.max_size())
+    if (index >= kMaxValueElements)
         throw IndexOutOfRangeException();
     if (index >= elements.size())
         elements.resize(index + 1);

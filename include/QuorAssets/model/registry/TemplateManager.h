@@ -121,7 +121,7 @@ public:
 
     /// The loaded type of that name: a reference ("T*") or array ("T[2][3]") type is built from its base
     /// and registered when it is missing, which may load the base's file. Null when nothing has or makes
-    /// the name.
+    /// the name; an array dimension of more than 2^24 makes no type, since no value of it could be built.
     Type* ResolveLoadedType(const char* name);
     /// As above, trying the name under each using package in order; a null list tries the name alone, an
     /// empty one nothing.
@@ -134,10 +134,18 @@ public:
 
     /// Loads one template file by path. A file that cannot be found is reported to an attached error
     /// manager when the load reported nothing else.
+    ///
+    /// Every load (this one, `LoadTemplate`, `LoadPackage` and `AssetManager::LoadFile`, with all the
+    /// files it reads in turn) builds values of at most 2^24 elements in all, counting each scalar, string,
+    /// reference and dynamic array, each element of a fixed array and each record with its members. A
+    /// value past that budget is reported ("Value of type '...' is too large") and not built. Files are
+    /// read on the caller's thread, those that use one another one inside another, however deep.
     bool LoadTemplateFile(const char* file);
     /// Loads the template file of the dotted item `name`, also below the using packages' folders.
     bool LoadTemplate(const char* name, const Vector<String>* usings);
     /// Loads every template file of the dotted package `name` below each search path; reports nothing.
+    /// False when the package has no folder or any of its files failed to load, also one that the files
+    /// of the package made be read first, through a "using" element or a type name.
     bool LoadPackage(const char* name);
 
     Template* GetRoot();

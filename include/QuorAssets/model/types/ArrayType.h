@@ -21,6 +21,7 @@ public:
     using Type::operator=;
     /// The other's root must be an array of the same dimension whose content this content IsA.
     bool IsA(const Type* other) const override;
+    /// Null when the value would hold more than 2^24 elements in all, as the readers count them.
     IValue* NewValue(const Type* type = nullptr, IValueFactory* factory = nullptr) const override;
     /// Dynamic: the stored alignment; fixed: the larger of that and the content's.
     int GetAlignment() const override;

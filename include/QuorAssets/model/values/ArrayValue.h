@@ -35,8 +35,8 @@ public:
     /// Throws `IndexOutOfRangeException` past the end of a fixed array; null past the end of a dynamic one.
     IValue* GetContentValue(std::size_t index) const override;
     /// Takes `value` and deletes what the slot held; a dynamic array grows to hold `index`. Past the end of
-    /// a fixed array, or past what a dynamic one can hold, it throws `IndexOutOfRangeException`, and
-    /// `value` stays the caller's.
+    /// a fixed array, or at 2^24 or more in a dynamic one (as many elements as any value holds), it throws
+    /// `IndexOutOfRangeException`, and `value` stays the caller's.
     void SetContentValue(std::size_t index, IValue* value) override;
     std::size_t GetDimension() const override;
 

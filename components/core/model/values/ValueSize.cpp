@@ -1,5 +1,6 @@
-#include "files/readers/ValueSize.h"
+#include "model/values/ValueSize.h"
 
+#include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/model/types/Alias.h>
@@ -8,6 +9,10 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 
 namespace QuorAssets2009
 {
@@ -74,6 +79,32 @@ private:
 };
 
 } // namespace
+
+bool HasOversizedDimension(std::string_view name)
+{
+    for (std::size_t open = name.find('['); open != std::string_view::npos; open = name.find('[', open + 1))
+    {
+        const std::size_t close = name.find(']', open);
+        if (close == std::string_view::npos)
+            return false;
+        std::uint64_t dimension = 0;
+        const char* begin = name.data() + open + 1;
+        const char* end = name.data() + close;
+        const auto [stop, error] = std::from_chars(begin, end, dimension);
+        if (stop == end && (error == std::errc::result_out_of_range ||
+                            (error == std::errc() && dimension > kMaxValueElements)))
+            return true;
+    }
+    return false;
+}
+
+ValueBudget* LoadBudgetOf(TemplateManager* manager)
+{
+    if (!manager)
+        return nullptr;
+    TemplateManagerAccess::Data& registry = TemplateManagerAccess::Of(*manager);
+    return registry.mBudgetedLoads > 0 ? &registry.mLoadBudget : nullptr;
+}
 
 std::size_t CountElements(const Type& type)
 {
