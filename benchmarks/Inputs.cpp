@@ -139,6 +139,22 @@ std::string ManyTemplates(std::size_t count)
     return text + "</templates>\n";
 }
 
+std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        text += "<template name='C" + Number(i) + "'>\n";
+        if (i > 0 && parents)
+            text += "  <extends template='C" + Number(i - 1) + "'/>\n";
+        text += "  <attribute name='a' type='INT16'/>\n";
+        if (i > 0 && !parents)
+            text += "  <attribute name='b' type='C" + Number(i - 1) + (arrays ? "[2]" : "") + "'/>\n";
+        text += "</template>\n";
+    }
+    return text + "</templates>\n";
+}
+
 void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)

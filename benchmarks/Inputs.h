@@ -42,6 +42,10 @@ std::string NodeAssets(std::size_t count);
 /// the template after it, which the file defines further down.
 std::string ManyTemplates(std::size_t count);
 
+/// A chain of `count` templates in one file, each holding the one before it: as a member, or with
+/// `arrays`, as an array of two. With `parents`, each also extends the one before it.
+std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
+
 /// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
 /// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those
 /// exist, so that loading any file loads the files it uses.

@@ -8,7 +8,9 @@
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 #include <QuorAssets/native/images/ValueBinaryReader.h>
@@ -39,6 +41,7 @@ constexpr std::size_t kTemplates = 4000;
 constexpr std::size_t kFiles = 2000;
 constexpr std::size_t kPackageFiles = 100000;
 constexpr std::size_t kElements = 100000;
+constexpr std::size_t kChain = 10000;
 constexpr std::size_t kReferences = 50000;
 
 /// The generated inputs, written once before any benchmark runs.
@@ -47,6 +50,8 @@ struct Inputs
     Scratch mScratch;
     std::string mItemTemplates = mScratch.Write("items.template", ItemTemplates());
     std::map<std::size_t, std::string> mItems, mTemplates, mArrays, mNodes, mFiles, mPackages;
+    /// Chains of templates through members, arrays and parents.
+    std::map<std::size_t, std::string> mMemberChains, mArrayChains, mParentChains;
 
     Inputs()
     {
@@ -59,6 +64,16 @@ struct Inputs
             mArrays[count] = mScratch.Write("array" + std::to_string(count) + ".asset", ArrayAsset(count));
         for (std::size_t count : {kReferences, kReferences / 10})
             mNodes[count] = mScratch.Write("nodes" + std::to_string(count) + ".asset", NodeAssets(count));
+        for (std::size_t count : {kChain, kChain / 10})
+        {
+            const std::string size = std::to_string(count);
+            mMemberChains[count] =
+                mScratch.Write("members" + size + ".template", ChainOfTemplates(count, false, false));
+            mArrayChains[count] =
+                mScratch.Write("arrays" + size + ".template", ChainOfTemplates(count, true, false));
+            mParentChains[count] =
+                mScratch.Write("parents" + size + ".template", ChainOfTemplates(count, false, true));
+        }
         for (std::size_t count : {kFiles, kFiles / 10})
         {
             mFiles[count] = mScratch.Path("files" + std::to_string(count));
@@ -202,6 +217,28 @@ void LoadTemplates(benchmark::State& state, const std::string& file)
         Registry registry;
         if (!registry.mManager->LoadTemplateFile(file.c_str()))
             state.SkipWithError("the templates do not load");
+    }
+}
+
+/// Loads a chain of templates and asks each about its layout and whether it is binary compatible with the
+/// one after it, as a header generator and a writer of images do.
+void LoadChain(benchmark::State& state, const std::string& file, std::size_t count)
+{
+    for (auto _ : state)
+    {
+        Registry registry;
+        if (!registry.mManager->LoadTemplateFile(file.c_str()))
+            state.SkipWithError("the chain does not load");
+        const Template* last =
+            registry.mManager->GetTemplate(("chain.C" + std::to_string(count - 1)).c_str());
+        const Template* before =
+            registry.mManager->GetTemplate(("chain.C" + std::to_string(count - 2)).c_str());
+        if (!last || !before)
+            state.SkipWithError("the chain is not whole");
+        benchmark::DoNotOptimize(last->GetAlignment() + last->GetValueSize());
+        benchmark::DoNotOptimize(last->IsBinaryCompatible(before) || last->IsDescendantOf(before));
+        const std::unique_ptr<IValue> value(last->NewValue());
+        benchmark::DoNotOptimize(value.get());
     }
 }
 
@@ -561,6 +598,12 @@ int main(int argc, char** argv)
             add("array elements/" + std::to_string(count), std::bind(LoadArray, _1, file));
         for (const auto& [count, file] : inputs.mNodes)
             add("resolve references/" + std::to_string(count), std::bind(ResolveReferences, _1, file));
+        for (const auto& [count, file] : inputs.mMemberChains)
+            add("member chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
+        for (const auto& [count, file] : inputs.mArrayChains)
+            add("array chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
+        for (const auto& [count, file] : inputs.mParentChains)
+            add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
@@ -586,6 +629,9 @@ int main(int argc, char** argv)
             tenTimes("references resolved (5,000 -> 50,000)", "resolve references", kReferences),
             tenTimes("templates saved (400 -> 4,000)", "save templates", kTemplates),
             tenTimes("header of templates (400 -> 4,000)", "layout header", kTemplates),
+            tenTimes("chain of members (1,000 -> 10,000)", "member chain", kChain),
+            tenTimes("chain of arrays (1,000 -> 10,000)", "array chain", kChain),
+            tenTimes("chain of parents (1,000 -> 10,000)", "parent chain", kChain),
         };
         PrintTable(collector, rows, item);
         gInputs = nullptr;

@@ -269,6 +269,32 @@ TEST_F(ReferencesInARegistry, APathThatLeadsBackThroughItselfOrTooFarNamesNothin
     EXPECT_EQ(Assets().ResolveValue(PropertyPath("self.x")), nullptr);
 }
 
+TEST_F(ReferencesInARegistry, AMemberThatNamesItselfOrAnotherThatNamesItNamesNothingOnEveryPath)
+{
+    // The asset `m` of template Node holds `next`, a reference; `r` holds another.
+    mRegistry.CreateTemplate("Node");
+    for (const char* name : {"next", "other"})
+    {
+        auto* member = new AttributeProperty(name, 1);
+        member->SetType(mRegistry.ResolveLoadedType("Node*"));
+        mRegistry.AddTemplateProperty("Node", member);
+    }
+    auto* i32 = new AttributeProperty("i32", 1);
+    i32->SetType(mRegistry.GetType("INT32"));
+    mRegistry.AddTemplateProperty("Node", i32);
+    const auto node = [this](const char* name, const char* next, const char* other) {
+        IValue* value = mRegistry.GetTemplate("Node")->NewValue();
+        dynamic_cast<IReferenceValue&>(*value->Resolve(PropertyPath("next"))).SetName(next);
+        dynamic_cast<IReferenceValue&>(*value->Resolve(PropertyPath("other"))).SetName(other);
+        Assets().AddAsset(new Asset(name, value));
+    };
+    node("m", "m.next", "n.other");
+    node("n", "n", "m.other");
+    for (const char* path : {"m.next.i32", "m.next.next.i32", "m.other.i32", "n.other.i32", "m.other.other"})
+        EXPECT_EQ(Assets().ResolveValue(PropertyPath(path)), nullptr) << path;
+    EXPECT_NE(Assets().ResolveValue(PropertyPath("n.next.i32")), nullptr) << "a reference to its own record";
+}
+
 TEST_F(ReferencesInARegistry, AChainTooLongNamesNothingEvenWhereItsLastAnswerIsKnown)
 {
     // The node `n` refers to itself in its member `next`. Each of 257 references leads through the next

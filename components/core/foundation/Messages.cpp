@@ -4,8 +4,28 @@
 
 #include <QuorAssets/foundation/ResourceManager.h>
 
+#include <locale>
+
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// The character tables of the default locale's `ctype` facet, which formatting reads, fill themselves
+/// on first use; two threads formatting their first messages at once would both write them. Filled
+/// while the library loads, they are only read afterwards.
+[[maybe_unused]] const bool kCharacterTablesFilled = [] {
+    const auto& characters = std::use_facet<std::ctype<char>>(std::locale());
+    for (int c = 0; c < 256; ++c)
+    {
+        static_cast<void>(characters.narrow(static_cast<char>(c), '\0'));
+        static_cast<void>(characters.widen(static_cast<char>(c)));
+    }
+    return true;
+}();
+
+} // namespace
 
 String FormatToString(const boost::format& format)
 {

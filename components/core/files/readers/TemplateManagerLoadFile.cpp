@@ -41,15 +41,13 @@ void DropProperty(TemplateManager& manager, Property* property)
     Template* owner = property->GetTemplate();
     if (!owner)
         return;
+    // Deleted, it leaves every version that lists it.
+    bool removed = owner->RemoveProperty(property);
     const std::string_view name = ViewOf(owner->GetFullName());
     for (std::size_t i = manager.GetTemplateCount(); i-- > 0;)
-    {
-        Template* version = manager.GetTemplateAt(i);
-        if (version != owner && ViewOf(version->GetFullName()) == name &&
-            version->GetProperty(property->GetName(), false) == property)
-            version->RemoveProperty(property);
-    }
-    if (owner->RemoveProperty(property))
+        if (Template* version = manager.GetTemplateAt(i); ViewOf(version->GetFullName()) == name)
+            removed = version->RemoveProperty(property) || removed;
+    if (removed)
         delete property;
 }
 

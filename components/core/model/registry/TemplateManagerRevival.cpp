@@ -1,6 +1,7 @@
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -84,13 +85,15 @@ void TakeKeptProperties(TemplateManager& manager, Template& type,
     const std::string file = FileIndex::KeyOf(ViewOf(type.GetFileName()));
     for (Property* property : listed)
     {
+        // One that a caller took back from another version is the caller's: it only leaves these lists.
+        const bool ours = Anchor::IsShared(*property);
         bool held = false;
         for (const auto& [number, version] : family)
             if (version == &type || version->IsRecycled())
-                version->RemoveProperty(property);
+                WithdrawProperty(*version, property);
             else if (version->GetProperty(property->GetName(), false) == property)
                 held = true;
-        if (held)
+        if (held || !ours)
             continue;
         std::unique_ptr<Property> owned(property);
         const Template* owner = property->GetTemplate();

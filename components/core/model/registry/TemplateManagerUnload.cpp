@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/Link.h>
@@ -178,18 +179,21 @@ private:
 /// except those that something outside points at.
 void Recycle(Template& type, const Pointees& pointees)
 {
-    std::vector<Property*> kept;
+    // Each with whether the model shared it: one that a caller took back from another version stays the
+    // caller's.
+    std::vector<std::pair<Property*, bool>> kept;
     std::unordered_set<const Property*> seen;
     for (const bool byName : {false, true})
         for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
             if (Property* property = type.GetPropertyAt(i, byName);
                 property && pointees.Holds(property) && seen.insert(property).second)
-                kept.push_back(property);
-    for (Property* property : kept)
-        type.RemoveProperty(property);
+                kept.emplace_back(property, Anchor::IsShared(*property));
+    for (const auto& [property, shared] : kept)
+        WithdrawProperty(type, property);
     type.clear();
-    for (Property* property : kept)
-        type.AddProperty(property, -1);
+    for (const auto& [property, shared] : kept)
+        if (type.AddProperty(property, -1) && !shared)
+            Anchor::Unshare(*property);
     type.SetRecycled(true);
 }
 

@@ -1,12 +1,14 @@
 #include "model/types/Containment.h"
 
 #include "model/types/TemplateImpl.h"
-#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
+
+#include <unordered_set>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -57,9 +59,25 @@ bool HoldsByValue(const Type* type, const Type* part)
     // Only what a part link leads to can be inside anything: most new types are not yet.
     if (!IsHeld(*part) || !HasParts(*type))
         return false;
-    return Walk<HoldsQuestion, bool>::Answer({type, part}, false, [&] {
-        return AnyPart(type, [part](const Type* inner) { return HoldsByValue(inner, part); });
-    });
+    // Each type below `type` once, however many paths lead to it, and without recursion, so that a chain
+    // of any length is searched in proportion to its length.
+    std::vector<const Type*> open{type};
+    std::unordered_set<const Type*> seen{type};
+    while (!open.empty())
+    {
+        const Type* next = open.back();
+        open.pop_back();
+        const bool found = AnyPart(next, [&](const Type* inner) {
+            if (inner == part)
+                return true;
+            if (inner && HasParts(*inner) && seen.insert(inner).second)
+                open.push_back(inner);
+            return false;
+        });
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 } // namespace QuorAssets2009

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -157,10 +159,15 @@ bool Template::IsBinaryCompatible(const Type* other) const
     const auto* that = dynamic_cast<const Template*>(other);
     if (!that)
         return false;
-    const std::vector<Property*>& mine = InheritedPropertiesOf(*this);
-    const std::vector<Property*>& theirs = InheritedPropertiesOf(*that);
-    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
-                      [](const Property* a, const Property* b) { return a->IsBinaryCompatible(b); });
+    // Each pair of templates is compared once per outermost question, however many members lead to it;
+    // a pair met again while it is being compared (a loop through references' targets cannot, but a
+    // client's kinds might) is taken as compatible.
+    return Walk<BinaryCompatibleQuestion, bool>::Answer({this, that}, true, [this, that] {
+        const std::vector<Property*> mine = InheritedPropertiesOf(*this);
+        const std::vector<Property*> theirs = InheritedPropertiesOf(*that);
+        return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                          [](const Property* a, const Property* b) { return a->IsBinaryCompatible(b); });
+    });
 }
 
 bool Template::UsesType(Type* type, const char* file) const
@@ -310,20 +317,36 @@ bool Template::IsChildOf(const Template* parent) const
 
 bool Template::IsDescendantOf(const Template* ancestor) const
 {
-    return Walk<DescendantQuestion, bool>::Answer({this, ancestor}, false, [&] {
-        const auto& parents = ImplOf(*this).mParents;
-        return std::any_of(parents.rbegin(), parents.rend(), [ancestor](const Template* parent) {
-            return parent && (parent == ancestor || parent->IsDescendantOf(ancestor));
-        });
-    });
+    // Each ancestor once, without recursion, however long or wide the line of parents.
+    std::vector<const Template*> open{this};
+    std::unordered_set<const Template*> seen{this};
+    while (!open.empty())
+    {
+        const auto& parents = ImplOf(*open.back()).mParents;
+        open.pop_back();
+        for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent)
+        {
+            if (*parent == ancestor && ancestor)
+                return true;
+            if (*parent && seen.insert(*parent).second)
+                open.push_back(*parent);
+        }
+    }
+    return false;
 }
 
 bool Template::AddProperty(Property* property, int index)
 {
-    if (!property || property->UsesType(this, nullptr))
+    if (!property)
         return false;
-    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property);
-        attribute && HoldsByValue(attribute->GetType(), this))
+    // An attribute's type must not hold this template; that search knows at once when nothing holds it,
+    // as for a template that a file is still reading.
+    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+    {
+        if (HoldsByValue(attribute->GetType(), this))
+            return false;
+    }
+    else if (property->UsesType(this, nullptr))
         return false;
     Impl& impl = ImplOf(*this);
     if (Property* existing = impl.mPropertiesByName.Get(property->GetName()))
@@ -354,18 +377,31 @@ bool Template::AddProperty(Property* property, int index)
     return true;
 }
 
-bool Template::RemoveProperty(Property* property)
+bool WithdrawProperty(Template& from, Property* property)
 {
-    Impl& impl = ImplOf(*this);
+    Template::Impl& impl = ImplOf(from);
     const auto listed = std::find(impl.mProperties.begin(), impl.mProperties.end(), property);
     if (!property || listed == impl.mProperties.end())
         return false;
     impl.mPropertiesByName.Remove(property);
-    ImplOf(*property).mListers.Remove(this);
-    // Given back before the link goes, so that letting go does not delete it.
-    Anchor::Unshare(*property);
+    Listers& listers = ImplOf(*property).mListers;
+    listers.Remove(&from);
+    // Given back before the link goes, so that letting go does not delete it; while another template
+    // lists it, it stays theirs.
+    if (listers.size() == 0)
+        Anchor::Unshare(*property);
     impl.mProperties.erase(listed);
-    NoteChange(*this);
+    NoteChange(from);
+    return true;
+}
+
+bool Template::RemoveProperty(Property* property)
+{
+    if (!WithdrawProperty(*this, property))
+        return false;
+    // The caller's, also while a later version lists it: should the caller delete it, it leaves that
+    // version's lists at once.
+    Anchor::Unshare(*property);
     return true;
 }
 

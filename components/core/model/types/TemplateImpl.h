@@ -173,6 +173,10 @@ struct Template::Impl : Type::Impl
 /// The inherited properties of `type`, worked out once for each state of the model.
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type);
 
+/// Takes `property` out of `from`'s lists alone. Should no other template list it, it is the caller's;
+/// otherwise they keep it. False when `from` does not list it.
+bool WithdrawProperty(Template& from, Property* property);
+
 /// Takes every entry of `property` out of both of `lister`'s lists, as it goes.
 void ForgetProperty(Template& lister, const Property& property);
 

@@ -63,5 +63,6 @@ struct ValueSizeQuestion;
 struct DescendantQuestion;
 struct HoldsQuestion;
 struct IsAQuestion;
+struct BinaryCompatibleQuestion;
 
 } // namespace QuorAssets2009

@@ -9,8 +9,10 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -73,8 +75,18 @@ IValue* ReferenceValue::Resolve(const PropertyPath& path)
 {
     if (path.GetElementCount() == 0)
         return this;
-    // The steps after a reference are taken inside the referenced value.
+    // The steps after a reference are taken inside the referenced value. A reference may name another
+    // reference, which is followed in turn, here and not by recursion; one met again names nothing.
+    std::vector<const IValue*> followed{this};
     IValue* referenced = GetValue();
+    while (const auto* next = dynamic_cast<const IReferenceValue*>(referenced))
+    {
+        if (std::find(followed.begin(), followed.end(), referenced) != followed.end() ||
+            followed.size() >= kMaxChain)
+            return nullptr;
+        followed.push_back(referenced);
+        referenced = next->GetValue();
+    }
     return referenced ? referenced->Resolve(path) : nullptr;
 }
 

@@ -81,8 +81,8 @@ public:
     /// lists already: that one stays this template's. A property of another version takes the place
     /// of the same-named one in the name order and joins its chain of versions.
     bool AddProperty(Property* property, int index);
-    /// Takes the property out of both lists without deleting it: it is the caller's again. Other versions
-    /// may still list it; should the caller delete it, it leaves their lists at once.
+    /// Takes the property out of both lists without deleting it: it is the caller's again. A later
+    /// version may still list it; should the caller delete it, it leaves that version's lists at once.
     bool RemoveProperty(Property* property);
     /// The own property of that name; with `inherited`, else the first found through the parents.
     Property* GetProperty(const char* name, bool inherited) const;

@@ -1,0 +1,260 @@
+// Random sequences of public calls on one registry. Whatever the order, the ownership rules of the model
+// must hold: nothing is freed twice or read after it went, nothing leaks (the sanitizers judge that), and
+// every list, record, file and header stays whole. A failing sequence prints its seed; set
+// QUOR_ASSETS_SEED to run that one alone.
+
+#include "support/FileTree.h"
+
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace QuorAssets2009;
+
+namespace
+{
+
+class CallSequence
+{
+public:
+    CallSequence(std::uint32_t seed, const Testing::FileTree& files) : mRandom(seed), mFiles(files)
+    {
+        // What the files say about themselves is not what this test looks at.
+        mMessages.SetVerbose(false);
+        mRegistry.SetErrorManager(&mMessages);
+    }
+
+    void Run(int steps)
+    {
+        for (int step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step)
+            Step();
+        Walk(mRegistry);
+        const TemplateManager copy(mRegistry);
+        Walk(const_cast<TemplateManager&>(copy));
+        for (const std::string& file : mFileNames)
+        {
+            mRegistry.SaveTemplateFile(file.c_str(), nullptr);
+            std::ostringstream header;
+            TypesCPPWriter(&mRegistry).Write(file.c_str(), &header, "");
+        }
+    }
+
+private:
+    std::size_t Pick(std::size_t count)
+    {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(mRandom);
+    }
+
+    std::string NewName(const char* prefix) { return prefix + std::to_string(mNames++); }
+
+    const char* AnyFile() { return mFileNames[Pick(mFileNames.size())].c_str(); }
+
+    /// Any registered template, or null when the root is the only one.
+    Template* AnyTemplate()
+    {
+        const std::size_t count = mRegistry.GetTemplateCount();
+        Template* found = mRegistry.GetTemplateAt(Pick(count + 1));
+        return found == mRegistry.GetRoot() ? nullptr : found;
+    }
+
+    Type* AnyType()
+    {
+        switch (Pick(3))
+        {
+        case 0:
+            return mRegistry.GetTypeAt(Pick(mRegistry.GetTypeCount()));
+        case 1:
+            if (Template* type = AnyTemplate())
+                return type;
+            [[fallthrough]];
+        default:
+            if (!mCustoms.empty())
+                if (Type* custom = mRegistry.GetType(mCustoms[Pick(mCustoms.size())].c_str()))
+                    return custom;
+            return mRegistry.GetType("INT32");
+        }
+    }
+
+    void Step()
+    {
+        switch (Pick(12))
+        {
+        case 0:
+        case 1: {
+            auto type = std::make_unique<Template>(NewName("T").c_str(), 1);
+            type->SetFileName(AnyFile());
+            if (mRegistry.AddTemplate(type.get()))
+                type.release();
+            break;
+        }
+        case 2: {
+            // A custom type that the registry holds, linked to by properties later.
+            auto type = std::make_unique<CustomType>(NewName("C").c_str(), 1 << Pick(4));
+            type->SetFileName(AnyFile());
+            if (mRegistry.AddType(type.get()))
+                mCustoms.emplace_back(type.release()->GetKey());
+            break;
+        }
+        case 3:
+        case 4: {
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            auto property = std::make_unique<AttributeProperty>(NewName("p").c_str(), type->GetVersion());
+            property->SetType(AnyType());
+            if (type->AddProperty(property.get(), -1))
+                property.release();
+            break;
+        }
+        case 5: {
+            // Through the registry, so that later versions list it too.
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            auto property = std::make_unique<AttributeProperty>(NewName("q").c_str(), 1);
+            property->SetType(AnyType());
+            // The version comes back also when it refused the property, which then stays the caller's.
+            if (Template* version = mRegistry.AddTemplateProperty(type->GetName(), property.get());
+                version && version->GetProperty(property->GetName(), false) == property.get())
+                property.release();
+            break;
+        }
+        case 6: {
+            // Removed properties are the caller's: deleted at once or much later.
+            Template* type = AnyTemplate();
+            if (!type || type->GetPropertyCount() == 0)
+                break;
+            Property* property = type->GetPropertyAt(Pick(type->GetPropertyCount()), true);
+            ASSERT_NE(property, nullptr) << "a listed property is null";
+            bool removed = false;
+            if (Pick(2))
+                removed = type->RemoveProperty(property);
+            else
+            {
+                // The registry's operation gives the property's version back also when it removed nothing:
+                // the property is the caller's when that version listed it.
+                const auto lists = [property](const Template* version) {
+                    return version && version->GetProperty(property->GetName(), false) == property;
+                };
+                const Template* own = mRegistry.GetTemplateVersion(type->GetName(), property->GetVersion());
+                removed =
+                    lists(own) && mRegistry.RemoveTemplateProperty(type->GetName(), property) && !lists(own);
+            }
+            // Taken back from one version, it may still be listed, and taken back, by a later one.
+            const auto held = [property](const auto& mine) { return mine.get() == property; };
+            if (removed && std::none_of(mRemoved.begin(), mRemoved.end(), held))
+                mRemoved.emplace_back(property);
+            if (Pick(2))
+                mRemoved.clear();
+            break;
+        }
+        case 7:
+            if (Template* type = AnyTemplate())
+                if (mRegistry.RemoveTemplate(type))
+                    delete type;
+            break;
+        case 8:
+            if (Template* type = AnyTemplate())
+                mRegistry.CreateTemplateVersion(type->GetName(), type->GetLatestVersion() + 1);
+            break;
+        case 9:
+            if (Template* type = AnyTemplate())
+            {
+                auto view = std::make_unique<View>(NewName("v").c_str(), type);
+                if (mRegistry.AddView(view.get()))
+                {
+                    View* registered = view.release();
+                    // What the registry holds no group may take as well.
+                    View outer("outer", type);
+                    outer.AddViewItemAt(registered, -1);
+                    EXPECT_EQ(outer.GetViewItemCount(), 0u);
+                }
+            }
+            break;
+        case 10:
+            if (Template* type = AnyTemplate(); type && Pick(2))
+                type->AddParent(AnyTemplate());
+            break;
+        default: {
+            const char* file = AnyFile();
+            mRegistry.SaveTemplateFile(file, nullptr);
+            mRegistry.UnloadTemplateFile(file, Pick(2) != 0);
+            if (Pick(2))
+                mRegistry.LoadTemplateFile(file);
+            break;
+        }
+        }
+    }
+
+    /// Reads everything there is to read, as a client would.
+    static void Walk(TemplateManager& registry)
+    {
+        EXPECT_EQ(registry.GetTemplateAt(registry.GetTemplateCount()), nullptr);
+        EXPECT_EQ(registry.GetTypeAt(registry.GetTypeCount()), nullptr);
+        for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
+        {
+            const Template* type = registry.GetTemplateAt(i);
+            for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
+            {
+                const Property* property = type->GetPropertyAt(p, true);
+                ASSERT_NE(property, nullptr) << type->GetKey() << " counts a property it does not have";
+                EXPECT_EQ(type->GetProperty(property->GetName(), false), property);
+            }
+            static_cast<void>(type->GetAlignment());
+            static_cast<void>(type->IsBinaryCompatible(type));
+            const std::unique_ptr<IValue> value(type->NewValue());
+            if (!value)
+                continue;
+            static_cast<void>(value->GetSize());
+            for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
+                static_cast<void>(value->Resolve(PropertyPath(type->GetPropertyAt(p, true)->GetName())));
+        }
+    }
+
+    std::mt19937 mRandom;
+    const Testing::FileTree& mFiles;
+    ErrorManager mMessages;
+    TemplateManager mRegistry;
+    std::vector<std::string> mFileNames{mFiles.Path("a.template"), mFiles.Path("b.template"),
+                                        mFiles.Path("c.template")};
+    std::vector<std::string> mCustoms;
+    std::vector<std::unique_ptr<Property>> mRemoved;
+    int mNames = 0;
+};
+
+} // namespace
+
+TEST(CallSequences, KeepTheModelSoundWhateverTheOrder)
+{
+    std::vector<std::uint32_t> seeds;
+    if (const char* chosen = std::getenv("QUOR_ASSETS_SEED"))
+        seeds.push_back(static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 10)));
+    else
+        for (std::uint32_t seed = 1; seed <= 60; ++seed)
+            seeds.push_back(seed);
+    for (const std::uint32_t seed : seeds)
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        const Testing::FileTree files;
+        CallSequence(seed, files).Run(300);
+        if (HasFailure())
+            break;
+    }
+}

@@ -1,0 +1,117 @@
+// Registries on separate threads share nothing but the message table, the element names and the name
+// rules, which they only read. Each thread here loads, reads, changes, copies, saves, exports and unloads a
+// model of its own, over and over; run under ThreadSanitizer, any state that two of them meet is reported.
+
+#include "support/FileTree.h"
+
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+#include <QuorAssets/native/images/ValueBinaryWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace QuorAssets2009;
+
+namespace
+{
+
+const char* const kModel = R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<type name='Meters' type='DOUBLE'/>
+	<type name='Triple' type='INT32[3]'/>
+	<enum name='Side' type='UINT8'>
+		<item name='Left' value='0'/>
+		<item name='Right' value='255'/>
+	</enum>
+	<template name='Shape'>
+		<attribute name='id' type='INT32' defaultvalue='7' maxvalue='10' minvalue='-1'/>
+		<attribute name='name' type='STRING' defaultvalue='shape'/>
+		<attribute name='size' type='Meters' defaultvalue='2.5'/>
+	</template>
+	<template name='Box'>
+		<extends template='Shape'/>
+		<attribute name='corners' type='Triple'/>
+		<attribute name='next' type='Box*'/>
+		<attribute name='later' type='Later'/>
+	</template>
+</templates>)";
+
+/// What one thread finds wrong; empty when all went well.
+std::string Exercise(const std::string& file, const std::string& saved, int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        ErrorManager messages;
+        messages.SetVerbose(false);
+        TemplateManager registry;
+        registry.SetErrorManager(&messages);
+        if (!registry.LoadTemplateFile(file.c_str()))
+            return "the load failed";
+        Template* box = registry.GetTemplate("geo.Box");
+        if (!box)
+            return "no box";
+        const std::unique_ptr<IValue> value(box->NewValue());
+        const auto* id = dynamic_cast<const INumericValue<int>*>(value->Resolve(PropertyPath("id")));
+        if (!id || id->GetValue() != 7)
+            return "the default value of id was lost";
+        if (box->GetValueSize() == 0 || value->GetSize() == 0)
+            return "the box takes no room";
+
+        // A change that every cache of this registry must see, and no other registry.
+        auto* extra = new AttributeProperty("extra", 1);
+        extra->SetType(registry.GetType("INT64"));
+        box->AddProperty(extra, -1);
+        if (box->GetAlignment() != 8)
+            return "the alignment missed a change";
+        const std::unique_ptr<IValue> grown(box->NewValue());
+        if (!grown->Resolve(PropertyPath("extra")))
+            return "a new member is not found";
+
+        ValueBinaryWriter writer;
+        static_cast<void>(writer.Write(grown.get(), 0));
+
+        const TemplateManager copy(registry);
+        if (!const_cast<TemplateManager&>(copy).GetTemplate("geo.Box"))
+            return "the copy lost the box";
+        if (!registry.SaveTemplateFile(file.c_str(), saved.c_str()))
+            return "the save failed";
+        std::ostringstream header;
+        if (!TypesCPPWriter(&registry).Write(file.c_str(), &header, ""))
+            return "no header";
+        registry.UnloadTemplateFile(file.c_str(), true);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(RegistriesOnThreads, ShareNothingThatTheyChange)
+{
+    const Testing::FileTree files;
+    const std::string file = files.Write("geo/shapes.template", kModel);
+    constexpr int kThreads = 6;
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int index = 0; index < kThreads; ++index)
+        threads.emplace_back([&, index] {
+            failures[static_cast<std::size_t>(index)] =
+                Exercise(file, files.Path("saved" + std::to_string(index) + ".template"), 150);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int index = 0; index < kThreads; ++index)
+        EXPECT_EQ(failures[static_cast<std::size_t>(index)], "") << "thread " << index;
+}
