@@ -396,7 +396,7 @@ void ExpectRoundTrip(const FileTree& tree, const std::string& file)
     TemplateManager second;
     second.SetErrorManager(&otherErrors);
     second.AddSearchPath(tree.Path().c_str(), false);
-    ASSERT_TRUE(second.LoadTemplateFile(saved.c_str()));
+    ASSERT_TRUE(second.LoadTemplateFile(saved.c_str())) << Read(saved);
     EXPECT_EQ(Messages(otherErrors), "") << Read(saved);
     EXPECT_EQ(Describe(second, saved.c_str()), Describe(first, file.c_str())) << Read(saved);
     const std::string again = tree.Path("again/" + std::filesystem::path(file).filename().string());
@@ -445,6 +445,22 @@ TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
 <templates>
 	<template name='R'/>
 	<templates package='q'><template name='Q'><extends template='R'/></template></templates>
+</templates>)"));
+}
+
+TEST_F(SaveRoundTrip, KeepsATypeBasedOnATemplateOfItsOwnName)
+{
+    ExpectRoundTrip(tree, tree.Write("geo/colour.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Colour'><attribute name='r' type='UINT8'/></template>
+	<enum name='Colour' type='Colour'>
+		<item name='Red'><attribute property='r' value='255'/></item>
+	</enum>
+</templates>)"));
+    ExpectRoundTrip(tree, tree.Write("geo/size.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Size'><attribute name='w' type='FLOAT'/></template>
+	<type name='Size' type='Size[2]'/>
 </templates>)"));
 }
 

@@ -69,6 +69,8 @@ struct FileContents
         std::sort(mTypes.begin(), mTypes.end(), TypeKeyLess());
         std::sort(mEnumerations.begin(), mEnumerations.end(), TypeKeyLess());
         std::sort(mTemplates.begin(), mTemplates.end(), TypeKeyLess());
+        for (const Template* type : mTemplates)
+            mTemplateNames.insert(ViewOf(type->GetFullName()));
     }
 
     /// That of the first template that is its latest version; without one, that of the first type or
@@ -85,10 +87,18 @@ struct FileContents
 
     static bool IsLatest(const Template& type) { return type.GetVersion() == type.GetLatestVersion(); }
 
+    /// Whether a template of the file has the full name of `type`. Such a type goes after the templates of
+    /// its block: a base of that name, read ahead of the template, would stand for the type itself.
+    bool SharesATemplateName(const Type& type) const
+    {
+        return mTemplateNames.contains(ViewOf(type.GetFullName()));
+    }
+
     std::vector<Type*> mTypes;
     std::vector<Enumeration*> mEnumerations;
     /// Every version.
     std::vector<Template*> mTemplates;
+    std::unordered_set<std::string_view> mTemplateNames;
 };
 
 /// The types that a file's definitions name and that the file does not define: parents, the types of
@@ -284,12 +294,15 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
             xml.WriteOpeningElement("templates");
             xml.WriteAttribute("package", block.c_str());
         }
-        for (Type* type : contents.mTypes)
-            if (inBlock(type))
-                type->Visit(&types);
-        for (Enumeration* type : contents.mEnumerations)
-            if (inBlock(type))
-                type->Visit(&types);
+        const auto writeTypes = [&](bool sharingAName) {
+            for (Type* type : contents.mTypes)
+                if (inBlock(type) && contents.SharesATemplateName(*type) == sharingAName)
+                    type->Visit(&types);
+            for (Enumeration* type : contents.mEnumerations)
+                if (inBlock(type) && contents.SharesATemplateName(*type) == sharingAName)
+                    type->Visit(&types);
+        };
+        writeTypes(false);
         // The views and binding sets of every version come after the element of the latest, which is
         // where the reader can take them.
         for (const std::vector<Template*>& versions : groups)
@@ -305,6 +318,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
                 WriteFiled(mImpl->mBindingSets, version, bindings);
             }
         }
+        writeTypes(true);
         if (&block != &blocks.front())
             xml.WriteClosingElement();
     }
