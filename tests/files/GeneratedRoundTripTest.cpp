@@ -150,7 +150,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
 TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
     GeneratorFeatures features;
-    // Versions are not generated yet: the reader files properties by where they stand, not by version.
+    // Not yet sound for every seed: several versions of a template, with parents in other files.
     features.mVersions = false;
     if (const char* one = std::getenv("QUOR_ASSETS_SEED"))
     {

@@ -379,6 +379,56 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     }
 }
 
+/// Loads `file`, saves it, loads the saved file into another registry and saves it again: the second
+/// registry reports nothing and holds the same model, and the second save gives the same bytes.
+void ExpectRoundTrip(const FileTree& tree, const std::string& file)
+{
+    ErrorManager errors;
+    TemplateManager first;
+    first.SetErrorManager(&errors);
+    first.AddSearchPath(tree.Path().c_str(), false);
+    ASSERT_TRUE(first.LoadTemplateFile(file.c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    const std::string saved = tree.Path("out/" + std::filesystem::path(file).filename().string());
+    ASSERT_TRUE(first.SaveTemplateFile(file.c_str(), saved.c_str()));
+
+    ErrorManager otherErrors;
+    TemplateManager second;
+    second.SetErrorManager(&otherErrors);
+    second.AddSearchPath(tree.Path().c_str(), false);
+    ASSERT_TRUE(second.LoadTemplateFile(saved.c_str()));
+    EXPECT_EQ(Messages(otherErrors), "") << Read(saved);
+    EXPECT_EQ(Describe(second, saved.c_str()), Describe(first, file.c_str())) << Read(saved);
+    const std::string again = tree.Path("again/" + std::filesystem::path(file).filename().string());
+    ASSERT_TRUE(second.SaveTemplateFile(saved.c_str(), again.c_str()));
+    EXPECT_EQ(Read(again), Read(saved));
+}
+
+TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
+{
+    // Version 2 of Point has the parents of version 1 and a newer definition of t; version 3 of Base is
+    // made only by Point's "extends", and its view, binding set and those of Point's first version
+    // stand where another version is the latest.
+    ExpectRoundTrip(tree, tree.Write("geo/versions.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Base'><attribute name='b' type='INT8'/></template>
+	<template name='Point'>
+		<extends template='Base'/>
+		<extends version='2' template='Base'/>
+		<attribute name='t' type='INT32'/>
+		<attribute name='t' type='STRING' version='2'/>
+		<attribute name='u' type='FLOAT' version='2'/>
+	</template>
+	<view name='First' template='Point' version='1'><property name='t'/></view>
+	<bindingset name='Rig' template='geo.Point' version='1'><binding property='t' condition='x'/></bindingset>
+	<view name='Second' template='Point'><property name='u'/></view>
+	<view name='Old' template='Base'><property name='b'/></view>
+	<template name='Later'><extends template='Base' templateVersion='3'/></template>
+	<view name='New' template='Base'><property name='b'/></view>
+	<bindingset name='Rig' template='geo.Base'><binding property='b' condition='y'/></bindingset>
+</templates>)"));
+}
+
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
 {
     // Such a base is a placeholder without a full name; the file must still read back the same.

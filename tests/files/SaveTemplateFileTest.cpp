@@ -73,16 +73,16 @@ TEST(SaveTemplateFile, WritesTypesEnumerationsThenTemplatesEachFollowedByTheAnno
     ASSERT_TRUE(types.AddTemplate(InFile(new Template("geo.Other", 1), tree.Path("other.template"))));
 
     ASSERT_TRUE(types.SaveTemplateFile(file.c_str(), nullptr));
-    EXPECT_EQ(Read(file),
-              std::string(kHeader) +
-                  "\n<templates package='geo'>"
-                  "\n\t<type name='Meters' type='DOUBLE'/>"
-                  "\n\t<enum name='Side' type='UINT8'/>"
-                  "\n\t<template name='Point'>\n\t\t<attribute name='x' type='geo.Meters'/>\n\t</template>"
-                  "\n\t<view name='Old' template='geo.Point'/>"
-                  "\n\t<bindingset name='Rig' template='geo.Point'/>"
-                  "\n\t<view name='New' template='geo.Point' version='2'/>"
-                  "\n</templates>");
+    EXPECT_EQ(Read(file), std::string(kHeader) +
+                              "\n<templates package='geo'>"
+                              "\n\t<type name='Meters' type='DOUBLE'/>"
+                              "\n\t<enum name='Side' type='UINT8'/>"
+                              "\n\t<template name='Point'>\n\t\t<attribute name='x' type='geo.Meters'/>"
+                              "\n\t\t<extends version='2' template='Object'/>\n\t</template>"
+                              "\n\t<view name='Old' template='geo.Point' version='1'/>"
+                              "\n\t<bindingset name='Rig' template='geo.Point' version='1'/>"
+                              "\n\t<view name='New' template='geo.Point' version='2'/>"
+                              "\n</templates>");
 }
 
 TEST(SaveTemplateFile, SavesTheFileUnderAnySpellingOfItsName)

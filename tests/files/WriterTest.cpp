@@ -140,9 +140,10 @@ TEST(WriterTemplates, WriteEachParentAndPropertyOfAllVersionsOnce)
 
     Template* latest = types.GetTemplateVersion("T", 2);
     ASSERT_NE(latest, nullptr);
+    // The copy is made again where version 2 begins, after x.
     EXPECT_EQ(WrittenType(*latest), "\n<template name='T'>\n\t<extends template='B'/>"
-                                    "\n\t<extends version='2' template='C'/>"
                                     "\n\t<attribute name='x' type='INT32'/>"
+                                    "\n\t<extends version='2' template='C'/>"
                                     "\n\t<attribute name='y' type='INT32' version='2'/>"
                                     "\n\t<attribute name='x' type='DOUBLE' version='2'/>\n</template>");
 }

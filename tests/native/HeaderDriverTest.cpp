@@ -189,6 +189,20 @@ TEST(HeaderDriverTest, ATypeIsDeclaredBeforeTheTypesOfItsFileThatUseIt)
     EXPECT_LT(z, big);
 }
 
+TEST(HeaderDriverTest, ARecordOnlyReferredToIsStillDeclaredBeforeTheRecordThatRefersToIt)
+{
+    // Holder comes first in the registry, and refers to Node without holding one: Node goes before it.
+    HeaderModel m;
+    Template* node = m.Record("geo.Node", "geo/Graph.template", {{"id", m.Get("INT32")}});
+    m.Record("geo.Holder", "geo/Graph.template", {{"node", m.Reference(node)}});
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Graph.template");
+    const std::size_t nodeClass = header.find("    Node\n{"), holderClass = header.find("    Holder\n{");
+    ASSERT_NE(holderClass, std::string::npos);
+    EXPECT_LT(nodeClass, holderClass);
+    EXPECT_FALSE(Contains(header, "class Node;"));
+}
+
 TEST(HeaderDriverTest, OlderVersionsOfATemplateGetNamesOfTheirOwn)
 {
     HeaderModel m;

@@ -72,5 +72,5 @@ endif()
 target_compile_definitions(native_header_sweep PRIVATE "QUOR_ASSETS_SWEEP_FLAGS=\"${sweep_flags}\"")
 if(sweep_compilers)
     add_test(NAME HeaderSweep.RandomModelsReadTheirImages
-        COMMAND native_header_sweep ${CMAKE_CURRENT_BINARY_DIR}/header_sweep 1 24 ${sweep_compilers})
+        COMMAND native_header_sweep ${CMAKE_CURRENT_BINARY_DIR}/header_sweep 1 48 ${sweep_compilers})
 endif()

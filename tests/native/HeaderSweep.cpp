@@ -558,9 +558,11 @@ public:
     void Record(const Template* record, const IInstance& value, const std::string& pointer,
                 const std::string& base, const std::string& path)
     {
+        // An empty record, which a reference may name, takes no room in an image but a byte in C++.
         const Layout& layout = mLayouts.Of(record);
-        Line("Check(sizeof(" + Name(record) + Numbered(") == ", layout.mSize) + ", \"" + path +
-             " sizeof\");");
+        if (layout.mSize != 0)
+            Line("Check(sizeof(" + Name(record) + Numbered(") == ", layout.mSize) + ", \"" + path +
+                 " sizeof\");");
         std::size_t index = 0;
         Members(record, layout, value, pointer, pointer, base, path, index);
     }
@@ -582,7 +584,8 @@ public:
                 continue;
             }
             const std::string inner = Variable();
-            Line("{ const auto* " + inner + " = static_cast<const " + Name(parent) + "*>(" + part + ");");
+            Line("{ const auto* " + inner + " = static_cast<const " + Name(parent) + "*>(" + part +
+                 "); (void)" + inner + ";");
             Members(parent, layout, value, top, inner, base, path, index);
             Line("}");
         }
@@ -721,7 +724,7 @@ private:
         if (auto* held = dynamic_cast<const Template*>(type))
         {
             const std::string pointer = Variable();
-            Line("{ const auto* " + pointer + " = &" + get + "();");
+            Line("{ const auto* " + pointer + " = &" + get + "(); (void)" + pointer + ";");
             Line("CheckAt(*" + pointer + ", " + top + ", " + at + ", \"" + path + "\");");
             Record(held, dynamic_cast<const IInstance&>(value), pointer, base, path);
             Line("}");
@@ -785,7 +788,8 @@ private:
         Line("Check(" + pointer + " != nullptr, \"" + path + " target\");");
         Line("if (" + pointer + ") {");
         const std::string typed = Variable();
-        Line("const auto* " + typed + " = reinterpret_cast<const " + Name(record) + "*>(" + pointer + ");");
+        Line("const auto* " + typed + " = reinterpret_cast<const " + Name(record) + "*>(" + pointer +
+             "); (void)" + typed + ";");
         Record(record, dynamic_cast<const IInstance&>(*target), typed,
                "reinterpret_cast<const char*>(" + typed + ")", path + "->");
         Line("}");
@@ -831,7 +835,7 @@ private:
         {
             const std::string typedRecord = Variable();
             Line("{ const auto* " + typedRecord + " = reinterpret_cast<const " + Name(record) + "*>(" +
-                 address + ");");
+                 address + "); (void)" + typedRecord + ";");
             Record(record, dynamic_cast<const IInstance&>(*value), typedRecord, base, path);
             Line("}");
             return;
@@ -1195,7 +1199,8 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
         {
             program << "    const char* base = reinterpret_cast<const char*>(kImage" << tag << ");\n";
             program << "    gImageBegin = base;\n    gImageEnd = base + sizeof kImage" << tag << ";\n";
-            program << "    const auto* top = reinterpret_cast<const " << cls << "*>(base);\n";
+            program << "    const auto* top = reinterpret_cast<const " << cls
+                    << "*>(base);\n    (void)top;\n";
             checks.Record(record, *value, "top", "base", "");
         }
         program << "}\n";

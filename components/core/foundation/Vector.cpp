@@ -2,8 +2,8 @@
 #include <QuorAssets/foundation/String.h>
 #include <QuorAssets/foundation/Vector.h>
 
-// The vectors of the interface, compiled whole. Elsewhere than on Windows their declarations export them.
-#if defined(_WIN32)
+// The vectors of the interface, compiled whole. Except with MSVC, their declarations export them.
+#if defined(_WIN32) && defined(_MSC_VER)
 #define QUOR_ASSETS_VECTOR_DEFINITION_API QUOR_ASSETS_API
 #else
 #define QUOR_ASSETS_VECTOR_DEFINITION_API

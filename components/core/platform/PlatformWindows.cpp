@@ -4,8 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+// The build may define these already.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <share.h>
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/TemplateVersions.h"
 
 #include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
 #include <QuorAssets/model/annotations/Binding.h>
@@ -108,12 +109,18 @@ bool BindingSetXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kBindingSetWithoutTemplate);
         return false;
     }
+    int version = 0; // none named
+    if (!ReadWholeNumber("version", version))
+        return false;
     Template* owner = FindLoadedTemplate(*GetTemplateManager(), GetPackage().View(), templateName);
     if (!owner)
     {
         Report(Messages::kBindingSetOfUnknownTemplate, {templateName});
         return false;
     }
+    // The version named, when the template has it; otherwise the latest, which names resolve to.
+    if (version > 0)
+        owner = RegisteredVersion(*GetTemplateManager(), owner, version);
     impl.mBindingSet = std::make_unique<BindingSet>(name, owner);
     return true;
 }

@@ -54,6 +54,14 @@ std::vector<Template*> LaterVersions(const TemplateManager& manager, const Templ
     return later;
 }
 
+Template* RegisteredVersion(const TemplateManager& manager, Template* type, int version)
+{
+    if (version == type->GetVersion())
+        return type;
+    Template* found = manager.GetTemplateVersion(type->GetFullName(), version);
+    return found ? found : type;
+}
+
 void ListInLaterVersions(const TemplateManager& manager, const Template& type, Property* property)
 {
     for (Template* later : LaterVersions(manager, type))

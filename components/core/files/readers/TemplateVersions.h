@@ -16,6 +16,10 @@ class TemplateManager;
 /// in ascending order. The cost depends on the number of versions, not on their numbers.
 std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type);
 
+/// Version `version` of `type`'s template when the registry holds it, otherwise `type`: what a view or
+/// binding set that names a version is filed under.
+Template* RegisteredVersion(const TemplateManager& manager, Template* type, int version);
+
 /// Lists `property`, which `type` has just taken, also in the later versions of `type`, up to the first
 /// that has a newer property of that name. Makes no version.
 void ListInLaterVersions(const TemplateManager& manager, const Template& type, Property* property);

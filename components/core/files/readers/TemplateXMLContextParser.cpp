@@ -335,13 +335,19 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
         AttributeProperty* read = reader.GetAttribute();
         if (!read)
             return true;
+        // A property of another version that the template has goes to that version, so that a newer
+        // definition of a property reaches the versions from its own on.
+        Template* owner = impl.mTemplate;
+        if (read->GetVersion() != owner->GetVersion())
+            if (Template* version =
+                    GetTemplateManager()->GetTemplateVersion(owner->GetFullName(), read->GetVersion()))
+                owner = version;
         // A property that the template kept when its file was unloaded takes the definition read.
-        std::unique_ptr<AttributeProperty> kept(
-            Revival::Claim(*GetTemplateManager(), *impl.mTemplate, *read));
+        std::unique_ptr<AttributeProperty> kept(Revival::Claim(*GetTemplateManager(), *owner, *read));
         AttributeProperty* property = kept ? kept.get() : read;
-        const bool accepted = impl.mTemplate->AddProperty(property, -1);
+        const bool accepted = owner->AddProperty(property, -1);
         if (accepted)
-            ListInLaterVersions(*GetTemplateManager(), *impl.mTemplate, property);
+            ListInLaterVersions(*GetTemplateManager(), *owner, property);
         PassCommentTo(property);
         reader.Reset(accepted && !kept);
         if (accepted)

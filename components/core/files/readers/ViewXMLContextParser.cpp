@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "files/readers/TemplateVersions.h"
 
 #include <QuorAssets/files/readers/GroupXMLContextParser.h>
 #include <QuorAssets/files/readers/ViewPropertyXMLContextParser.h>
@@ -78,7 +79,7 @@ bool ViewXMLContextParser::OnBeginElement(const char* tag)
     }
     if (!CheckName(name, Messages::kInvalidViewName))
         return true;
-    int version = 1;
+    int version = 0; // none named
     if (!ReadWholeNumber("version", version))
         return true;
     const char* templateName = parser.FindAttribute("template");
@@ -93,6 +94,9 @@ bool ViewXMLContextParser::OnBeginElement(const char* tag)
         Report(Messages::kViewOfUnknownTemplate, {name, templateName});
         return true;
     }
+    // The version named, when the template has it; otherwise the latest, which names resolve to.
+    if (version > 0)
+        owner = RegisteredVersion(*GetTemplateManager(), owner, version);
     auto view = std::make_unique<View>(name, owner);
     impl.mView = view.get();
     if (GetTemplateManager()->AddView(impl.mView))

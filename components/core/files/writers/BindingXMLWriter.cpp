@@ -40,7 +40,12 @@ bool BindingXMLWriter::VisitBindingSet(BindingSet* set)
     frame.BeginNamedObject("bindingset", set);
     mWriter->WriteAttribute("name", set->GetName());
     if (const Template* owner = set->GetTemplate())
+    {
         mWriter->WriteAttribute("template", owner->GetFullName());
+        // Without a version the template's latest is meant.
+        if (owner->GetVersion() != 1 || owner->GetLatestVersion() != 1)
+            mWriter->WriteAttribute("version", owner->GetVersion());
+    }
     for (std::size_t i = 0; i < set->GetBindingCount(); ++i)
         set->GetBindingAt(i)->Visit(this);
     return frame.EndNamedObject(set);

@@ -292,38 +292,80 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
 {
     const std::vector<Template*> versions = VersionsUpTo(type);
 
-    const Template* previous = nullptr;
-    for (const Template* version : versions)
-    {
-        for (std::size_t i = 0; i < version->GetParentCount(); ++i)
-        {
-            const Template* parent = version->GetParentAt(i);
-            if (!parent || IsRoot(*parent, *type) || (previous && HasParent(*previous, parent)))
-                continue;
-            mWriter->WriteOpeningElement("extends");
-            if (version->GetVersion() != 1)
-                mWriter->WriteAttribute("version", version->GetVersion());
-            mWriter->WriteAttribute("template", parent->GetFullName());
-            if (parent->GetVersion() != 1)
-                mWriter->WriteAttribute("templateVersion", parent->GetVersion());
-            mWriter->WriteClosingElement();
-        }
-        previous = version;
-    }
-
     // Later versions list the properties of earlier ones, or copies of them: each is written once, by
-    // name and version. The name order follows the declaration order, since a newer version of a property
-    // may be listed by name only.
-    std::set<std::pair<std::string, int>> written;
-    for (Template* version : versions)
+    // name and version, in the order in which the latest version declares them and then in that of the
+    // earlier ones, since a reader appends each to its version and lists it in the later ones. The name
+    // order follows the declaration order, since a newer version of a property may be listed by name only.
+    std::vector<Template*> order(versions.rbegin(), versions.rbegin() + 1);
+    order.insert(order.end(), versions.begin(), versions.end() - 1);
+    std::vector<Property*> properties;
+    std::set<std::pair<std::string, int>> listed;
+    for (Template* version : order)
         for (const bool byName : {false, true})
             for (std::size_t i = 0; i < version->GetPropertyCount(); ++i)
-            {
-                Property* property = version->GetPropertyAt(i, byName);
-                if (property && written.emplace(property->GetName(), property->GetVersion()).second &&
-                    !property->Visit(this))
-                    return false;
-            }
+                if (Property* property = version->GetPropertyAt(i, byName);
+                    property && listed.emplace(property->GetName(), property->GetVersion()).second)
+                    properties.push_back(property);
+
+    const auto writeExtends = [this](const Template& version, const Template& parent) {
+        mWriter->WriteOpeningElement("extends");
+        if (version.GetVersion() != 1)
+            mWriter->WriteAttribute("version", version.GetVersion());
+        mWriter->WriteAttribute("template", parent.GetFullName());
+        if (parent.GetVersion() != 1)
+            mWriter->WriteAttribute("templateVersion", parent.GetVersion());
+        mWriter->WriteClosingElement();
+    };
+    // The "extends" elements of each version; a later version with the parents of the one before is
+    // made by naming one of them again, or the root: the reader makes a version where one names it.
+    const auto writeParents = [&](const Template& version, const Template* previous) {
+        bool made = !previous;
+        const Template* first = nullptr;
+        for (std::size_t i = 0; i < version.GetParentCount(); ++i)
+        {
+            const Template* parent = version.GetParentAt(i);
+            if (!parent || IsRoot(*parent, *type))
+                continue;
+            first = first ? first : parent;
+            if (previous && HasParent(*previous, parent))
+                continue;
+            writeExtends(version, *parent);
+            made = true;
+        }
+        TemplateManager* manager = type->GetTemplateManager();
+        if (const Template* parent = first ? first : manager ? manager->GetRoot() : nullptr; !made && parent)
+            writeExtends(version, *parent);
+    };
+    // A version that holds copies of the properties of earlier ones was made after those were read: its
+    // "extends" go after them, so that the reader copies them again. Any other version is made first,
+    // and the properties read afterwards are listed in it.
+    const auto holdsCopies = [](const Template& version) {
+        for (std::size_t i = 0; i < version.GetPropertyCount(); ++i)
+            if (const Property* property = version.GetPropertyAt(i, false);
+                property->GetTemplate() == &version && property->GetVersion() < version.GetVersion())
+                return true;
+        return false;
+    };
+    std::vector<std::pair<const Template*, const Template*>> deferred;
+    for (std::size_t v = 0; v < versions.size(); ++v)
+    {
+        const Template* previous = v ? versions[v - 1] : nullptr;
+        if (previous && holdsCopies(*versions[v]))
+            deferred.emplace_back(versions[v], previous);
+        else
+            writeParents(*versions[v], previous);
+    }
+
+    auto next = deferred.begin();
+    for (Property* property : properties)
+    {
+        for (; next != deferred.end() && property->GetVersion() >= next->first->GetVersion(); ++next)
+            writeParents(*next->first, next->second);
+        if (!property->Visit(this))
+            return false;
+    }
+    for (; next != deferred.end(); ++next)
+        writeParents(*next->first, next->second);
     return true;
 }
 

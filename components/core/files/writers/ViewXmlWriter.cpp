@@ -48,7 +48,8 @@ bool ViewXmlWriter::VisitView(View* view)
     {
         // The full name: a short one could resolve to a template of that name in another package.
         mWriter->WriteAttribute("template", owner->GetFullName());
-        if (owner->GetVersion() != 1)
+        // Without a version the template's latest is meant.
+        if (owner->GetVersion() != 1 || owner->GetLatestVersion() != 1)
             mWriter->WriteAttribute("version", owner->GetVersion());
     }
     WriteItems(view);

@@ -188,7 +188,10 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         if (imageOffsets[i] > position)
             plan.mPadding[i] = imageOffsets[i] - position;
         position += plan.mPadding[i] + spans[i].first;
-        plan.mUnaligned[i] = imageOffsets[i] % spans[i].second != 0;
+        // A record of the image may start at any multiple of its own alignment (functions and relations
+        // are not stored).
+        plan.mUnaligned[i] = imageOffsets[i] % spans[i].second != 0 ||
+                             (image.mKind == LayoutKind::Record && image.mAlignment < spans[i].second);
     }
     plan.mDataSize = position;
     plan.mSize = RoundTo(position, plan.mAlignment);

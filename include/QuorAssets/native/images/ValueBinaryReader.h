@@ -53,6 +53,11 @@ public:
     /// caller's and must outlive the call: the reader asks it to resolve offsets and changes nothing else
     /// in it. Without one, they are resolved against `data`.
     ///
+    /// The resolver places only what the offsets of that first block lead to, as a whole: the reader takes
+    /// the image to lie in one piece from `data` on, follows the offsets in the elements of dynamic arrays
+    /// by their distance from `data`, and reads a reference target's block, and what its offsets lead
+    /// to, where it lies. A resolver cannot move nested blocks elsewhere; copy the whole image instead.
+    ///
     /// False when something in the value does not fit the layout it is read with, or when references lead
     /// back to a value that is being read or nest more than 1000 deep; what was read before stays.
     bool Read(IValue* value, const char* data, const IBinaryOffsetResolver* resolver);
