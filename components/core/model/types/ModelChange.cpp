@@ -77,8 +77,14 @@ std::shared_ptr<ModelChange>& LinkOf(const Type& type)
 
 ModelChange* ModelChange::Resolve(std::shared_ptr<ModelChange>& link)
 {
-    while (link && link->mInto)
-        link = link->mInto;
+    if (!link || !link->mInto)
+        return link.get();
+    std::shared_ptr<ModelChange> root = link->mInto;
+    while (root->mInto)
+        root = root->mInto;
+    // Every count on the way forwards straight to the end, so that no way is followed twice.
+    for (std::shared_ptr<ModelChange> at = std::exchange(link, root); at != root;)
+        at = std::exchange(at->mInto, root);
     return link.get();
 }
 
@@ -86,6 +92,15 @@ void ModelChange::Forward(const std::shared_ptr<ModelChange>& from, const std::s
 {
     if (from == into)
         return;
+    // The smaller of two free groups joins the larger, so that joins stay few steps long.
+    if (!from->mRegistry && !into->mRegistry && from->mJoined > into->mJoined)
+    {
+        into->mInto = from;
+        from->mJoined += into->mJoined;
+        from->mCount = std::max(into->mCount, from->mCount);
+        return;
+    }
+    into->mJoined += from->mJoined;
     from->mInto = into;
     // Answers remember the count they were for, so those worked out under `from` are stale now; those
     // under `into` are not, since nothing of it led to what `from` counted.

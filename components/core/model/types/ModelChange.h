@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,8 @@ private:
     std::uint64_t mCount = 1;
     bool mRegistry;
     std::shared_ptr<ModelChange> mInto;
+    /// How many counts have joined this one, itself included.
+    std::size_t mJoined = 1;
 };
 
 /// The count that `type` reports to, made when it has none yet; null for null.
