@@ -507,13 +507,32 @@ void ForgetProperty(Template& lister, const Property& property)
 
 Property* Template::GetProperty(const char* name, bool inherited) const
 {
-    const Impl& impl = ImplOf(*this);
-    if (Property* own = impl.mPropertiesByName.Get(ViewOf(name)))
+    const std::string_view wanted = ViewOf(name);
+    if (Property* own = ImplOf(*this).mPropertiesByName.Get(wanted))
         return own;
-    if (inherited)
-        for (const Template* parent : impl.mParents)
-            if (Property* found = parent ? parent->GetProperty(name, true) : nullptr)
-                return found;
+    if (!inherited)
+        return nullptr;
+    // The parents depth first, in order, each once, with a stack of its own: a line of parents of any
+    // length is searched without recursion.
+    std::vector<const Template*> open;
+    std::unordered_set<const Template*> seen{this};
+    const auto pushParents = [&](const Template& type) {
+        const auto& parents = ImplOf(type).mParents;
+        for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent)
+            if (*parent && !seen.contains(*parent))
+                open.push_back(*parent);
+    };
+    pushParents(*this);
+    while (!open.empty())
+    {
+        const Template* next = open.back();
+        open.pop_back();
+        if (!seen.insert(next).second)
+            continue;
+        if (Property* found = ImplOf(*next).mPropertiesByName.Get(wanted))
+            return found;
+        pushParents(*next);
+    }
     return nullptr;
 }
 
