@@ -270,6 +270,9 @@ TEST(AssetFileProblems, AreReportedWithTheirLineAndTheLoadGoesOn)
         {"<asset name='a' type='Huge'/>", {{1, 3, "Value of type 'Huge' is too large"}}},
         {"<asset name='a' type='Link' source='nothing.here' target='a'/>",
          {{1, 3, "Reference to unknown element 'nothing.here'"}}},
+        // The ends are settled at the end of the load; their messages keep the order of the lines.
+        {"<asset name='a' type='Link' source='nothing.here' target='a'/>\n<asset name='b' type='INT32' value='x'/>",
+         {{1, 3, "Reference to unknown element 'nothing.here'"}, {1, 4, "Cannot convert 'x' to type 'int'"}}},
     };
     for (const Case& test : cases)
     {

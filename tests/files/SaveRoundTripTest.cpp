@@ -429,6 +429,42 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
+{
+    ExpectRoundTrip(tree, tree.Write("geo/mixed.template", R"(<?xml version='1.0'?>
+<templates package='s'>
+	<template name='sub.T'><attribute name='a' type='INT8'/></template>
+	<type name='Size' type='INT32'/>
+	<templates package='other'>
+		<type name='Length' type='s.Size'/>
+		<template name='U'><extends template='s.sub.T'/></template>
+		<view name='Main' template='other.U'><property name='a'/></view>
+	</templates>
+</templates>)"));
+    ExpectRoundTrip(tree, tree.Write("geo/rooted.template", R"(<?xml version='1.0'?>
+<templates>
+	<template name='R'/>
+	<templates package='q'><template name='Q'><extends template='R'/></template></templates>
+</templates>)"));
+}
+
+TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
+{
+    // Nothing defines props.Fixture or zz.Missing: neither is the file's, and neither has a package to use.
+    const std::string file = tree.Write("scene/lamp.template", R"(<?xml version='1.0'?>
+<templates package='scene'>
+	<template name='Lamp'><extends template='props.Fixture'/><attribute name='x' type='zz.Missing'/></template>
+</templates>)");
+    ErrorManager errors;
+    const auto types = Registry(errors);
+    ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    const std::string saved = tree.Path("out/scene/lamp.template");
+    ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
+    EXPECT_EQ(Read(saved), "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='scene'>"
+                           "\n\t<template name='Lamp'>\n\t\t<extends template='props.Fixture'/>"
+                           "\n\t\t<attribute name='x' type='zz.Missing'/>\n\t</template>\n</templates>");
+}
+
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
 {
     // Such a base is a placeholder without a full name; the file must still read back the same.

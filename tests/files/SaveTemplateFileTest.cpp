@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace QuorAssets2009
 {
@@ -225,6 +226,31 @@ TEST(SaveTemplateFile, ReportsATargetThatCannotBeWrittenAndLeavesItAsItWas)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+TEST(SaveTemplateFile, RefusesAFileThatMayNotBeWrittenOrAFolderThatMayNotChange)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    FileTree tree;
+    const std::string readOnly = tree.Write("read-only.template", "content");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    const std::string inFixedFolder = tree.Write("fixed/x.template", "content");
+    const std::filesystem::path fixed = tree.Path("fixed");
+    std::filesystem::permissions(fixed,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    TemplateManager types;
+    ErrorManager errors;
+    types.SetErrorManager(&errors);
+    for (const std::string& target : {readOnly, inFixedFolder})
+    {
+        errors.Clear();
+        EXPECT_FALSE(types.SaveTemplateFile("x.template", target.c_str())) << target;
+        ASSERT_EQ(errors.GetErrorItemCount(kError), 1U) << target;
+        EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(), "Unable to open file for writing");
+        EXPECT_EQ(Read(target), "content");
+    }
+    std::filesystem::permissions(fixed, std::filesystem::perms::owner_all);
 }
 
 } // namespace

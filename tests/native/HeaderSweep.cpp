@@ -63,6 +63,9 @@ struct Features
     bool mVersions = true;
     bool mAlignedAliases = true;
     bool mVoid = true;
+    /// References from the first file to the second as well: with them, which file a registry reads
+    /// first decides whether names of the other resolve, so the registries of a seed may differ.
+    bool mBackReferences = false;
 };
 Features gFeatures;
 
@@ -96,6 +99,17 @@ public:
             for (int i = 0; i < records; ++i)
                 MakeRecord(file);
         }
+        // References back from the first file to the second, so that the two files refer to each other.
+        for (auto& record : mRecords)
+            if (gFeatures.mBackReferences && record->mFile == 0 && Chance(20))
+            {
+                const ModelRecord& target =
+                    *mRecords[mRecords.size() - 1 - static_cast<std::size_t>(Below(2))];
+                const std::string name = Numbered("m", mMemberCount++);
+                record->mLines.push_back("<attribute name=\"" + name + "\" type=\"" + RecordName(target, 0) +
+                                         (Chance(50) ? "*\"/>" : "*[0]\"/>"));
+                record->mOwn.insert(name);
+            }
         return {Text(0), Text(1)};
     }
 
@@ -115,6 +129,8 @@ private:
             std::string base = kScalars[Below(11)];
             if (Chance(15) && !mAliases.empty())
                 base = mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
+            else if (Chance(20)) // an alias of an array, fixed or dynamic
+                base += Chance(50) ? "[0]" : Numbered("[", 1 + Below(4)) + "]";
             static const int kAlignments[] = {0, 1, 2, 4, 8, 16};
             const int align = gFeatures.mAlignedAliases ? kAlignments[Below(6)] : 0;
             std::string line = "<type name=\"" + name + "\" type=\"" + base + "\"";
@@ -615,7 +631,8 @@ public:
                 continue;
             IAttributeInstance* attribute = value.GetAttributeInstance(member.mProperty->GetName());
             if (!attribute || !attribute->GetProperty() || !attribute->GetProperty()->GetType() ||
-                Behind(attribute->GetProperty()->GetType()) != Behind(member.mType))
+                Behind(attribute->GetProperty()->GetType()) != Behind(member.mType) ||
+                dynamic_cast<const CustomType*>(Behind(member.mType)))
                 continue;
             LayoutMember named = member;
             named.mName = attribute->GetName();

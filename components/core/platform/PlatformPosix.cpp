@@ -241,6 +241,10 @@ bool ReplaceTextFile(const char* path, std::string_view text)
     const std::string target = FollowLinks(path);
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // The file is replaced by another of its folder, which its own permissions would not stop: a file
+    // that this process may not write is refused as opening it would be.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return false;
 
     // A name of its own in the same folder, so that the rename below stays on one file system. The mode
     // 0666 lets the process's mask decide for a new file, as for any other file it makes.

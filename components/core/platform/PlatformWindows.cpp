@@ -115,6 +115,11 @@ bool ReplaceTextFile(const char* path, std::string_view text)
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     const std::string name = target.string();
+    // The file is replaced by another of its folder, which its read-only attribute would not stop: such
+    // a file is refused as opening it would be.
+    if (const DWORD attributes = GetFileAttributesA(name.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
 
     // A name of its own in the same folder, so that the move below stays on one volume.
     std::string temporary;

@@ -1,5 +1,6 @@
 #include "files/readers/RelationEnds.h"
 #include "foundation/Messages.h"
+#include "foundation/Text.h"
 #include "model/registry/AssetManagerImpl.h"
 #include "model/registry/TemplateManagerImpl.h"
 
@@ -12,9 +13,12 @@
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 // Loading the assets of a file: `LoadFile` starts the reader of asset files, and the end of a load
 // settles the relation ends that the readers deferred to it.
@@ -66,8 +70,30 @@ bool AssetManager::LoadFile(const char* fileName)
     AssetsXMLContextParser reader(this, static_cast<XMLParser*>(nullptr));
     DeferRelationEnds(reader, &mImpl->mPendingEnds);
     reader.Activate();
-    reader.GetParser()->SetErrorListener(&mImpl->ErrorManagerForLoading());
+    mImpl->ErrorManagerForLoading();
+    reader.GetParser()->SetErrorListener(&mImpl->mLoadMessages);
     return reader.GetParser()->Parse(fileName);
+}
+
+void LoadMessages::OnError(int level, const char* source, int line, const char* message)
+{
+    const std::string_view file = ViewOf(source);
+    auto known = std::find(mFiles.begin(), mFiles.end(), file);
+    if (known == mFiles.end())
+        known = mFiles.insert(mFiles.end(), std::string(file));
+    mHeld.push_back(
+        {std::size_t(known - mFiles.begin()), level, std::string(file), line, std::string(ViewOf(message))});
+}
+
+void LoadMessages::PassOn(IErrorListener& next)
+{
+    std::stable_sort(mHeld.begin(), mHeld.end(), [](const Held& a, const Held& b) {
+        return a.mFile != b.mFile ? a.mFile < b.mFile : a.mLine < b.mLine;
+    });
+    const std::vector<Held> held = std::exchange(mHeld, {});
+    mFiles.clear();
+    for (const Held& message : held)
+        next.OnError(message.mLevel, message.mSource.c_str(), message.mLine, message.mMessage.c_str());
 }
 
 AssetManager::Impl::LoadScope::LoadScope(AssetManager& manager) : mManager(manager)
@@ -84,6 +110,8 @@ AssetManager::Impl::LoadScope::~LoadScope()
     {
         impl.SettlePendingEnds(mManager);
         impl.mPackagesLoaded.clear();
+        if (!impl.mLoadMessages.IsEmpty())
+            impl.mLoadMessages.PassOn(impl.ErrorManagerForLoading());
     }
     --impl.mLoadDepth;
     if (TemplateManager* templates = impl.mTemplateManager)
@@ -111,7 +139,7 @@ void AssetManager::Impl::SettlePendingEnds(AssetManager& manager)
         const IValue* target = manager.ResolveValue(PropertyPath(end.mPath.c_str()));
         if (!target)
         {
-            Report(mErrorManager, end.mFileName.c_str(), end.mLine, Messages::kUnknownRelationEnd,
+            Report(&mLoadMessages, end.mFileName.c_str(), end.mLine, Messages::kUnknownRelationEnd,
                    {end.mPath});
             continue;
         }

@@ -2,10 +2,12 @@
 
 #include "files/readers/ElementXMLContextParserImpl.h"
 
+#include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/PackageXMLContextParser.h>
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace QuorAssets2009
@@ -47,6 +49,10 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
         for (std::size_t index = 0; index < mChildReaders.size(); ++index)
             if (mChildReaders[index].get() == &reader)
                 return mPackageChildren[index];
+        // The reader of a record's members is made anew for each record, so no memo would keep it; its
+        // exact type costs far less to check than a search of the class hierarchy.
+        if (typeid(reader) == typeid(AttributeInstanceXMLContextParser))
+            return static_cast<AttributeInstanceXMLContextParser*>(&reader);
         return dynamic_cast<PackageXMLContextParser*>(&reader);
     }
 

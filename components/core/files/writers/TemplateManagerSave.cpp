@@ -237,34 +237,76 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     const FileContents contents(mImpl->mFiles, file);
     const std::string package(ViewOf(contents.Package()));
 
+    // Each package of the file's definitions in a block of its own: the first in the root element, each
+    // other in a "templates" element inside it that names it. The root package, which no element can
+    // name, goes first when the file defines anything of it; then the packages in the order in which
+    // their templates are written, parents first; then those of types and enumerations only.
+    const std::vector<std::vector<Template*>> groups = GroupVersions(contents.mTemplates);
+    std::set<std::string> packages;
+    for (const Type* type : contents.mTypes)
+        packages.emplace(ViewOf(type->GetPackageName()));
+    for (const Type* type : contents.mEnumerations)
+        packages.emplace(ViewOf(type->GetPackageName()));
+    std::vector<std::string> blocks;
+    const auto addBlock = [&blocks](std::string_view name) {
+        if (std::find(blocks.begin(), blocks.end(), name) == blocks.end())
+            blocks.emplace_back(name);
+    };
+    for (const std::vector<Template*>& versions : groups)
+        if (!*versions.front()->GetPackageName())
+            packages.emplace();
+    if (packages.contains(""))
+        addBlock("");
+    else if (!groups.empty())
+        addBlock(ViewOf(groups.front().front()->GetPackageName()));
+    addBlock(package);
+    for (const std::vector<Template*>& versions : groups)
+        addBlock(ViewOf(versions.front()->GetPackageName()));
+    for (const std::string& other : packages)
+        addBlock(other);
+
     std::ostringstream text;
     XMLWriter xml;
     xml.Open(&text, true);
     xml.WriteOpeningElement("templates");
-    if (!package.empty())
-        xml.WriteAttribute("package", package.c_str());
+    if (!blocks.front().empty())
+        xml.WriteAttribute("package", blocks.front().c_str());
     WriteUsings(xml, contents, package);
 
     TypeXmlWriter types(&xml);
-    for (Type* type : contents.mTypes)
-        type->Visit(&types);
-    for (Enumeration* type : contents.mEnumerations)
-        type->Visit(&types);
-
     ViewXmlWriter views(&xml);
     BindingXMLWriter bindings(&xml);
-    // The views and binding sets of every version come after the element of the latest, which is where
-    // the reader can take them.
-    for (const std::vector<Template*>& versions : GroupVersions(contents.mTemplates))
+    for (const std::string& block : blocks)
     {
-        for (Template* version : versions)
-            if (FileContents::IsLatest(*version))
-                version->Visit(&types);
-        for (Template* version : versions)
+        const auto inBlock = [&block](const Type* type) { return ViewOf(type->GetPackageName()) == block; };
+        if (&block != &blocks.front())
         {
-            WriteFiled(mImpl->mViews, version, views);
-            WriteFiled(mImpl->mBindingSets, version, bindings);
+            xml.WriteOpeningElement("templates");
+            xml.WriteAttribute("package", block.c_str());
         }
+        for (Type* type : contents.mTypes)
+            if (inBlock(type))
+                type->Visit(&types);
+        for (Enumeration* type : contents.mEnumerations)
+            if (inBlock(type))
+                type->Visit(&types);
+        // The views and binding sets of every version come after the element of the latest, which is
+        // where the reader can take them.
+        for (const std::vector<Template*>& versions : groups)
+        {
+            if (!inBlock(versions.front()))
+                continue;
+            for (Template* version : versions)
+                if (FileContents::IsLatest(*version))
+                    version->Visit(&types);
+            for (Template* version : versions)
+            {
+                WriteFiled(mImpl->mViews, version, views);
+                WriteFiled(mImpl->mBindingSets, version, bindings);
+            }
+        }
+        if (&block != &blocks.front())
+            xml.WriteClosingElement();
     }
     xml.Close();
 

@@ -19,8 +19,9 @@ class PackageItem;
 /// side in one array; a second array, a power of two in length and never more than half full, holds at
 /// each place found by linear probing from an entry's hash code the entry's position plus one (zero for
 /// a free place). So entering an asset allocates no node, and each entry costs its own size and a few
-/// bytes of places. A walk meets the entries in no particular order. Entering or taking out an entry
-/// may move the others, so a `Held*` lasts until the next change.
+/// bytes of places. A walk meets the entries in the order in which they were entered, but that a removal
+/// moves the last entry into the position it frees. Entering or taking out an entry may move the others,
+/// so a `Held*` lasts until the next change.
 class AssetIndex
 {
 public:

@@ -187,15 +187,12 @@ AssetManager::AssetManager(TemplateManager* manager) : mImpl(std::make_unique<Im
 AssetManager::~AssetManager()
 {
     Impl::Table table = std::exchange(mImpl->mAssets, {});
-    // In the order of their addresses, which is mostly the order in which they were made: the order of
-    // the table would free memory in random order.
+    // In the order of the index's entries, which is the order in which they were entered but for the
+    // moves of removals, and so mostly the order in which their memory was allocated.
     std::vector<Impl::Entry> assets;
     assets.reserve(table.Size());
     table.ForEach([&](const Impl::Table::Held& held) { assets.push_back(held.mEntry); });
     table = {};
-    std::sort(assets.begin(), assets.end(), [](const Impl::Entry& a, const Impl::Entry& b) {
-        return std::less<const IAsset*>()(a.mAsset, b.mAsset);
-    });
     for (const Impl::Entry& entry : assets)
     {
         if (entry.mItem)

@@ -36,6 +36,30 @@ struct PendingRelationEnd
     int mLine;
 };
 
+/// Holds the messages of the asset files that one load reads, and passes them on in the order of the
+/// files and, within each, of the lines: the relation ends that the files name are settled when the load
+/// ends, and their messages take their places among the others.
+class LoadMessages : public IErrorListener
+{
+public:
+    void OnError(int level, const char* source, int line, const char* message) override;
+    /// Passes on what is held, to `next`, and forgets it.
+    void PassOn(IErrorListener& next);
+    bool IsEmpty() const { return mHeld.empty(); }
+
+private:
+    struct Held
+    {
+        std::size_t mFile;
+        int mLevel;
+        std::string mSource;
+        int mLine;
+        std::string mMessage;
+    };
+    std::vector<Held> mHeld;
+    std::vector<std::string> mFiles;
+};
+
 struct AssetManager::Impl : ItemOwner
 {
     using Entry = AssetIndex::Entry;
@@ -100,6 +124,7 @@ struct AssetManager::Impl : ItemOwner
     void SettlePendingEnds(AssetManager& manager);
 
     std::vector<PendingRelationEnd> mPendingEnds;
+    LoadMessages mLoadMessages;
     int mLoadDepth = 0;
     std::set<std::string, std::less<>> mPackagesLoaded;     ///< During the load under way.
     std::set<std::string, std::less<>> mPackagesEverLoaded; ///< By any load so far.

@@ -9,13 +9,34 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace QuorAssets2009
 {
 
+/// What a subclass hands to the protected constructor: the slot's property and its value.
+struct AttributeInstance::Impl
+{
+    virtual ~Impl() = default;
+
+    Link<AttributeProperty> mProperty;
+    std::unique_ptr<IValue> mValue;
+};
+
 AttributeInstance::AttributeInstance(IInstance*, AttributeProperty* property)
     : mProperty(property), mValue(CloneOf(property ? property->GetDefaultValue() : nullptr))
 {
+}
+
+AttributeInstance::AttributeInstance(Impl* impl)
+{
+    const std::unique_ptr<Impl> adopted(impl);
+    if (adopted)
+    {
+        mProperty = adopted->mProperty;
+        mValue = std::move(adopted->mValue);
+    }
 }
 
 AttributeInstance::AttributeInstance(const AttributeInstance& other)

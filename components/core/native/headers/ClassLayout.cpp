@@ -119,19 +119,26 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     const std::size_t alignment = declared > 1 ? static_cast<std::size_t>(declared) : 1;
     plan.mDeclaredAlignment = declared;
 
+    // Where the image starts the members of each parent: right after those of the one before, each at a
+    // multiple of its own alignment, so not always where a base class would start.
     std::vector<const ClassPlan*> bases;
-    std::size_t end = 0;
+    std::vector<std::size_t> imageStarts;
+    std::vector<const Template*> parents;
+    std::size_t memberIndex = 0;
     for (std::size_t i = 0; i < record->GetParentCount(); ++i)
-        if (const Template* parent = record->GetParentAt(i); parent != mRoot)
-        {
-            bases.push_back(&Plan(parent));
-            // The image puts the members of each parent right after those of the one before.
-            if (bases.back()->mDataSize == 0)
-                continue;
-            if (end % bases.back()->mAlignment != 0 && !plan.mMisplacedParent)
-                plan.mMisplacedParent = parent;
-            end += bases.back()->mDataSize;
-        }
+    {
+        const Template* parent = record->GetParentAt(i);
+        const Layout& parentImage = mImage.Of(parent);
+        std::size_t start = 0;
+        if (!parentImage.mMembers.empty() && memberIndex < image.mMembers.size())
+            start = image.mMembers[memberIndex].mOffset - parentImage.mMembers.front().mOffset;
+        memberIndex += parentImage.mMembers.size();
+        if (parent == mRoot)
+            continue;
+        bases.push_back(&Plan(parent));
+        imageStarts.push_back(start);
+        parents.push_back(parent);
+    }
     const std::vector<const AttributeProperty*> members = OwnMembers(record);
     std::unordered_map<const AttributeProperty*, std::size_t> placed;
     for (const LayoutMember& member : image.mMembers)
@@ -148,13 +155,17 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     // The compiler's own placement.
     std::size_t position = 0;
     plan.mAlignment = alignment;
-    for (const ClassPlan* base : bases)
-    {
-        plan.mAlignment = std::max(plan.mAlignment, base->mAlignment);
-        if (base->mDataSize != 0)
-            position = RoundTo(position, base->mAlignment) + base->mDataSize;
-    }
     bool agrees = true;
+    for (std::size_t k = 0; k < bases.size(); ++k)
+    {
+        const ClassPlan* base = bases[k];
+        plan.mAlignment = std::max(plan.mAlignment, base->mAlignment);
+        if (base->mDataSize == 0)
+            continue;
+        position = RoundTo(position, base->mAlignment);
+        agrees = agrees && position == imageStarts[k];
+        position += base->mDataSize;
+    }
     bool declaresMembers = false;
     for (std::size_t i = 0; i < members.size(); ++i)
     {
@@ -171,7 +182,8 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mSize = RoundTo(position, plan.mAlignment);
     plan.mPadding.assign(members.size(), 0);
     plan.mUnaligned.assign(members.size(), false);
-    if (!declaresMembers || (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
+    if ((!declaresMembers && agrees) ||
+        (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
         return mPlans[record] = plan;
 
     // Packed: bases follow each other unaligned, and each own member is moved to its place in the image
@@ -179,8 +191,15 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mPacked = true;
     plan.mAlignment = alignment;
     position = 0;
-    for (const ClassPlan* base : bases)
-        position += base->mDataSize;
+    for (std::size_t k = 0; k < bases.size(); ++k)
+    {
+        if (bases[k]->mDataSize == 0)
+            continue;
+        // No class can start a parent elsewhere than where the one before ends, nor off its alignment.
+        if ((position != imageStarts[k] || position % bases[k]->mAlignment != 0) && !plan.mMisplacedParent)
+            plan.mMisplacedParent = parents[k];
+        position += bases[k]->mDataSize;
+    }
     for (std::size_t i = 0; i < members.size(); ++i)
     {
         if (spans[i].first == 0)

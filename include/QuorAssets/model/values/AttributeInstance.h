@@ -39,6 +39,13 @@ public:
     /// False for an empty slot; otherwise whether the property accepts the value.
     virtual bool IsValid() const;
 
+    struct QUOR_ASSETS_LOCAL Impl;
+
+protected:
+    /// Adopts private data that a subclass prepared: its property and value move into the slot, and
+    /// `impl` is deleted.
+    explicit AttributeInstance(Impl* impl);
+
 private:
     // Held in the object rather than behind a pointer: a record has a slot per property, and a second
     // block for each would nearly double what a loaded record costs.
