@@ -220,9 +220,11 @@ void LoadTemplates(benchmark::State& state, const std::string& file)
     }
 }
 
-/// Loads a chain of templates and asks each about its layout and whether it is binary compatible with the
-/// one after it, as a header generator and a writer of images do.
-void LoadChain(benchmark::State& state, const std::string& file, std::size_t count)
+/// Loads a chain of templates and asks its last about its layout, its line of parents and whether it is
+/// binary compatible with the one before, as a header generator and a writer of images do; with
+/// `value`, makes a value of it too. (A record of the last of a chain of parents has a member per
+/// template, so all the chain's records together grow with the square of its length.)
+void LoadChain(benchmark::State& state, const std::string& file, std::size_t count, bool value)
 {
     for (auto _ : state)
     {
@@ -237,8 +239,11 @@ void LoadChain(benchmark::State& state, const std::string& file, std::size_t cou
             state.SkipWithError("the chain is not whole");
         benchmark::DoNotOptimize(last->GetAlignment() + last->GetValueSize());
         benchmark::DoNotOptimize(last->IsBinaryCompatible(before) || last->IsDescendantOf(before));
-        const std::unique_ptr<IValue> value(last->NewValue());
-        benchmark::DoNotOptimize(value.get());
+        if (value)
+        {
+            const std::unique_ptr<IValue> record(last->NewValue());
+            benchmark::DoNotOptimize(record.get());
+        }
     }
 }
 
@@ -599,11 +604,11 @@ int main(int argc, char** argv)
         for (const auto& [count, file] : inputs.mNodes)
             add("resolve references/" + std::to_string(count), std::bind(ResolveReferences, _1, file));
         for (const auto& [count, file] : inputs.mMemberChains)
-            add("member chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
+            add("member chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, true));
         for (const auto& [count, file] : inputs.mArrayChains)
-            add("array chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
+            add("array chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, true));
         for (const auto& [count, file] : inputs.mParentChains)
-            add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count));
+            add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, false));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);

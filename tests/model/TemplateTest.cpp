@@ -90,6 +90,52 @@ TEST(TemplateInheritance, InheritedPropertiesFollowChangesOfTheModel)
     EXPECT_TRUE(InheritedNames(derived).empty());
 }
 
+TEST(TemplateParents, LongLinesOfParentsAndMembersAreWalkedWithoutADeepStack)
+{
+    // 50,000 parents in a line, and 20,000 templates each holding an array of the one before it: every
+    // question about the last walks the whole chain, and none of them may recurse once per link.
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Template>> line;
+    line.push_back(std::make_unique<Template>("P0", 1));
+    line.back()->AddProperty(Member("x", &builtIn.mInt32), -1);
+    for (int index = 1; index < 50000; ++index)
+    {
+        std::string name = "P";
+        name += std::to_string(index);
+        line.push_back(std::make_unique<Template>(name.c_str(), 1));
+        ASSERT_TRUE(line.back()->AddParent(line[line.size() - 2].get()));
+    }
+    EXPECT_TRUE(line.back()->IsDescendantOf(line.front().get()));
+    EXPECT_FALSE(line.front()->IsDescendantOf(line.back().get()));
+    EXPECT_EQ(line.back()->GetValueSize(), 4u);
+    EXPECT_EQ(line.back()->GetAlignment(), 4);
+    const std::unique_ptr<IInstance> record(line.back()->NewValue());
+    EXPECT_NE(record->GetAttributeInstance("x"), nullptr);
+
+    std::vector<std::unique_ptr<Template>> holders;
+    std::vector<std::unique_ptr<ArrayType>> arrays;
+    holders.push_back(std::make_unique<Template>("H0", 1));
+    holders.back()->AddProperty(Member("x", &builtIn.mInt16), -1);
+    for (int index = 1; index < 20000; ++index)
+    {
+        arrays.push_back(std::make_unique<ArrayType>("pair", holders.back().get(), 2));
+        std::string name = "H";
+        name += std::to_string(index);
+        holders.push_back(std::make_unique<Template>(name.c_str(), 1));
+        holders.back()->AddProperty(Member("previous", arrays.back().get()), -1);
+    }
+    EXPECT_EQ(holders.back()->GetAlignment(), 2);
+    const std::unique_ptr<AttributeProperty> loop(Member("loop", holders.back().get()));
+    EXPECT_FALSE(holders.front()->AddProperty(loop.get(), -1)) << "a record that would hold itself";
+    // Taken apart from the end, so that no template is asked about what is already gone.
+    while (!holders.empty())
+    {
+        holders.pop_back();
+        if (!arrays.empty())
+            arrays.pop_back();
+    }
+}
+
 TEST(TemplateParents, RefusesItselfItsDescendantsAndParentsItHas)
 {
     Template a("A", 1), b("B", 1), c("C", 1);

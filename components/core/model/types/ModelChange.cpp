@@ -77,8 +77,14 @@ std::shared_ptr<ModelChange>& LinkOf(const Type& type)
 
 ModelChange* ModelChange::Resolve(std::shared_ptr<ModelChange>& link)
 {
-    while (link && link->mInto)
-        link = link->mInto;
+    if (!link || !link->mInto)
+        return link.get();
+    std::shared_ptr<ModelChange> root = link->mInto;
+    while (root->mInto)
+        root = root->mInto;
+    // Every count on the way forwards straight to the end, so that no way is followed twice.
+    for (std::shared_ptr<ModelChange> at = std::exchange(link, root); at != root;)
+        at = std::exchange(at->mInto, root);
     return link.get();
 }
 
@@ -86,9 +92,19 @@ void ModelChange::Forward(const std::shared_ptr<ModelChange>& from, const std::s
 {
     if (from == into)
         return;
+    // The smaller of two free groups joins the larger, so that joins stay few steps long.
+    if (!from->mRegistry && !into->mRegistry && from->mJoined > into->mJoined)
+    {
+        into->mInto = from;
+        from->mJoined += into->mJoined;
+        from->mCount = std::max(into->mCount, from->mCount);
+        return;
+    }
+    into->mJoined += from->mJoined;
     from->mInto = into;
-    // What was worked out under either count is stale now; answers remember the count they were for.
-    into->mCount = std::max(into->mCount, from->mCount) + 1;
+    // Answers remember the count they were for, so those worked out under `from` are stale now; those
+    // under `into` are not, since nothing of it led to what `from` counted.
+    into->mCount = std::max(into->mCount, from->mCount);
 }
 
 ModelChange* ChangesOf(const Type* type)
@@ -109,11 +125,19 @@ ModelChange* ChangesOf(const Property& property)
     return changes;
 }
 
+std::uint64_t OwnChangesOf(const Type& type)
+{
+    return ImplOf(type).mOwnChanges;
+}
+
 void NoteChange(const Type& type)
 {
+    Type::Impl& impl = ImplOf(type);
+    ++impl.mOwnChanges;
+    if (!IsHeld(type))
+        return;
     // A type that reports nowhere has had nothing worked out from it.
-    std::shared_ptr<ModelChange>& link = ImplOf(type).mChanges;
-    if (ModelChange* changes = ModelChange::Resolve(link))
+    if (ModelChange* changes = ModelChange::Resolve(impl.mChanges))
         changes->Note();
 }
 
@@ -141,7 +165,7 @@ void NoteLinked(const Type& holder, const Type* part)
         else if (!mine->IsRegistry())
             ModelChange::Forward(mine, theirs);
     }
-    ModelChange::Resolve(ImplOf(holder).mChanges)->Note();
+    NoteChange(holder);
 }
 
 void NoteLinked(const Property& holder, const Type* part)
@@ -168,7 +192,7 @@ void ReportTo(const Type& type, const std::shared_ptr<ModelChange>& changes)
         mine = changes;
     // Parts that report to another registry, as those of a type that came from one, come along.
     AdoptParts(type, changes);
-    changes->Note();
+    NoteChange(type);
 }
 
 } // namespace QuorAssets2009

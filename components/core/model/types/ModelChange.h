@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,14 +40,19 @@ private:
     std::uint64_t mCount = 1;
     bool mRegistry;
     std::shared_ptr<ModelChange> mInto;
+    /// How many counts have joined this one, itself included.
+    std::size_t mJoined = 1;
 };
 
 /// The count that `type` reports to, made when it has none yet; null for null.
 ModelChange* ChangesOf(const Type* type);
+/// How often `type` itself changed.
+std::uint64_t OwnChangesOf(const Type& type);
 /// The count of the template that owns `property`, or else of the first that lists it; null for none.
 ModelChange* ChangesOf(const Property& property);
 /// Says that `type`, or `property` (to its owner and to the templates that list it), changed: the one way
-/// for the model to say so.
+/// for the model to say so. A type that something holds changes what is worked out from its holders, and
+/// so counts for the whole model; one that nothing holds counts for itself alone.
 void NoteChange(const Type& type);
 void NoteChange(const Property& property);
 /// Says that `holder` now leads to `part`, whose count then joins `holder`'s unless both are registries',
@@ -70,17 +76,27 @@ public:
         return *this;
     }
 
-    /// The answer for the model that `changes` counts; null works it out at every question.
+    /// The answer about `type`, worked out again when its model or the type itself has changed.
     template <class Compute>
-    const T& Get(const ModelChange* changes, Compute&& compute) const
+    const T& Get(const Type& type, Compute&& compute) const
     {
-        if (!changes || mFor != changes || mChange != changes->Current())
+        const ModelChange* changes = ChangesOf(&type);
+        const std::uint64_t own = OwnChangesOf(type);
+        if (mFor != changes || mChange != changes->Current() || mOwn != own)
         {
             mValue = compute();
             mFor = changes;
-            mChange = changes ? changes->Current() : 0;
+            mChange = changes->Current();
+            mOwn = own;
         }
         return mValue;
+    }
+
+    /// Whether the answer kept is the one for `type` as it is.
+    bool Holds(const Type& type) const
+    {
+        const ModelChange* changes = ChangesOf(&type);
+        return mFor == changes && mChange == changes->Current() && mOwn == OwnChangesOf(type);
     }
 
     void Drop()
@@ -93,6 +109,7 @@ private:
     mutable T mValue{};
     mutable const ModelChange* mFor = nullptr;
     mutable std::uint64_t mChange = 0;
+    mutable std::uint64_t mOwn = 0;
 };
 
 } // namespace QuorAssets2009

@@ -6,6 +6,8 @@
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeWalk.h"
 
+#include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/IValueFactory.h>
 #include <QuorAssets/model/values/Instance.h>
@@ -34,17 +36,10 @@ bool EraseLink(Links& links, const T* item)
     return true;
 }
 
-/// What the inherited properties of `type` are, with its parents' taken from their own lists.
-std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
+/// Appends the own properties of `impl` to `list`, whose entries from `start` on are its parents'
+/// inherited ones: an override takes the place of the first of those of its name.
+void AppendOwnProperties(const Template::Impl& impl, std::vector<Property*>& list, std::size_t start)
 {
-    std::vector<Property*> list;
-    for (const Template* parent : impl.mParents)
-        if (parent)
-        {
-            const std::vector<Property*>& inherited = InheritedPropertiesOf(*parent);
-            list.insert(list.end(), inherited.begin(), inherited.end());
-        }
-
     // Where each name is first listed, kept from the first override on.
     std::unordered_map<std::string_view, std::size_t> firstOfName;
     bool indexed = false;
@@ -60,12 +55,105 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
             continue;
         }
         if (!std::exchange(indexed, true))
-            for (std::size_t index = list.size(); index-- > 0;)
+            for (std::size_t index = list.size(); index-- > start;)
                 firstOfName[list[index]->GetName()] = index;
         if (const auto first = firstOfName.find(property->GetName()); first != firstOfName.end())
             list[first->second] = property;
     }
+}
+
+/// What the inherited properties of `type` are: each parent's, in order, then its own. Worked out with a
+/// stack of its own rather than by recursion, and without keeping the lists of the ancestors, so that a
+/// line of parents of any length costs the length of the list.
+std::vector<Property*> WorkOutInheritedProperties(const Template& type)
+{
+    struct Open
+    {
+        const Template* mType;
+        std::size_t mNextParent;
+        std::size_t mStart; ///< Where its part of the list begins.
+    };
+    std::vector<Property*> list;
+    std::vector<Open> open{{&type, 0, 0}};
+    while (!open.empty())
+    {
+        const Template::Impl& impl = ImplOf(*open.back().mType);
+        if (open.back().mNextParent < impl.mParents.size())
+        {
+            if (const Template* parent = impl.mParents[open.back().mNextParent++])
+                open.push_back({parent, 0, list.size()});
+            continue;
+        }
+        AppendOwnProperties(impl, list, open.back().mStart);
+        open.pop_back();
+    }
     return list;
+}
+
+/// Calls `action` with each template that a value of `type` holds directly: its parents, and the
+/// templates at the end of its members' and its function's aliases and arrays.
+template <class Action>
+void ForEachHeldTemplate(const Template& type, Action action)
+{
+    const auto through = [&action](const Type* part) {
+        // Aliases and arrays are followed here, so that their own walks are one step deep.
+        for (std::size_t steps = 0; part && steps < 4096; ++steps)
+        {
+            if (const auto* record = dynamic_cast<const Template*>(part))
+                return action(record);
+            if (const auto* alias = dynamic_cast<const Alias*>(part))
+                part = alias->GetBaseType();
+            else if (const auto* array = dynamic_cast<const ArrayType*>(part))
+                part = array->GetContentType();
+            else
+                return;
+        }
+    };
+    const Template::Impl& impl = ImplOf(type);
+    for (const Template* parent : impl.mParents)
+        if (parent)
+            action(parent);
+    for (const Property* property : impl.mProperties)
+        if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+            through(attribute->GetType());
+    if (const auto* function = dynamic_cast<const Function*>(&type))
+    {
+        through(function->GetInputType());
+        through(function->GetOutputType());
+    }
+}
+
+/// Works out, the farthest first and without recursion, the answers kept in `cache` of the templates that
+/// `type` holds and that are not kept yet, so that working out the answer of `type` itself, which asks its
+/// parts, goes one step deep however long the chain below it.
+template <class Cache, class Ask>
+void WorkOutPartsFirst(const Template& type, Cache cache, Ask ask)
+{
+    struct Open
+    {
+        const Template* mType;
+        bool mPartsPushed;
+    };
+    std::vector<Open> open;
+    std::unordered_set<const Template*> seen{&type};
+    const auto push = [&](const Template* part) {
+        if (seen.insert(part).second && !(ImplOf(*part).*cache).Holds(*part))
+            open.push_back({part, false});
+    };
+    ForEachHeldTemplate(type, push);
+    while (!open.empty())
+    {
+        Open& top = open.back();
+        if (top.mPartsPushed)
+        {
+            const Template* done = top.mType;
+            open.pop_back();
+            ask(*done);
+            continue;
+        }
+        top.mPartsPushed = true;
+        ForEachHeldTemplate(*top.mType, push);
+    }
 }
 
 } // namespace
@@ -73,7 +161,7 @@ std::vector<Property*> WorkOutInheritedProperties(const Template::Impl& impl)
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
 {
     const Template::Impl& impl = ImplOf(type);
-    return impl.mInherited.Get(ChangesOf(&type), [&impl] { return WorkOutInheritedProperties(impl); });
+    return impl.mInherited.Get(type, [&type] { return WorkOutInheritedProperties(type); });
 }
 
 Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
@@ -124,7 +212,9 @@ IInstance* Template::NewValue(const Type*, IValueFactory* factory) const
 
 int Template::GetAlignment() const
 {
-    return ImplOf(*this).mRecordAlignment.Get(ChangesOf(this), [this] {
+    return ImplOf(*this).mRecordAlignment.Get(*this, [this] {
+        WorkOutPartsFirst(*this, &Impl::mRecordAlignment,
+                          [](const Template& part) { static_cast<void>(part.GetAlignment()); });
         return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);
             int alignment = 0;
@@ -189,7 +279,9 @@ bool Template::UsesType(Type* type, const char* file) const
 
 std::size_t Template::GetValueSize() const
 {
-    return ImplOf(*this).mRecordSize.Get(ChangesOf(this), [this] {
+    return ImplOf(*this).mRecordSize.Get(*this, [this] {
+        WorkOutPartsFirst(*this, &Impl::mRecordSize,
+                          [](const Template& part) { static_cast<void>(part.GetValueSize()); });
         return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);
             std::size_t size = 0;
@@ -415,13 +507,32 @@ void ForgetProperty(Template& lister, const Property& property)
 
 Property* Template::GetProperty(const char* name, bool inherited) const
 {
-    const Impl& impl = ImplOf(*this);
-    if (Property* own = impl.mPropertiesByName.Get(ViewOf(name)))
+    const std::string_view wanted = ViewOf(name);
+    if (Property* own = ImplOf(*this).mPropertiesByName.Get(wanted))
         return own;
-    if (inherited)
-        for (const Template* parent : impl.mParents)
-            if (Property* found = parent ? parent->GetProperty(name, true) : nullptr)
-                return found;
+    if (!inherited)
+        return nullptr;
+    // The parents depth first, in order, each once, with a stack of its own: a line of parents of any
+    // length is searched without recursion.
+    std::vector<const Template*> open;
+    std::unordered_set<const Template*> seen{this};
+    const auto pushParents = [&](const Template& type) {
+        const auto& parents = ImplOf(type).mParents;
+        for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent)
+            if (*parent && !seen.contains(*parent))
+                open.push_back(*parent);
+    };
+    pushParents(*this);
+    while (!open.empty())
+    {
+        const Template* next = open.back();
+        open.pop_back();
+        if (!seen.insert(next).second)
+            continue;
+        if (Property* found = ImplOf(*next).mPropertiesByName.Get(wanted))
+            return found;
+        pushParents(*next);
+    }
     return nullptr;
 }
 

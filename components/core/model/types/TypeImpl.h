@@ -5,6 +5,7 @@
 
 #include <QuorAssets/model/types/Alias.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,10 @@ struct Type::Impl : NamedObject::Impl
     /// The count of the registry's changes that this type reports to: its registry's, or that of a
     /// registry whose types lead to it; null while it reports nowhere (see `ModelChange`).
     std::shared_ptr<ModelChange> mChanges;
+    /// How often this type itself changed. A change to a type that nothing holds (see `PartLink`) can
+    /// only change what is worked out from the type itself, so it counts here alone, and what is worked
+    /// out from the rest of the model stays.
+    std::uint64_t mOwnChanges = 0;
     /// How many links hold this type as a part of another (see `PartLink`). A copy starts unheld.
     struct HolderCount
     {

@@ -35,7 +35,7 @@ const Type* RootTemplateOf(const Type* type)
 /// out once for each state of the model.
 const SlotTable& SlotsOf(const Template& record)
 {
-    return ImplOf(record).mSlots.Get(ChangesOf(&record), [&record] {
+    return ImplOf(record).mSlots.Get(record, [&record] {
         std::vector<Property*> properties = InheritedPropertiesOf(record);
         const auto byName = [](const Property* a, const Property* b) {
             return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;
@@ -65,9 +65,11 @@ Instance::Impl::Impl(const Type* type, IInstance* owner)
     if (const ModelChange* changes = ChangesOf(record); changes && mAttributes.size() == properties.size())
     {
         mMadeIn = changes->Current();
+        mMadeOwn = OwnChangesOf(*record);
         mMadeFor = changes;
         mMadeFrom = record;
         mSettledIn = mMadeIn;
+        mSettledOwn = mMadeOwn;
         mSettledFor = changes;
     }
 }
@@ -123,8 +125,10 @@ const Template* Instance::Impl::GetTemplate() const
 
 void Instance::Impl::Settle() const
 {
-    const ModelChange* changes = ChangesOf(GetTemplate());
-    if (changes && mSettledFor == changes && mSettledIn == changes->Current())
+    const Template* record = GetTemplate();
+    const ModelChange* changes = ChangesOf(record);
+    if (changes && mSettledFor == changes && mSettledIn == changes->Current() &&
+        mSettledOwn == OwnChangesOf(*record))
         return;
     std::erase_if(mAttributes, [this](IAttributeInstance* attribute) {
         if (attribute->GetProperty())
@@ -139,6 +143,7 @@ void Instance::Impl::Settle() const
         std::stable_sort(mAttributes.begin(), mAttributes.end(), byName);
     mSettledFor = changes;
     mSettledIn = changes ? changes->Current() : 0;
+    mSettledOwn = record ? OwnChangesOf(*record) : 0;
 }
 
 IAttributeInstance* Instance::Impl::Find(const char* fullName) const
@@ -161,7 +166,7 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
     name = name ? name : "";
     Settle();
     if (!mMadeFor || GetTemplate() != mMadeFrom || mMadeFor != ChangesOf(mMadeFrom) ||
-        mMadeIn != mMadeFor->Current())
+        mMadeIn != mMadeFor->Current() || mMadeOwn != OwnChangesOf(*mMadeFrom))
         return Search(GetTemplate(), name);
     // Nothing has changed since the record was made, so its template and the slot table it was made
     // from are still those.

@@ -54,10 +54,12 @@ struct Instance::Impl
     /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
     /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
     std::uint64_t mMadeIn = 0;
+    std::uint64_t mMadeOwn = 0;
     const ModelChange* mMadeFor = nullptr;
     const Template* mMadeFrom = nullptr;
     /// The state of the model in which the record was last settled.
     mutable std::uint64_t mSettledIn = 0;
+    mutable std::uint64_t mSettledOwn = 0;
     mutable const ModelChange* mSettledFor = nullptr;
 
 private:

@@ -110,8 +110,7 @@ std::size_t CountElements(const Type& type)
 {
     // Worked out once per template and state of the model: records of one template come by the thousand.
     if (const auto* record = dynamic_cast<const Template*>(&type))
-        return ImplOf(*record).mElementCount.Get(ChangesOf(record),
-                                                 [&type] { return ElementCounter().Count(&type); });
+        return ImplOf(*record).mElementCount.Get(*record, [&type] { return ElementCounter().Count(&type); });
     return ElementCounter().Count(&type);
 }
 

@@ -242,11 +242,13 @@ const Layout& LayoutCache::Of(const Type* type)
 {
     if (!type)
         return kEmpty;
-    if (const auto known = mLayouts.find(type); known != mLayouts.end())
-        return known->second ? *known->second : kEmpty;
-    mLayouts.emplace(type, nullptr);
+    // A type that nothing holds may have changed alone (a record that references lead to, say).
+    const std::uint64_t own = OwnChangesOf(*type);
+    if (const auto known = mLayouts.find(type); known != mLayouts.end() && known->second.mOwnChanges == own)
+        return known->second.mLayout ? *known->second.mLayout : kEmpty;
+    mLayouts.insert_or_assign(type, Known{nullptr, own});
     const Layout* layout = WorkOut(*type);
-    mLayouts[type] = layout;
+    mLayouts[type] = Known{layout, own};
     return *layout;
 }
 

@@ -143,8 +143,14 @@ private:
     ImageFormat mFormat;
     const ModelChange* mFor = nullptr;
     std::uint64_t mStamp = 0;
-    /// Null while a type's layout is being worked out. Aliases share their base's layout where they can.
-    std::unordered_map<const Type*, const Layout*> mLayouts;
+    /// A layout and how often its type itself had changed then.
+    struct Known
+    {
+        const Layout* mLayout; ///< Null while it is being worked out.
+        std::uint64_t mOwnChanges;
+    };
+    /// Aliases share their base's layout where they can.
+    std::unordered_map<const Type*, Known> mLayouts;
     std::deque<Layout> mStore;
 };
 
