@@ -151,7 +151,8 @@ TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
     GeneratorFeatures features;
     // Not yet sound for every seed: several versions of a template, with parents in other files.
-    features.mVersions = false;
+    // QUOR_ASSETS_VERSIONS switches them on.
+    features.mVersions = std::getenv("QUOR_ASSETS_VERSIONS") != nullptr;
     if (const char* one = std::getenv("QUOR_ASSETS_SEED"))
     {
         CheckSeed(static_cast<std::uint32_t>(std::stoul(one)), features);
