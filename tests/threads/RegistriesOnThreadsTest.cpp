@@ -47,6 +47,9 @@ const char* const kModel = R"(<?xml version='1.0'?>
 		<attribute name='next' type='Box*'/>
 		<attribute name='later' type='Later'/>
 	</template>
+	<template name='Later'>
+		<attribute name='count' type='UINT16' defaultvalue='3'/>
+	</template>
 </templates>)";
 
 /// What one thread finds wrong; empty when all went well.

@@ -3,6 +3,7 @@
 #include "native/headers/HeaderDependencies.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -73,6 +74,9 @@ bool ClassLayout::TakesNoRoom(const Type* type)
     const Type* behind = BehindAliases(const_cast<Type*>(type));
     while (auto* array = dynamic_cast<const ArrayType*>(behind))
         behind = BehindAliases(array->GetContentType());
+    // A type that nothing defines has no value, so the image holds nothing of it.
+    if (dynamic_cast<const CustomType*>(behind))
+        return true;
     return dynamic_cast<const Template*>(behind) && mImage.Of(behind).mSize == 0;
 }
 

@@ -46,8 +46,8 @@ public:
 
     const ClassPlan& Plan(const Template* record);
 
-    /// Whether a member of `type` holds records, functions or relations that take no room in an image,
-    /// behind aliases and arrays, while a class gives each at least a byte.
+    /// Whether a member of `type` holds records, functions or relations that take no room in an image, or
+    /// types that nothing defines, behind aliases and arrays, while a class gives each at least a byte.
     bool TakesNoRoom(const Type* type);
 
     /// Whether the elements of an array of `content` are dynamic arrays, or fixed arrays of them, that the
