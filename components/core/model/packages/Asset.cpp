@@ -5,6 +5,7 @@
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace QuorAssets2009
@@ -16,7 +17,14 @@ struct Asset::Impl : PackageItem::Impl
     Impl(const Impl& other) : PackageItem::Impl(other), mValue(CloneOf(other.mValue.get())) {}
 
     std::unique_ptr<IValue> mValue;
+    /// See `ValueChangesOf`.
+    std::uint64_t mValueChanges = 0;
 };
+
+std::uint64_t ValueChangesOf(const Asset& asset)
+{
+    return ImplOf(asset).mValueChanges;
+}
 
 Asset::Asset(const char* name) : Asset(name, nullptr) {}
 
@@ -32,7 +40,7 @@ Asset& Asset::operator=(const Asset& source)
     {
         PackageItem::operator=(source);
         ImplOf(*this).mValue = CloneOf(ImplOf(source).mValue.get());
-        AssetValueChange::Note();
+        ++ImplOf(*this).mValueChanges;
     }
     return *this;
 }
@@ -84,7 +92,7 @@ void Asset::SetValue(IValue* value)
     std::unique_ptr<IValue>& held = ImplOf(*this).mValue;
     static_cast<void>(held.release());
     held.reset(value);
-    AssetValueChange::Note();
+    ++ImplOf(*this).mValueChanges;
 }
 
 bool Asset::Visit(IValueVisitor* visitor)

@@ -153,7 +153,7 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
         if (asset == found.mAsset && StaysWhileTheValueDoes(*asset))
         {
             found.mValue = value;
-            found.mValues = AssetValueChange::Current();
+            found.mValues = ValueChangesOf(static_cast<const Asset&>(*asset));
         }
         return value;
     }

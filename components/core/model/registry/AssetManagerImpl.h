@@ -8,6 +8,7 @@
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 
 #include <cstdint>
@@ -108,8 +109,12 @@ struct AssetManager::Impl : ItemOwner
     /// What `Registry::RememberedValue` gives.
     IValue* Remembered(const Registry::FoundAsset& found) const
     {
-        return found.mStamp == mStamp && found.mValues == AssetValueChange::Current() ? found.mValue
-                                                                                      : nullptr;
+        // A remembered value comes only from one of the library's own assets (`StaysWhileTheValueDoes`),
+        // and while the stamp stands, that asset is still held.
+        return found.mValue && found.mStamp == mStamp &&
+                       found.mValues == ValueChangesOf(static_cast<const Asset&>(*found.mAsset))
+                   ? found.mValue
+                   : nullptr;
     }
 
     /// A state of the held assets that no manager has had before.
