@@ -130,8 +130,15 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
     ErrorManager otherErrors;
     const auto second = Registry(out, otherErrors);
     Load(*second, model, out);
-    ASSERT_EQ(Testing::MessagesOf(otherErrors), "");
-    ASSERT_EQ(Difference(Testing::DumpModel(*second, out), Testing::DumpModel(*first, in)), "");
+    // What was saved, for a seed that fails from here on.
+    const auto saved = [&] {
+        std::string text = "saved files:\n";
+        for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+            text += "----- " + file.mPath + "\n" + Read(out + "/" + file.mPath) + "\n";
+        return text;
+    };
+    ASSERT_EQ(Testing::MessagesOf(otherErrors), "") << saved();
+    ASSERT_EQ(Difference(Testing::DumpModel(*second, out), Testing::DumpModel(*first, in)), "") << saved();
     ASSERT_EQ(Difference(Testing::DumpAssets(*second->GetAssetManager()),
                          Testing::DumpAssets(*first->GetAssetManager())),
               "");

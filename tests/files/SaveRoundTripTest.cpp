@@ -427,6 +427,16 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 	<view name='New' template='Base'><property name='b'/></view>
 	<bindingset name='Rig' template='geo.Base'><binding property='b' condition='y'/></bindingset>
 </templates>)"));
+    // Version 2's own y names a template that the file defines further down.
+    ExpectRoundTrip(tree, tree.Write("geo/later.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='T6'>
+		<extends version='2' template='Object'/>
+		<attribute name='y' type='UINT16'/>
+		<attribute name='y' type='T1' version='2'/>
+	</template>
+	<template name='T1'><attribute name='a' type='INT8'/></template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)

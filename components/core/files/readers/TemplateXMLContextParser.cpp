@@ -347,7 +347,14 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
         AttributeProperty* property = kept ? kept.get() : read;
         const bool accepted = owner->AddProperty(property, -1);
         if (accepted)
+        {
             ListInLaterVersions(*GetTemplateManager(), *owner, property);
+            // A type named ahead of its definition is settled through the templates that use it: that is
+            // the version the property went to, not the one being read.
+            if (auto* placeholder = dynamic_cast<UnknownType*>(property->GetType());
+                placeholder && owner != impl.mTemplate)
+                placeholder->AddUser(owner);
+        }
         PassCommentTo(property);
         reader.Reset(accepted && !kept);
         if (accepted)

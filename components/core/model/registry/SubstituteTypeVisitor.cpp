@@ -142,8 +142,10 @@ bool SubstituteTypeVisitor::VisitTemplate(Template* type)
         child->Visit(this);
 
     Template* const outer = std::exchange(mImpl->mTemplate, type);
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        type->GetPropertyAt(i, false)->Visit(this);
+    // Every property listed, also one that a newer definition of the same name hides from the by-name
+    // count.
+    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
+        property->Visit(this);
     mImpl->mTemplate = outer;
     return true;
 }
