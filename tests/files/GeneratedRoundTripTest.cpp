@@ -1,6 +1,7 @@
 #include "support/FileTree.h"
 #include "support/ModelDump.h"
 #include "support/ModelGenerator.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
 #include <QuorAssets/xml/XMLWriter.h>
@@ -152,28 +153,24 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
     }
 }
 
-/// The number of seeds: QUOR_ASSETS_SEEDS, or enough for a run of some seconds. QUOR_ASSETS_SEED runs
-/// that one seed alone.
+/// The seeds are those of `SeedsToRun`, by default enough for a run of some seconds.
 TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
     GeneratorFeatures features;
     // Not yet sound for every seed: several versions of a template, with parents in other files.
     // QUOR_ASSETS_VERSIONS switches them on.
     features.mVersions = std::getenv("QUOR_ASSETS_VERSIONS") != nullptr;
-    if (const char* one = std::getenv("QUOR_ASSETS_SEED"))
-    {
-        CheckSeed(static_cast<std::uint32_t>(std::stoul(one)), features);
-        return;
-    }
-    const char* count = std::getenv("QUOR_ASSETS_SEEDS");
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else
     const std::uint32_t usual = 60; // unoptimised builds, such as those with sanitizers, are slower
 #endif
-    const std::uint32_t seeds = count ? static_cast<std::uint32_t>(std::stoul(count)) : usual;
-    for (std::uint32_t seed = 1; seed <= seeds && !HasFatalFailure(); ++seed)
+    for (const std::uint32_t seed : Testing::SeedsToRun(usual))
+    {
         CheckSeed(seed, features);
+        if (HasFatalFailure())
+            break;
+    }
 }
 
 } // namespace

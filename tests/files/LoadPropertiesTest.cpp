@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "support/Seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(LoadProperties, APackageLoadIsTrueExactlyWhenEveryFileOfItLoads)
 {
     // Files of one package that use the package, name each other's templates or names nothing defines, in
     // any order; some of them are broken.
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
+    for (const std::uint32_t seed : Testing::SeedsToRun(kSeeds))
     {
         std::mt19937 random(seed);
         TemplateFiles files;
@@ -62,7 +63,7 @@ TEST(LoadProperties, AFilesMessagesComeOnceEachAtTheirLinesInOrder)
     // Attributes of a type defined at the top, of one defined at the end of the file, and of a template
     // that later versions copy, each with an inline default that may not convert. Each faulty default
     // is reported once, at its line, and the file's messages come in the order of their lines.
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
+    for (const std::uint32_t seed : Testing::SeedsToRun(kSeeds))
     {
         std::mt19937 random(seed);
         std::string text = "<templates>\n<type name='Early' type='INT32'/>\n";

@@ -4,6 +4,7 @@
 // QUOR_ASSETS_SEED to run that one alone.
 
 #include "support/FileTree.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PropertyPath.h>
@@ -243,13 +244,7 @@ private:
 
 TEST(CallSequences, KeepTheModelSoundWhateverTheOrder)
 {
-    std::vector<std::uint32_t> seeds;
-    if (const char* chosen = std::getenv("QUOR_ASSETS_SEED"))
-        seeds.push_back(static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 10)));
-    else
-        for (std::uint32_t seed = 1; seed <= 60; ++seed)
-            seeds.push_back(seed);
-    for (const std::uint32_t seed : seeds)
+    for (const std::uint32_t seed : Testing::SeedsToRun(60))
     {
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         const Testing::FileTree files;
