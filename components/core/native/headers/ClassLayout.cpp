@@ -100,15 +100,41 @@ Span ClassLayout::Element(const Type* content)
         const auto [size, alignment] = Member(content);
         return {size, std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
-    // An element is declared as its own type, aliases included: one aligned beyond its size is held in a
-    // struct as wide as its alignment.
+    // An element is declared as its own type, aliases included, whose typedef has the alignment of the
+    // image: one aligned beyond its size is held in a struct as wide as the image spaces it.
     const Type* behind = BehindAliases(const_cast<Type*>(content));
-    if (const std::size_t size = ScalarSize(behind))
+    if (ScalarSize(behind) != 0)
     {
-        const std::size_t alignment = std::max<std::size_t>(size, std::max(content->GetAlignment(), 1));
-        return {RoundUp(size, alignment), alignment};
+        const Layout& image = mImage.Of(content);
+        return {image.mSize, image.mAlignment};
     }
-    return Member(content);
+    const auto [size, alignment] = Member(content);
+    return {size + ArrayTail(content), alignment};
+}
+
+std::size_t ClassLayout::ElementPadding(const Type* content)
+{
+    // Behind the fixed arrays that add bounds, a scalar whose image is wider than its value.
+    const Type* behind = BehindAliases(const_cast<Type*>(content));
+    while (auto* array = dynamic_cast<const ArrayType*>(behind))
+    {
+        if (array->GetDimension() == 0 || !array->GetContentType())
+            return 0;
+        content = array->GetContentType();
+        behind = BehindAliases(const_cast<Type*>(content));
+    }
+    const std::size_t size = ScalarSize(behind);
+    const std::size_t stride = mImage.Of(content).mSize;
+    return size != 0 && stride > size ? stride - size : 0;
+}
+
+std::size_t ClassLayout::ArrayTail(const Type* array)
+{
+    const Layout& image = mImage.Of(array);
+    if (image.mKind != LayoutKind::FixedArray || !image.mElement)
+        return 0;
+    const std::size_t elements = image.mElement->mSize * image.mDimension;
+    return image.mSize > elements ? image.mSize - elements : 0;
 }
 
 const ClassPlan& ClassLayout::Plan(const Template* record)

@@ -57,6 +57,19 @@ public:
     /// The bytes and the alignment of a member declared for a property of `type`.
     std::pair<std::size_t, std::size_t> Member(const Type* type);
 
+    /// The alignment that an image gives a value of `type`.
+    std::size_t ImageAlignment(const Type* type) { return mImage.Of(type).mAlignment; }
+
+    /// For the elements of an array of `content` that are scalars, or fixed arrays of them, that an image
+    /// spaces wider than their size: the bytes after the innermost scalar, which a header declares in a
+    /// struct around the value; otherwise 0.
+    std::size_t ElementPadding(const Type* content);
+
+    /// For a fixed array `array` whose image is longer than its elements, which happens where the array's
+    /// type is aligned beyond their spacing: the bytes after the last element, which a header declares in
+    /// a struct around the elements when the array is an element itself; otherwise 0.
+    std::size_t ArrayTail(const Type* array);
+
 private:
     std::pair<std::size_t, std::size_t> Element(const Type* content);
 
