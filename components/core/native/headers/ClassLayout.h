@@ -3,6 +3,7 @@
 #include "native/images/Layout.h"
 
 #include <cstddef>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct ClassPlan
     /// Per own property of a packed class: whether its member lies at an offset that is no multiple of its
     /// alignment, so that a reference to it needs a type aligned to 1.
     std::vector<bool> mUnaligned;
+    /// Where the class holds classes without members (parents that take no room, itself when it has
+    /// none): a compiler never puts two of one class at the same address.
+    std::vector<std::pair<const Template*, std::size_t>> mEmptyParts;
+    /// A class without members that the image would put twice at the same place, where a compiler moves
+    /// one of them; null when there is none.
+    const Template* mEmptyClash = nullptr;
 };
 
 /// Compares the classes of the layout headers with the records of `ValueBinaryWriter`'s images, whose
@@ -72,6 +79,9 @@ public:
 
 private:
     std::pair<std::size_t, std::size_t> Element(const Type* content);
+    /// Adds the empty parts of a member of `type` at `at` to `parts`, noting the first clash in `plan`.
+    void AddEmptyParts(const Type* type, std::size_t at,
+                       std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan);
 
     const Template* mRoot;
     LayoutCache mImage{ImageFormat::Blocks};

@@ -237,8 +237,12 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         return false;
     if (!overrides)
         return true;
-    if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
+    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    if (const Template* parent = plan.mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
+    // A compiler never puts two objects of one class at the same address, not even empty ones.
+    if (const Template* part = plan.mEmptyClash)
+        return refuse(Messages::kHeaderEmptyPartTwice, {type->GetFullName(), part->GetFullName()});
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
     {
         const Property* property = type->GetPropertyAt(i, false);
