@@ -908,7 +908,7 @@ private:
                 const std::string element = Variable();
                 Line("{ const char* " + element + " = " + address + Numbered(" + ", i * stride) + ";");
                 if (!typed.empty())
-                    Line("Check(Address(" + typed + "[" + index + "]) == " + element + ", \"" + path + "[" +
+                    Line("Check(Address(" + held + "[" + index + "]) == " + element + ", \"" + path + "[" +
                          index + "] place\");");
                 Element(content, elements.GetContentValue(i), element, base, path + "[" + index + "]",
                         typed.empty() ? "" : held + "[" + index + "]");
