@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #ifndef QUOR_ASSETS_SWEEP_INCLUDES
@@ -602,6 +603,33 @@ public:
         for (char c : package)
             name += c == '.' ? std::string("::") : std::string(1, c);
         return name + "::" + DeclaredName(&mRegistry, type);
+    }
+
+    /// The typedefs of the aliases of `files`: spaced as the image spaces what they stand for.
+    void Aliases(const std::vector<std::string>& files)
+    {
+        for (const std::string& file : files)
+        {
+            Vector<Type*> types;
+            mRegistry.GetTypesByFileName(file.c_str(), &types, false);
+            for (const Type* type : types)
+            {
+                if (typeid(*type) != typeid(Alias))
+                    continue;
+                const Layout& layout = mLayouts.Of(type);
+                const std::string name = Name(type);
+                const std::string what = ", \"" + std::string(type->GetName()) + " typedef\");";
+                if (layout.mKind == LayoutKind::Number || layout.mKind == LayoutKind::Bool ||
+                    layout.mKind == LayoutKind::String)
+                    Line("Check(alignof(" + name + Numbered(") == ", layout.mAlignment) + what);
+                else if (auto* record = dynamic_cast<const Template*>(Behind(type)))
+                    Line("Check(sizeof(" + name + ") == sizeof(" + Name(record) + ") && alignof(" + name +
+                         ") == alignof(" + Name(record) + ")" + what);
+                else if (layout.mKind == LayoutKind::FixedArray)
+                    Line("Check(sizeof(" + name +
+                         Numbered(") == ", layout.mElement->mSize * layout.mDimension) + what);
+            }
+        }
     }
 
     void Record(const Template* record, const IInstance& value, const std::string& pointer,
@@ -1256,6 +1284,7 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
             program << "    const auto* top = reinterpret_cast<const " << cls
                     << "*>(base);\n    (void)top;\n";
             checks.Record(record, *value, "top", "base", "");
+            checks.Aliases(files[0]);
         }
         program << "}\n";
         calls << "    " << function << "();\n";
