@@ -14,6 +14,7 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
@@ -350,6 +351,13 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     IValue* records = t.ResolveType("units.Base[2]", nullptr)->NewValue();
     add(records);
     dynamic_cast<IStringValue&>(*records->Resolve(PropertyPath("[1].tag"))).SetValue("two");
+    // A relation keeps its members beside its ends; here only a target is set.
+    IValue* link = t.GetTemplate("geo.Link")->NewValue();
+    dynamic_cast<INumericValue<double>&>(*link->Resolve(PropertyPath("weight"))).SetValue(0.25);
+    auto* target = dynamic_cast<IReferenceValue*>(t.ResolveType("INT8*", nullptr)->NewValue());
+    target->SetName(assets.front()->GetName());
+    dynamic_cast<IRelationValue&>(*link).SetTarget(target);
+    add(link);
 
     std::ostringstream file;
     {
@@ -477,6 +485,7 @@ TEST_F(SaveRoundTrip, KeepsATypeBasedOnATemplateOfItsOwnName)
 TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
 {
     // Nothing defines props.Fixture or zz.Missing: neither is the file's, and neither has a package to use.
+    // Nor does any element define a custom type, even one that code registered under the file.
     const std::string file = tree.Write("scene/lamp.template", R"(<?xml version='1.0'?>
 <templates package='scene'>
 	<template name='Lamp'><extends template='props.Fixture'/><attribute name='x' type='zz.Missing'/></template>
@@ -484,6 +493,11 @@ TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
     ErrorManager errors;
     const auto types = Registry(errors);
     ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    auto custom = std::make_unique<CustomType>("Socket", 4);
+    custom->SetPackageName("scene");
+    custom->SetFileName(file.c_str());
+    ASSERT_TRUE(types->AddType(custom.get()));
+    custom.release();
     const std::string saved = tree.Path("out/scene/lamp.template");
     ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
     EXPECT_EQ(Read(saved), "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='scene'>"

@@ -50,14 +50,15 @@ bool IsNamedOnly(const Type& type)
 
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
 /// wait for their file to be read again, not definitions of it. So are templates that the file only
-/// names as parents.
+/// names as parents, and custom types: a custom type stands for a name that nothing defines, and no
+/// element of a file defines one, so the names of it that the file writes read back as such again.
 struct FileContents
 {
     FileContents(FileIndex& files, const char* file)
     {
         for (Type* type : files.TypesOfFile(ViewOf(file)))
         {
-            if (type->IsRecycled() || IsNamedOnly(*type))
+            if (type->IsRecycled() || IsNamedOnly(*type) || dynamic_cast<const CustomType*>(type))
                 continue;
             if (auto* record = dynamic_cast<Template*>(type))
                 mTemplates.push_back(record);
