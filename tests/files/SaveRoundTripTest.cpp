@@ -170,12 +170,12 @@ protected:
         mFile = tree.Write("geo/shapes.template", kShapes);
     }
 
-    /// A new registry over the tree, which reports to `errors`.
-    std::unique_ptr<TemplateManager> Registry(ErrorManager& errors) const
+    /// A new registry over the tree, or over its folder `folder`, which reports to `errors`.
+    std::unique_ptr<TemplateManager> Registry(ErrorManager& errors, const std::string& folder = {}) const
     {
         auto types = std::make_unique<TemplateManager>();
         types->SetErrorManager(&errors);
-        types->AddSearchPath(tree.Path().c_str(), false);
+        types->AddSearchPath((folder.empty() ? tree.Path() : tree.Path(folder)).c_str(), false);
         return types;
     }
 
@@ -503,6 +503,40 @@ TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
     EXPECT_EQ(Read(saved), "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='scene'>"
                            "\n\t<template name='Lamp'>\n\t\t<extends template='props.Fixture'/>"
                            "\n\t\t<attribute name='x' type='zz.Missing'/>\n\t</template>\n</templates>");
+}
+
+TEST_F(SaveRoundTrip, NamesUsedPackagesInTheOrderTheFileWasReadWith)
+{
+    // pb and pa use each other. Read from main, pb comes first, so pa.T1 is whole when pb's view looks
+    // through it; with pa first the view would find an empty stand-in for pa.T1.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"main.template", R"(<templates><using package='pb'/><using package='pa'/>
+	<template name='M'><extends template='pb.T4'/><attribute name='a' type='pa.T1'/></template></templates>)"},
+        {"pb/b.template", R"(<templates package='pb'><using package='pa'/>
+	<template name='T0'><attribute name='kind' type='INT8'/></template>
+	<template name='T4'><extends template='pa.T1'/></template>
+	<view name='V' template='T4'><property name='kind'/></view></templates>)"},
+        {"pa/a.template", R"(<templates package='pa'><using package='pb'/>
+	<template name='T1'><extends template='pb.T0'/></template></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/main.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+    const std::string saved = Read(tree.Path("out/main.template"));
+    EXPECT_LT(saved.find("'pb'"), saved.find("'pa'")) << saved;
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/main.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    for (const auto& [path, text] : files)
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()));
 }
 
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
