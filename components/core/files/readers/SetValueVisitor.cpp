@@ -403,12 +403,21 @@ bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 
 bool SetValueVisitor::VisitRelation(Relation* type)
 {
+    if (mImpl->mChildReader)
+    {
+        mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
     auto* value = mImpl->Obtain<IRelationValue>(*type);
     if (!value)
         return false;
     mImpl->ReadRelationEnd(*value, "source", true);
     mImpl->ReadRelationEnd(*value, "target", false);
-    return false;
+    // An element that holds the relation also holds its members, as "attribute" elements like those of a
+    // record; inline text has room for the ends only.
+    if (mImpl->mAttributeName != kValueAttribute.View())
+        return false;
+    return mImpl->BeginRecord(*type);
 }
 
 bool SetValueVisitor::VisitType(Type*)
