@@ -237,8 +237,12 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         return false;
     if (!overrides)
         return true;
-    if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
+    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    if (const Template* parent = plan.mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
+    // A compiler never puts two objects of one class at the same address, not even empty ones.
+    if (const Template* part = plan.mEmptyClash)
+        return refuse(Messages::kHeaderEmptyPartTwice, {type->GetFullName(), part->GetFullName()});
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
     {
         const Property* property = type->GetPropertyAt(i, false);
@@ -402,7 +406,12 @@ String TypesCPPWriter::FullQuorAssetsTypeNameToNamespacedCPPType(const Type* typ
 int TypesCPPWriter::GetAlignment(const Type*) const
 {
     const Alias* alias = mImpl->mAlias;
-    return alias && alias->GetAlignment() >= 1 ? alias->GetAlignment() : 0;
+    if (!alias || alias->GetAlignment() < 1)
+        return 0;
+    // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
+    // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.
+    const int alignment = alias->GetAlignment();
+    return mImpl->mClassLayout->ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
 }
 
 String TypesCPPWriter::GetMemberNameForMethod(const String& name) const
@@ -788,7 +797,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     auto [element, bounds] = Declarator(content);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
-    if (const std::size_t padding = ElementPadding(content))
+    if (const std::size_t padding = s.mClassLayout->ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
@@ -811,22 +820,6 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
         line = HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias, dimension,
                             alignment, bounds);
     s.mWriter.Write(line.c_str());
-}
-
-std::size_t TypesCPPWriter::ElementPadding(Type* content)
-{
-    // Behind the fixed arrays that add bounds, a scalar whose alignment exceeds its size.
-    Type* behind = BehindAliases(content);
-    while (auto* array = dynamic_cast<ArrayType*>(behind))
-    {
-        if (array->GetDimension() == 0 || !array->GetContentType())
-            return false;
-        content = array->GetContentType();
-        behind = BehindAliases(content);
-    }
-    const std::size_t size = ScalarSize(behind);
-    const auto alignment = static_cast<std::size_t>(std::max(content->GetAlignment(), 1));
-    return size != 0 && alignment > size ? RoundUp(size, alignment) - size : 0;
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
@@ -862,8 +855,19 @@ std::string TypesCPPWriter::MemberType(const std::string& type)
 std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
-    auto [element, bounds] = Declarator(content);
-    if (const std::size_t padding = ElementPadding(content))
+    ClassLayout& layout = *s.mClassLayout;
+    // The fixed arrays that an element is made of, outermost first, down to what they hold.
+    std::vector<Type*> arrays;
+    Type* inner = content;
+    for (auto* array = dynamic_cast<ArrayType*>(BehindAliases(inner));
+         array && array->GetDimension() != 0 && array->GetContentType();
+         array = dynamic_cast<ArrayType*>(BehindAliases(inner)))
+    {
+        arrays.push_back(inner);
+        inner = array->GetContentType();
+    }
+    auto [element, bounds] = Declarator(inner);
+    if (const std::size_t padding = layout.ElementPadding(inner))
     {
         // An image spaces such elements by their alignment; a struct around the value declares the bytes
         // that follow it, which also holds inside a packed class.
@@ -874,7 +878,7 @@ std::string TypesCPPWriter::ElementName(Type* content)
             ("struct " + value).c_str());
         element = value;
     }
-    else if (s.mClassLayout->UnderAlignedCounts(content))
+    else if (layout.UnderAlignedCounts(content))
     {
         // The count and offset of a dynamic array lie where the image aligns the array, which may be
         // less than what they are declared as.
@@ -882,6 +886,24 @@ std::string TypesCPPWriter::ElementName(Type* content)
         s.mWriter.Open(&s.mConstants);
         s.mWriter.WriteMember(base.c_str(), ("typedef " + element + " QUOR_ASSETS_ALIGNED(1)").c_str());
         element = base;
+    }
+    // A fixed array whose type is aligned beyond the spacing of its elements ends in padding: where it is
+    // an element itself, a struct around its elements declares those bytes.
+    for (std::size_t level = arrays.size(); level-- > 0;)
+    {
+        const auto* array = static_cast<ArrayType*>(BehindAliases(arrays[level]));
+        bounds.insert(0, "[" + std::to_string(array->GetDimension()) + "]");
+        if (const std::size_t tail = layout.ArrayTail(arrays[level]))
+        {
+            const std::string value = s.mProperty + "_value" + std::to_string(arrays.size() - level);
+            s.mWriter.Open(&s.mConstants);
+            s.mWriter.WriteMember(
+                HeaderFormat("{ %1% mValue%2%; QUOR_ASSETS_NS::UINT8 _padding[%3%]; }", element, bounds, tail)
+                    .c_str(),
+                ("struct " + value).c_str());
+            element = value;
+            bounds.clear();
+        }
     }
     if (bounds.empty())
         return element;
