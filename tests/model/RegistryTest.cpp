@@ -112,7 +112,8 @@ TEST(RegistryTest, NullNamesPropertiesAndVisitorsFindAndChangeNothing)
     Vector<String> usings;
     usings.Add(String(""));
     usings.Add(String("geo"));
-    for (const Vector<String>* list : {static_cast<const Vector<String>*>(nullptr), static_cast<const Vector<String>*>(&usings)})
+    for (const Vector<String>* list :
+         {static_cast<const Vector<String>*>(nullptr), static_cast<const Vector<String>*>(&usings)})
     {
         EXPECT_EQ(registry.ResolveLoadedType(nullptr, list), nullptr);
         EXPECT_EQ(registry.ResolveType(nullptr, list), nullptr);
