@@ -61,7 +61,6 @@ Instance::Impl::Impl(const Type* type, IInstance* owner)
         mMadeIn = changes->Current();
         mMadeOwn = OwnChangesOf(*record);
         mMadeFor = changes;
-        mMadeFrom = record;
         mSettledIn = mMadeIn;
         mSettledOwn = mMadeOwn;
         mSettledFor = changes;
@@ -81,7 +80,7 @@ Instance::Impl::Impl(const Impl& source, IInstance* owner)
         IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
         if (!copy)
         {
-            AddOtherSlot(mOtherSlots.emplace_back(original->Clone()).get());
+            AddOtherSlot(original->Clone());
             continue;
         }
         if (const IValue* value = original->GetValue())
@@ -101,14 +100,16 @@ IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner
         return slot;
     }
     IAttributeInstance* made = property.NewInstance(owner);
-    if (made)
-        AddOtherSlot(mOtherSlots.emplace_back(made).get());
-    return made;
+    return made ? AddOtherSlot(made) : nullptr;
 }
 
-void Instance::Impl::AddOtherSlot(IAttributeInstance* slot)
+IAttributeInstance* Instance::Impl::AddOtherSlot(IAttributeInstance* slot)
 {
+    if (!mOtherSlots)
+        mOtherSlots = std::make_unique<std::vector<std::unique_ptr<IAttributeInstance>>>();
+    mOtherSlots->emplace_back(slot);
     Listed().push_back(slot);
+    return slot;
 }
 
 std::vector<IAttributeInstance*>& Instance::Impl::Listed() const
@@ -137,12 +138,17 @@ IAttributeInstance* Instance::Impl::SlotAt(std::size_t index) const
 
 void Instance::Impl::Discard(IAttributeInstance* slot) const
 {
-    const auto other = std::find_if(mOtherSlots.begin(), mOtherSlots.end(),
-                                    [slot](const auto& held) { return held.get() == slot; });
-    if (other != mOtherSlots.end())
-        mOtherSlots.erase(other);
-    else
-        slot->SetValue(nullptr);
+    if (mOtherSlots)
+    {
+        const auto other = std::find_if(mOtherSlots->begin(), mOtherSlots->end(),
+                                        [slot](const auto& held) { return held.get() == slot; });
+        if (other != mOtherSlots->end())
+        {
+            mOtherSlots->erase(other);
+            return;
+        }
+    }
+    slot->SetValue(nullptr);
 }
 
 const Template* Instance::Impl::GetTemplate() const
@@ -214,15 +220,17 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 {
     name = name ? name : "";
     Settle();
-    if (!mMadeFor || GetTemplate() != mMadeFrom || mMadeFor != ChangesOf(mMadeFrom) ||
-        mMadeIn != mMadeFor->Current() || mMadeOwn != OwnChangesOf(*mMadeFrom))
+    // The template a record was made from, while it lives: a record's type never changes.
+    const Template* made = mMadeFor ? GetTemplate() : nullptr;
+    if (!made || mMadeFor != ChangesOf(made) || mMadeIn != mMadeFor->Current() ||
+        mMadeOwn != OwnChangesOf(*made))
         return Search(GetTemplate(), name);
-    // Nothing has changed since the record was made, so its template and the slot table it was made
-    // from are still those.
-    const SlotTable& slots = SlotsOf(*mMadeFrom);
+    // Nothing has changed since the record was made, so the slot table it was made from is still that
+    // of its template.
+    const SlotTable& slots = SlotsOf(*made);
     if (const auto place = slots.mPlaces.find(ViewOf(name)); place != slots.mPlaces.end())
         return At(place->second);
-    IAttributeInstance* found = Search(mMadeFrom, name);
+    IAttributeInstance* found = Search(made, name);
     if (found)
     {
         std::size_t place = 0;

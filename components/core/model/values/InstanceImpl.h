@@ -59,14 +59,15 @@ struct Instance::Impl
     /// below.
     mutable std::vector<IAttributeInstance*> mAttributes;
     std::vector<AttributeInstance> mOwnSlots;
-    mutable std::vector<std::unique_ptr<IAttributeInstance>> mOtherSlots;
+    /// Made with the first such slot: few records have one.
+    mutable std::unique_ptr<std::vector<std::unique_ptr<IAttributeInstance>>> mOtherSlots;
     IInstance* mOwner;
-    /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
-    /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
+    /// The state of the model in which the attribute instances were made one per slot of the template;
+    /// while it lasts, a name leads to the same place in every such record. Zero and null for any other
+    /// record, a copy for one.
     std::uint64_t mMadeIn = 0;
     std::uint64_t mMadeOwn = 0;
     const ModelChange* mMadeFor = nullptr;
-    const Template* mMadeFrom = nullptr;
     /// The state of the model in which the record was last settled.
     mutable std::uint64_t mSettledIn = 0;
     mutable std::uint64_t mSettledOwn = 0;
@@ -76,8 +77,9 @@ private:
     /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
     /// `mOwnSlots` must have room for it, so that no slot moves.
     IAttributeInstance* AddSlot(Property& property, IInstance* owner);
-    /// Appends `slot`, which is not one of `mOwnSlots`, to the slots in use.
-    void AddOtherSlot(IAttributeInstance* slot);
+    /// Takes `slot`, which is not one of `mOwnSlots`, into `mOtherSlots` and appends it to the slots in
+    /// use.
+    IAttributeInstance* AddOtherSlot(IAttributeInstance* slot);
     /// `mAttributes` made to list the slots, when `mOwnOrder` spared it so far.
     std::vector<IAttributeInstance*>& Listed() const;
     /// Of the slots in use, unsettled, the count and the one at `index`.
