@@ -40,7 +40,9 @@ const SlotTable& SlotsOf(const Template& record)
             return !byName(a, b) && !byName(b, a);
         };
         properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
-        return SlotTable{std::move(properties), {}};
+        SlotTable table;
+        table.mProperties = std::move(properties);
+        return table;
     });
 }
 
@@ -228,18 +230,30 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
     // Nothing has changed since the record was made, so the slot table it was made from is still that
     // of its template.
     const SlotTable& slots = SlotsOf(*made);
-    if (const auto place = slots.mPlaces.find(ViewOf(name)); place != slots.mPlaces.end())
-        return At(place->second);
-    IAttributeInstance* found = Search(made, name);
-    if (found)
+    // Every record made from this table has one slot per property of it.
+    if (slots.mNext.size() != slots.mProperties.size())
+        slots.mNext.assign(slots.mProperties.size(), nullptr);
+    const std::string_view key = ViewOf(name);
+    const SlotTable::Place* next = slots.mLast ? slots.mNext[slots.mLast->second] : nullptr;
+    if (!next || next->first != key)
     {
-        std::size_t place = 0;
-        while (place < Count() && At(place) != found)
-            ++place;
-        if (place < Count())
-            slots.mPlaces.emplace(name, place);
+        if (const auto known = slots.mPlaces.find(key); known != slots.mPlaces.end())
+            next = &*known;
+        else
+        {
+            IAttributeInstance* found = Search(made, name);
+            std::size_t place = 0;
+            while (found && place < Count() && At(place) != found)
+                ++place;
+            if (!found || place == Count())
+                return found;
+            next = &*slots.mPlaces.emplace(key, place).first;
+        }
+        if (slots.mLast)
+            slots.mNext[slots.mLast->second] = next;
     }
-    return found;
+    slots.mLast = next;
+    return At(next->second);
 }
 
 IValue* Instance::Impl::Resolve(const PropertyPath& path) const
