@@ -276,7 +276,8 @@ struct SetValueVisitor::Impl
     {
         if (mReader)
             mReader->UnRegister(AttributeInstanceXMLContextParser::sTagName);
-        if (mChildReader && typeid(*mChildReader) == typeid(AttributeInstanceXMLContextParser))
+        if (const XMLContextParser* child = mChildReader.get();
+            child && typeid(*child) == typeid(AttributeInstanceXMLContextParser))
             mSpareMembers.reset(static_cast<AttributeInstanceXMLContextParser*>(mChildReader.release()));
         mChildReader.reset();
     }
@@ -403,12 +404,21 @@ bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 
 bool SetValueVisitor::VisitRelation(Relation* type)
 {
+    if (mImpl->mChildReader)
+    {
+        mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
     auto* value = mImpl->Obtain<IRelationValue>(*type);
     if (!value)
         return false;
     mImpl->ReadRelationEnd(*value, "source", true);
     mImpl->ReadRelationEnd(*value, "target", false);
-    return false;
+    // An element that holds the relation also holds its members, as "attribute" elements like those of a
+    // record; inline text has room for the ends only.
+    if (mImpl->mAttributeName != kValueAttribute.View())
+        return false;
+    return mImpl->BeginRecord(*type);
 }
 
 bool SetValueVisitor::VisitType(Type*)
