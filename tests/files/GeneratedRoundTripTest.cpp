@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "support/FileTree.h"
 #include "support/ModelDump.h"
 #include "support/ModelGenerator.h"
@@ -98,6 +99,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
             first.reset();
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + "; its files:\n" + model.Listing());
+    if (const char* keep = std::getenv("QDBG_KEEP")) { std::filesystem::remove_all(keep); std::filesystem::copy(tree->Path(), keep, std::filesystem::copy_options::recursive); }
 
     // What was loaded is what was generated.
     for (const Testing::GeneratedFact& fact : model.mFacts)
@@ -128,6 +130,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
         }
         tree->Write("out/" + file.mPath, text.str());
     }
+    if (const char* keep = std::getenv("QDBG_KEEP")) { std::filesystem::copy(out, std::string(keep)+"/out", std::filesystem::copy_options::recursive|std::filesystem::copy_options::overwrite_existing); }
     ErrorManager otherErrors;
     const auto second = Registry(out, otherErrors);
     Load(*second, model, out);

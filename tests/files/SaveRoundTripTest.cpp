@@ -447,6 +447,18 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)
+{
+    // r.B asks for version 2 of q.A while q's file waits at its "using"; both versions are q's file's.
+    tree.Write("r/b.template", R"(<?xml version='1.0'?>
+<templates package='r'><template name='B'><extends template='q.A' templateVersion='2'/></template></templates>)");
+    ExpectRoundTrip(tree, tree.Write("q/a.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<using package='r'/>
+	<template name='A'><attribute name='x' type='INT8'/></template>
+</templates>)"));
+}
+
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
 {
     ExpectRoundTrip(tree, tree.Write("geo/mixed.template", R"(<?xml version='1.0'?>
