@@ -1,4 +1,3 @@
-#include <filesystem>
 #include "support/FileTree.h"
 #include "support/ModelDump.h"
 #include "support/ModelGenerator.h"
@@ -99,7 +98,6 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
             first.reset();
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + "; its files:\n" + model.Listing());
-    if (const char* keep = std::getenv("QDBG_KEEP")) { std::filesystem::remove_all(keep); std::filesystem::copy(tree->Path(), keep, std::filesystem::copy_options::recursive); }
 
     // What was loaded is what was generated.
     for (const Testing::GeneratedFact& fact : model.mFacts)
@@ -130,7 +128,6 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
         }
         tree->Write("out/" + file.mPath, text.str());
     }
-    if (const char* keep = std::getenv("QDBG_KEEP")) { std::filesystem::copy(out, std::string(keep)+"/out", std::filesystem::copy_options::recursive|std::filesystem::copy_options::overwrite_existing); }
     ErrorManager otherErrors;
     const auto second = Registry(out, otherErrors);
     Load(*second, model, out);
