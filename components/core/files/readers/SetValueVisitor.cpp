@@ -276,7 +276,8 @@ struct SetValueVisitor::Impl
     {
         if (mReader)
             mReader->UnRegister(AttributeInstanceXMLContextParser::sTagName);
-        if (mChildReader && typeid(*mChildReader) == typeid(AttributeInstanceXMLContextParser))
+        if (const XMLContextParser* child = mChildReader.get();
+            child && typeid(*child) == typeid(AttributeInstanceXMLContextParser))
             mSpareMembers.reset(static_cast<AttributeInstanceXMLContextParser*>(mChildReader.release()));
         mChildReader.reset();
     }
