@@ -105,6 +105,18 @@ Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParse
 /// other.Point cannot be found as geo.Point.
 const char* WrittenNameOf(const UnknownType& placeholder);
 
+/// Whether `type` is a template that an "extends" element named before anything defined it, and that
+/// is still empty: a value of it waits, as one of a placeholder's type does, while its file is read.
+bool IsUndefinedAhead(const Type* type);
+
+/// Whether `root`'s file holds stand-ins of such a template: their values wait until it is defined, or
+/// until every file of the load has been read.
+bool WaitsForTemplates(TemplateManager& manager, const PackageXMLContextParser& root);
+
+/// Whether `parser` reads the innermost of the template files that `manager` is reading, whose values
+/// are settled when it ends.
+bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser);
+
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the
 /// file. A stand-in whose slot's type makes no value leaves the slot empty.
