@@ -522,13 +522,14 @@ bool IsUndefinedAhead(const Type* type)
     return ahead && !ahead->mDefined;
 }
 
-bool WaitsForTemplates(TemplateManager& manager, const PackageXMLContextParser& root)
+bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait)
 {
     if (!root.GetParser() || *DeferredValuesOf(manager) == 0)
         return false;
     const std::vector<Slot> slots = FindStandIns(manager, root, false);
-    return std::any_of(slots.begin(), slots.end(),
-                       [](const Slot& slot) { return IsUndefinedAhead(Underlying(slot.mType)); });
+    return (namesWait && !slots.empty()) || std::any_of(slots.begin(), slots.end(), [](const Slot& slot) {
+               return IsUndefinedAhead(Underlying(slot.mType));
+           });
 }
 
 void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)

@@ -109,9 +109,10 @@ const char* WrittenNameOf(const UnknownType& placeholder);
 /// is still empty: a value of it waits, as one of a placeholder's type does, while its file is read.
 bool IsUndefinedAhead(const Type* type);
 
-/// Whether `root`'s file holds stand-ins of such a template: their values wait until it is defined, or
-/// until every file of the load has been read.
-bool WaitsForTemplates(TemplateManager& manager, const PackageXMLContextParser& root);
+/// Whether the values that `root`'s file put off must wait for the files around it: while other files
+/// wait for their names (`namesWait`), since a value's type may hold their types, and while one is of a
+/// template named ahead that nothing has defined yet.
+bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait);
 
 /// Whether `parser` reads the innermost of the template files that `manager` is reading, whose values
 /// are settled when it ends.

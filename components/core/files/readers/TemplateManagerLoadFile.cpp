@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -175,18 +174,17 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
 /// when it goes with the reader.
 ///
 /// With `mayWait`, a name that stands for nothing yet makes no custom type: nothing changes, and the
-/// result is the index of its placeholder, for the file to try again once more has been read.
+/// result is false, for the file to try again once more has been read.
 ///
 /// A placeholder that only properties of the template it noted use is settled by visiting that template.
 /// Unless all are, the other uses are found in one walk over the file's own types. Only when something
 /// else still refers to a placeholder after that (a template of another file that this file added to, or
 /// an object that no registry holds) is the whole registry walked, once for all such placeholders.
-std::optional<std::size_t> ResolvePlaceholders(TemplateManager& manager,
-                                               const TemplatesXMLContextParser& reader, bool mayWait)
+bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextParser& reader, bool mayWait)
 {
     const Vector<UnknownType*>* placeholders = reader.GetUnknownTypes();
     if (!placeholders || placeholders->GetCount() == 0)
-        return std::nullopt;
+        return true;
     const XMLParser& parser = *reader.GetParser();
 
     PlaceholderUsers users;
@@ -205,12 +203,11 @@ std::optional<std::size_t> ResolvePlaceholders(TemplateManager& manager,
         return users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
                placeholder->GetChildCount() == 0;
     };
-    if (mayWait)
-        for (std::size_t index = 0; index < placeholders->GetCount(); ++index)
-            if (UnknownType* placeholder = (*placeholders)[index];
-                !standsForValueOnly(placeholder) &&
-                !manager.ResolveType(WrittenNameOf(*placeholder), reader.GetUsingPackages()))
-                return index;
+    if (mayWait && std::any_of(placeholders->begin(), placeholders->end(), [&](UnknownType* placeholder) {
+            return !standsForValueOnly(placeholder) &&
+                   !manager.ResolveType(WrittenNameOf(*placeholder), reader.GetUsingPackages());
+        }))
+        return false;
 
     // The uses in the file's own types, then in the other templates that the placeholder noted.
     const auto substitute = [&users](Settlement& settlement) {
@@ -304,7 +301,7 @@ std::optional<std::size_t> ResolvePlaceholders(TemplateManager& manager,
             static_cast<void>(settlement.mMade.release());
         }
     }
-    return std::nullopt;
+    return true;
 }
 
 /// The messages of one template file and of the files read inside it, passed on in the order of their
@@ -349,11 +346,15 @@ public:
     /// Whether this file's messages wait, here or in an enclosing file's.
     bool Holds() const { return mHeld || mWithin; }
     void Hold() { mHeld = true; }
+    /// Whether they are kept, through the files around this one, for the outermost file being read.
+    bool IsKeptForLoad() const { return mKeptForLoad; }
+    void KeepForLoad() { mKeptForLoad = true; }
 
     /// Keeps the messages of a file read in this one among this file's, at the line where it was read.
     void Adopt(std::unique_ptr<FileMessages> inner)
     {
         inner->mWithin = true;
+        inner->mKeptForLoad = mKeptForLoad;
         const int place = inner->mPlace;
         mEntries.push_back({place, 0, {}, 0, {}, std::move(inner)});
     }
@@ -432,6 +433,7 @@ private:
     bool mHeld = false;
     /// Kept among an enclosing file's messages.
     bool mWithin = false;
+    bool mKeptForLoad = false;
     std::vector<Entry> mEntries;
 };
 
@@ -439,11 +441,11 @@ private:
 
 /// A template file, from its reading to the settling of the names it used. A file read in the middle of
 /// another may use names that the other defines further down, as files whose packages use each other do.
-/// So a file that cannot settle every name at its end waits, whole, until the file still being read
-/// around it has been read, and tries again then; it gives up only at the end of the outermost file,
-/// where a name that nothing defines gets a custom type. The values that waited for a file's names are
-/// built once no file waits for its names any more, since a value's type may hold types of every file
-/// that waits. What the names and values stand for then does not depend on which file was read first.
+/// So a file that cannot settle every name at its end waits, whole, for the outermost file still being
+/// read around it, and tries again once that one has been read: a name that nothing defines then gets a
+/// custom type. The values that waited for a file's names wait with it, and those of the files that
+/// hold values of its types, since such a value's type may hold types of every file that waits. What the
+/// names and values stand for then does not depend on which file was read first.
 struct TemplateFileReading
 {
     TemplateFileReading(TemplateManager& manager, IErrorListener* errors, TemplateFileReading* enclosing)
@@ -481,11 +483,7 @@ struct TemplateFileReading
     std::unique_ptr<FileMessages> mOwnMessages;
     /// Whether the file's text has been read: the files inside it wait for the files still being read.
     bool mRead = false;
-    /// Whether the names are settled; if not, whether the file tried, and the placeholder that named
-    /// nothing then.
     bool mNamesSettled = false;
-    bool mTried = false;
-    std::size_t mUnsettled = 0;
     bool mCounted = false;
     /// The files read inside this one that wait for it to be read.
     std::vector<std::unique_ptr<TemplateFileReading>> mWaiting;
@@ -500,55 +498,45 @@ void SettleNames(TemplateManager& manager, TemplateFileReading& file, bool mayWa
 {
     if (file.mNamesSettled)
         return;
-    TemplatesXMLContextParser& reader = *file.mReader;
-    if (mayWait && file.mTried)
-    {
-        // Nothing is done again until the name that stopped the last try stands for something.
-        const UnknownType& unsettled = *(*reader.GetUnknownTypes())[file.mUnsettled];
-        if (!manager.ResolveLoadedType(WrittenNameOf(unsettled), reader.GetUsingPackages()))
-            return;
-    }
-    file.mTried = true;
-    if (const std::optional<std::size_t> unsettled = ResolvePlaceholders(manager, reader, mayWait))
-    {
-        file.mUnsettled = *unsettled;
-        file.CountAsWaiting(true);
-        return;
-    }
-    file.mNamesSettled = true;
-    file.CountAsWaiting(false);
+    file.mNamesSettled = ResolvePlaceholders(manager, *file.mReader, mayWait);
+    file.CountAsWaiting(!file.mNamesSettled);
 }
 
-/// The innermost of the files around the innermost one that is still being read, or null.
-TemplateFileReading* ReadAround(const std::vector<TemplateFileReading*>& reading)
+/// The outermost of the files around the innermost one that is still being read, or null.
+TemplateFileReading* OutermostBeingRead(const std::vector<TemplateFileReading*>& reading)
 {
-    const auto around = std::find_if(std::next(reading.rbegin()), reading.rend(),
-                                     [](const TemplateFileReading* outer) { return !outer->mRead; });
-    return around != reading.rend() ? *around : nullptr;
+    const auto outermost = std::find_if(reading.begin(), std::prev(reading.end()),
+                                        [](const TemplateFileReading* outer) { return !outer->mRead; });
+    return outermost != std::prev(reading.end()) ? *outermost : nullptr;
 }
 
 /// Ends `file`, the innermost of the files being read or settled, whose names have had their try: once
-/// they are settled and no file waits for its names, the values that waited are built and the file's
-/// readers check what they check at its end; otherwise the file waits for the innermost file around it
-/// that is still being read. Its messages pass on unless an enclosing file's keep them.
+/// they are settled, and its values need not wait, the values are built and the file's readers check what
+/// they check at its end; otherwise the file waits for the outermost file around it that is still being
+/// read. Its messages pass on unless an enclosing file's keep them.
 void End(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
 {
     auto& registry = TemplateManagerAccess::Of(manager);
     auto& reading = registry.mReadingFiles;
-    if (TemplateFileReading* around = ReadAround(reading);
-        around && (!file->mNamesSettled || registry.mFilesWaitingForNames > 0 ||
-                   WaitsForTemplates(manager, *file->mReader)))
+    if (TemplateFileReading* outermost = OutermostBeingRead(reading);
+        outermost &&
+        (!file->mNamesSettled || ValuesMustWait(manager, *file->mReader, registry.mFilesWaitingForNames > 0)))
     {
-        // Its messages, and those of the files between, stay until that file's.
-        for (auto inner = reading.rbegin(); *inner != around; ++inner)
+        // Its messages, and those of the files between, stay until that file's. A file kept on the way
+        // to it once is kept all the way, so each file's are taken up once.
+        std::size_t kept = reading.size() - 1;
+        while (reading[kept] != outermost && !reading[kept]->mMessages->IsKeptForLoad())
+            --kept;
+        for (++kept; kept < reading.size(); ++kept)
         {
-            FileMessages& outer = *(*std::next(inner))->mMessages;
+            FileMessages& outer = *reading[kept - 1]->mMessages;
             outer.Hold();
-            if ((*inner)->mOwnMessages)
-                outer.Adopt(std::move((*inner)->mOwnMessages));
+            if (reading[kept]->mOwnMessages)
+                outer.Adopt(std::move(reading[kept]->mOwnMessages));
+            reading[kept]->mMessages->KeepForLoad();
         }
         reading.pop_back();
-        around->mWaiting.push_back(std::move(file));
+        outermost->mWaiting.push_back(std::move(file));
         return;
     }
     SettleDeferredValues(manager, *file->mReader);
@@ -564,7 +552,7 @@ void Finish(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
 {
     auto& reading = TemplateManagerAccess::Of(manager).mReadingFiles;
     file->mRead = true;
-    const bool mayWait = ReadAround(reading) != nullptr;
+    const bool mayWait = OutermostBeingRead(reading) != nullptr;
     std::vector<std::unique_ptr<TemplateFileReading>> waiting = std::exchange(file->mWaiting, {});
     for (const std::unique_ptr<TemplateFileReading>& inner : waiting)
     {
