@@ -108,5 +108,40 @@ TEST(LoadOrder, ANameThatNoFileOfTheLoadDefinesIsReportedOnceAtItsLine)
     EXPECT_EQ(files.GetAttribute("b.B", "z")->GetType(), files.GetTemplate("a.A"));
 }
 
+TEST(LoadOrder, MessagesOfFilesInsideOneAnotherComeOnceEachInTheOrderOfTheFiles)
+{
+    // File i names a type that nothing defines (so its messages are held until its end), says something,
+    // makes file i + 1 be read, and says something again.
+    constexpr int kFiles = 1000;
+    TemplateFiles files;
+    const auto note = [](const char* which, int i) {
+        return "Unknown XML tag '" + std::string(which) + std::to_string(i) + "', skipping element.";
+    };
+    for (int i = 0; i < kFiles; ++i)
+    {
+        std::string text = "<templates package='p'>\n<template name='T" + std::to_string(i) +
+                           "'><attribute name='m' type='p.Missing'/></template>\n<a" + std::to_string(i) +
+                           "/>\n";
+        if (i + 1 < kFiles)
+            text += "<view name='V' template='p.T" + std::to_string(i + 1) + "'/>\n";
+        text += "<b" + std::to_string(i) + "/>\n</templates>\n";
+        files.Write(text, "p/T" + std::to_string(i) + ".template");
+    }
+    EXPECT_TRUE(files.mManager.LoadTemplate("p.T0", nullptr));
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kFiles; ++i)
+        expected.push_back(note("a", i));
+    for (int i = kFiles; i-- > 0;)
+    {
+        expected.push_back(note("b", i));
+        expected.push_back("Unknown type 'p.Missing', creating custom type dynamically");
+    }
+    std::vector<std::string> messages;
+    for (const Reported& message : files.Messages())
+        messages.push_back(message.mText);
+    EXPECT_EQ(messages, expected);
+}
+
 } // namespace
 } // namespace QuorAssets2009
