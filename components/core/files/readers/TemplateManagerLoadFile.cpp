@@ -623,6 +623,7 @@ bool TemplateManager::LoadFile(const char* file)
     std::string key = LowerCase(fileName.View());
     if (!mImpl->mLoadedFiles.insert(key).second)
         return true;
+    mImpl->mUsingsRead.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

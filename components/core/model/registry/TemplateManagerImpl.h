@@ -144,6 +144,11 @@ struct TemplateManager::Impl
     /// however many types the files define.
     StringMap<std::string> mNormalFileNames;
     FileIndex mFiles;
+    /// The packages that each template file named in its "using" elements when it was last read, in the
+    /// order read, under the file's key (`FileIndex::KeyOf`). Packages that use one another load in the
+    /// order of these elements, and that order can decide what a file finds defined: a saved file names
+    /// its packages in this order again.
+    StringMap<std::vector<std::string>> mUsingsRead;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;
