@@ -501,8 +501,10 @@ std::vector<Slot> FindStandIns(TemplateManager& manager, const PackageXMLContext
     for (Type* type : types)
         if (auto* record = dynamic_cast<Template*>(type))
         {
-            for (std::size_t index = 0; index < record->GetPropertyCount(); ++index)
-                if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(index, false)))
+            // Every property listed, also one that a newer definition of the same name hides from the
+            // by-name count.
+            for (std::size_t index = 0; Property* listed = record->GetPropertyAt(index, false); ++index)
+                if (auto* property = dynamic_cast<AttributeProperty*>(listed))
                     finder.FindInProperty(*property);
         }
         else if (auto* enumeration = dynamic_cast<Enumeration*>(type))

@@ -58,8 +58,10 @@ void ForEachTypeUsedBy(Type& type, Use use)
 {
     if (auto* record = dynamic_cast<Template*>(&type))
     {
-        for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
-            if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(i, false)))
+        // Every property listed, also one that a newer definition of the same name hides from the by-name
+        // count.
+        for (std::size_t i = 0; Property* listed = record->GetPropertyAt(i, false); ++i)
+            if (auto* property = dynamic_cast<AttributeProperty*>(listed))
                 use(property->GetType());
         for (std::size_t i = 0; i < record->GetParentCount(); ++i)
             use(record->GetParentAt(i));
@@ -122,9 +124,9 @@ bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
     if (!user)
         return false;
     std::size_t uses = 0;
-    for (std::size_t i = 0; i < user->GetPropertyCount(); ++i)
+    for (std::size_t i = 0; const Property* listed = user->GetPropertyAt(i, false); ++i)
     {
-        const auto* property = dynamic_cast<const AttributeProperty*>(user->GetPropertyAt(i, false));
+        const auto* property = dynamic_cast<const AttributeProperty*>(listed);
         if (!property || property->GetType() != &placeholder)
             continue;
         const Listers& listers = ImplOf(*property).mListers;
