@@ -139,12 +139,12 @@ private:
             mTop[0] += "    </enum>\n";
             mEnums.push_back(Package(0) + "." + name);
         }
-        // Aliases of scalars, of enumerations, of other aliases and of arrays of them, whose alignments
+        // Aliases of scalars, strings, enumerations, other aliases and arrays of them, whose alignments
         // raise or keep what they stand for.
         const int aliases = Below(5);
         for (int i = 0; i < aliases; ++i)
         {
-            std::string base = kScalars[Below(11)];
+            std::string base = Chance(10) ? "STRING" : kScalars[Below(11)];
             if (Chance(30) && !mAliases.empty())
                 base = mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
             else if (Chance(10) && !mEnums.empty())
@@ -155,7 +155,7 @@ private:
         }
     }
 
-    /// Aliases in file 1 of records of file 0, and aliases of those.
+    /// Aliases in file 1 of records of file 0 and of references to them, and aliases of those.
     void MakeRecordAliases()
     {
         const int aliases = Below(3);
@@ -166,6 +166,8 @@ private:
             if (Chance(30) && !mRecordAliases.empty())
                 base =
                     mRecordAliases[static_cast<std::size_t>(Below(static_cast<int>(mRecordAliases.size())))];
+            else if (Chance(25)) // a reference
+                base += "*";
             mRecordAliases.push_back(MakeAlias(1, Numbered("Ar", i), base));
         }
     }
