@@ -143,6 +143,10 @@
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : l’image place son parent &apos;%2%&apos; hors de l’alignement de ce parent</translation>
     </message>
     <message>
+        <source>The header cannot declare &apos;%1%&apos;: the image puts two of &apos;%2%&apos;, which takes no room, at one place</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : l’image place deux &apos;%2%&apos;, qui ne prend aucune place, au même endroit</translation>
+    </message>
+    <message>
         <source>The header cannot declare &apos;%1%&apos;: its member &apos;%2%&apos; takes no room in the image</source>
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son membre &apos;%2%&apos; ne prend aucune place dans l’image</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
@@ -169,12 +170,12 @@ protected:
         mFile = tree.Write("geo/shapes.template", kShapes);
     }
 
-    /// A new registry over the tree, which reports to `errors`.
-    std::unique_ptr<TemplateManager> Registry(ErrorManager& errors) const
+    /// A new registry over the tree, or over its folder `folder`, which reports to `errors`.
+    std::unique_ptr<TemplateManager> Registry(ErrorManager& errors, const std::string& folder = {}) const
     {
         auto types = std::make_unique<TemplateManager>();
         types->SetErrorManager(&errors);
-        types->AddSearchPath(tree.Path().c_str(), false);
+        types->AddSearchPath((folder.empty() ? tree.Path() : tree.Path(folder)).c_str(), false);
         return types;
     }
 
@@ -350,6 +351,13 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
     IValue* records = t.ResolveType("units.Base[2]", nullptr)->NewValue();
     add(records);
     dynamic_cast<IStringValue&>(*records->Resolve(PropertyPath("[1].tag"))).SetValue("two");
+    // A relation keeps its members beside its ends; here only a target is set.
+    IValue* link = t.GetTemplate("geo.Link")->NewValue();
+    dynamic_cast<INumericValue<double>&>(*link->Resolve(PropertyPath("weight"))).SetValue(0.25);
+    auto* target = dynamic_cast<IReferenceValue*>(t.ResolveType("INT8*", nullptr)->NewValue());
+    target->SetName(assets.front()->GetName());
+    dynamic_cast<IRelationValue&>(*link).SetTarget(target);
+    add(link);
 
     std::ostringstream file;
     {
@@ -437,6 +445,30 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 	</template>
 	<template name='T1'><attribute name='a' type='INT8'/></template>
 </templates>)"));
+    // Version 2 lists the older s and its own newer s, and declares b last, whose package is used.
+    ExpectRoundTrip(tree, tree.Write("geo/newer.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<using package='units'/>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='s' type='INT8'/>
+		<attribute name='s' type='FLOAT' version='2'/>
+		<attribute name='b' type='units.Base' version='2'/>
+	</template>
+</templates>)"));
+    EXPECT_NE(Read(tree.Path("out/newer.template")).find("<using package='units'/>"), std::string::npos);
+}
+
+TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)
+{
+    // r.B asks for version 2 of q.A while q's file waits at its "using"; both versions are q's file's.
+    tree.Write("r/b.template", R"(<?xml version='1.0'?>
+<templates package='r'><template name='B'><extends template='q.A' templateVersion='2'/></template></templates>)");
+    ExpectRoundTrip(tree, tree.Write("q/a.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<using package='r'/>
+	<template name='A'><attribute name='x' type='INT8'/></template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
@@ -477,6 +509,7 @@ TEST_F(SaveRoundTrip, KeepsATypeBasedOnATemplateOfItsOwnName)
 TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
 {
     // Nothing defines props.Fixture or zz.Missing: neither is the file's, and neither has a package to use.
+    // Nor does any element define a custom type, even one that code registered under the file.
     const std::string file = tree.Write("scene/lamp.template", R"(<?xml version='1.0'?>
 <templates package='scene'>
 	<template name='Lamp'><extends template='props.Fixture'/><attribute name='x' type='zz.Missing'/></template>
@@ -484,11 +517,50 @@ TEST_F(SaveRoundTrip, LeavesOutWhatOnlyANameOfTheFileStandsFor)
     ErrorManager errors;
     const auto types = Registry(errors);
     ASSERT_TRUE(types->LoadTemplateFile(file.c_str()));
+    auto custom = std::make_unique<CustomType>("Socket", 4);
+    custom->SetPackageName("scene");
+    custom->SetFileName(file.c_str());
+    ASSERT_TRUE(types->AddType(custom.get()));
+    custom.release();
     const std::string saved = tree.Path("out/scene/lamp.template");
     ASSERT_TRUE(types->SaveTemplateFile(file.c_str(), saved.c_str()));
     EXPECT_EQ(Read(saved), "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='scene'>"
                            "\n\t<template name='Lamp'>\n\t\t<extends template='props.Fixture'/>"
                            "\n\t\t<attribute name='x' type='zz.Missing'/>\n\t</template>\n</templates>");
+}
+
+TEST_F(SaveRoundTrip, NamesUsedPackagesInTheOrderTheFileWasReadWith)
+{
+    // pb and pa use each other. Read from main, pb comes first, so pa.T1 is whole when pb's view looks
+    // through it; with pa first the view would find an empty stand-in for pa.T1.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"main.template", R"(<templates><using package='pb'/><using package='pa'/>
+	<template name='M'><extends template='pb.T4'/><attribute name='a' type='pa.T1'/></template></templates>)"},
+        {"pb/b.template", R"(<templates package='pb'><using package='pa'/>
+	<template name='T0'><attribute name='kind' type='INT8'/></template>
+	<template name='T4'><extends template='pa.T1'/></template>
+	<view name='V' template='T4'><property name='kind'/></view></templates>)"},
+        {"pa/a.template", R"(<templates package='pa'><using package='pb'/>
+	<template name='T1'><extends template='pb.T0'/></template></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/main.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+    const std::string saved = Read(tree.Path("out/main.template"));
+    EXPECT_LT(saved.find("'pb'"), saved.find("'pa'")) << saved;
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/main.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    for (const auto& [path, text] : files)
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()));
 }
 
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)

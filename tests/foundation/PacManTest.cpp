@@ -1,5 +1,6 @@
 #include "support/FileTree.h"
 
+#include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/PacMan.h>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -145,6 +147,28 @@ TEST_F(PacManTest, LoadPackageSucceedsWhenFoundBelowSomeSearchPathAndAllLoaded)
 
     PacMan withoutSearchPaths;
     EXPECT_TRUE(withoutSearchPaths.LoadPackage("geo", "template"));
+}
+
+TEST_F(PacManTest, LoadPackageFailsWhereAFolderOfThePackageCannotBeRead)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string a = mTree.Write("P1/geo/a.template");
+    mTree.Write("P2/geo/b.template");
+    namespace fs = std::filesystem;
+    const fs::path locked = mTree.Path("P2/geo");
+    fs::permissions(locked, fs::perms::none);
+    struct Unlock
+    {
+        ~Unlock() { fs::permissions(mFolder, fs::perms::owner_all); }
+        fs::path mFolder;
+    } unlock{locked};
+
+    EXPECT_FALSE(mManager.LoadPackage("geo", "template"));
+    EXPECT_THAT(mLoader.mFiles, ElementsAre(a));
+    Vector<String> listed;
+    EXPECT_FALSE(ReadFolder(locked.string().c_str(), false, &listed, kFilesAndFolders));
+    EXPECT_EQ(listed.GetCount(), 0u);
 }
 
 TEST_F(PacManTest, LoadPackagedItemTakesTheFirstFileThatLoads)

@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #ifndef QUOR_ASSETS_SWEEP_INCLUDES
@@ -77,6 +78,7 @@ struct ModelRecord
     /// A parent given to version 2 only; the name then stands for version 2.
     const ModelRecord* mLaterParent = nullptr;
     std::vector<std::string> mLines;
+    /// The members that every version has, which a derived record may override.
     std::set<std::string> mOwn;
     bool mDescribed = false;
 };
@@ -95,6 +97,8 @@ public:
         {
             if (file == 0)
                 MakeAliasesAndEnums();
+            else
+                MakeRecordAliases();
             const int records = 2 + Below(3);
             for (int i = 0; i < records; ++i)
                 MakeRecord(file);
@@ -122,23 +126,6 @@ private:
 
     void MakeAliasesAndEnums()
     {
-        const int aliases = Below(4);
-        for (int i = 0; i < aliases; ++i)
-        {
-            const std::string name = Numbered("Al", i);
-            std::string base = kScalars[Below(11)];
-            if (Chance(15) && !mAliases.empty())
-                base = mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
-            else if (Chance(20)) // an alias of an array, fixed or dynamic
-                base += Chance(50) ? "[0]" : Numbered("[", 1 + Below(4)) + "]";
-            static const int kAlignments[] = {0, 1, 2, 4, 8, 16};
-            const int align = gFeatures.mAlignedAliases ? kAlignments[Below(6)] : 0;
-            std::string line = "<type name=\"" + name + "\" type=\"" + base + "\"";
-            if (align != 0)
-                line += Numbered(" align=\"", align) + "\"";
-            mTop[0] += "    " + line + "/>\n";
-            mAliases.push_back(Package(0) + "." + name);
-        }
         const int enums = Below(3);
         for (int i = 0; i < enums; ++i)
         {
@@ -152,6 +139,51 @@ private:
             mTop[0] += "    </enum>\n";
             mEnums.push_back(Package(0) + "." + name);
         }
+        // Aliases of scalars, strings, enumerations, other aliases and arrays of them, whose alignments
+        // raise or keep what they stand for.
+        const int aliases = Below(5);
+        for (int i = 0; i < aliases; ++i)
+        {
+            std::string base = Chance(10) ? "STRING" : kScalars[Below(11)];
+            if (Chance(30) && !mAliases.empty())
+                base = mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
+            else if (Chance(10) && !mEnums.empty())
+                base = mEnums[static_cast<std::size_t>(Below(static_cast<int>(mEnums.size())))];
+            if (Chance(20))
+                base += Chance(50) ? "[0]" : Numbered("[", 1 + Below(4)) + "]";
+            MakeAlias(0, Numbered("Al", i), base);
+        }
+    }
+
+    /// Aliases in file 1 of records of file 0 and of references to them, and aliases of those.
+    void MakeRecordAliases()
+    {
+        const int aliases = Below(3);
+        for (int i = 0; i < aliases; ++i)
+        {
+            std::string base =
+                RecordName(*mRecords[static_cast<std::size_t>(Below(static_cast<int>(mRecords.size())))], 1);
+            if (Chance(30) && !mRecordAliases.empty())
+                base =
+                    mRecordAliases[static_cast<std::size_t>(Below(static_cast<int>(mRecordAliases.size())))];
+            else if (Chance(25)) // a reference
+                base += "*";
+            mRecordAliases.push_back(MakeAlias(1, Numbered("Ar", i), base));
+        }
+    }
+
+    /// Declares an alias of `base` in `file`, now and then with an alignment; its full name.
+    std::string MakeAlias(int file, const std::string& name, const std::string& base)
+    {
+        static const int kAlignments[] = {0, 1, 2, 4, 8, 16};
+        const int align = gFeatures.mAlignedAliases ? kAlignments[Below(6)] : 0;
+        std::string line = "<type name=\"" + name + "\" type=\"" + base + "\"";
+        if (align != 0)
+            line += Numbered(" align=\"", align) + "\"";
+        mTop[file] += "    " + line + "/>\n";
+        if (file == 0)
+            mAliases.push_back(Package(0) + "." + name);
+        return Package(file) + "." + name;
     }
 
     /// A type name for a member; `depth` bounds the nesting of arrays and records.
@@ -160,6 +192,8 @@ private:
         const int roll = Below(100);
         if (roll < 30 || depth > 2)
             return kScalars[Below(11)];
+        if (roll < 36 && file == 1 && !mRecordAliases.empty())
+            return mRecordAliases[static_cast<std::size_t>(Below(static_cast<int>(mRecordAliases.size())))];
         if (roll < 40 && !mAliases.empty())
             return mAliases[static_cast<std::size_t>(Below(static_cast<int>(mAliases.size())))];
         if (roll < 48 && !mEnums.empty())
@@ -223,8 +257,9 @@ private:
             std::string line = "<attribute name=\"" + name + "\" type=\"" + MemberType(file, 0, false) + "\"";
             if (gFeatures.mVersions && Chance(20))
                 line += " version=\"2\"";
+            else
+                record->mOwn.insert(name);
             record->mLines.push_back(line + "/>");
-            record->mOwn.insert(name);
         }
         // An override with a new type, of a member of a parent.
         if (gFeatures.mOverrides && !record->mParents.empty() && Chance(15))
@@ -300,6 +335,7 @@ private:
     std::string mPrefix;
     std::string mTop[2];
     std::vector<std::string> mAliases;
+    std::vector<std::string> mRecordAliases;
     std::vector<std::string> mEnums;
     std::vector<std::unique_ptr<ModelRecord>> mRecords;
     int mMemberCount = 0;
@@ -571,6 +607,33 @@ public:
         return name + "::" + DeclaredName(&mRegistry, type);
     }
 
+    /// The typedefs of the aliases of `files`: spaced as the image spaces what they stand for.
+    void Aliases(const std::vector<std::string>& files)
+    {
+        for (const std::string& file : files)
+        {
+            Vector<Type*> types;
+            mRegistry.GetTypesByFileName(file.c_str(), &types, false);
+            for (const Type* type : types)
+            {
+                if (typeid(*type) != typeid(Alias))
+                    continue;
+                const Layout& layout = mLayouts.Of(type);
+                const std::string name = Name(type);
+                const std::string what = ", \"" + std::string(type->GetName()) + " typedef\");";
+                if (layout.mKind == LayoutKind::Number || layout.mKind == LayoutKind::Bool ||
+                    layout.mKind == LayoutKind::String)
+                    Line("Check(alignof(" + name + Numbered(") == ", layout.mAlignment) + what);
+                else if (auto* record = dynamic_cast<const Template*>(Behind(type)))
+                    Line("Check(sizeof(" + name + ") == sizeof(" + Name(record) + ") && alignof(" + name +
+                         ") == alignof(" + Name(record) + ")" + what);
+                else if (layout.mKind == LayoutKind::FixedArray)
+                    Line("Check(sizeof(" + name +
+                         Numbered(") == ", layout.mElement->mSize * layout.mDimension) + what);
+            }
+        }
+    }
+
     void Record(const Template* record, const IInstance& value, const std::string& pointer,
                 const std::string& base, const std::string& path)
     {
@@ -822,9 +885,9 @@ private:
         const Type* type = Behind(declared);
         if (IsScalar(type))
         {
-            // An element aligned beyond its size is held in a struct.
+            // An element that the image spaces wider than its size is held in a struct.
             const std::size_t size = ScalarSize(type);
-            const bool padded = size != 0 && static_cast<std::size_t>(declared->GetAlignment()) > size;
+            const bool padded = size != 0 && mLayouts.Of(declared).mSize > size;
             const std::string slot = typed.empty() || !padded ? typed : typed + ".mValue";
             Scalar(*value,
                    "static_cast<" +
@@ -865,16 +928,20 @@ private:
         const std::size_t stride = Stride(content);
         if (array->GetDimension() != 0)
         {
+            // An array that the image ends with padding is held in a struct.
+            const Layout& layout = mLayouts.Of(declared);
+            const bool tail = layout.mSize > layout.mElement->mSize * layout.mDimension;
+            const std::string held = tail ? typed + ".mValue" : typed;
             for (std::size_t i = 0; i < array->GetDimension(); ++i)
             {
                 const std::string index = std::to_string(i);
                 const std::string element = Variable();
                 Line("{ const char* " + element + " = " + address + Numbered(" + ", i * stride) + ";");
                 if (!typed.empty())
-                    Line("Check(Address(" + typed + "[" + index + "]) == " + element + ", \"" + path + "[" +
+                    Line("Check(Address(" + held + "[" + index + "]) == " + element + ", \"" + path + "[" +
                          index + "] place\");");
                 Element(content, elements.GetContentValue(i), element, base, path + "[" + index + "]",
-                        typed.empty() ? "" : typed + "[" + index + "]");
+                        typed.empty() ? "" : held + "[" + index + "]");
                 Line("}");
             }
             return;
@@ -1219,6 +1286,7 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
             program << "    const auto* top = reinterpret_cast<const " << cls
                     << "*>(base);\n    (void)top;\n";
             checks.Record(record, *value, "top", "base", "");
+            checks.Aliases(files[0]);
         }
         program << "}\n";
         calls << "    " << function << "();\n";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace QuorAssets2009
@@ -42,6 +44,20 @@ TEST(ReadTextFile, LeavesNothingWhenItCannotRead)
     text = "left over";
     EXPECT_FALSE(Platform::ReadTextFile(tree.MakeFolder("folder").c_str(), text));
     EXPECT_EQ(text, "");
+}
+
+TEST(ReplaceTextFile, WritesAFileWhoseNameIsAsLongAsTheSystemAllows)
+{
+    FileTree tree;
+    const std::string path = tree.Path(std::string(255 - 9, 'n') + ".template");
+    std::string text;
+    for (const char* content : {"new", "newer"}) // once made, once replaced
+    {
+        ASSERT_TRUE(Platform::ReplaceTextFile(path.c_str(), content));
+        ASSERT_TRUE(Platform::ReadTextFile(path.c_str(), text));
+        EXPECT_EQ(text, content);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path()), {}), 1);
 }
 
 TEST(LongPathName, KeepsWhatItCannotFindAsWritten)

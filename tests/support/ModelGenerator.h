@@ -1453,6 +1453,15 @@ private:
         return children;
     }
 
+    /// A value's dump, without the ends of a relation.
+    static std::string DumpMembers(const IValue* value)
+    {
+        std::string text = DumpValue(value);
+        if (dynamic_cast<const IRelationValue*>(value))
+            text.erase(text.rfind('}') + 1);
+        return text;
+    }
+
     void MakeAssets(TemplateManager& types, GeneratedModel& model)
     {
         // The types that values may have: every loaded type of the files, and the built-ins.
@@ -1492,34 +1501,29 @@ private:
                     continue;
                 Randomize(*value, 0);
                 std::string attributes;
-                std::string inner;
-                if (dynamic_cast<IRelationValue*>(value.get()))
+                const bool relation = dynamic_cast<IRelationValue*>(value.get()) != nullptr;
+                if (relation && !mAssetNames.empty())
                 {
-                    // The ends name assets that exist; the members of a relation value are not read.
+                    // The ends name assets that exist.
                     const int ends = mFeatures.mHalfRelations ? Between(0, 3) : 3 * Between(0, 1);
-                    if (!mAssetNames.empty())
-                    {
-                        if (ends & 1)
-                            attributes += " source='" + Pick(mAssetNames) + "'";
-                        if (ends & 2)
-                            attributes += " target='" + Pick(mAssetNames) + "'";
-                    }
+                    if (ends & 1)
+                        attributes += " source='" + Pick(mAssetNames) + "'";
+                    if (ends & 2)
+                        attributes += " target='" + Pick(mAssetNames) + "'";
                 }
-                else
-                    inner = ValueContent(*value, &attributes);
+                const std::string inner = ValueContent(*value, &attributes);
                 const std::string name = "x" + std::to_string(counter++);
                 names.push_back(package + "." + name);
                 mAssetNames.push_back(package + "." + name);
                 text += "\t<asset name='" + name + "' type='" + type->GetFullName() + "'" + attributes +
                         (inner.empty() ? "/>\n" : ">" + inner + "</asset>\n");
-                if (!dynamic_cast<IRelationValue*>(value.get()))
-                {
-                    const std::string full = package + "." + name;
-                    AddFact("asset " + full + " " + DumpValue(value.get()), [full](TemplateManager& t) {
-                        const IAsset* asset = t.GetAssetManager()->GetAsset(full.c_str());
-                        return "asset " + full + " " + (asset ? DumpValue(asset->GetValue()) : "missing");
-                    });
-                }
+                // The ends of a relation are references that the load makes, which the generated value
+                // does not have: only its members are compared.
+                const std::string full = package + "." + name;
+                AddFact("asset " + full + " " + DumpMembers(value.get()), [full](TemplateManager& t) {
+                    const IAsset* asset = t.GetAssetManager()->GetAsset(full.c_str());
+                    return "asset " + full + " " + (asset ? DumpMembers(asset->GetValue()) : "missing");
+                });
             }
             model.mAssetFiles.push_back({folder + "/a" + std::to_string(model.mAssetFiles.size()) + ".asset",
                                          text + "</assets>\n", names});

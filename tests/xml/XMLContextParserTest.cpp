@@ -118,6 +118,14 @@ TEST(XMLContextParser, SkipsUnregisteredElementsWithAWarning)
     EXPECT_TRUE(other.Parse("<q><r/></q>"));
     EXPECT_EQ(other.mMessages.mMessages, Strings{"2 1: Unknown XML tag 'q', skipping element."});
     EXPECT_FALSE(other.mRoot.IsUnknownElementRegistered());
+
+    // A name is the run of name characters at the start of the tag, so it may be empty.
+    Tree nameless;
+    EXPECT_TRUE(nameless.Parse("<r><c><\xC3\xA9/></c><-/><c/></r>"));
+    EXPECT_EQ(nameless.mMessages.mMessages, (Strings{"2 1: Unknown XML tag '', skipping element.",
+                                                     "2 1: Unknown XML tag '', skipping element."}));
+    EXPECT_EQ(std::count(nameless.mLog.begin(), nameless.mLog.end(), "c: begin c"), 2);
+    EXPECT_TRUE(nameless.mRoot.IsActive());
 }
 
 TEST(XMLContextParser, RootRefusesTheEndOfAnotherElement)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -48,6 +49,27 @@ TEST(XMLWriter, AttributesOnlyWhileTheStartTagIsOpen)
     writer.WriteAttribute("late", "1");
     writer.Close();
     EXPECT_EQ(out.str(), "\n<e i='-5' d='0.1' big='1.23457e+06'>x</e>");
+}
+
+TEST(XMLWriter, WritesNumbersAsTheReaderReadsThemWhateverTheLocale)
+{
+    // A stream takes the global locale, which a program may have set to one that groups digits.
+    struct Grouping : std::numpunct<char>
+    {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+        char do_decimal_point() const override { return ','; }
+    };
+    std::ostringstream out;
+    out.imbue(std::locale(std::locale::classic(), new Grouping));
+    XMLWriter writer;
+    writer.Open(&out, false);
+    writer.WriteOpeningElement("e");
+    writer.WriteAttribute("i", 4096);
+    writer.WriteAttribute("d", 1234.5);
+    writer.WriteAttribute("big", -1234567.0);
+    writer.Close();
+    EXPECT_EQ(out.str(), "\n<e i='4096' d='1234.5' big='-1.23457e+06'/>");
 }
 
 TEST(XMLWriter, EscapesWhatTheReaderDecodes)

@@ -71,11 +71,10 @@ struct FolderEntry
     bool mIsLink;
 };
 
-/// All entries of `folder`, read to the end before anything else is done with them. An error while
-/// reading ends the list.
-std::vector<FolderEntry> ListEntries(const fs::path& folder)
+/// Appends all entries of `folder` to `entries`, read to the end before anything else is done with
+/// them. False when the folder cannot be read to its end; `entries` then holds what was read.
+bool ListEntries(const fs::path& folder, std::vector<FolderEntry>& entries)
 {
-    std::vector<FolderEntry> entries;
     error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
     {
@@ -84,15 +83,16 @@ std::vector<FolderEntry> ListEntries(const fs::path& folder)
         const bool isLink = fs::is_symlink(entry->symlink_status(statusError));
         entries.push_back({entry->path(), isFolder, isLink});
     }
-    return entries;
+    return !error;
 }
 
-/// The recursive listing. `entered` holds the resolved names of the folders being listed, outermost
-/// first, so that a linked folder that leads back to one of them is not entered again.
-void ListFolder(const fs::path& folder, bool recursive, EntryType types, std::vector<fs::path>& entered,
-                Vector<String>& out)
+/// The recursive listing of the `entries` of a folder. `entered` holds the resolved names of the
+/// folders being listed, outermost first, so that a linked folder that leads back to one of them is not
+/// entered again. A sub-folder that cannot be read adds what could be read of it.
+void ListFolder(const std::vector<FolderEntry>& entries, bool recursive, EntryType types,
+                std::vector<fs::path>& entered, Vector<String>& out)
 {
-    for (const FolderEntry& entry : ListEntries(folder))
+    for (const FolderEntry& entry : entries)
     {
         if (types & (entry.mIsFolder ? kFolders : kFiles))
             Append(out, StringOf(entry.mPath.string()));
@@ -105,7 +105,9 @@ void ListFolder(const fs::path& folder, bool recursive, EntryType types, std::ve
         if (error || std::find(entered.begin(), entered.end(), resolved) != entered.end())
             continue;
         entered.push_back(std::move(resolved));
-        ListFolder(entry.mPath, recursive, types, entered, out);
+        std::vector<FolderEntry> inside;
+        ListEntries(entry.mPath, inside);
+        ListFolder(inside, recursive, types, entered, out);
         entered.pop_back();
     }
 }
@@ -225,13 +227,16 @@ bool ReadFolder(const char* folder, bool recursive, Vector<String>* out, EntryTy
     error_code error;
     if (!fs::is_directory(start, error))
         return false;
+    std::vector<FolderEntry> entries;
+    if (!ListEntries(start, entries))
+        return false;
     std::vector<fs::path> entered;
     if (recursive)
     {
         fs::path resolved = fs::canonical(start, error);
         entered.push_back(error ? start : std::move(resolved));
     }
-    ListFolder(start, recursive, types, entered, *out);
+    ListFolder(entries, recursive, types, entered, *out);
     return true;
 }
 

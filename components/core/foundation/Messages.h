@@ -80,6 +80,9 @@ inline constexpr Message kHeaderRepeatedParent{
     kError, "The header cannot declare '%1%': its parent '%2%' is also a parent of another of its parents"};
 inline constexpr Message kHeaderMisplacedParent{
     kError, "The header cannot declare '%1%': the image starts its parent '%2%' off that parent's alignment"};
+inline constexpr Message kHeaderEmptyPartTwice{
+    kError,
+    "The header cannot declare '%1%': the image puts two of '%2%', which takes no room, at one place"};
 inline constexpr Message kHeaderMemberWithoutRoom{
     kError, "The header cannot declare '%1%': its member '%2%' takes no room in the image"};
 inline constexpr Message kHeaderAlignment{
@@ -255,6 +258,7 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kHeaderOverrideChangesType,
                                        &kHeaderRepeatedParent,
                                        &kHeaderMisplacedParent,
+                                       &kHeaderEmptyPartTwice,
                                        &kHeaderMemberWithoutRoom,
                                        &kHeaderAlignment,
                                        &kNestedTemplate,

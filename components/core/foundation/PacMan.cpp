@@ -6,6 +6,7 @@
 #include <QuorAssets/foundation/PacMan.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,18 +103,21 @@ bool ListFiles(const std::string& folder, const char* extension, Vector<String>&
 
 enum class FolderLoad
 {
-    kUnread,
+    kUnread, ///< The folder is not there.
     kFailed,
     kLoaded,
 };
 
 /// Offers every file with `extension` in `folder` to the package manager's loaders, going on after a
-/// failure.
+/// failure. A folder that is there but cannot be read fails: its files are not loaded.
 FolderLoad LoadFiles(PacMan& manager, const std::string& folder, const char* extension)
 {
     Vector<String> files;
     if (!ListFiles(folder, extension, files))
-        return FolderLoad::kUnread;
+    {
+        std::error_code error;
+        return std::filesystem::is_directory(folder, error) ? FolderLoad::kFailed : FolderLoad::kUnread;
+    }
     bool loaded = true;
     for (const String& file : files)
         loaded = manager.LoadFile(file) && loaded;

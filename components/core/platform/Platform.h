@@ -44,6 +44,28 @@ private:
 /// False when it cannot be opened or read; `text` is then empty.
 bool ReadTextFile(const char* path, std::string& text);
 
+/// The name of a new file in the folder of `target`, to be written and then put in its place; one of
+/// `attempt`s for the process `process`. It keeps only the start of the target's own name, so that it
+/// stays within the system's limit on the length of a name, however long the target's is.
+inline std::string TemporaryNameBeside(std::string_view target, unsigned long process, unsigned attempt)
+{
+#if defined(_WIN32)
+    const std::size_t separator = target.find_last_of("\\/:");
+#else
+    const std::size_t separator = target.rfind('/');
+#endif
+    const std::size_t nameBegin = separator == std::string_view::npos ? 0 : separator + 1;
+    std::string temporary(target.substr(0, nameBegin));
+    temporary += '.';
+    temporary += target.substr(nameBegin, 64);
+    temporary += '.';
+    temporary += std::to_string(process);
+    temporary += '-';
+    temporary += std::to_string(attempt);
+    temporary += ".tmp";
+    return temporary;
+}
+
 /// Replaces the content of the file at `path` by `text`, written in text mode (LF becomes CR LF where that
 /// is the system's line end), so that the file holds the old content or the new, never a part: the text
 /// goes to a new file beside it, which then takes its place. A file that exists keeps its permissions; a

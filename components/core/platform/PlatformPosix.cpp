@@ -252,7 +252,7 @@ bool ReplaceTextFile(const char* path, std::string_view text)
     int file = -1;
     for (unsigned attempt = 0; file < 0 && attempt < 100; ++attempt)
     {
-        temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temporary = TemporaryNameBeside(target, static_cast<unsigned long>(::getpid()), attempt);
         file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file < 0 && errno != EEXIST)
             return false;

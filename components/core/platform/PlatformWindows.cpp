@@ -126,7 +126,7 @@ bool ReplaceTextFile(const char* path, std::string_view text)
     std::FILE* file = nullptr;
     for (unsigned attempt = 0; !file && attempt < 100; ++attempt)
     {
-        temporary = name + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        temporary = TemporaryNameBeside(name, GetCurrentProcessId(), attempt);
         // "x": fails when the name is taken.
         file = _fsopen(temporary.c_str(), "wtx", _SH_DENYWR);
     }

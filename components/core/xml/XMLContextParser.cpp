@@ -31,6 +31,8 @@ struct XMLContextParser::Impl
     String mComment;
     String mText;
     String mSkippedElement;
+    /// Apart from the name, since an element's name may be empty.
+    bool mSkipping = false;
     struct Entry
     {
         std::string mName;
@@ -81,9 +83,7 @@ bool XMLContextParser::OnBeginElement(const char* name)
         child->Activate();
         return result;
     }
-    mImpl->mSkippedElement = name;
-    if (XMLParser* parser = GetParser())
-        parser->SkipCurrentElementContent();
+    RegisterUnknownElement(name);
     ReportThrough(*this, Messages::kUnknownTag, {ViewOf(name)});
     return true;
 }
@@ -181,12 +181,12 @@ String& XMLContextParser::GetText()
 
 bool XMLContextParser::IsUnknownElementRegistered() const
 {
-    return !mImpl->mSkippedElement.Empty();
+    return mImpl->mSkipping;
 }
 
 bool XMLContextParser::IsUnknownElementRegistered(const char* name)
 {
-    if (mImpl->mSkippedElement.Empty())
+    if (!mImpl->mSkipping)
         return false;
     UnRegisterUnknownElement(name);
     return true;
@@ -195,15 +195,17 @@ bool XMLContextParser::IsUnknownElementRegistered(const char* name)
 void XMLContextParser::RegisterUnknownElement(const char* name)
 {
     mImpl->mSkippedElement = name;
+    mImpl->mSkipping = true;
     if (XMLParser* parser = GetParser())
         parser->SkipCurrentElementContent();
 }
 
 bool XMLContextParser::UnRegisterUnknownElement(const char* name)
 {
-    if (mImpl->mSkippedElement.Empty() || mImpl->mSkippedElement.View() != ViewOf(name))
+    if (!mImpl->mSkipping || mImpl->mSkippedElement.View() != ViewOf(name))
         return false;
     mImpl->mSkippedElement.Clear();
+    mImpl->mSkipping = false;
     return true;
 }
 

@@ -1,7 +1,10 @@
+#include "foundation/Numbers.h"
 #include "foundation/Text.h"
 
 #include <QuorAssets/xml/XMLWriter.h>
 
+#include <charconv>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,11 +24,11 @@ struct XMLWriter::Impl
         }
     }
 
-    template <class T>
-    void WriteAttribute(const char* name, const T& value)
+    /// A number as the reader takes it back: in the classic form, whatever the stream's locale.
+    void WriteNumberAttribute(const char* name, std::string_view number)
     {
         if (mStream && mStartTagOpen)
-            *mStream << ' ' << ViewOf(name) << "='" << value << '\'';
+            *mStream << ' ' << ViewOf(name) << "='" << number << '\'';
     }
 
     std::ostream* mStream = nullptr;
@@ -92,12 +95,15 @@ void XMLWriter::WriteAttribute(const char* name, const char* value)
 
 void XMLWriter::WriteAttribute(const char* name, int value)
 {
-    mImpl->WriteAttribute(name, value);
+    mImpl->WriteNumberAttribute(name, FormatNumber(value));
 }
 
 void XMLWriter::WriteAttribute(const char* name, double value)
 {
-    mImpl->WriteAttribute(name, value);
+    // Six significant digits, in the fixed or the exponent form, whichever is shorter.
+    char text[32];
+    const auto written = std::to_chars(text, std::end(text), value, std::chars_format::general, 6);
+    mImpl->WriteNumberAttribute(name, std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
 void XMLWriter::WriteText(const char* text)

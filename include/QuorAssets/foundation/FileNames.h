@@ -73,7 +73,8 @@ QUOR_ASSETS_API bool ValidatePath(const char* path);
 /// Appends to `out` the name (`folder` joined with the entry) of each entry of `folder` that `types`
 /// selects, in the system's listing order, testing entries through links. With `recursive`, each
 /// sub-folder's own entries follow it; a linked folder that leads back to one being listed is listed but
-/// not entered again. False, with nothing appended, when `folder` is not a folder.
+/// not entered again. False, with nothing appended, when `folder` is not a folder or cannot be read; a
+/// sub-folder that cannot be read adds what could be read of it.
 QUOR_ASSETS_API bool ReadFolder(const char* folder, bool recursive, Vector<String>* out, EntryType types);
 
 /// A copy with the ASCII letters in lower case.

@@ -52,7 +52,8 @@ public:
 
     /// Loads every file with `extension` (every file when it is null) in the package's folder below each
     /// search path, in order. True when the folder was found below at least one search path and every
-    /// file loaded, and also when there is no search path at all.
+    /// file loaded, and also when there is no search path at all; a folder of the package that cannot be
+    /// read fails it.
     bool LoadPackage(const char* package, const char* extension);
     /// Loads the file of `item` with `extension`: below each search path in order, first directly, then
     /// below the folder of each package in `usings` (which may be null); without search paths, below the

@@ -32,9 +32,10 @@ public:
     void NewLine() override;
     void WriteOpeningElement(const char* name) override;
     void WriteAttribute(const char* name, const char* value) override;
-    /// The value as the stream formats an int.
+    /// The value in decimal, whatever the stream's locale, so that the reader takes it back.
     void WriteAttribute(const char* name, int value) override;
-    /// The value as the stream formats a double.
+    /// The value with six significant digits, in the fixed or the exponent form, whichever is shorter,
+    /// with a '.' whatever the stream's locale.
     void WriteAttribute(const char* name, double value) override;
     void WriteText(const char* text) override;
     void WriteComment(const char* text) override;

@@ -129,6 +129,17 @@ void AttributeInstanceXMLContextParser::ShareBudget(ValueBudget* budget)
     State().mBudget = budget;
 }
 
+void AttributeInstanceXMLContextParser::Restart(IInstance* instance)
+{
+    Impl& state = State();
+    state.mInstance = instance;
+    state.mCurrent = nullptr;
+    state.mBudget = nullptr;
+    // What the last record left, kept for nothing, must not reach the next one.
+    GetComment().Clear();
+    GetText().Clear();
+}
+
 IInstance* AttributeInstanceXMLContextParser::GetInstance() const
 {
     return State().mInstance;

@@ -49,8 +49,8 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
         for (std::size_t index = 0; index < mChildReaders.size(); ++index)
             if (mChildReaders[index].get() == &reader)
                 return mPackageChildren[index];
-        // The reader of a record's members is made anew for each record, so no memo would keep it; its
-        // exact type costs far less to check than a search of the class hierarchy.
+        // The reader of a record's members is no child reader of its own; its exact type costs far less
+        // to check than a search of the class hierarchy.
         if (typeid(reader) == typeid(AttributeInstanceXMLContextParser))
             return static_cast<AttributeInstanceXMLContextParser*>(&reader);
         return dynamic_cast<PackageXMLContextParser*>(&reader);

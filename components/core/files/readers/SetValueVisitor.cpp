@@ -245,7 +245,11 @@ struct SetValueVisitor::Impl
         auto* instance = Obtain<IInstance>(type);
         if (!instance)
             return false;
-        auto members = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
+        std::unique_ptr<AttributeInstanceXMLContextParser> members = std::move(mSpareMembers);
+        if (members)
+            members->Restart(instance);
+        else
+            members = std::make_unique<AttributeInstanceXMLContextParser>(mManager, mReader, instance);
         members->ShareBudget(mBudget);
         mChildReader = std::move(members);
         RegisterChild(AttributeInstanceXMLContextParser::sTagName);
@@ -266,11 +270,26 @@ struct SetValueVisitor::Impl
         mChildReader.reset();
     }
 
+    /// The second phase of a record: the reader of its members leaves the reader, and waits for the
+    /// next record.
+    void EndRecord()
+    {
+        if (mReader)
+            mReader->UnRegister(AttributeInstanceXMLContextParser::sTagName);
+        if (const XMLContextParser* child = mChildReader.get();
+            child && typeid(*child) == typeid(AttributeInstanceXMLContextParser))
+            mSpareMembers.reset(static_cast<AttributeInstanceXMLContextParser*>(mChildReader.release()));
+        mChildReader.reset();
+    }
+
     TemplateManager* mManager;
     IValue* mResult = nullptr;
     PackageXMLContextParser* mReader;
     /// Between the two phases of an array or a record.
     std::unique_ptr<XMLContextParser> mChildReader;
+    /// The reader of the last record's members, kept for the next record, so that a file of many
+    /// records makes one such reader rather than one per record.
+    std::unique_ptr<AttributeInstanceXMLContextParser> mSpareMembers;
     std::string mAttributeName;
     bool mOptional;
     /// The result is made: by an enclosing alias, or by the first phase.
@@ -349,9 +368,15 @@ bool SetValueVisitor::VisitTemplate(Template* type)
 {
     if (auto* placeholder = dynamic_cast<UnknownType*>(type))
         return mImpl->Defer(*placeholder);
+    // A template that the file, or one around it, is still to define has no members yet: its value waits
+    // as well, unless nothing settles it later.
+    if (IsUndefinedAhead(type) &&
+        (mImpl->mChildReader ? dynamic_cast<DeferredValue*>(mImpl->mResult) != nullptr
+                             : mImpl->mManager && ReadsTemplateFile(*mImpl->mManager, mImpl->Parser())))
+        return mImpl->Defer(*type);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);
-    mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+    mImpl->EndRecord();
     return true;
 }
 
@@ -385,12 +410,21 @@ bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 
 bool SetValueVisitor::VisitRelation(Relation* type)
 {
+    if (mImpl->mChildReader)
+    {
+        mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
+        return true;
+    }
     auto* value = mImpl->Obtain<IRelationValue>(*type);
     if (!value)
         return false;
     mImpl->ReadRelationEnd(*value, "source", true);
     mImpl->ReadRelationEnd(*value, "target", false);
-    return false;
+    // An element that holds the relation also holds its members, as "attribute" elements like those of a
+    // record; inline text has room for the ends only.
+    if (mImpl->mAttributeName != kValueAttribute.View())
+        return false;
+    return mImpl->BeginRecord(*type);
 }
 
 bool SetValueVisitor::VisitType(Type*)

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
 #include <QuorAssets/files/readers/EnumerationXMLContextParser.h>
@@ -123,8 +124,14 @@ bool TemplatesXMLContextParser::OnBeginElement(const char* tag)
     }
     AddUsingPackage(package);
     // Other files are read with parsers of their own: the attribute stays valid.
-    if (TemplateManager* manager = GetTemplateManager(); manager && !manager->LoadPackage(package))
-        Report(Messages::kPackageNotFound, {package});
+    if (TemplateManager* manager = GetTemplateManager())
+    {
+        TemplateManagerAccess::Of(*manager)
+            .mUsingsRead[FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName()))]
+            .emplace_back(package);
+        if (!manager->LoadPackage(package))
+            Report(Messages::kPackageNotFound, {package});
+    }
     return true;
 }
 

@@ -50,14 +50,15 @@ bool IsNamedOnly(const Type& type)
 
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
 /// wait for their file to be read again, not definitions of it. So are templates that the file only
-/// names as parents.
+/// names as parents, and custom types: a custom type stands for a name that nothing defines, and no
+/// element of a file defines one, so the names of it that the file writes read back as such again.
 struct FileContents
 {
     FileContents(FileIndex& files, const char* file)
     {
         for (Type* type : files.TypesOfFile(ViewOf(file)))
         {
-            if (type->IsRecycled() || IsNamedOnly(*type))
+            if (type->IsRecycled() || IsNamedOnly(*type) || dynamic_cast<const CustomType*>(type))
                 continue;
             if (auto* record = dynamic_cast<Template*>(type))
                 mTemplates.push_back(record);
@@ -86,6 +87,16 @@ struct FileContents
     }
 
     static bool IsLatest(const Template& type) { return type.GetVersion() == type.GetLatestVersion(); }
+
+    /// Any item of the file; null when it holds none.
+    const Type* Any() const
+    {
+        if (!mTemplates.empty())
+            return mTemplates.front();
+        if (!mTypes.empty())
+            return mTypes.front();
+        return mEnumerations.empty() ? nullptr : mEnumerations.front();
+    }
 
     /// Whether a template of the file has the full name of `type`. Such a type goes after the templates of
     /// its block: a base of that name, read ahead of the template, would stand for the type itself.
@@ -170,8 +181,10 @@ private:
             Name(function->GetInputType());
             Name(function->GetOutputType());
         }
-        for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
-            if (const auto* property = dynamic_cast<const AttributeProperty*>(type.GetPropertyAt(i, false)))
+        // Every property listed, also one that a newer definition of the same name hides from the by-name
+        // count.
+        for (std::size_t i = 0; const Property* listed = type.GetPropertyAt(i, false); ++i)
+            if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
             {
                 Name(property->GetType());
                 for (const IValue* value :
@@ -186,9 +199,26 @@ private:
     std::vector<const Type*> mNamed;
 };
 
-void WriteUsings(IXMLWriter& xml, const FileContents& contents, std::string_view package)
+/// The packages that `contents` uses: first those that the file named when it was read, in that order,
+/// since packages that use one another load in the order named; then the others in byte order.
+std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
+                                      const StringMap<std::vector<std::string>>& usingsRead)
 {
-    for (const std::string& used : NamedTypes(contents).Packages(package))
+    std::set<std::string> used = NamedTypes(contents).Packages(package);
+    std::vector<std::string> ordered;
+    if (const Type* any = contents.Any())
+        if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
+            read != usingsRead.end())
+            for (const std::string& name : read->second)
+                if (const auto found = used.find(name); found != used.end())
+                    ordered.push_back(std::move(used.extract(found).value()));
+    ordered.insert(ordered.end(), used.begin(), used.end());
+    return ordered;
+}
+
+void WriteUsings(IXMLWriter& xml, const std::vector<std::string>& packages)
+{
+    for (const std::string& used : packages)
     {
         xml.WriteOpeningElement("using");
         xml.WriteAttribute("package", used.c_str());
@@ -281,7 +311,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, contents, package);
+    WriteUsings(xml, UsedPackages(contents, package, mImpl->mUsingsRead));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

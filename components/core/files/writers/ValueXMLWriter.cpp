@@ -159,12 +159,12 @@ bool ValueXMLWriter::VisitRelationValue(IRelationValue* value)
 {
     if (!mImpl->mAttributeMode)
         return mImpl->WriteElement(*this, value);
-    // Each end that is set: a reader takes either alone.
+    // Each end that is set: a reader takes either alone. The members follow, as a record's.
     if (const IReferenceValue* source = value->GetSource())
         mImpl->mWriter->WriteAttribute("source", source->GetName());
     if (const IReferenceValue* target = value->GetTarget())
         mImpl->mWriter->WriteAttribute("target", target->GetName());
-    return true;
+    return !dynamic_cast<const Template*>(value->GetType()) || VisitInstance(value);
 }
 
 bool ValueXMLWriter::VisitAsset(IAsset* asset)

@@ -1,11 +1,9 @@
 #include "foundation/Containers.h"
-#include "model/packages/AssetValueChange.h"
 #include "model/packages/PackageItemImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 
-#include <cstdint>
 #include <memory>
 
 namespace QuorAssets2009
@@ -17,14 +15,14 @@ struct Asset::Impl : PackageItem::Impl
     Impl(const Impl& other) : PackageItem::Impl(other), mValue(CloneOf(other.mValue.get())) {}
 
     std::unique_ptr<IValue> mValue;
-    /// See `ValueChangesOf`.
-    std::uint64_t mValueChanges = 0;
-};
 
-std::uint64_t ValueChangesOf(const Asset& asset)
-{
-    return ImplOf(asset).mValueChanges;
-}
+    /// Tells the owner, whose references may remember what a path to the whole asset named.
+    void ValueChanged()
+    {
+        if (mOwner)
+            mOwner->ValueChanged();
+    }
+};
 
 Asset::Asset(const char* name) : Asset(name, nullptr) {}
 
@@ -40,7 +38,7 @@ Asset& Asset::operator=(const Asset& source)
     {
         PackageItem::operator=(source);
         ImplOf(*this).mValue = CloneOf(ImplOf(source).mValue.get());
-        ++ImplOf(*this).mValueChanges;
+        ImplOf(*this).ValueChanged();
     }
     return *this;
 }
@@ -92,7 +90,7 @@ void Asset::SetValue(IValue* value)
     std::unique_ptr<IValue>& held = ImplOf(*this).mValue;
     static_cast<void>(held.release());
     held.reset(value);
-    ++ImplOf(*this).mValueChanges;
+    ImplOf(*this).ValueChanged();
 }
 
 bool Asset::Visit(IValueVisitor* visitor)

@@ -22,6 +22,8 @@ public:
     /// Drops `item`, which is being deleted, from what the owner holds. The item's name and its private
     /// data are still there; the parts of its subclasses are gone.
     virtual void Forget(PackageItem& item) = 0;
+    /// One of the items held, an asset, was given another value or none.
+    virtual void ValueChanged() {}
 
 protected:
     ItemOwner() = default;

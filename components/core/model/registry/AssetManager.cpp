@@ -153,7 +153,7 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
         if (asset == found.mAsset && StaysWhileTheValueDoes(*asset))
         {
             found.mValue = value;
-            found.mValues = ValueChangesOf(static_cast<const Asset&>(*asset));
+            found.mValues = mValueChanges;
         }
         return value;
     }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "foundation/Containers.h"
-#include "model/packages/AssetValueChange.h"
 #include "model/packages/PackageItemImpl.h"
 #include "model/registry/AssetIndex.h"
 #include "model/types/ModelLinks.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PacMan.h>
-#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 
 #include <cstdint>
@@ -110,12 +108,12 @@ struct AssetManager::Impl : ItemOwner
     IValue* Remembered(const Registry::FoundAsset& found) const
     {
         // A remembered value comes only from one of the library's own assets (`StaysWhileTheValueDoes`),
-        // and while the stamp stands, that asset is still held.
-        return found.mValue && found.mStamp == mStamp &&
-                       found.mValues == ValueChangesOf(static_cast<const Asset&>(*found.mAsset))
-                   ? found.mValue
-                   : nullptr;
+        // which tells its owner, this manager, of each new value. Nothing else is read: a reference is
+        // followed without touching the asset it names.
+        return found.mValue && found.mStamp == mStamp && found.mValues == mValueChanges ? found.mValue
+                                                                                        : nullptr;
     }
+    void ValueChanged() override { ++mValueChanges; }
 
     /// A state of the held assets that no manager has had before.
     static std::uint64_t NewStamp();
@@ -139,6 +137,10 @@ struct AssetManager::Impl : ItemOwner
     Table mAssets;
     /// Differs from the stamp of every other state of this manager, and of every other manager.
     std::uint64_t mStamp = NewStamp();
+    /// How many times an asset held here has been given another value or none. What a path to the whole
+    /// of such an asset resolves to stays known while this count and `mStamp` stay. Each manager keeps
+    /// its own count, so that registries on separate threads share nothing.
+    std::uint64_t mValueChanges = 0;
     PacMan mPackageManager;
     TemplateManager* mTemplateManager;
     ErrorManager* mErrorManager = nullptr;

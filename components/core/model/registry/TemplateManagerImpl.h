@@ -47,6 +47,9 @@ struct WaitingProperty
 /// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
 struct PackageLoad;
 
+/// A template file from its reading to the settling of the names it used (see `TemplateManager::LoadFile`).
+struct TemplateFileReading;
+
 /// Deletes the asset manager where its class is known.
 struct AssetManagerDeleter
 {
@@ -126,8 +129,10 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
-    /// The messages of the template files being read, one inside another, innermost last.
-    std::vector<IErrorListener*> mFileMessages;
+    /// The template files being read or settled, one inside another, innermost last.
+    std::vector<TemplateFileReading*> mReadingFiles;
+    /// How many of them wait, once read, for the files around them to define their names.
+    std::size_t mFilesWaitingForNames = 0;
     /// The line at which each placeholder of the files being read was made.
     std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
@@ -139,6 +144,11 @@ struct TemplateManager::Impl
     /// however many types the files define.
     StringMap<std::string> mNormalFileNames;
     FileIndex mFiles;
+    /// The packages that each template file named in its "using" elements when it was last read, in the
+    /// order read, under the file's key (`FileIndex::KeyOf`). Packages that use one another load in the
+    /// order of these elements, and that order can decide what a file finds defined: a saved file names
+    /// its packages in this order again.
+    StringMap<std::vector<std::string>> mUsingsRead;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;

@@ -100,15 +100,41 @@ Span ClassLayout::Element(const Type* content)
         const auto [size, alignment] = Member(content);
         return {size, std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
-    // An element is declared as its own type, aliases included: one aligned beyond its size is held in a
-    // struct as wide as its alignment.
+    // An element is declared as its own type, aliases included, whose typedef has the alignment of the
+    // image: one aligned beyond its size is held in a struct as wide as the image spaces it.
     const Type* behind = BehindAliases(const_cast<Type*>(content));
-    if (const std::size_t size = ScalarSize(behind))
+    if (ScalarSize(behind) != 0)
     {
-        const std::size_t alignment = std::max<std::size_t>(size, std::max(content->GetAlignment(), 1));
-        return {RoundUp(size, alignment), alignment};
+        const Layout& image = mImage.Of(content);
+        return {image.mSize, image.mAlignment};
     }
-    return Member(content);
+    const auto [size, alignment] = Member(content);
+    return {size + ArrayTail(content), alignment};
+}
+
+std::size_t ClassLayout::ElementPadding(const Type* content)
+{
+    // Behind the fixed arrays that add bounds, a scalar whose image is wider than its value.
+    const Type* behind = BehindAliases(const_cast<Type*>(content));
+    while (auto* array = dynamic_cast<const ArrayType*>(behind))
+    {
+        if (array->GetDimension() == 0 || !array->GetContentType())
+            return 0;
+        content = array->GetContentType();
+        behind = BehindAliases(const_cast<Type*>(content));
+    }
+    const std::size_t size = ScalarSize(behind);
+    const std::size_t stride = mImage.Of(content).mSize;
+    return size != 0 && stride > size ? stride - size : 0;
+}
+
+std::size_t ClassLayout::ArrayTail(const Type* array)
+{
+    const Layout& image = mImage.Of(array);
+    if (image.mKind != LayoutKind::FixedArray || !image.mElement)
+        return 0;
+    const std::size_t elements = image.mElement->mSize * image.mDimension;
+    return image.mSize > elements ? image.mSize - elements : 0;
 }
 
 const ClassPlan& ClassLayout::Plan(const Template* record)
@@ -156,10 +182,11 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         imageOffsets.push_back(found != placed.end() ? found->second : 0);
     }
 
-    // The compiler's own placement.
+    // The compiler's own placement. A parent without members lies at the start.
     std::size_t position = 0;
     plan.mAlignment = alignment;
     bool agrees = true;
+    std::vector<std::size_t> baseStarts(bases.size(), 0);
     for (std::size_t k = 0; k < bases.size(); ++k)
     {
         const ClassPlan* base = bases[k];
@@ -168,6 +195,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
             continue;
         position = RoundTo(position, base->mAlignment);
         agrees = agrees && position == imageStarts[k];
+        baseStarts[k] = position;
         position += base->mDataSize;
     }
     bool declaresMembers = false;
@@ -186,9 +214,27 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mSize = RoundTo(position, plan.mAlignment);
     plan.mPadding.assign(members.size(), 0);
     plan.mUnaligned.assign(members.size(), false);
+    // Where the class holds its empty parts; the members lie where the image puts them once the class
+    // is accepted.
+    const auto findEmptyParts = [&] {
+        std::set<std::pair<const Template*, std::size_t>> parts;
+        for (std::size_t k = 0; k < bases.size(); ++k)
+            for (const auto& [part, at] : bases[k]->mEmptyParts)
+                if (!parts.emplace(part, baseStarts[k] + at).second && !plan.mEmptyClash)
+                    plan.mEmptyClash = part;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i] && spans[i].first != 0)
+                AddEmptyParts(members[i]->GetType(), imageOffsets[i], parts, plan);
+        if (!declaresMembers && plan.mDataSize == 0)
+            parts.emplace(record, 0);
+        plan.mEmptyParts.assign(parts.begin(), parts.end());
+    };
     if ((!declaresMembers && agrees) ||
         (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
+    {
+        findEmptyParts();
         return mPlans[record] = plan;
+    }
 
     // Packed: bases follow each other unaligned, and each own member is moved to its place in the image
     // by the bytes declared before it. Only the class's own alignment remains.
@@ -202,6 +248,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         // No class can start a parent elsewhere than where the one before ends, nor off its alignment.
         if ((position != imageStarts[k] || position % bases[k]->mAlignment != 0) && !plan.mMisplacedParent)
             plan.mMisplacedParent = parents[k];
+        baseStarts[k] = position;
         position += bases[k]->mDataSize;
     }
     for (std::size_t i = 0; i < members.size(); ++i)
@@ -218,7 +265,30 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     }
     plan.mDataSize = position;
     plan.mSize = RoundTo(position, plan.mAlignment);
+    findEmptyParts();
     return mPlans[record] = plan;
+}
+
+void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
+                                std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan)
+{
+    const Type* behind = BehindAliases(const_cast<Type*>(type));
+    if (auto* record = dynamic_cast<const Template*>(behind))
+    {
+        for (const auto& [part, offset] : Plan(record).mEmptyParts)
+            if (!parts.emplace(part, at + offset).second && !plan.mEmptyClash)
+                plan.mEmptyClash = part;
+        return;
+    }
+    // The elements of a fixed array, as far as one of them holds an empty part.
+    auto* array = dynamic_cast<const ArrayType*>(behind);
+    if (!array || array->GetDimension() == 0)
+        return;
+    const Type* content = array->GetContentType();
+    const std::size_t stride = Element(content).first;
+    const std::size_t before = parts.size();
+    for (std::size_t i = 0; i < array->GetDimension() && (i == 0 || parts.size() != before); ++i)
+        AddEmptyParts(content, at + i * stride, parts, plan);
 }
 
 } // namespace QuorAssets2009

@@ -3,6 +3,7 @@
 #include "native/images/Layout.h"
 
 #include <cstddef>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct ClassPlan
     /// Per own property of a packed class: whether its member lies at an offset that is no multiple of its
     /// alignment, so that a reference to it needs a type aligned to 1.
     std::vector<bool> mUnaligned;
+    /// Where the class holds classes without members (parents that take no room, itself when it has
+    /// none): a compiler never puts two of one class at the same address.
+    std::vector<std::pair<const Template*, std::size_t>> mEmptyParts;
+    /// A class without members that the image would put twice at the same place, where a compiler moves
+    /// one of them; null when there is none.
+    const Template* mEmptyClash = nullptr;
 };
 
 /// Compares the classes of the layout headers with the records of `ValueBinaryWriter`'s images, whose
@@ -57,8 +64,24 @@ public:
     /// The bytes and the alignment of a member declared for a property of `type`.
     std::pair<std::size_t, std::size_t> Member(const Type* type);
 
+    /// The alignment that an image gives a value of `type`.
+    std::size_t ImageAlignment(const Type* type) { return mImage.Of(type).mAlignment; }
+
+    /// For the elements of an array of `content` that are scalars, or fixed arrays of them, that an image
+    /// spaces wider than their size: the bytes after the innermost scalar, which a header declares in a
+    /// struct around the value; otherwise 0.
+    std::size_t ElementPadding(const Type* content);
+
+    /// For a fixed array `array` whose image is longer than its elements, which happens where the array's
+    /// type is aligned beyond their spacing: the bytes after the last element, which a header declares in
+    /// a struct around the elements when the array is an element itself; otherwise 0.
+    std::size_t ArrayTail(const Type* array);
+
 private:
     std::pair<std::size_t, std::size_t> Element(const Type* content);
+    /// Adds the empty parts of a member of `type` at `at` to `parts`, noting the first clash in `plan`.
+    void AddEmptyParts(const Type* type, std::size_t at,
+                       std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan);
 
     const Template* mRoot;
     LayoutCache mImage{ImageFormat::Blocks};

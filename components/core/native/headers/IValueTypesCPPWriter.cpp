@@ -101,13 +101,12 @@ bool IValueTypesCPPWriter::VisitType(Type* type)
 {
     // An alias of an enumeration or a record is still a name for it, declared like the other aliases of
     // this style, without an alignment; so is an alias of another alias that has a name here, which
-    // element accessors may use.
+    // element accessors and the typedefs of arrays may use, strings included.
     const Impl& s = *mImpl;
     if (s.mClassMembers || !s.mWritingAlias)
         return true;
     Type* behind = BehindAliases(type);
-    if (dynamic_cast<Alias*>(type) && !dynamic_cast<StringType*>(behind) &&
-        !dynamic_cast<ReferenceType*>(behind))
+    if (dynamic_cast<Alias*>(type) && !dynamic_cast<ReferenceType*>(behind))
         return WriteTypedef(type, false);
     if (dynamic_cast<Enumeration*>(type) || dynamic_cast<Template*>(type))
         return WriteTypedef(type, false);
@@ -121,7 +120,11 @@ bool IValueTypesCPPWriter::VisitEnumeration(Enumeration* type)
 
 bool IValueTypesCPPWriter::VisitStringType(StringType* type)
 {
-    return mImpl->mClassMembers ? true : VisitType(type);
+    // Strings get no accessors, but an alias of one names the elements of arrays of it.
+    const Impl& s = *mImpl;
+    if (!s.mClassMembers && s.mWritingAlias)
+        return WriteTypedef(type, false);
+    return true;
 }
 
 bool IValueTypesCPPWriter::VisitReferenceType(ReferenceType* type)

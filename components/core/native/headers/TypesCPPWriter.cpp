@@ -26,6 +26,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <string>
@@ -237,8 +238,12 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         return false;
     if (!overrides)
         return true;
-    if (const Template* parent = s.mClassLayout->Plan(type).mMisplacedParent)
+    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    if (const Template* parent = plan.mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
+    // A compiler never puts two objects of one class at the same address, not even empty ones.
+    if (const Template* part = plan.mEmptyClash)
+        return refuse(Messages::kHeaderEmptyPartTwice, {type->GetFullName(), part->GetFullName()});
     for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
     {
         const Property* property = type->GetPropertyAt(i, false);
@@ -402,7 +407,12 @@ String TypesCPPWriter::FullQuorAssetsTypeNameToNamespacedCPPType(const Type* typ
 int TypesCPPWriter::GetAlignment(const Type*) const
 {
     const Alias* alias = mImpl->mAlias;
-    return alias && alias->GetAlignment() >= 1 ? alias->GetAlignment() : 0;
+    if (!alias || alias->GetAlignment() < 1)
+        return 0;
+    // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
+    // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.
+    const int alignment = alias->GetAlignment();
+    return mImpl->mClassLayout->ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
 }
 
 String TypesCPPWriter::GetMemberNameForMethod(const String& name) const
@@ -754,6 +764,49 @@ bool TypesCPPWriter::WritePlainMember(Type* type)
     return true;
 }
 
+namespace
+{
+
+/// The fixed arrays that an element of an array of `content` is made of, outermost first; `inner` becomes
+/// what the innermost holds.
+std::vector<Type*> FixedArraysIn(Type* content, Type*& inner)
+{
+    std::vector<Type*> arrays;
+    inner = content;
+    for (auto* array = dynamic_cast<ArrayType*>(BehindAliases(inner));
+         array && array->GetDimension() != 0 && array->GetContentType();
+         array = dynamic_cast<ArrayType*>(BehindAliases(inner)))
+    {
+        arrays.push_back(inner);
+        inner = array->GetContentType();
+    }
+    return arrays;
+}
+
+/// Adds the bounds of `arrays` (outermost first) to `element` and `bounds`, from the innermost outward. A
+/// fixed array whose type is aligned beyond the spacing of its elements ends in padding in an image: a
+/// struct named `prefix`_valueN around its elements, which `declare` writes, declares those bytes.
+void AddBounds(ClassLayout& layout, const std::vector<Type*>& arrays, const std::string& prefix,
+               std::string& element, std::string& bounds,
+               const std::function<void(const std::string& name, const std::string& body)>& declare)
+{
+    for (std::size_t level = arrays.size(); level-- > 0;)
+    {
+        const auto* array = static_cast<ArrayType*>(BehindAliases(arrays[level]));
+        bounds = HeaderFormat("[%1%]%2%", array->GetDimension(), bounds);
+        if (const std::size_t tail = layout.ArrayTail(arrays[level]))
+        {
+            const std::string value = prefix + "_value" + std::to_string(arrays.size() - level);
+            declare(value, HeaderFormat("{ %1% mValue%2%; QUOR_ASSETS_NS::UINT8 _padding[%3%]; }", element,
+                                        bounds, tail));
+            element = value;
+            bounds.clear();
+        }
+    }
+}
+
+} // namespace
+
 bool TypesCPPWriter::WriteTypedef(Type* base, bool aligned)
 {
     Impl& s = *mImpl;
@@ -785,18 +838,23 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     Impl& s = *mImpl;
     Type* content = array->GetContentType();
     const std::size_t dimension = array->GetDimension();
-    auto [element, bounds] = Declarator(content);
+    Type* inner = nullptr;
+    const std::vector<Type*> arrays = FixedArraysIn(content, inner);
+    auto [element, bounds] = Declarator(inner);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
-    if (const std::size_t padding = ElementPadding(content))
+    const auto declare = [&s](const std::string& name, const std::string& body) {
+        s.mWriter.Write(("struct " + name + " " + body + ";\n").c_str());
+    };
+    if (const std::size_t padding = s.mClassLayout->ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
-        s.mWriter.Write(HeaderFormat("struct %1% { %2% mValue; QUOR_ASSETS_NS::UINT8 _padding[%3%]; };\n",
-                                     value, element, padding)
-                            .c_str());
+        declare(value,
+                HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding));
         element = value;
     }
+    AddBounds(*s.mClassLayout, arrays, s.mAlias->GetName(), element, bounds, declare);
     const int alignment = aligned ? GetAlignment(content) : 0;
     std::string line;
     if (dimension == 0)
@@ -804,29 +862,13 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
                               : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds);
     else if (alignment < 1)
         line = HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds);
-    else if (alignment <= content->GetAlignment())
+    else if (static_cast<std::size_t>(alignment) <= s.mClassLayout->ImageAlignment(content))
         line = HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias, dimension,
                             alignment, bounds);
     else // aligning the elements beyond their size would not compile: the array is aligned instead
         line = HeaderFormat("typedef %1% %2%[%3%]%5% QUOR_ASSETS_ALIGNED(%4%);", element, alias, dimension,
                             alignment, bounds);
     s.mWriter.Write(line.c_str());
-}
-
-std::size_t TypesCPPWriter::ElementPadding(Type* content)
-{
-    // Behind the fixed arrays that add bounds, a scalar whose alignment exceeds its size.
-    Type* behind = BehindAliases(content);
-    while (auto* array = dynamic_cast<ArrayType*>(behind))
-    {
-        if (array->GetDimension() == 0 || !array->GetContentType())
-            return false;
-        content = array->GetContentType();
-        behind = BehindAliases(content);
-    }
-    const std::size_t size = ScalarSize(behind);
-    const auto alignment = static_cast<std::size_t>(std::max(content->GetAlignment(), 1));
-    return size != 0 && alignment > size ? RoundUp(size, alignment) - size : 0;
 }
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
@@ -862,19 +904,23 @@ std::string TypesCPPWriter::MemberType(const std::string& type)
 std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
-    auto [element, bounds] = Declarator(content);
-    if (const std::size_t padding = ElementPadding(content))
+    ClassLayout& layout = *s.mClassLayout;
+    Type* inner = nullptr;
+    const std::vector<Type*> arrays = FixedArraysIn(content, inner);
+    auto [element, bounds] = Declarator(inner);
+    const auto declare = [&s](const std::string& name, const std::string& body) {
+        s.mWriter.Open(&s.mConstants);
+        s.mWriter.WriteMember(body.c_str(), ("struct " + name).c_str());
+    };
+    if (const std::size_t padding = layout.ElementPadding(inner))
     {
         // An image spaces such elements by their alignment; a struct around the value declares the bytes
         // that follow it, which also holds inside a packed class.
-        const std::string value = s.mProperty + "_value";
-        s.mWriter.Open(&s.mConstants);
-        s.mWriter.WriteMember(
-            HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding).c_str(),
-            ("struct " + value).c_str());
-        element = value;
+        declare(s.mProperty + "_value",
+                HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding));
+        element = s.mProperty + "_value";
     }
-    else if (s.mClassLayout->UnderAlignedCounts(content))
+    else if (layout.UnderAlignedCounts(content))
     {
         // The count and offset of a dynamic array lie where the image aligns the array, which may be
         // less than what they are declared as.
@@ -883,6 +929,7 @@ std::string TypesCPPWriter::ElementName(Type* content)
         s.mWriter.WriteMember(base.c_str(), ("typedef " + element + " QUOR_ASSETS_ALIGNED(1)").c_str());
         element = base;
     }
+    AddBounds(layout, arrays, s.mProperty, element, bounds, declare);
     if (bounds.empty())
         return element;
     const std::string name = s.mProperty + "_element";

@@ -32,6 +32,9 @@ private:
     friend class SetValueVisitor;
     /// The members count in `budget`.
     void ShareBudget(ValueBudget* budget);
+    /// Makes the reader, idle between two records, the reader of `instance`'s members, as if it were
+    /// made for it: one reader then serves every record that its parent reads, one after the other.
+    void Restart(IInstance* instance);
 
     struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;

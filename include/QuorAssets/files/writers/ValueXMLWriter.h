@@ -47,7 +47,8 @@ public:
     bool VisitInstance(IInstance* value) override;
     /// As a record: input and output have no written form.
     bool VisitFunctionValue(IFunctionValue* value) override;
-    /// "source" and "target" on the open element, and only when both ends are set.
+    /// Each end that is set, as "source" and "target" on the open element; then the members, as a
+    /// record's.
     bool VisitRelationValue(IRelationValue* value) override;
     /// Writes nothing for an asset that holds no value, and answers false.
     bool VisitAsset(IAsset* asset) override;

@@ -9,8 +9,9 @@ namespace QuorAssets2009
 
 /// Writes a header of wrapper classes, one per template, function and relation of a template file: each
 /// holds a record value of the library and its `TemplateManager`, and offers typed Get and Set accessors
-/// for the numeric, boolean, record and array properties, which go through the library's value
-/// interfaces. Strings, references and enumerations get no accessors. The file frame is that of
+/// for the numeric, boolean and record properties, which go through the library's value interfaces. An
+/// array property gets its count, and element accessors when its elements are numbers, booleans or
+/// records. Strings, references and enumerations get no accessors. The file frame is that of
 /// `TypesCPPWriter`; the generated code is a client of this library.
 class QUOR_ASSETS_API IValueTypesCPPWriter : public TypesCPPWriter
 {

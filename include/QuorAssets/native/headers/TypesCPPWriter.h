@@ -87,7 +87,8 @@ protected:
     Vector<String> PackageNameToNamespace(const char* package);
     /// How the header being written names `type`.
     String FullQuorAssetsTypeNameToNamespacedCPPType(const Type* type);
-    /// The alignment declared for the alias being written, or 0. The argument is not used.
+    /// The alignment declared for the alias being written, or 0: the alias's own where the image keeps it.
+    /// The argument is not used.
     int GetAlignment(const Type* type) const;
     /// `name`, which must not be empty, with its first letter in upper case.
     String GetMemberNameForMethod(const String& name) const;
@@ -123,9 +124,6 @@ private:
     /// The type and the array bounds that declare a value of `type` as the image holds it: references
     /// and strings as offsets, dynamic arrays as their count and offset.
     std::pair<std::string, std::string> Declarator(Type* type);
-    /// For the elements of an array of `content` that are scalars an image spaces wider than their size,
-    /// the bytes after each, which a header declares in a struct around the value; otherwise 0.
-    static std::size_t ElementPadding(Type* content);
 };
 
 } // namespace QuorAssets2009
