@@ -445,6 +445,30 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 	</template>
 	<template name='T1'><attribute name='a' type='INT8'/></template>
 </templates>)"));
+    // Version 2 lists the older s and its own newer s, and declares b last, whose package is used.
+    ExpectRoundTrip(tree, tree.Write("geo/newer.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<using package='units'/>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='s' type='INT8'/>
+		<attribute name='s' type='FLOAT' version='2'/>
+		<attribute name='b' type='units.Base' version='2'/>
+	</template>
+</templates>)"));
+    EXPECT_NE(Read(tree.Path("out/newer.template")).find("<using package='units'/>"), std::string::npos);
+}
+
+TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)
+{
+    // r.B asks for version 2 of q.A while q's file waits at its "using"; both versions are q's file's.
+    tree.Write("r/b.template", R"(<?xml version='1.0'?>
+<templates package='r'><template name='B'><extends template='q.A' templateVersion='2'/></template></templates>)");
+    ExpectRoundTrip(tree, tree.Write("q/a.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<using package='r'/>
+	<template name='A'><attribute name='x' type='INT8'/></template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)

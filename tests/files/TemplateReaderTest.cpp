@@ -1,12 +1,14 @@
 #include "files/TemplateFiles.h"
 #include "support/ProcessorClock.h"
 
+#include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,27 @@ TEST(TemplateElements, ExtendsNamesTheVersionOfTheParentAndOfTheTemplate)
     EXPECT_NE(latest->GetProperty("b", false), nullptr);
     EXPECT_NE(first->GetProperty("b", false), nullptr);
     EXPECT_EQ(files.mManager.GetTemplateVersion("T", 3), nullptr);
+}
+
+TEST(TemplateElements, NewerDefinitionOfATypeDefinedFurtherDownGetsItsValues)
+{
+    // Version 2 lists the older y and its own: two listed, one by name.
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='T'>
+            <extends version='2' template='Object'/>
+            <attribute name='y' type='UINT16'/>
+            <attribute name='y' type='R' version='2'><defaultvalue><attribute property='a' value='5'/></defaultvalue></attribute>
+        </template>
+        <template name='R'><attribute name='a' type='INT8'/></template>
+    </templates>)"));
+    EXPECT_TRUE(files.Messages().empty());
+    const auto* y = dynamic_cast<const AttributeProperty*>(files.GetTemplate("T")->GetProperty("y", false));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->GetType(), files.GetTemplate("R"));
+    const IValue* a = y->GetDefaultValue() ? y->GetDefaultValue()->Resolve(PropertyPath("a")) : nullptr;
+    ASSERT_NE(dynamic_cast<const INumericValue<signed char>*>(a), nullptr);
+    EXPECT_EQ(dynamic_cast<const INumericValue<signed char>*>(a)->GetValue(), 5);
 }
 
 TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)

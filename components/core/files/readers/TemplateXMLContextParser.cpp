@@ -267,6 +267,9 @@ bool TemplateXMLContextParser::BeginTemplate()
         {
             ahead->mDefined = true;
             ahead->SetFileName(parser.GetSourceName());
+            // The later versions that other files asked for are copies of it, and as much its own.
+            for (Template* version : LaterVersions(manager, *ahead))
+                version->SetFileName(parser.GetSourceName());
         }
         else
         {

@@ -181,8 +181,10 @@ private:
             Name(function->GetInputType());
             Name(function->GetOutputType());
         }
-        for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
-            if (const auto* property = dynamic_cast<const AttributeProperty*>(type.GetPropertyAt(i, false)))
+        // Every property listed, also one that a newer definition of the same name hides from the by-name
+        // count.
+        for (std::size_t i = 0; const Property* listed = type.GetPropertyAt(i, false); ++i)
+            if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
             {
                 Name(property->GetType());
                 for (const IValue* value :

@@ -340,9 +340,8 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
     // "extends" go after them, so that the reader copies them again. Any other version is made first,
     // and the properties read afterwards are listed in it.
     const auto holdsCopies = [](const Template& version) {
-        for (std::size_t i = 0; i < version.GetPropertyCount(); ++i)
-            if (const Property* property = version.GetPropertyAt(i, false);
-                property->GetTemplate() == &version && property->GetVersion() < version.GetVersion())
+        for (std::size_t i = 0; const Property* property = version.GetPropertyAt(i, false); ++i)
+            if (property->GetTemplate() == &version && property->GetVersion() < version.GetVersion())
                 return true;
         return false;
     };
