@@ -1,5 +1,6 @@
 #include "files/readers/DeferredValue.h"
 
+#include "files/readers/ForwardTemplate.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/PropertyValueSlots.h"
 #include "files/readers/ValueText.h"
@@ -170,8 +171,9 @@ public:
         }
     }
 
-    StandInFinder(TemplateManager& manager, const PackageXMLContextParser& root)
-        : mManager(manager), mRoot(root)
+    /// A finder that does not `report` finds what a later one will, and says nothing.
+    StandInFinder(TemplateManager& manager, const PackageXMLContextParser& root, bool report)
+        : mManager(manager), mRoot(root), mReport(report)
     {
     }
 
@@ -196,7 +198,7 @@ public:
             const XMLParser* parser = mRoot.GetParser();
             const Message* mismatch = &slot.mMismatch;
             const int line = standIn->GetTags().back().mLine;
-            Find(value, OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)),
+            Find(value, OwnTypeOf(mManager, mRoot, *standIn, mReport && IsFirst(*standIn)),
                  [owner, set, parser, mismatch, line](IValue* built, bool report) {
                      const Type* expected = owner->GetType();
                      if (built && !(expected && expected->IsA(built->GetType())))
@@ -218,7 +220,7 @@ public:
     {
         const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
         const bool own = standIn && dynamic_cast<const UnknownType*>(standIn->GetType());
-        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn, IsFirst(*standIn)) : base,
+        Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn, mReport && IsFirst(*standIn)) : base,
              [&item](IValue* built, bool) {
                  const std::unique_ptr<IValue> standIn(item.GetValue());
                  item.SetValue(built);
@@ -241,6 +243,7 @@ private:
 
     TemplateManager& mManager;
     const PackageXMLContextParser& mRoot;
+    bool mReport;
     std::unordered_set<const void*> mOrigins;
     std::vector<Slot> mSlots;
     std::unordered_set<const DeferredValue*> mSeen;
@@ -486,14 +489,15 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
     return std::make_unique<TagRecorder>(reader, value);
 }
 
-void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
+namespace
 {
-    const XMLParser* parser = root.GetParser();
-    if (!parser || *DeferredValuesOf(manager) == 0)
-        return;
+
+/// The stand-ins in the types of `root`'s file, in the order of the file.
+std::vector<Slot> FindStandIns(TemplateManager& manager, const PackageXMLContextParser& root, bool report)
+{
     Vector<Type*> types;
-    manager.GetTypesByFileName(parser->GetSourceName(), &types, false);
-    StandInFinder finder(manager, root);
+    manager.GetTypesByFileName(root.GetParser()->GetSourceName(), &types, false);
+    StandInFinder finder(manager, root, report);
     for (Type* type : types)
         if (auto* record = dynamic_cast<Template*>(type))
         {
@@ -509,8 +513,33 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
                 IAsset& item = *enumeration->GetItemAt(index);
                 finder.FindInItem(item, enumeration->GetBaseType());
             }
+    return finder.TakeSlots();
+}
 
-    std::vector<Slot> slots = finder.TakeSlots();
+} // namespace
+
+bool IsUndefinedAhead(const Type* type)
+{
+    const auto* ahead = dynamic_cast<const ForwardTemplate*>(type);
+    return ahead && !ahead->mDefined;
+}
+
+bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait)
+{
+    if (!root.GetParser() || *DeferredValuesOf(manager) == 0)
+        return false;
+    const std::vector<Slot> slots = FindStandIns(manager, root, false);
+    return (namesWait && !slots.empty()) || std::any_of(slots.begin(), slots.end(), [](const Slot& slot) {
+               return IsUndefinedAhead(Underlying(slot.mType));
+           });
+}
+
+void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParser& root)
+{
+    const XMLParser* parser = root.GetParser();
+    if (!parser || *DeferredValuesOf(manager) == 0)
+        return;
+    std::vector<Slot> slots = FindStandIns(manager, root, true);
     if (slots.empty())
         return;
     // A slot whose type is still a placeholder has nothing to build.

@@ -105,6 +105,19 @@ Type* ResolveOwnTypeLater(TemplateManager& manager, const PackageXMLContextParse
 /// other.Point cannot be found as geo.Point.
 const char* WrittenNameOf(const UnknownType& placeholder);
 
+/// Whether `type` is a template that an "extends" element named before anything defined it, and that
+/// is still empty: a value of it waits, as one of a placeholder's type does, while its file is read.
+bool IsUndefinedAhead(const Type* type);
+
+/// Whether the values that `root`'s file put off must wait for the files around it: while other files
+/// wait for their names (`namesWait`), since a value's type may hold their types, and while one is of a
+/// template named ahead that nothing has defined yet.
+bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait);
+
+/// Whether `parser` reads the innermost of the template files that `manager` is reading, whose values
+/// are settled when it ends.
+bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser);
+
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the
 /// file. A stand-in whose slot's type makes no value leaves the slot empty.

@@ -368,6 +368,12 @@ bool SetValueVisitor::VisitTemplate(Template* type)
 {
     if (auto* placeholder = dynamic_cast<UnknownType*>(type))
         return mImpl->Defer(*placeholder);
+    // A template that the file, or one around it, is still to define has no members yet: its value waits
+    // as well, unless nothing settles it later.
+    if (IsUndefinedAhead(type) &&
+        (mImpl->mChildReader ? dynamic_cast<DeferredValue*>(mImpl->mResult) != nullptr
+                             : mImpl->mManager && ReadsTemplateFile(*mImpl->mManager, mImpl->Parser())))
+        return mImpl->Defer(*type);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);
     mImpl->EndRecord();

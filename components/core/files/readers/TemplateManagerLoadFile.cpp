@@ -175,15 +175,18 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
 /// when it goes with the reader.
 ///
+/// With `mayWait`, a name that stands for nothing yet makes no custom type: nothing changes, and the
+/// result is false, for the file to try again once more has been read.
+///
 /// A placeholder that only properties of the template it noted use is settled by visiting that template.
 /// Unless all are, the other uses are found in one walk over the file's own types. Only when something
 /// else still refers to a placeholder after that (a template of another file that this file added to, or
 /// an object that no registry holds) is the whole registry walked, once for all such placeholders.
-void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextParser& reader)
+bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextParser& reader, bool mayWait)
 {
     const Vector<UnknownType*>* placeholders = reader.GetUnknownTypes();
     if (!placeholders || placeholders->GetCount() == 0)
-        return;
+        return true;
     const XMLParser& parser = *reader.GetParser();
 
     PlaceholderUsers users;
@@ -196,6 +199,17 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
         FindUsers(fileTypes, users);
     }
+    // One that no type uses stands for the type of a value element only: the value is settled by itself,
+    // among the types loaded, and reported at its element.
+    const auto standsForValueOnly = [&users](UnknownType* placeholder) {
+        return users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
+               placeholder->GetChildCount() == 0;
+    };
+    if (mayWait && std::any_of(placeholders->begin(), placeholders->end(), [&](UnknownType* placeholder) {
+            return !standsForValueOnly(placeholder) &&
+                   !manager.ResolveType(WrittenNameOf(*placeholder), reader.GetUsingPackages());
+        }))
+        return false;
 
     // The uses in the file's own types, then in the other templates that the placeholder noted.
     const auto substitute = [&users](Settlement& settlement) {
@@ -226,10 +240,7 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     settlements.reserve(placeholders->GetCount());
     for (UnknownType* placeholder : *placeholders)
     {
-        // One that no type uses stands for the type of a value element only: the value is settled by
-        // itself, among the types loaded, and reported at its element.
-        if (users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
-            placeholder->GetChildCount() == 0)
+        if (standsForValueOnly(placeholder))
             continue;
         const char* name = WrittenNameOf(*placeholder);
         Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr});
@@ -292,89 +303,302 @@ void ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             static_cast<void>(settlement.mMade.release());
         }
     }
+    return true;
 }
 
-/// Passes the messages of one file on in the order of their lines. What the file says after it is read
-/// (about the names it used before their definitions and the values that waited for them) is said of the
-/// lines of its elements, which come no earlier than the first placeholder the file made. So the messages
-/// pass at once until the file makes a placeholder; from then on they are held and passed on sorted when
-/// the file is done. A message of a file read in the middle of this one takes the place of the line at
-/// which it was read.
+/// The messages of one template file and of the files read inside it, passed on in the order of their
+/// lines. What a file says after it is read (about the names it used before their definitions and the
+/// values that waited for them) is said of the lines of its elements, which come no earlier than the
+/// first placeholder the file made. So a file's messages pass at once until it makes a placeholder; from
+/// then on they are held, and passed on sorted when the file is done. A file read in the middle of one
+/// that holds keeps its messages among that one's, at the line at which it was read, and they pass on
+/// with that one's; so every message is held once, however deep the files lie one inside another.
 class FileMessages : public IErrorListener
 {
 public:
-    FileMessages(IErrorListener* next, const XMLParser& parser, const PackageXMLContextParser& root)
-        : mNext(next), mParser(parser), mRoot(root)
+    /// `enclosing` holds the messages of the file being read when this one is read, if any.
+    FileMessages(IErrorListener* next, const FileMessages* enclosing, const XMLParser& parser,
+                 const PackageXMLContextParser& root)
+        : mNext(next), mPlace(enclosing ? enclosing->mParser->GetLineCount() : 0), mParser(&parser),
+          mRoot(&root)
     {
     }
+    FileMessages(const FileMessages&) = delete;
+    FileMessages& operator=(const FileMessages&) = delete;
 
+    /// Takes the files kept inside apart one by one: a chain of files inside one another goes without
+    /// one call per file on the stack.
+    ~FileMessages() override
+    {
+        std::vector<std::unique_ptr<FileMessages>> inner;
+        const auto takeInner = [&inner](FileMessages& messages) {
+            for (Entry& entry : messages.mEntries)
+                if (entry.mFile)
+                    inner.push_back(std::move(entry.mFile));
+        };
+        takeInner(*this);
+        while (!inner.empty())
+        {
+            std::unique_ptr<FileMessages> last = std::move(inner.back());
+            inner.pop_back();
+            takeInner(*last);
+        }
+    }
+
+    /// Whether this file's messages wait, here or in an enclosing file's.
+    bool Holds() const { return mHeld || mWithin; }
+    void Hold() { mHeld = true; }
+    /// Whether they are kept, through the files around this one, for the outermost file being read.
+    bool IsKeptForLoad() const { return mKeptForLoad; }
+    void KeepForLoad() { mKeptForLoad = true; }
+
+    /// Keeps the messages of a file read in this one among this file's, at the line where it was read.
+    void Adopt(std::unique_ptr<FileMessages> inner)
+    {
+        inner->mWithin = true;
+        inner->mKeptForLoad = mKeptForLoad;
+        const int place = inner->mPlace;
+        mEntries.push_back({place, 0, {}, 0, {}, std::move(inner)});
+    }
+
+    /// The file's reader reports here while it lives; its own messages are placed at their lines, any
+    /// other at the line being read.
     void OnError(int level, const char* source, int line, const char* message) override
     {
-        const Vector<UnknownType*>* placeholders = mRoot.GetUnknownTypes();
-        if (mHeld.empty() && (!placeholders || placeholders->GetCount() == 0))
+        if (!Holds())
         {
-            if (mNext)
-                mNext->OnError(level, source, line, message);
-            return;
+            const Vector<UnknownType*>* placeholders = mRoot->GetUnknownTypes();
+            if (!placeholders || placeholders->GetCount() == 0)
+            {
+                if (mNext)
+                    mNext->OnError(level, source, line, message);
+                return;
+            }
+            mHeld = true;
         }
-        const bool own = ViewOf(source) == ViewOf(mParser.GetSourceName());
-        mHeld.push_back({own ? line : mParser.GetLineCount(), level, std::string(ViewOf(source)), line,
-                         std::string(ViewOf(message))});
+        const bool own = ViewOf(source) == ViewOf(mParser->GetSourceName());
+        mEntries.push_back({own ? line : mParser->GetLineCount(), level, std::string(ViewOf(source)), line,
+                            std::string(ViewOf(message)), nullptr});
     }
 
+    /// Passes on what this file and the files kept in it hold, each file's sorted by line.
     void PassOn()
     {
-        std::stable_sort(mHeld.begin(), mHeld.end(),
-                         [](const Held& a, const Held& b) { return a.mPlace < b.mPlace; });
-        for (const Held& held : std::exchange(mHeld, {}))
-            if (mNext)
-                mNext->OnError(held.mLevel, held.mSource.c_str(), held.mLine, held.mMessage.c_str());
+        std::vector<std::pair<FileMessages*, std::size_t>> open{{this, 0}};
+        Sort();
+        while (!open.empty())
+        {
+            FileMessages& messages = *open.back().first;
+            const std::size_t next = open.back().second++;
+            if (next == messages.mEntries.size())
+            {
+                open.pop_back();
+                continue;
+            }
+            const Entry& entry = messages.mEntries[next];
+            if (FileMessages* inner = entry.mFile.get())
+            {
+                inner->Sort();
+                open.emplace_back(inner, 0);
+            }
+            else if (mNext)
+                mNext->OnError(entry.mLevel, entry.mSource.c_str(), entry.mLine, entry.mMessage.c_str());
+        }
+        FileMessages emptied(nullptr, nullptr, *mParser, *mRoot);
+        std::swap(emptied.mEntries, mEntries);
     }
 
 private:
-    struct Held
+    /// A message held, or the messages of a file read at that place.
+    struct Entry
     {
         int mPlace;
         int mLevel;
         std::string mSource;
         int mLine;
         std::string mMessage;
+        std::unique_ptr<FileMessages> mFile;
     };
 
+    void Sort()
+    {
+        std::stable_sort(mEntries.begin(), mEntries.end(),
+                         [](const Entry& a, const Entry& b) { return a.mPlace < b.mPlace; });
+    }
+
     IErrorListener* mNext;
-    const XMLParser& mParser;
-    const PackageXMLContextParser& mRoot;
-    std::vector<Held> mHeld;
+    /// The line of the enclosing file at which this one was read.
+    int mPlace;
+    /// The file's parser and reader, which are asked about the file only while it is read or settled.
+    const XMLParser* mParser;
+    const PackageXMLContextParser* mRoot;
+    bool mHeld = false;
+    /// Kept among an enclosing file's messages.
+    bool mWithin = false;
+    bool mKeptForLoad = false;
+    std::vector<Entry> mEntries;
 };
 
-/// Reads one template file into `manager` and settles its placeholders. False when the read failed. The
-/// messages go to `listener`, or to the reader's own error manager when it is null.
-bool ReadTemplateFile(TemplateManager& manager, IErrorListener* listener, const char* fileName)
+} // namespace
+
+/// A template file, from its reading to the settling of the names it used. A file read in the middle of
+/// another may use names that the other defines further down, as files whose packages use each other do.
+/// So a file that cannot settle every name at its end waits, whole, for the outermost file still being
+/// read around it, and tries again once that one has been read: a name that nothing defines then gets a
+/// custom type. The values that waited for a file's names wait with it, and those of the files that
+/// hold values of its types, since such a value's type may hold types of every file that waits. What the
+/// names and values stand for then does not depend on which file was read first.
+struct TemplateFileReading
 {
-    TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
-    reader.Activate();
-    XMLParser& parser = *reader.GetParser();
-    FileMessages messages(listener ? listener : parser.GetErrorListener(), parser, reader);
-    parser.SetErrorListener(&messages);
-    auto& running = TemplateManagerAccess::Of(manager).mFileMessages;
-    running.push_back(&messages);
+    TemplateFileReading(TemplateManager& manager, IErrorListener* errors, TemplateFileReading* enclosing)
+        : mManager(manager),
+          mReader(std::make_unique<TemplatesXMLContextParser>(&manager, static_cast<XMLParser*>(nullptr)))
+    {
+        mReader->Activate();
+        XMLParser& parser = *mReader->GetParser();
+        FileMessages* outer = enclosing ? enclosing->mMessages : nullptr;
+        auto messages = std::make_unique<FileMessages>(errors ? errors : parser.GetErrorListener(), outer,
+                                                       parser, *mReader);
+        mMessages = messages.get();
+        parser.SetErrorListener(mMessages);
+        if (outer && outer->Holds())
+            outer->Adopt(std::move(messages));
+        else
+            mOwnMessages = std::move(messages);
+    }
+    TemplateFileReading(const TemplateFileReading&) = delete;
+    TemplateFileReading& operator=(const TemplateFileReading&) = delete;
+    ~TemplateFileReading() { CountAsWaiting(false); }
+
+    /// Counts the file among those of the registry that wait for their names, or no longer.
+    void CountAsWaiting(bool waiting)
+    {
+        if (waiting != mCounted)
+            TemplateManagerAccess::Of(mManager).mFilesWaitingForNames += waiting ? 1 : -1;
+        mCounted = waiting;
+    }
+
+    TemplateManager& mManager;
+    std::unique_ptr<TemplatesXMLContextParser> mReader;
+    FileMessages* mMessages = nullptr;
+    /// The file's messages while no enclosing file's keep them.
+    std::unique_ptr<FileMessages> mOwnMessages;
+    /// Whether the file's text has been read: the files inside it wait for the files still being read.
+    bool mRead = false;
+    bool mNamesSettled = false;
+    bool mCounted = false;
+    /// The files read inside this one that wait for it to be read.
+    std::vector<std::unique_ptr<TemplateFileReading>> mWaiting;
+};
+
+namespace
+{
+
+/// Settles the names of `file`. With `mayWait`, a name that stands for nothing yet leaves them all for
+/// later.
+void SettleNames(TemplateManager& manager, TemplateFileReading& file, bool mayWait)
+{
+    if (file.mNamesSettled)
+        return;
+    file.mNamesSettled = ResolvePlaceholders(manager, *file.mReader, mayWait);
+    file.CountAsWaiting(!file.mNamesSettled);
+}
+
+/// The outermost of the files around the innermost one that is still being read, or null.
+TemplateFileReading* OutermostBeingRead(const std::vector<TemplateFileReading*>& reading)
+{
+    const auto outermost = std::find_if(reading.begin(), std::prev(reading.end()),
+                                        [](const TemplateFileReading* outer) { return !outer->mRead; });
+    return outermost != std::prev(reading.end()) ? *outermost : nullptr;
+}
+
+/// Ends `file`, the innermost of the files being read or settled, whose names have had their try: once
+/// they are settled, and its values need not wait, the values are built and the file's readers check what
+/// they check at its end; otherwise the file waits for the outermost file around it that is still being
+/// read. Its messages pass on unless an enclosing file's keep them.
+void End(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
+{
+    auto& registry = TemplateManagerAccess::Of(manager);
+    auto& reading = registry.mReadingFiles;
+    if (TemplateFileReading* outermost = OutermostBeingRead(reading);
+        outermost &&
+        (!file->mNamesSettled || ValuesMustWait(manager, *file->mReader, registry.mFilesWaitingForNames > 0)))
+    {
+        // Its messages, and those of the files between, stay until that file's. A file kept on the way
+        // to it once is kept all the way, so each file's are taken up once.
+        std::size_t kept = reading.size() - 1;
+        while (reading[kept] != outermost && !reading[kept]->mMessages->IsKeptForLoad())
+            --kept;
+        for (++kept; kept < reading.size(); ++kept)
+        {
+            FileMessages& outer = *reading[kept - 1]->mMessages;
+            outer.Hold();
+            if (reading[kept]->mOwnMessages)
+                outer.Adopt(std::move(reading[kept]->mOwnMessages));
+            reading[kept]->mMessages->KeepForLoad();
+        }
+        reading.pop_back();
+        outermost->mWaiting.push_back(std::move(file));
+        return;
+    }
+    SettleDeferredValues(manager, *file->mReader);
+    file->mReader->FinishFile();
+    reading.pop_back();
+    if (file->mOwnMessages)
+        file->mOwnMessages->PassOn();
+}
+
+/// Ends `file`, the innermost of the files being read, once read: the names of the files that waited
+/// for it and its own have their try first, then each of them ends.
+void Finish(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
+{
+    auto& reading = TemplateManagerAccess::Of(manager).mReadingFiles;
+    file->mRead = true;
+    const bool mayWait = OutermostBeingRead(reading) != nullptr;
+    std::vector<std::unique_ptr<TemplateFileReading>> waiting = std::exchange(file->mWaiting, {});
+    for (const std::unique_ptr<TemplateFileReading>& inner : waiting)
+    {
+        reading.push_back(inner.get());
+        SettleNames(manager, *inner, mayWait);
+        reading.pop_back();
+    }
+    SettleNames(manager, *file, mayWait);
+    for (std::unique_ptr<TemplateFileReading>& inner : waiting)
+    {
+        reading.push_back(inner.get());
+        End(manager, std::move(inner));
+    }
+    End(manager, std::move(file));
+}
+
+/// Reads one template file into `manager` and settles its placeholders, now or once the files around it
+/// have been read. False when the read failed. The messages go to `errors`, or to the reader's own error
+/// manager when it is null.
+bool ReadTemplateFile(TemplateManager& manager, IErrorListener* errors, const char* fileName)
+{
+    auto& reading = TemplateManagerAccess::Of(manager).mReadingFiles;
+    auto file =
+        std::make_unique<TemplateFileReading>(manager, errors, reading.empty() ? nullptr : reading.back());
+    reading.push_back(file.get());
     bool read = false;
     try
     {
-        read = parser.Parse(fileName, nullptr);
-        // Also after a failed read: what the file registered must not keep a placeholder.
-        ResolvePlaceholders(manager, reader);
-        SettleDeferredValues(manager, reader);
-        reader.FinishFile();
+        read = file->mReader->GetParser()->Parse(fileName, nullptr);
     }
     catch (...)
     {
-        running.pop_back();
-        messages.PassOn();
+        // What the file and the files waiting for it registered must not keep a placeholder.
+        try
+        {
+            Finish(manager, std::move(file));
+        }
+        catch (...)
+        {
+        }
         throw;
     }
-    running.pop_back();
-    messages.PassOn();
+    // Also after a failed read: what the file registered must not keep a placeholder.
+    Finish(manager, std::move(file));
     return read;
 }
 
@@ -384,6 +608,12 @@ bool ReadTemplateFile(TemplateManager& manager, IErrorListener* listener, const 
 constexpr int kReadsPerStack = 64;
 
 } // namespace
+
+bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser)
+{
+    const auto& reading = TemplateManagerAccess::Of(manager).mReadingFiles;
+    return parser && !reading.empty() && reading.back()->mReader->GetParser() == parser;
+}
 
 bool TemplateManager::LoadFile(const char* file)
 {
@@ -400,10 +630,7 @@ bool TemplateManager::LoadFile(const char* file)
     bool read = false;
     {
         const ScopedValue<int> reading(mImpl->mFilesReading, mImpl->mFilesReading + 1);
-        // A file read in the middle of another reports among that one's messages.
-        IErrorListener* listener =
-            mImpl->mFileMessages.empty() ? mImpl->mErrorManager : mImpl->mFileMessages.back();
-        const auto readFile = [&] { return ReadTemplateFile(*this, listener, fileName); };
+        const auto readFile = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
         read = mImpl->mFilesReading % kReadsPerStack == 0 ? RunOnFreshStack(readFile) : readFile();
     }
     if (read)

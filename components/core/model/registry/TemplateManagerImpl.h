@@ -47,6 +47,9 @@ struct WaitingProperty
 /// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
 struct PackageLoad;
 
+/// A template file from its reading to the settling of the names it used (see `TemplateManager::LoadFile`).
+struct TemplateFileReading;
+
 /// Deletes the asset manager where its class is known.
 struct AssetManagerDeleter
 {
@@ -126,8 +129,10 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
-    /// The messages of the template files being read, one inside another, innermost last.
-    std::vector<IErrorListener*> mFileMessages;
+    /// The template files being read or settled, one inside another, innermost last.
+    std::vector<TemplateFileReading*> mReadingFiles;
+    /// How many of them wait, once read, for the files around them to define their names.
+    std::size_t mFilesWaitingForNames = 0;
     /// The line at which each placeholder of the files being read was made.
     std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
