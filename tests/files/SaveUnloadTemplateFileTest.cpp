@@ -69,10 +69,29 @@ TEST(UnloadTemplateFile, DeletesWhatNothingUsesAndRecyclesTheRest)
 
 TEST(UnloadTemplateFile, AnswersFalseForAFileWithoutItems)
 {
+    // The root, the built-in types and what a client registered without a file belong to no file, not
+    // to one of an empty name or of the current folder's; and the root stays, whatever file it names.
+    for (const char* file : {"/none.template", "", static_cast<const char*>(nullptr), ".", "./"})
+    {
+        TemplateManager types;
+        Define(types, "A", "/f.template");
+        EXPECT_TRUE(types.AddTemplate(new Template("Loose", 1)));
+        EXPECT_FALSE(types.UnloadTemplateFile(file, true)) << (file ? file : "null");
+        EXPECT_NE(types.GetTemplate("A"), nullptr);
+        EXPECT_NE(types.GetTemplate("Loose"), nullptr);
+        EXPECT_EQ(types.GetTemplate("Object"), types.GetRoot());
+        EXPECT_EQ(types.GetTypeCount(), 13U);
+    }
     TemplateManager types;
+    Template* root = types.GetRoot();
+    root->SetFileName("/f.template");
     Define(types, "A", "/f.template");
-    EXPECT_FALSE(types.UnloadTemplateFile("/none.template", false));
-    EXPECT_NE(types.GetTemplate("A"), nullptr);
+    types.UnloadTemplateFile("/f.template", true);
+    EXPECT_EQ(types.GetTemplate("A"), nullptr);
+    EXPECT_EQ(types.GetRoot(), root);
+    EXPECT_EQ(types.GetTemplate("Object"), root);
+    EXPECT_TRUE(types.AddTemplate(new Template("B", 1)));
+    EXPECT_EQ(types.GetTemplate("B")->GetParentAt(0), root);
 }
 
 TEST(UnloadTemplateFile, FollowsParentsLeftWithoutChildrenWhenRecursive)

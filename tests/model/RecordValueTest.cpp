@@ -385,5 +385,32 @@ TEST(InstanceCopies, KeepTheirSlotsWhenTheTemplateChangedSince)
     EXPECT_EQ(copy->GetAttributeInstanceAt(0)->GetProperty(), value.GetAttributeInstanceAt(0)->GetProperty());
 }
 
+TEST(InstanceAttributes, ARecordMadeBeforeFollowsAMovedAndADeletedPropertyKeepingTheOtherValues)
+{
+    BuiltInTypes builtIn;
+    Template record("T", 1), other("A", 1);
+    Member(record, "b", &builtIn.mInt32);
+    AttributeProperty* gone = Member(record, "c", &builtIn.mInt32);
+    AttributeProperty* moved = Member(record, "d", &builtIn.mInt32);
+    Instance value(&record);
+    SetIntAt(value, "b", 1);
+    SetIntAt(value, "c", 2);
+    SetIntAt(value, "d", 3);
+
+    // Taken over by another template, the property is ordered by its new full name.
+    moved->SetTemplate(&other);
+    EXPECT_EQ(AttributeNames(value), (std::vector<std::string>{"A.d", "T.b", "T.c"}));
+    ASSERT_TRUE(record.RemoveProperty(gone));
+    delete gone;
+    EXPECT_EQ(AttributeNames(value), (std::vector<std::string>{"A.d", "T.b"}));
+    EXPECT_EQ(IntAt(value, "d"), 3);
+    EXPECT_EQ(IntAt(value, "b"), 1);
+    EXPECT_EQ(value.GetAttributeInstance("c"), nullptr);
+    const std::unique_ptr<Instance> copy(value.Clone());
+    EXPECT_EQ(AttributeNames(*copy), (std::vector<std::string>{"A.d", "T.b"}));
+    EXPECT_EQ(IntAt(*copy, "d"), 3);
+    moved->SetTemplate(&record);
+}
+
 } // namespace
 } // namespace QuorAssets2009

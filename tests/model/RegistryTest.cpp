@@ -102,6 +102,32 @@ TEST(RegistryTest, AddingRoutesByKindAndRefusesWhatItCannotTake)
     EXPECT_EQ(child->GetParentAt(0), point);
 }
 
+TEST(RegistryTest, NullNamesPropertiesAndVisitorsFindAndChangeNothing)
+{
+    TemplateManager registry;
+    Template* point = registry.CreateTemplate("Point");
+    EXPECT_EQ(registry.GetType(nullptr), nullptr);
+    EXPECT_EQ(registry.GetEnumeration(nullptr), nullptr);
+    EXPECT_EQ(registry.ResolveLoadedType(nullptr), nullptr);
+    Vector<String> usings;
+    usings.Add(String(""));
+    usings.Add(String("geo"));
+    for (const Vector<String>* list :
+         {static_cast<const Vector<String>*>(nullptr), static_cast<const Vector<String>*>(&usings)})
+    {
+        EXPECT_EQ(registry.ResolveLoadedType(nullptr, list), nullptr);
+        EXPECT_EQ(registry.ResolveType(nullptr, list), nullptr);
+    }
+    EXPECT_EQ(registry.AddTemplateProperty("Point", nullptr), nullptr);
+    EXPECT_EQ(registry.RemoveTemplateProperty("Point", nullptr), nullptr);
+    EXPECT_EQ(point->GetPropertyCount(), 0u);
+    EXPECT_FALSE(registry.VisitTypes(nullptr));
+    EXPECT_FALSE(registry.VisitTemplates(nullptr));
+    EXPECT_FALSE(registry.VisitEnumerations(nullptr));
+    EXPECT_EQ(registry.GetTypeCount(), 13u);
+    EXPECT_EQ(registry.GetTemplateCount(), 2u);
+}
+
 TEST(RegistryTest, KeysOrderAsUnsignedBytes)
 {
     TemplateManager registry;

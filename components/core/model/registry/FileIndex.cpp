@@ -64,8 +64,10 @@ std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
     const std::filesystem::path wanted = absolute(KeyOf(MakeFileName(String(fileName)).View()));
 
     std::vector<std::string> keys;
+    // The types without a file name (the built-in ones, the root, those a client made) are of no file,
+    // though their empty name would read as the current folder.
     for (const auto& entry : mTypesByFile)
-        if (absolute(entry.first) == wanted)
+        if (!entry.first.empty() && absolute(entry.first) == wanted)
             keys.push_back(entry.first);
     std::vector<Type*> found;
     for (const std::string& key : keys)

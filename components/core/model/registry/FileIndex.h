@@ -39,6 +39,7 @@ public:
     std::size_t CountOf(const std::string& key) const;
     /// The types of every file that `fileName` names, however it is spelt: relative or absolute, with
     /// "." and ".." or without, in any letter case. Relative names are taken against the current folder.
+    /// Types without a file name belong to none.
     std::vector<Type*> TypesOfFile(std::string_view fileName) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -34,6 +35,8 @@ bool Withdraw(TypeList<T>& list, const T* type, const TemplateManager* manager)
 template <class T>
 bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 {
+    if (!visitor)
+        return false;
     for (T* type : list)
         if (!type->Visit(visitor))
             return false;
@@ -225,7 +228,7 @@ void TemplateManager::UpdateContainer(Type* type)
 
 Type* TemplateManager::GetType(const char* name)
 {
-    return mImpl->mTypes.get(name);
+    return mImpl->mTypes.get(ViewOf(name));
 }
 
 Type* TemplateManager::GetTypeAt(std::size_t index) const
@@ -240,7 +243,7 @@ std::size_t TemplateManager::GetTypeCount() const
 
 Enumeration* TemplateManager::GetEnumeration(const char* name) const
 {
-    return mImpl->mEnumerations.get(name);
+    return mImpl->mEnumerations.get(ViewOf(name));
 }
 
 Enumeration* TemplateManager::GetEnumerationAt(std::size_t index) const
@@ -265,9 +268,9 @@ std::size_t TemplateManager::GetTemplateCount() const
 
 Type* TemplateManager::GetTypeFromName(const char* name)
 {
-    if (Type* type = mImpl->mTypes.get(name))
+    if (Type* type = mImpl->mTypes.get(ViewOf(name)))
         return type;
-    if (Enumeration* type = mImpl->mEnumerations.get(name))
+    if (Enumeration* type = mImpl->mEnumerations.get(ViewOf(name)))
         return type;
     return GetTemplate(name);
 }

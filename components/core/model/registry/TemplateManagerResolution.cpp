@@ -101,6 +101,9 @@ Type* TemplateManager::ResolveLoadedType(const char* name)
 
 Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>* usings)
 {
+    // No name names no type, under any package.
+    if (!name)
+        return nullptr;
     if (!usings)
         return ResolveLoadedType(name);
     const std::string_view written = ViewOf(name);
@@ -176,6 +179,8 @@ Type* LoadDefinitionOf(TemplateManager& self, PacMan& packages, bool loading, co
 
 Type* TemplateManager::ResolveType(const char* name, const Vector<String>* usings)
 {
+    if (!name)
+        return nullptr;
     if (Type* type = ResolveLoadedType(name, usings))
         return type;
     // What the files hold does not change while they are read, except by reading more of them: a name

@@ -209,6 +209,9 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
     std::unordered_set<const IAsset*> items;
     for (Type* type : impl.mFiles.TypesOfFile(ViewOf(file)))
     {
+        // The root lives as long as the registry, whatever file it names.
+        if (type == impl.mRoot)
+            continue;
         inFile.insert(type);
         if (auto* record = dynamic_cast<Template*>(type))
             templates.push_back(record);

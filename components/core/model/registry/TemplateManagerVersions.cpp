@@ -128,6 +128,8 @@ Template* TemplateManager::AddTemplateParent(const char* name, int version, Temp
 
 Template* TemplateManager::AddTemplateProperty(const char* name, Property* property)
 {
+    if (!property)
+        return nullptr;
     const int version = property->GetVersion();
     Template* type = CreateTemplateVersion(name, version);
     // A property that its own version refuses is listed nowhere, so that it stays wholly the caller's.
@@ -147,6 +149,8 @@ Template* TemplateManager::AddTemplateProperty(const char* name, Property* prope
 
 Template* TemplateManager::RemoveTemplateProperty(const char* name, Property* property)
 {
+    if (!property)
+        return nullptr;
     const int version = property->GetVersion();
     Template* type = CreateTemplateVersion(name, version);
     if (!type || !type->RemoveProperty(property))

@@ -140,8 +140,15 @@ private:
 /// the same in every instance made in this state of the model.
 struct SlotTable
 {
+    using Place = StringMap<std::size_t>::value_type;
+
     std::vector<Property*> mProperties;
     mutable StringMap<std::size_t> mPlaces;
+    /// The entry of `mPlaces` that the last search used, and for each place the entry used right after
+    /// a search that led there. Records are mostly read member after member in one order, so the next
+    /// name is mostly the one that came next before, and one comparison of names finds its place.
+    mutable const Place* mLast = nullptr;
+    mutable std::vector<const Place*> mNext;
 };
 
 struct Template::Impl : Type::Impl

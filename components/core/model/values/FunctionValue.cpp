@@ -132,14 +132,12 @@ bool FunctionValue::Visit(IValueVisitor* visitor)
 
 std::size_t FunctionValue::GetAttributeInstanceCount() const
 {
-    mImpl->Settle();
-    return mImpl->mAttributes.size();
+    return mImpl->SlotCount();
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
+    return mImpl->SlotAt(index);
 }
 
 IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const

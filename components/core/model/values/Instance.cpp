@@ -19,11 +19,6 @@ namespace QuorAssets2009
 namespace
 {
 
-auto NameOrder()
-{
-    return [](const IAttributeInstance* attribute, const char* name) { return *attribute < name; };
-}
-
 /// The root of `type` when it is a template.
 const Type* RootTemplateOf(const Type* type)
 {
@@ -45,7 +40,9 @@ const SlotTable& SlotsOf(const Template& record)
             return !byName(a, b) && !byName(b, a);
         };
         properties.erase(std::unique(properties.begin(), properties.end(), sameName), properties.end());
-        return SlotTable{std::move(properties), {}};
+        SlotTable table;
+        table.mProperties = std::move(properties);
+        return table;
     });
 }
 
@@ -58,16 +55,14 @@ Instance::Impl::Impl(const Type* type, IInstance* owner)
     if (!record)
         return;
     const std::vector<Property*>& properties = SlotsOf(*record).mProperties;
-    mAttributes.reserve(properties.size());
     mOwnSlots.reserve(properties.size());
     for (Property* property : properties)
         AddSlot(*property, owner);
-    if (const ModelChange* changes = ChangesOf(record); changes && mAttributes.size() == properties.size())
+    if (const ModelChange* changes = ChangesOf(record); changes && Count() == properties.size())
     {
         mMadeIn = changes->Current();
         mMadeOwn = OwnChangesOf(*record);
         mMadeFor = changes;
-        mMadeFrom = record;
         mSettledIn = mMadeIn;
         mSettledOwn = mMadeOwn;
         mSettledFor = changes;
@@ -78,15 +73,16 @@ Instance::Impl::Impl(const Impl& source, IInstance* owner)
     : mType(source.mType), mOfTemplate(source.mOfTemplate), mOwner(owner)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
-    mAttributes.reserve(source.mAttributes.size());
-    mOwnSlots.reserve(source.mAttributes.size());
-    for (const IAttributeInstance* original : source.mAttributes)
+    const std::size_t count = source.Count();
+    mOwnSlots.reserve(count);
+    for (std::size_t index = 0; index < count; ++index)
     {
+        const IAttributeInstance* original = source.At(index);
         AttributeProperty* property = original->GetProperty();
         IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
         if (!copy)
         {
-            mAttributes.push_back(mOtherSlots.emplace_back(original->Clone()).get());
+            AddOtherSlot(original->Clone());
             continue;
         }
         if (const IValue* value = original->GetValue())
@@ -98,24 +94,63 @@ Instance::Impl::~Impl() = default;
 
 IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner)
 {
-    IAttributeInstance* slot = nullptr;
     if (typeid(property) == typeid(AttributeProperty))
-        slot = &mOwnSlots.emplace_back(owner, static_cast<AttributeProperty*>(&property));
-    else if (IAttributeInstance* made = property.NewInstance(owner))
-        slot = mOtherSlots.emplace_back(made).get();
-    if (slot)
-        mAttributes.push_back(slot);
+    {
+        AttributeInstance* slot = &mOwnSlots.emplace_back(owner, static_cast<AttributeProperty*>(&property));
+        if (!mOwnOrder)
+            mAttributes.push_back(slot);
+        return slot;
+    }
+    IAttributeInstance* made = property.NewInstance(owner);
+    return made ? AddOtherSlot(made) : nullptr;
+}
+
+IAttributeInstance* Instance::Impl::AddOtherSlot(IAttributeInstance* slot)
+{
+    if (!mOtherSlots)
+        mOtherSlots = std::make_unique<std::vector<std::unique_ptr<IAttributeInstance>>>();
+    mOtherSlots->emplace_back(slot);
+    Listed().push_back(slot);
     return slot;
+}
+
+std::vector<IAttributeInstance*>& Instance::Impl::Listed() const
+{
+    if (mOwnOrder)
+    {
+        mAttributes.reserve(mOwnSlots.size() + 1);
+        for (std::size_t index = 0; index < mOwnSlots.size(); ++index)
+            mAttributes.push_back(At(index));
+        mOwnOrder = false;
+    }
+    return mAttributes;
+}
+
+std::size_t Instance::Impl::SlotCount() const
+{
+    Settle();
+    return Count();
+}
+
+IAttributeInstance* Instance::Impl::SlotAt(std::size_t index) const
+{
+    Settle();
+    return index < Count() ? At(index) : nullptr;
 }
 
 void Instance::Impl::Discard(IAttributeInstance* slot) const
 {
-    const auto other = std::find_if(mOtherSlots.begin(), mOtherSlots.end(),
-                                    [slot](const auto& held) { return held.get() == slot; });
-    if (other != mOtherSlots.end())
-        mOtherSlots.erase(other);
-    else
-        slot->SetValue(nullptr);
+    if (mOtherSlots)
+    {
+        const auto other = std::find_if(mOtherSlots->begin(), mOtherSlots->end(),
+                                        [slot](const auto& held) { return held.get() == slot; });
+        if (other != mOtherSlots->end())
+        {
+            mOtherSlots->erase(other);
+            return;
+        }
+    }
+    slot->SetValue(nullptr);
 }
 
 const Template* Instance::Impl::GetTemplate() const
@@ -130,15 +165,24 @@ void Instance::Impl::Settle() const
     if (changes && mSettledFor == changes && mSettledIn == changes->Current() &&
         mSettledOwn == OwnChangesOf(*record))
         return;
+    const auto byName = [](const auto& a, const auto& b) {
+        return std::strcmp(a->GetName(), b->GetName()) < 0;
+    };
+    if (mOwnOrder)
+    {
+        // The slots keep their own order while every one still has its property, in name order.
+        bool kept = true;
+        for (std::size_t index = 0; kept && index < mOwnSlots.size(); ++index)
+            kept = mOwnSlots[index].GetProperty() && (index == 0 || !byName(At(index), At(index - 1)));
+        if (!kept)
+            Listed();
+    }
     std::erase_if(mAttributes, [this](IAttributeInstance* attribute) {
         if (attribute->GetProperty())
             return false;
         Discard(attribute);
         return true;
     });
-    const auto byName = [](const auto& a, const auto& b) {
-        return std::strcmp(a->GetName(), b->GetName()) < 0;
-    };
     if (!std::is_sorted(mAttributes.begin(), mAttributes.end(), byName))
         std::stable_sort(mAttributes.begin(), mAttributes.end(), byName);
     mSettledFor = changes;
@@ -149,8 +193,21 @@ void Instance::Impl::Settle() const
 IAttributeInstance* Instance::Impl::Find(const char* fullName) const
 {
     Settle();
-    const auto place = std::lower_bound(mAttributes.begin(), mAttributes.end(), fullName, NameOrder());
-    return place != mAttributes.end() && std::strcmp((*place)->GetName(), fullName) == 0 ? *place : nullptr;
+    // The first slot whose name is not before `fullName`, by halves.
+    std::size_t first = 0;
+    for (std::size_t count = Count(); count > 0;)
+    {
+        const std::size_t half = count / 2;
+        if (*At(first + half) < fullName)
+        {
+            first += half + 1;
+            count -= half + 1;
+        }
+        else
+            count = half;
+    }
+    IAttributeInstance* place = first < Count() ? At(first) : nullptr;
+    return place && std::strcmp(place->GetName(), fullName) == 0 ? place : nullptr;
 }
 
 IAttributeInstance* Instance::Impl::Search(const Template* record, const char* name) const
@@ -165,21 +222,38 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 {
     name = name ? name : "";
     Settle();
-    if (!mMadeFor || GetTemplate() != mMadeFrom || mMadeFor != ChangesOf(mMadeFrom) ||
-        mMadeIn != mMadeFor->Current() || mMadeOwn != OwnChangesOf(*mMadeFrom))
+    // The template a record was made from, while it lives: a record's type never changes.
+    const Template* made = mMadeFor ? GetTemplate() : nullptr;
+    if (!made || mMadeFor != ChangesOf(made) || mMadeIn != mMadeFor->Current() ||
+        mMadeOwn != OwnChangesOf(*made))
         return Search(GetTemplate(), name);
-    // Nothing has changed since the record was made, so its template and the slot table it was made
-    // from are still those.
-    const SlotTable& slots = SlotsOf(*mMadeFrom);
-    if (const auto place = slots.mPlaces.find(ViewOf(name)); place != slots.mPlaces.end())
-        return mAttributes[place->second];
-    IAttributeInstance* found = Search(mMadeFrom, name);
-    if (found)
+    // Nothing has changed since the record was made, so the slot table it was made from is still that
+    // of its template.
+    const SlotTable& slots = SlotsOf(*made);
+    // Every record made from this table has one slot per property of it.
+    if (slots.mNext.size() != slots.mProperties.size())
+        slots.mNext.assign(slots.mProperties.size(), nullptr);
+    const std::string_view key = ViewOf(name);
+    const SlotTable::Place* next = slots.mLast ? slots.mNext[slots.mLast->second] : nullptr;
+    if (!next || next->first != key)
     {
-        const auto place = std::find(mAttributes.begin(), mAttributes.end(), found);
-        slots.mPlaces.emplace(name, static_cast<std::size_t>(place - mAttributes.begin()));
+        if (const auto known = slots.mPlaces.find(key); known != slots.mPlaces.end())
+            next = &*known;
+        else
+        {
+            IAttributeInstance* found = Search(made, name);
+            std::size_t place = 0;
+            while (found && place < Count() && At(place) != found)
+                ++place;
+            if (!found || place == Count())
+                return found;
+            next = &*slots.mPlaces.emplace(key, place).first;
+        }
+        if (slots.mLast)
+            slots.mNext[slots.mLast->second] = next;
     }
-    return found;
+    slots.mLast = next;
+    return At(next->second);
 }
 
 IValue* Instance::Impl::Resolve(const PropertyPath& path) const
@@ -207,12 +281,12 @@ std::size_t Instance::Impl::GetSize() const
 int Instance::Impl::Compare(const IValue* other) const
 {
     const auto& that = KindOf<IInstance>(other);
-    Settle();
-    if (const int order = Order(mAttributes.size(), that.GetAttributeInstanceCount()); order != 0)
+    const std::size_t count = SlotCount();
+    if (const int order = Order(count, that.GetAttributeInstanceCount()); order != 0)
         return order;
-    for (std::size_t index = 0; index < mAttributes.size(); ++index)
+    for (std::size_t index = 0; index < count; ++index)
     {
-        const IAttributeInstance* mine = mAttributes[index];
+        const IAttributeInstance* mine = At(index);
         const IAttributeInstance* theirs = that.GetAttributeInstanceAt(index);
         if (const int order = mine && theirs ? mine->Compare(theirs) : 0; order != 0)
             return order;
@@ -275,14 +349,12 @@ bool Instance::Visit(IValueVisitor* visitor)
 
 std::size_t Instance::GetAttributeInstanceCount() const
 {
-    mImpl->Settle();
-    return mImpl->mAttributes.size();
+    return mImpl->SlotCount();
 }
 
 IAttributeInstance* Instance::GetAttributeInstanceAt(std::size_t index) const
 {
-    mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
+    return mImpl->SlotAt(index);
 }
 
 IAttributeInstance* Instance::GetAttributeInstance(const char* name) const

@@ -18,6 +18,8 @@ namespace QuorAssets2009
 ///
 /// The slots of the library's own attribute properties lie side by side in one block (`mOwnSlots`);
 /// a property of another class makes its slot with `Property::NewInstance`, which `mOtherSlots` owns.
+/// Most records have only slots of the first kind, made in name order and never changed after: for
+/// them the order is that of `mOwnSlots` itself, and no list of the slots is kept (`mOwnOrder`).
 struct Instance::Impl
 {
     /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
@@ -46,17 +48,26 @@ struct Instance::Impl
     Link<const Type> mType;
     /// Whether `mType` is a template, worked out once: the type of a record never changes.
     bool mOfTemplate = false;
-    /// Every slot in use, in name order once settled; owned by one of the two lists below.
+    /// How many slots are in use once the record is settled, and the one at `index` (null past the
+    /// last), in name order.
+    std::size_t SlotCount() const;
+    IAttributeInstance* SlotAt(std::size_t index) const;
+
+    /// Whether the slots in use are those of `mOwnSlots`, in that order. Else `mAttributes` lists them.
+    mutable bool mOwnOrder = true;
+    /// Every slot in use, in name order once settled, unless `mOwnOrder`; owned by one of the two lists
+    /// below.
     mutable std::vector<IAttributeInstance*> mAttributes;
     std::vector<AttributeInstance> mOwnSlots;
-    mutable std::vector<std::unique_ptr<IAttributeInstance>> mOtherSlots;
+    /// Made with the first such slot: few records have one.
+    mutable std::unique_ptr<std::vector<std::unique_ptr<IAttributeInstance>>> mOtherSlots;
     IInstance* mOwner;
-    /// The state of the model in which the attribute instances were made one per slot of `mMadeFrom`;
-    /// while it lasts, a name leads to the same place in every such record. Zero for any other record.
+    /// The state of the model in which the attribute instances were made one per slot of the template;
+    /// while it lasts, a name leads to the same place in every such record. Zero and null for any other
+    /// record, a copy for one.
     std::uint64_t mMadeIn = 0;
     std::uint64_t mMadeOwn = 0;
     const ModelChange* mMadeFor = nullptr;
-    const Template* mMadeFrom = nullptr;
     /// The state of the model in which the record was last settled.
     mutable std::uint64_t mSettledIn = 0;
     mutable std::uint64_t mSettledOwn = 0;
@@ -66,6 +77,18 @@ private:
     /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
     /// `mOwnSlots` must have room for it, so that no slot moves.
     IAttributeInstance* AddSlot(Property& property, IInstance* owner);
+    /// Takes `slot`, which is not one of `mOwnSlots`, into `mOtherSlots` and appends it to the slots in
+    /// use.
+    IAttributeInstance* AddOtherSlot(IAttributeInstance* slot);
+    /// `mAttributes` made to list the slots, when `mOwnOrder` spared it so far.
+    std::vector<IAttributeInstance*>& Listed() const;
+    /// Of the slots in use, unsettled, the count and the one at `index`.
+    std::size_t Count() const { return mOwnOrder ? mOwnSlots.size() : mAttributes.size(); }
+    IAttributeInstance* At(std::size_t index) const
+    {
+        // A slot of a const record is handed out as the record's interface hands it out: for writing.
+        return mOwnOrder ? const_cast<AttributeInstance*>(&mOwnSlots[index]) : mAttributes[index];
+    }
     /// Frees what `slot`, which `Settle` drops, holds. A slot of `mOwnSlots` stays, empty, until the
     /// record goes.
     void Discard(IAttributeInstance* slot) const;

@@ -94,14 +94,12 @@ bool RelationValue::Visit(IValueVisitor* visitor)
 
 std::size_t RelationValue::GetAttributeInstanceCount() const
 {
-    mImpl->Settle();
-    return mImpl->mAttributes.size();
+    return mImpl->SlotCount();
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstanceAt(std::size_t index) const
 {
-    mImpl->Settle();
-    return index < mImpl->mAttributes.size() ? mImpl->mAttributes[index] : nullptr;
+    return mImpl->SlotAt(index);
 }
 
 IAttributeInstance* RelationValue::GetAttributeInstance(const char* name) const

@@ -155,6 +155,7 @@ public:
     void SetErrorManager(ErrorManager* errorManager);
 
     /// Each stops at the first visit that answers false and returns it; true when all answered true.
+    /// False for a null visitor.
     bool VisitTypes(ITypeVisitor* visitor);
     bool VisitTemplates(ITypeVisitor* visitor);
     bool VisitEnumerations(ITypeVisitor* visitor);
@@ -165,7 +166,7 @@ public:
     /// emptied and marked recycled, so that reading the file again fills the same objects. With
     /// `recursive`, the files of parents left without children are unloaded too. The file no longer
     /// counts as loaded, whatever the result: true when the last item handled was deleted, false when it
-    /// was kept or the file had no item.
+    /// was kept or the file had no item. The root and the types without a file name are of no file.
     bool UnloadTemplateFile(const char* file, bool recursive);
     /// Writes the definitions of `file` (any spelling of its name) as a template file to `target`, or over
     /// `file` when `target` is null, making the folder when it is missing. The file is replaced whole or
