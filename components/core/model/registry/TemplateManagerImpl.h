@@ -120,6 +120,9 @@ struct TemplateManager::Impl
             mLoadBudget.mUsed = 0;
     }
     void EndBudgetedLoad() { --mBudgetedLoads; }
+    /// The types of the values that copies of template versions made during the load left out, since
+    /// they would have passed its budget; the reader that made the copy reports and clears them.
+    std::vector<std::string> mRefusedCopies;
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
