@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -236,6 +237,59 @@ TEST(TemplateElements, ManyParentsNamedAheadBecomeFunctionsInProportionalTime)
     EXPECT_NE(dynamic_cast<const Function*>(function), nullptr);
     EXPECT_EQ(files.GetTemplate(("T" + last).c_str())->GetParentAt(0), function);
     EXPECT_TRUE(files.Messages().empty());
+}
+
+TEST(TemplateElements, LongLinesOfParentsLoadWithoutADeepStack)
+{
+    // 50,000 templates, each extending the one before: with the first holding a member of the last (named
+    // ahead, and refused, since the last inherits it), with the last holding one of the first, and with
+    // the first extending the last (refused). Substituting what was named ahead, checking what holds what
+    // and walking the line afterwards go through the whole line, none of them by recursion.
+    constexpr int kCount = 50000;
+    std::string last = "T";
+    last += std::to_string(kCount - 1);
+    struct Case
+    {
+        const char* mShape;
+        std::string mFirst, mLast;
+        const char* mMessage;
+        bool mDescends;
+    };
+    const Case cases[] = {
+        {"first holds the last", std::string("<attribute name='m' type='").append(last).append("'/>"), "",
+         "Assigning type 'T49999' to attribute 'T0.m' would cause circular reference. Ignoring attribute.",
+         true},
+        {"last holds the first", "", "<attribute name='m' type='T0'/>", nullptr, true},
+        {"first extends the last", std::string("<extends template='").append(last).append("'/>"), "",
+         "Extending 'T49998' would cause circular reference. Ignoring parent.", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mShape);
+        std::string xml = "<templates>";
+        for (int i = 0; i < kCount; ++i)
+        {
+            xml.append("<template name='T").append(std::to_string(i)).append("'>");
+            if (i > 0)
+                xml.append("<extends template='T").append(std::to_string(i - 1)).append("'/>");
+            xml.append(i == 0 ? c.mFirst : i == kCount - 1 ? c.mLast : "");
+            xml.append("<attribute name='a").append(std::to_string(i)).append("' type='INT16'/></template>");
+        }
+        TemplateFiles files;
+        ASSERT_TRUE(files.Load(xml + "</templates>"));
+        const std::vector<Reported> messages = files.Messages();
+        ASSERT_EQ(messages.size(), c.mMessage ? 1u : 0u);
+        if (c.mMessage)
+        {
+            EXPECT_EQ(messages[0].mText, c.mMessage);
+        }
+        const Template* first = files.GetTemplate("T0");
+        const Template* bottom = files.GetTemplate(last.c_str());
+        EXPECT_EQ(bottom->IsDescendantOf(first), c.mDescends);
+        EXPECT_EQ(bottom->UsesType(const_cast<Template*>(first), nullptr), c.mDescends);
+        EXPECT_FALSE(bottom->IsBinaryCompatible(first));
+        EXPECT_EQ(bottom->GetValueSize(), c.mDescends ? 2u * kCount + (c.mLast.empty() ? 0 : 2) : 2u);
+    }
 }
 
 TEST(TemplateElements, SecondDefinitionFromAnotherFileAddsToTheFirst)

@@ -109,6 +109,8 @@ TEST(TemplateParents, LongLinesOfParentsAndMembersAreWalkedWithoutADeepStack)
     EXPECT_FALSE(line.front()->IsDescendantOf(line.back().get()));
     EXPECT_EQ(line.back()->GetValueSize(), 4u);
     EXPECT_EQ(line.back()->GetAlignment(), 4);
+    EXPECT_TRUE(line.back()->UsesType(line.front().get(), nullptr));
+    EXPECT_TRUE(line.back()->IsBinaryCompatible(line[line.size() - 2].get())) << "the same members";
     const std::unique_ptr<IInstance> record(line.back()->NewValue());
     EXPECT_NE(record->GetAttributeInstance("x"), nullptr);
 
@@ -125,6 +127,9 @@ TEST(TemplateParents, LongLinesOfParentsAndMembersAreWalkedWithoutADeepStack)
         holders.back()->AddProperty(Member("previous", arrays.back().get()), -1);
     }
     EXPECT_EQ(holders.back()->GetAlignment(), 2);
+    EXPECT_TRUE(holders.back()->UsesType(holders.front().get(), nullptr));
+    EXPECT_TRUE(holders.back()->UsesType(&builtIn.mInt16, nullptr));
+    EXPECT_FALSE(holders.back()->UsesType(&builtIn.mInt32, nullptr));
     const std::unique_ptr<AttributeProperty> loop(Member("loop", holders.back().get()));
     EXPECT_FALSE(holders.front()->AddProperty(loop.get(), -1)) << "a record that would hold itself";
     // Taken apart from the end, so that no template is asked about what is already gone.
@@ -134,6 +139,52 @@ TEST(TemplateParents, LongLinesOfParentsAndMembersAreWalkedWithoutADeepStack)
         if (!arrays.empty())
             arrays.pop_back();
     }
+}
+
+TEST(TemplateParents, LongChainsOfMembersAndAliasesAreComparedWithoutADeepStack)
+{
+    // Chains of 50,000 templates, each holding the one before, compare member by member down to the
+    // bottom, where one differs from the others or ends in a chain of 50,000 aliases. A walk that recursed
+    // once per link would run out of stack long before.
+    constexpr int kLength = 50000;
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Alias>> aliases;
+    aliases.push_back(std::make_unique<Alias>("A0", &builtIn.mInt16, 1));
+    for (int index = 1; index < kLength; ++index)
+        aliases.push_back(std::make_unique<Alias>("A", aliases.back().get(), 1));
+    EXPECT_EQ(aliases.back()->GetAlignment(), 2);
+    EXPECT_EQ(aliases.back()->GetValueSize(), 2u);
+    aliases.front()->SetBaseType(&builtIn.mInt64);
+    EXPECT_EQ(aliases.back()->GetAlignment(), 8) << "a change at the bottom is seen at the top";
+    EXPECT_EQ(aliases.back()->GetValueSize(), 8u);
+
+    const auto chain = [](Type* bottom) {
+        std::vector<std::unique_ptr<Template>> made;
+        made.push_back(std::make_unique<Template>("C0", 1));
+        made.back()->AddProperty(Member("x", bottom), -1);
+        for (int index = 1; index < kLength; ++index)
+        {
+            Template* previous = made.back().get();
+            made.push_back(std::make_unique<Template>("C", 1));
+            made.back()->AddProperty(Member("previous", previous), -1);
+        }
+        return made;
+    };
+    auto sixteen = chain(&builtIn.mInt16), alsoSixteen = chain(&builtIn.mInt16);
+    auto thirtyTwo = chain(&builtIn.mInt32), sixtyFour = chain(&builtIn.mInt64);
+    auto alias = chain(aliases.back().get());
+    EXPECT_TRUE(sixteen.back()->IsBinaryCompatible(alsoSixteen.back().get()));
+    EXPECT_FALSE(sixteen.back()->IsBinaryCompatible(thirtyTwo.back().get()));
+    EXPECT_TRUE(alias.back()->IsBinaryCompatible(sixtyFour.back().get())) << "an alias compares by its base";
+    EXPECT_TRUE(sixteen.back()->UsesType(&builtIn.mInt16, nullptr));
+    EXPECT_FALSE(sixteen.back()->UsesType(&builtIn.mInt32, nullptr));
+    EXPECT_FALSE(alias.back()->UsesType(&builtIn.mInt64, nullptr)) << "an alias uses its base only";
+    EXPECT_EQ(alias.back()->GetAlignment(), 8);
+    EXPECT_EQ(thirtyTwo.back()->GetValueSize(), 4u);
+    // Taken apart from the end, so that no template is asked about what is already gone.
+    for (auto* made : {&sixteen, &alsoSixteen, &thirtyTwo, &sixtyFour, &alias})
+        while (!made->empty())
+            made->pop_back();
 }
 
 TEST(TemplateParents, RefusesItselfItsDescendantsAndParentsItHas)

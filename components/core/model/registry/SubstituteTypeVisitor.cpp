@@ -13,6 +13,7 @@
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -51,6 +52,55 @@ struct SubstituteTypeVisitor::Impl
         auto* custom = new CustomType(mOld->GetFullName(), 1);
         custom->SetTemplateManager(mManager);
         return custom;
+    }
+
+    /// When `type` is the old type and the new one is a template, moves its parents and children to the
+    /// new one.
+    void ReplaceParent(Template* type)
+    {
+        auto* newTemplate = dynamic_cast<Template*>(mNew);
+        if (type != mOld || !newTemplate)
+            return;
+        std::vector<Template*> parents, children;
+        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+            parents.push_back(type->GetParentAt(i));
+        for (std::size_t i = 0; i < type->GetChildCount(); ++i)
+            children.push_back(type->GetChildAt(static_cast<int>(i)));
+        for (Template* parent : parents)
+        {
+            type->RemoveParent(parent);
+            newTemplate->AddParent(parent);
+        }
+        for (Template* child : children)
+        {
+            child->RemoveParent(type);
+            child->AddParent(newTemplate);
+        }
+    }
+
+    /// Visits every property that `type` lists, also one that a newer definition of the same name hides
+    /// from the by-name count.
+    void VisitProperties(ITypeVisitor* visitor, Template* type)
+    {
+        Template* const outer = std::exchange(mTemplate, type);
+        for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
+            property->Visit(visitor);
+        mTemplate = outer;
+    }
+
+    /// Substitutes the input and output of `type`.
+    void SubstituteEnds(Function* type)
+    {
+        if (type->GetInputType() == mOld)
+        {
+            type->SetInputType(mNew);
+            Settle(type, type->GetInputType(), [type](Type* custom) { type->SetInputType(custom); });
+        }
+        if (type->GetOutputType() == mOld)
+        {
+            type->SetOutputType(mNew);
+            Settle(type, type->GetOutputType(), [type](Type* custom) { type->SetOutputType(custom); });
+        }
     }
 
     TemplateManager* mManager;
@@ -114,55 +164,57 @@ bool SubstituteTypeVisitor::VisitTemplate(Template* type)
 {
     if (!mImpl->mVisited.insert(type).second)
         return true;
-
-    auto* newTemplate = dynamic_cast<Template*>(mImpl->mNew);
-    if (type == mImpl->mOld && newTemplate)
+    // The templates below `type` are visited with a stack of their own, so that a line of children of any
+    // length is walked without recursion: each template's children first, then its properties (and a
+    // function's ends). A client's kind of template, or a visitor derived from this one, is visited by
+    // its own `Visit`.
+    const bool own = typeid(*this) == typeid(SubstituteTypeVisitor);
+    struct Open
     {
-        std::vector<Template*> parents, children;
-        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            parents.push_back(type->GetParentAt(i));
-        for (std::size_t i = 0; i < type->GetChildCount(); ++i)
-            children.push_back(type->GetChildAt(static_cast<int>(i)));
-        for (Template* parent : parents)
+        Template* mType;
+        std::vector<Template*> mChildren;
+        std::size_t mNext;
+        bool mFunction;
+    };
+    std::vector<Open> open;
+    const auto enter = [this, &open](Template* entered, bool function) {
+        mImpl->ReplaceParent(entered);
+        std::vector<Template*> children;
+        for (std::size_t i = 0; i < entered->GetChildCount(); ++i)
+            children.push_back(entered->GetChildAt(static_cast<int>(i)));
+        open.push_back({entered, std::move(children), 0, function});
+    };
+    enter(type, false);
+    while (!open.empty())
+    {
+        Open& top = open.back();
+        if (top.mNext < top.mChildren.size())
         {
-            type->RemoveParent(parent);
-            newTemplate->AddParent(parent);
+            Template* child = top.mChildren[top.mNext++];
+            const std::type_info& kind = typeid(*child);
+            const bool function = kind == typeid(Function);
+            if (!own || !(function || kind == typeid(Template) || kind == typeid(Relation)))
+                child->Visit(this);
+            else if (mImpl->mVisited.insert(child).second)
+                enter(child, function);
+            else if (function)
+                mImpl->SubstituteEnds(static_cast<Function*>(child));
+            continue;
         }
-        for (Template* child : children)
-        {
-            child->RemoveParent(type);
-            child->AddParent(newTemplate);
-        }
+        Template* const done = top.mType;
+        const bool function = top.mFunction;
+        open.pop_back();
+        mImpl->VisitProperties(this, done);
+        if (function)
+            mImpl->SubstituteEnds(static_cast<Function*>(done));
     }
-
-    std::vector<Template*> children;
-    for (std::size_t i = 0; i < type->GetChildCount(); ++i)
-        children.push_back(type->GetChildAt(static_cast<int>(i)));
-    for (Template* child : children)
-        child->Visit(this);
-
-    Template* const outer = std::exchange(mImpl->mTemplate, type);
-    // Every property listed, also one that a newer definition of the same name hides from the by-name
-    // count.
-    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
-        property->Visit(this);
-    mImpl->mTemplate = outer;
     return true;
 }
 
 bool SubstituteTypeVisitor::VisitFunction(Function* type)
 {
     VisitTemplate(type);
-    if (type->GetInputType() == mImpl->mOld)
-    {
-        type->SetInputType(mImpl->mNew);
-        mImpl->Settle(type, type->GetInputType(), [type](Type* custom) { type->SetInputType(custom); });
-    }
-    if (type->GetOutputType() == mImpl->mOld)
-    {
-        type->SetOutputType(mImpl->mNew);
-        mImpl->Settle(type, type->GetOutputType(), [type](Type* custom) { type->SetOutputType(custom); });
-    }
+    mImpl->SubstituteEnds(type);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/Link.h>
@@ -339,7 +340,10 @@ bool TemplateManager::UsesType(Type* type, const char* file)
         return std::any_of(list.begin(), list.end(),
                            [&](const Type* user) { return user->UsesType(type, file); });
     };
-    return anyUses(mImpl->mTemplates) || anyUses(mImpl->mEnumerations) || anyUses(mImpl->mTypes);
+    // One walk for all, so that what two types lead to alike is answered once.
+    return Walk<UsesTypeQuestion, bool>::Within([&] {
+        return anyUses(mImpl->mTemplates) || anyUses(mImpl->mEnumerations) || anyUses(mImpl->mTypes);
+    });
 }
 
 bool TemplateManager::VisitTypes(ITypeVisitor* visitor)

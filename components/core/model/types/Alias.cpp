@@ -1,7 +1,6 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
-#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
@@ -61,10 +60,7 @@ IValue* Alias::NewValue(const Type*, IValueFactory* factory) const
 
 int Alias::GetAlignment() const
 {
-    return Walk<AlignmentQuestion, int>::Answer({this}, Type::GetAlignment(), [this] {
-        const Type* base = GetBaseType();
-        return std::max(Type::GetAlignment(), base ? base->GetAlignment() : 0);
-    });
+    return ChainAlignment(*this, ImplOf(*this).mChain);
 }
 
 bool Alias::Visit(ITypeConstVisitor* visitor) const
@@ -92,10 +88,7 @@ bool Alias::UsesType(Type* type, const char* file) const
 
 std::size_t Alias::GetValueSize() const
 {
-    return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
-        const Type* base = GetBaseType();
-        return base ? base->GetValueSize() : 0;
-    });
+    return ChainValueSize(*this, ImplOf(*this).mChain);
 }
 
 Type* Alias::GetBaseType() const

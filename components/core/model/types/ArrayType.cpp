@@ -5,9 +5,16 @@
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/IValueFactory.h>
+
+#include <algorithm>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -24,7 +31,116 @@ struct ArrayType::Impl : Type::Impl
 
     PartLink<Type> mContent;
     std::size_t mDimension;
+    ChainAnswers mChain;
 };
+
+namespace
+{
+
+/// The answers kept for `type` when it is a link of a chain that the walk below may step into: an alias (or
+/// enumeration) or a fixed array of the library's own kinds, whose answers come from the type below; null
+/// for any other type, which answers by itself (a client's kind may answer in its own way, and is asked).
+ChainAnswers* ChainAnswersOf(const Type& type)
+{
+    const std::type_info& kind = typeid(type);
+    if (kind == typeid(Alias) || kind == typeid(Enumeration))
+        return &ImplOf(static_cast<const Alias&>(type)).mChain;
+    if (kind == typeid(ArrayType) && static_cast<const ArrayType&>(type).GetDimension() != 0)
+        return &ImplOf(static_cast<const ArrayType&>(type)).mChain;
+    return nullptr;
+}
+
+/// The type below `link`, an alias or an array: the alias's base or the array's content.
+const Type* BelowInChain(const Type& link)
+{
+    if (const auto* array = dynamic_cast<const ArrayType*>(&link))
+        return array->GetContentType();
+    return static_cast<const Alias&>(link).GetBaseType();
+}
+
+/// Works out the answer of `top`, an alias or a fixed array whose answers are `answers`, by going down the
+/// links whose answers are not kept, without recursion, and back up: each link's answer is
+/// `combine(link, answer below)`, and the answer below the last link is `end(type)` (with null for none).
+/// `member` picks the answer kept in `ChainAnswers`. A link met twice (only a loop, which the setters
+/// refuse, can do that) stands for `whileOpen(link)`, and nothing is kept for such a loop.
+template <class T, class Member, class Combine, class End, class WhileOpen>
+T AnswerDownChain(const Type& top, ChainAnswers& answers, Member member, Combine combine, End end,
+                  WhileOpen whileOpen)
+{
+    if ((answers.*member).Holds(top))
+        return (answers.*member).Get(top, [] { return T{}; });
+    std::vector<std::pair<const Type*, ChainAnswers*>> links{{&top, &answers}};
+    // Filled once the chain is long enough for a search of `links` to cost.
+    std::unordered_set<const Type*> seen;
+    T below{};
+    bool loop = false;
+    for (const Type* next = BelowInChain(top);; next = BelowInChain(*next))
+    {
+        ChainAnswers* kept = next ? ChainAnswersOf(*next) : nullptr;
+        if (!kept)
+        {
+            below = end(next);
+            break;
+        }
+        if ((kept->*member).Holds(*next))
+        {
+            below = (kept->*member).Get(*next, [] { return T{}; });
+            break;
+        }
+        if (links.size() == 32)
+            for (const auto& link : links)
+                seen.insert(link.first);
+        const bool met = seen.empty() ? std::any_of(links.begin(), links.end(),
+                                                    [next](const auto& link) { return link.first == next; })
+                                      : !seen.insert(next).second;
+        if (met)
+        {
+            below = whileOpen(*next);
+            loop = true;
+            break;
+        }
+        links.emplace_back(next, kept);
+    }
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+    {
+        const T answer = combine(*link->first, below);
+        if (!loop)
+            static_cast<void>((link->second->*member).Get(*link->first, [answer] { return answer; }));
+        below = answer;
+    }
+    return below;
+}
+
+} // namespace
+
+int ChainAlignment(const Type& link, ChainAnswers& answers)
+{
+    return AnswerDownChain<int>(
+        link, answers, &ChainAnswers::mAlignment,
+        [](const Type& at, int below) { return std::max(at.Type::GetAlignment(), below); },
+        [](const Type* end) { return end ? end->GetAlignment() : 0; },
+        [](const Type& at) { return at.Type::GetAlignment(); });
+}
+
+std::size_t ChainValueSize(const Type& link, ChainAnswers& answers)
+{
+    return AnswerDownChain<std::size_t>(
+        link, answers, &ChainAnswers::mSize,
+        [](const Type& at, std::size_t below) -> std::size_t {
+            // An alias is as large as its base, none without one.
+            const auto* array = dynamic_cast<const ArrayType*>(&at);
+            if (!array)
+                return below;
+            const Type* content = array->GetContentType();
+            if (!content)
+                return 0;
+            const auto padding =
+                static_cast<std::size_t>(content->GetBinaryAlignmentSize(std::int64_t(below)));
+            return array->GetDimension() * (below + padding);
+        },
+        [](const Type* end) { return end ? end->GetValueSize() : 0; },
+        [](const Type&) { return std::size_t(0); });
+}
 
 ArrayType::ArrayType(const char* name, Type* content, std::size_t dimension)
     : Type(new Impl(name, content, dimension))
@@ -64,10 +180,7 @@ int ArrayType::GetAlignment() const
 {
     if (GetDimension() == 0)
         return Type::GetAlignment();
-    return Walk<AlignmentQuestion, int>::Answer({this}, Type::GetAlignment(), [this] {
-        const Type* content = GetContentType();
-        return std::max(Type::GetAlignment(), content ? content->GetAlignment() : 0);
-    });
+    return ChainAlignment(*this, ImplOf(*this).mChain);
 }
 
 bool ArrayType::Visit(ITypeConstVisitor* visitor) const
@@ -82,9 +195,15 @@ bool ArrayType::Visit(ITypeVisitor* visitor)
 
 bool ArrayType::UsesType(Type* type, const char* file) const
 {
-    return Walk<UsesTypeQuestion, bool>::Answer({this, type, file}, false, [&] {
-        const Type* content = GetContentType();
-        return Type::UsesType(type, file) || (content && (content == type || content->UsesType(type, file)));
+    using Answers = Walk<UsesTypeQuestion, bool>;
+    return Answers::Within([&] {
+        if (!Answers::Known({this, type, file}))
+            AnswerUsesOfPartsFirst(*this, type, file);
+        return Answers::Answer({this, type, file}, false, [&] {
+            const Type* content = GetContentType();
+            return Type::UsesType(type, file) ||
+                   (content && (content == type || content->UsesType(type, file)));
+        });
     });
 }
 
@@ -92,14 +211,7 @@ std::size_t ArrayType::GetValueSize() const
 {
     if (GetDimension() == 0)
         return 16;
-    return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
-        const Type* content = GetContentType();
-        if (!content)
-            return std::size_t(0);
-        const std::size_t size = content->GetValueSize();
-        const auto padding = static_cast<std::size_t>(content->GetBinaryAlignmentSize(std::int64_t(size)));
-        return GetDimension() * (size + padding);
-    });
+    return ChainValueSize(*this, ImplOf(*this).mChain);
 }
 
 ArrayType& ArrayType::operator=(const ArrayType& other)

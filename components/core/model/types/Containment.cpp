@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 
 #include "model/types/TemplateImpl.h"
+#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -78,6 +79,62 @@ bool HoldsByValue(const Type* type, const Type* part)
             return true;
     }
     return false;
+}
+
+void AnswerUsesOfPartsFirst(const Type& type, Type* used, const char* file)
+{
+    using Answers = Walk<UsesTypeQuestion, bool>;
+    const bool parents = dynamic_cast<const Template*>(used) != nullptr;
+    const auto known = [&](const Type* part) {
+        return Answers::Known({part, used, nullptr}) && (!file || Answers::Known({part, used, file}));
+    };
+    // The parts whose answers `UsesType` asks for, as far as it follows them: aliases answer by their
+    // base alone, references by themselves.
+    const auto forEachPart = [parents](const Type& of, auto action) {
+        if (const auto* array = dynamic_cast<const ArrayType*>(&of))
+            return action(array->GetContentType());
+        const auto* record = dynamic_cast<const Template*>(&of);
+        if (!record)
+            return;
+        if (parents)
+            for (const Template* parent : ImplOf(*record).mParents)
+                action(parent);
+        for (const Property* listed : ImplOf(*record).mProperties)
+            if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
+                action(property->GetType());
+        if (const auto* function = dynamic_cast<const Function*>(record))
+        {
+            action(function->GetInputType());
+            action(function->GetOutputType());
+        }
+    };
+    struct Open
+    {
+        const Type* mType;
+        bool mPartsPushed;
+    };
+    std::vector<Open> open;
+    std::unordered_set<const Type*> seen{&type};
+    const auto push = [&](const Type* part) {
+        if (part && HasParts(*part) && seen.insert(part).second && !known(part))
+            open.push_back({part, false});
+    };
+    forEachPart(type, push);
+    while (!open.empty())
+    {
+        Open& top = open.back();
+        if (top.mPartsPushed)
+        {
+            const Type* done = top.mType;
+            open.pop_back();
+            static_cast<void>(done->UsesType(used, nullptr));
+            if (file)
+                static_cast<void>(done->UsesType(used, file));
+            continue;
+        }
+        top.mPartsPushed = true;
+        forEachPart(*top.mType, push);
+    }
 }
 
 } // namespace QuorAssets2009

@@ -7,12 +7,16 @@
 #include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IValueFactory.h>
 #include <QuorAssets/model/values/Instance.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -156,6 +160,114 @@ void WorkOutPartsFirst(const Template& type, Cache cache, Ask ask)
     }
 }
 
+/// Whether `type` compares with other types as a template does (`Template::IsBinaryCompatible`), or as an
+/// alias does (by its base): the library's own kinds, which `CompareRecords` follows itself. A client's
+/// kind may compare in its own way and is asked.
+bool ComparesAsTemplate(const Type& type)
+{
+    const std::type_info& kind = typeid(type);
+    return kind == typeid(Template) || kind == typeid(Function) || kind == typeid(Relation) ||
+           kind == typeid(UnknownType);
+}
+
+bool ComparesAsAlias(const Type& type)
+{
+    const std::type_info& kind = typeid(type);
+    return kind == typeid(Alias) || kind == typeid(Enumeration);
+}
+
+bool ComparesAsAttribute(const Property& property)
+{
+    const std::type_info& kind = typeid(property);
+    return kind == typeid(AttributeProperty) || kind == typeid(PropertyOverride);
+}
+
+/// What comparing two members comes to: an answer, or two templates still to compare.
+struct MemberComparison
+{
+    bool mCompatible = true;
+    const Template* mMine = nullptr;
+    const Template* mTheirs = nullptr;
+};
+
+/// Compares `mine` with `theirs` as their own `IsBinaryCompatible` would, except that where that would
+/// go on to compare two templates, the two are handed back instead.
+MemberComparison CompareMembers(const Property& mine, const Property& theirs)
+{
+    if (!ComparesAsAttribute(mine))
+        return {mine.IsBinaryCompatible(&theirs)};
+    const auto* that = dynamic_cast<const AttributeProperty*>(&theirs);
+    if (!that)
+        return {false};
+    const Type* type = static_cast<const AttributeProperty&>(mine).GetType();
+    const Type* other = that->GetType();
+    if (type == other)
+        return {true};
+    if (!type || !other)
+        return {false};
+    // An alias compares by its base, and one with none as the type itself.
+    while (ComparesAsAlias(*type))
+    {
+        const Type* base = static_cast<const Alias*>(type)->GetBaseType();
+        if (!base)
+            return {type == other};
+        type = base;
+    }
+    if (type == other)
+        return {true};
+    if (!ComparesAsTemplate(*type))
+        return {type->IsBinaryCompatible(other)};
+    const auto* record = dynamic_cast<const Template*>(other);
+    if (!record)
+        return {false};
+    return {true, static_cast<const Template*>(type), record};
+}
+
+/// Whether `mine` and `theirs` have as many inherited properties, pairwise binary compatible. The pairs of
+/// templates that members lead to are compared with a stack of their own, each pair once per outermost
+/// question however many members lead to it; a pair met again while it is being compared is taken as
+/// compatible. Must run inside a walk of `BinaryCompatibleQuestion`.
+bool CompareRecords(const Template& mine, const Template& theirs)
+{
+    using Answers = Walk<BinaryCompatibleQuestion, bool>;
+    struct Open
+    {
+        WalkKey mKey;
+        std::vector<Property*> mMine;
+        std::vector<Property*> mTheirs;
+        std::size_t mNext = 0;
+    };
+    std::vector<Open> open;
+    const auto start = [&open](const Template& a, const Template& b) {
+        const WalkKey key{&a, &b};
+        if (const bool* known = Answers::Known(key))
+            return *known;
+        Answers::Keep(key, true);
+        open.push_back({key, InheritedPropertiesOf(a), InheritedPropertiesOf(b)});
+        return true;
+    };
+    if (!start(mine, theirs))
+        return false;
+    bool result = true;
+    while (!open.empty())
+    {
+        Open& top = open.back();
+        bool compatible = result && top.mMine.size() == top.mTheirs.size();
+        if (compatible && top.mNext < top.mMine.size())
+        {
+            const std::size_t index = top.mNext++;
+            const MemberComparison members = CompareMembers(*top.mMine[index], *top.mTheirs[index]);
+            if (members.mCompatible && !(members.mMine && !start(*members.mMine, *members.mTheirs)))
+                continue;
+            compatible = false;
+        }
+        // The top is answered: all its members are compatible, or one is not.
+        Answers::Keep(top.mKey, compatible);
+        result = compatible;
+        open.pop_back();
+    }
+    return result;
+}
 } // namespace
 
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
@@ -249,31 +361,29 @@ bool Template::IsBinaryCompatible(const Type* other) const
     const auto* that = dynamic_cast<const Template*>(other);
     if (!that)
         return false;
-    // Each pair of templates is compared once per outermost question, however many members lead to it;
-    // a pair met again while it is being compared (a loop through references' targets cannot, but a
-    // client's kinds might) is taken as compatible.
-    return Walk<BinaryCompatibleQuestion, bool>::Answer({this, that}, true, [this, that] {
-        const std::vector<Property*> mine = InheritedPropertiesOf(*this);
-        const std::vector<Property*> theirs = InheritedPropertiesOf(*that);
-        return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
-                          [](const Property* a, const Property* b) { return a->IsBinaryCompatible(b); });
-    });
+    return Walk<BinaryCompatibleQuestion, bool>::Within(
+        [this, that] { return CompareRecords(*this, *that); });
 }
 
 bool Template::UsesType(Type* type, const char* file) const
 {
-    return Walk<UsesTypeQuestion, bool>::Answer({this, type, file}, false, [&] {
-        const Impl& impl = ImplOf(*this);
-        if (file && EqualIgnoringCase(impl.mFileName, file))
-            return false;
-        if (type == this)
-            return true;
-        if (dynamic_cast<const Template*>(type))
-            for (const Template* parent : impl.mParents)
-                if (parent && (parent == type || parent->UsesType(type, file)))
-                    return true;
-        return impl.mPropertiesByName.Any(
-            [&](const Property* property) { return property->UsesType(type, file); });
+    using Answers = Walk<UsesTypeQuestion, bool>;
+    return Answers::Within([&] {
+        if (!Answers::Known({this, type, file}))
+            AnswerUsesOfPartsFirst(*this, type, file);
+        return Answers::Answer({this, type, file}, false, [&] {
+            const Impl& impl = ImplOf(*this);
+            if (file && EqualIgnoringCase(impl.mFileName, file))
+                return false;
+            if (type == this)
+                return true;
+            if (dynamic_cast<const Template*>(type))
+                for (const Template* parent : impl.mParents)
+                    if (parent && (parent == type || parent->UsesType(type, file)))
+                        return true;
+            return impl.mPropertiesByName.Any(
+                [&](const Property* property) { return property->UsesType(type, file); });
+        });
     });
 }
 

@@ -5,6 +5,8 @@
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
+#include <utility>
+
 namespace QuorAssets2009
 {
 
@@ -168,8 +170,9 @@ void Type::SetFileName(const char* file)
 
 void Type::SetAlignment(int alignment)
 {
-    ImplOf(*this).mAlignment = alignment;
-    NoteChange(*this);
+    // Storing the alignment a type has already changes nothing worked out from the model.
+    if (std::exchange(ImplOf(*this).mAlignment, alignment) != alignment)
+        NoteChange(*this);
 }
 
 int Type::GetBinaryAlignmentSize(std::int64_t offset) const

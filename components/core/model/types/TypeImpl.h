@@ -2,6 +2,7 @@
 
 #include "foundation/NamedObjectImpl.h"
 #include "model/types/ModelChange.h"
+#include "model/types/TypeChain.h"
 
 #include <QuorAssets/model/types/Alias.h>
 
@@ -106,6 +107,7 @@ struct Alias::Impl : Type::Impl
     Type::Impl* Copy() const override { return new Impl(*this); }
 
     PartLink<Type> mBase;
+    ChainAnswers mChain;
 };
 
 } // namespace QuorAssets2009

@@ -51,6 +51,30 @@ public:
         return result;
     }
 
+    /// Runs `work` inside one walk of this question, opening it when none is open, so that the answers
+    /// given along the way are kept for what follows in `work`.
+    template <class Work>
+    static auto Within(Work&& work)
+    {
+        if (sAnswers)
+            return work();
+        Answers answers;
+        const ScopedValue<Answers*> walk(sAnswers, &answers);
+        return work();
+    }
+
+    /// The answer kept for `key` in the open walk; null when there is none or no walk is open.
+    static const Result* Known(const WalkKey& key)
+    {
+        if (!sAnswers)
+            return nullptr;
+        const auto known = sAnswers->find(key);
+        return known == sAnswers->end() ? nullptr : &known->second;
+    }
+
+    /// Keeps `result` for `key` in the open walk, which there must be.
+    static void Keep(const WalkKey& key, Result result) { (*sAnswers)[key] = result; }
+
 private:
     using Answers = std::unordered_map<WalkKey, Result, WalkKeyHash>;
     static inline thread_local Answers* sAnswers = nullptr;
