@@ -905,8 +905,8 @@ private:
         if (auto* reference = dynamic_cast<const ReferenceType*>(type))
         {
             const std::string pointer = Variable();
-            Line("{ const char* " + pointer + " = Stored(" + address + ") ? " + base + " + Stored(" +
-                 address + ") : nullptr;");
+            Line("{ const char* " + pointer + " = Stored(" + address + ") ? Safe(" + base + " + Stored(" +
+                 address + ")) : nullptr;");
             Target(reference, dynamic_cast<const IReferenceValue*>(value)->GetValue(), pointer, path);
             Line("}");
             return;

@@ -577,6 +577,15 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     for (std::size_t index = 0; index < copies.size(); ++index)
     {
         const IValue* built = slots[copyOf[index]].mBuilt;
+        // Each copy counts against what the load may build.
+        if (built && !ChargeCopy(manager, *built))
+        {
+            const Type* type = built->GetType();
+            Report(parser->GetErrorListener(), parser->GetSourceName(),
+                   copies[index].mStandIn->GetTags().front().mLine, Messages::kValueTooLarge,
+                   {ViewOf(type ? type->GetFullName() : nullptr)});
+            built = nullptr;
+        }
         copies[index].mPut(built ? built->Clone() : nullptr, false);
     }
 }

@@ -101,12 +101,13 @@ Span ClassLayout::Element(const Type* content)
         return {size, std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
     // An element is declared as its own type, aliases included, whose typedef has the alignment of the
-    // image: one aligned beyond its size is held in a struct as wide as the image spaces it.
+    // image: one aligned beyond its size is held in a struct as wide as the image spaces it. A reference
+    // is declared as its 32-bit offset, whatever its alias.
     const Type* behind = BehindAliases(const_cast<Type*>(content));
-    if (ScalarSize(behind) != 0)
+    if (const std::size_t size = ScalarSize(behind))
     {
         const Layout& image = mImage.Of(content);
-        return {image.mSize, image.mAlignment};
+        return {image.mSize, dynamic_cast<const ReferenceType*>(behind) ? size : image.mAlignment};
     }
     const auto [size, alignment] = Member(content);
     return {size + ArrayTail(content), alignment};
