@@ -160,6 +160,10 @@ struct TemplateManager::Impl
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
     /// its packages in this order again.
     StringMap<std::vector<std::string>> mUsingsRead;
+    /// For each template whose element named parents that nothing had defined yet, the full names of
+    /// those parents. What the template lists depends on what its parents held when it was read, so a
+    /// saved file that holds both writes the template ahead of such a parent again.
+    StringMap<std::vector<std::string>> mReadAheadOfParents;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;
