@@ -322,6 +322,15 @@ bool TemplateXMLContextParser::BeginExtends()
         return true;
     }
     Revival::ReviveVersion(*GetTemplateManager(), open->GetFullName(), version, parser.GetSourceName());
+    if (const auto* ahead = dynamic_cast<const ForwardTemplate*>(
+            GetTemplateManager()->GetTemplateVersion(parent->GetFullName(), 1));
+        ahead && !ahead->mDefined)
+    {
+        std::vector<std::string>& parents =
+            TemplateManagerAccess::Of(*GetTemplateManager()).mReadAheadOfParents[open->GetFullName()];
+        if (std::find(parents.begin(), parents.end(), ViewOf(parent->GetFullName())) == parents.end())
+            parents.emplace_back(ViewOf(parent->GetFullName()));
+    }
     // A parent that descends from the template would make it its own ancestor.
     Template* child = GetTemplateManager()->AddTemplateParent(open->GetFullName(), version, parent);
     if (child && !child->IsChildOf(parent))

@@ -112,7 +112,7 @@ ValueBudget* LoadBudgetOf(TemplateManager* manager)
 std::size_t CountElements(const Type& type)
 {
     // Worked out once per template and state of the model: records of one template come by the thousand.
-    if (const auto* record = dynamic_cast<const Template*>(&type))
+    if (const Template* record = AsTemplate(&type))
         return ImplOf(*record).mElementCount.Get(*record, [&type] { return ElementCounter().Count(&type); });
     return ElementCounter().Count(&type);
 }
