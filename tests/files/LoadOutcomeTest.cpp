@@ -107,6 +107,21 @@ TEST(LoadOutcome, APackageLoadFailsWhenAnyOfItsFilesFailedHoweverItWasReached)
 
 const char* const kTooLarge = "Value of type 'INT8[16777216]' is too large";
 
+/// Whether versions 1, 2, ... of template T hold a default for their property a, each as `held` says.
+::testing::AssertionResult DefaultsOfVersionsOfT(TemplateFiles& files, const std::vector<bool>& held)
+{
+    for (std::size_t index = 0; index < held.size(); ++index)
+    {
+        const int version = static_cast<int>(index) + 1;
+        const Template* type = files.mManager.GetTemplateVersion("T", version);
+        const auto* property =
+            type ? dynamic_cast<AttributeProperty*>(type->GetProperty("a", true)) : nullptr;
+        if (!property || (property->GetDefaultValue() != nullptr) != held[index])
+            return ::testing::AssertionFailure() << "version " << version;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(LoadOutcome, OneLoadBuildsNoMoreThanItsBudgetOfElements)
 {
     std::string six = "<assets>\n";
@@ -143,6 +158,28 @@ TEST(LoadOutcome, OneLoadBuildsNoMoreThanItsBudgetOfElements)
              EXPECT_NE(files.GetAttribute("T", "a")->GetDefaultValue(), nullptr);
              EXPECT_EQ(files.GetAttribute("T", "b")->GetDefaultValue(), nullptr);
              EXPECT_EQ(files.GetAttribute("T", "c")->GetDefaultValue(), nullptr);
+         }},
+        {"a default copied by later versions, which count with it",
+         {{"t.template", "<templates>\n<template name='P'/>\n<template name='T'>\n"
+                         "<attribute name='a' type='INT8[6000000]'><defaultvalue/></attribute>\n"
+                         "<extends template='P' version='2'/>\n<extends template='P' version='3'/>\n"
+                         "</template>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {{1, 7, "Value of type 'INT8[6000000]' is too large"}},
+         [](TemplateFiles& files) {
+             EXPECT_TRUE(DefaultsOfVersionsOfT(files, {true, true, false}));
+         }},
+        {"a deferred default, whose copies count when it is built",
+         {{"t.template", "<templates>\n<template name='P'/>\n<template name='T'>\n"
+                         "<attribute name='a' type='F'><defaultvalue/></attribute>\n"
+                         "<extends template='P' version='2'/>\n<extends template='P' version='3'/>\n"
+                         "</template>\n<type name='F' type='INT8[6000000]'/>\n</templates>\n"}},
+         TemplateFile,
+         true,
+         {{1, 5, "Value of type 'F' is too large"}},
+         [](TemplateFiles& files) {
+             EXPECT_TRUE(DefaultsOfVersionsOfT(files, {true, true, false}));
          }},
         {"a dimension past the limit",
          {{"t.template", "<templates>\n<template name='T'>\n"

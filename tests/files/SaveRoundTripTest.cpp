@@ -471,6 +471,27 @@ TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, WritesATemplateReadAheadOfItsParentAheadOfItAgain)
+{
+    // Z was read while P was only named: its n found version 1 of P, and its version 2 lists its own t,
+    // which P's newer t would hide had P been whole. Written after P, Z would read back otherwise.
+    ExpectRoundTrip(tree, tree.Write("geo/ahead.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Z'>
+		<extends template='P' templateVersion='2'/>
+		<extends version='2' template='P' templateVersion='2'/>
+		<override name='t' type='INT8'/>
+		<attribute name='n' type='P'/>
+	</template>
+	<view name='Main' template='Z'><property name='t'/></view>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT8'/>
+		<attribute name='t' type='INT16' version='2'/>
+	</template>
+</templates>)"));
+}
+
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
 {
     ExpectRoundTrip(tree, tree.Write("geo/mixed.template", R"(<?xml version='1.0'?>

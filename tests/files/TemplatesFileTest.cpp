@@ -89,6 +89,13 @@ TEST(TemplateManagerLoading, MessagesOfLoadingAFile)
          "<template name='B'><attribute name='a' type='A'/></template>\n",
          {"1 3: Assigning type 'B' to attribute 'A.b' would cause circular reference. Ignoring attribute."},
          true},
+        // An instruction holds nothing: it is skipped alone.
+        {"<?note?>\n<templates>\n",
+         {"1 2: Missing equal operator", "2 2: Unknown XML tag '', skipping element."},
+         true},
+        {"<templates>\n<?note x?><template name='T'/>\n",
+         {"1 3: Missing equal operator", "2 3: Unknown XML tag '', skipping element."},
+         true},
         {"<templates>\n<type name='L' type='M'/><type name='M' type='L'/>\n",
          {"1 3: Type 'M' cannot be resolved"},
          true},

@@ -4,6 +4,7 @@
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,4 +162,60 @@ TEST(DependencyVisitorTest, DeepLatticesAreWalkedOnce)
     GetUsedTypesVisitor used;
     used.AddType(below);
     EXPECT_EQ(used.GetTypeCount(), 3u * 40 + 2);
+}
+
+namespace
+{
+
+std::string Numbered(char letter, int number)
+{
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
+} // namespace
+
+TEST(GetUsedTypesVisitor, AChainOfAnyLengthIsCollectedInOrder)
+{
+    // As deep as a generated file may nest its types: through parents, property types, array contents
+    // and reference targets.
+    constexpr int kLength = 200000;
+    TemplateManager registry;
+    std::vector<std::unique_ptr<Type>> chain;
+    Type* below = registry.GetType("INT32");
+    for (int i = 0; i < kLength; ++i)
+    {
+        auto* type = new Template(Numbered('T', i).c_str(), 1);
+        switch (i % 4)
+        {
+        case 0:
+            AddProperty(type, "x", below);
+            break;
+        case 1:
+            if (auto* parent = dynamic_cast<Template*>(below))
+                type->AddParent(parent);
+            break;
+        case 2:
+            chain.emplace_back(new ArrayType(Numbered('A', i).c_str(), below, 2));
+            AddProperty(type, "x", chain.back().get());
+            break;
+        default:
+            chain.emplace_back(new ReferenceType(Numbered('R', i).c_str(), below));
+            AddProperty(type, "x", chain.back().get());
+        }
+        chain.emplace_back(type);
+        below = type;
+    }
+    GetUsedTypesVisitor visitor;
+    visitor.AddType(below);
+    ASSERT_EQ(visitor.GetTypeCount(), chain.size() + 1);
+    EXPECT_EQ(visitor.GetTypeAt(0), registry.GetType("INT32"));
+    EXPECT_EQ(visitor.GetTypeAt(visitor.GetTypeCount() - 1), below);
+    // Each comes after what it uses.
+    for (std::size_t i = 1; i < visitor.GetTypeCount(); ++i)
+        ASSERT_EQ(visitor.GetTypeAt(i), chain[i - 1].get()) << i;
+    // Deleted from the top down, as each is the last to use the one below.
+    while (!chain.empty())
+        chain.pop_back();
 }

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,43 @@ TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)
         ASSERT_TRUE(registry.AddView(new CountedView("Main", held)));
     }
     EXPECT_EQ(deleted, 3);
+}
+
+TEST(RegistryTest, WhatWasFiledUnderADeletedTemplateIsNotTheNextOneAtItsAddress)
+{
+    for (const bool registerNext : {false, true})
+    {
+        // Both made in the same storage, as an allocator may well do.
+        alignas(Template) unsigned char storage[sizeof(Template)];
+        TemplateManager registry;
+        auto* gone = ::new (storage) Template("Gone", 1);
+        ASSERT_TRUE(registry.AddView(new View("Main", gone)));
+        ASSERT_TRUE(registry.AddBindingSet(new BindingSet("Keys", gone)));
+        gone->~Template();
+
+        auto* next = ::new (storage) Template("Next", 1);
+        if (registerNext)
+        {
+            ASSERT_TRUE(registry.AddTemplate(next));
+        }
+        EXPECT_EQ(registry.GetViewCount(next), 0u);
+        EXPECT_EQ(registry.GetView(next, "Main", true), nullptr);
+        EXPECT_EQ(registry.GetBindingSetCount(next), 0u);
+        EXPECT_EQ(registry.GetBindingSet(next, "Keys", true), nullptr);
+        auto* own = new View("Main", next);
+        EXPECT_TRUE(registry.AddView(own));
+        EXPECT_EQ(registry.GetView(next, "Main", false), own);
+        if (registerNext)
+        {
+            ASSERT_TRUE(registry.RemoveTemplate(next)); // and `own` with it
+        }
+        else
+        {
+            ASSERT_TRUE(registry.RemoveView(own));
+            delete own;
+        }
+        next->~Template();
+    }
 }
 
 TEST(RegistryTest, LevelsOfDetailAreKeptByName)

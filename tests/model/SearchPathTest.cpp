@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,23 @@ TEST(SearchPathTest, BuildsOnePackagePerFolderDepthFirst)
     path.EnumeratePackages("missing", &nothing);
     EXPECT_EQ(nothing.GetPackageItemCount(), 0u);
 }
+
+#if !defined(_WIN32)
+TEST(SearchPathTest, ALinkedFolderThatLeadsBackIsAPackageButIsNotWalkedAgain)
+{
+    // Two links back to the root would otherwise make the walk double at every level.
+    const Testing::FileTree folder;
+    folder.MakeFolder("a/b");
+    std::filesystem::create_directory_symlink("..", folder.Path() + "/a/x");
+    std::filesystem::create_directory_symlink("..", folder.Path() + "/a/y");
+    std::filesystem::create_directory_symlink("..", folder.Path() + "/a/b/up");
+    const TreeSearchPath path((folder.Path() + "/").c_str());
+
+    Package root("");
+    path.EnumeratePackages("", &root);
+    EXPECT_EQ(TreeOf(root), "(a(a.b(a.b.up),a.x,a.y))");
+}
+#endif
 
 TEST(SearchPathTest, RootWithoutSeparatorGivesNamesWithALeadingDot)
 {

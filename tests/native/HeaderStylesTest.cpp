@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -153,6 +154,34 @@ TEST_F(HeaderStylesTest, WrapperStyleGoesThroughTheValueInterfaces)
         "\n};\n\n\n" +
         kEnumAndFrameEnd;
     EXPECT_EQ(Written<IValueTypesCPPWriter>(), expected);
+}
+
+TEST_F(HeaderStylesTest, NumbersAreWrittenAsCPPReadsThemWhateverTheLocale)
+{
+    m.Record("geo.Big", "geo/Big.template", {{"bytes", m.Array(m.Get("INT8"), 2000)}});
+    m.Add(new Alias("geo.Wide", m.Get("INT8"), 4096), "geo/Big.template");
+    const auto written = [this](auto writer) {
+        std::ostringstream out;
+        EXPECT_TRUE(writer.Write("geo/Big.template", &out, nullptr));
+        return out.str();
+    };
+    const auto all = [&] {
+        return written(TypesCPPWriter(&m.registry)) + written(BasePointerTypesCPPWriter(&m.registry)) +
+               written(IValueTypesCPPWriter(&m.registry));
+    };
+    const std::string classic = all();
+    ASSERT_NE(classic.find("2000"), std::string::npos);
+
+    // A program may set a global locale that groups digits; streams and writers made after it take it.
+    struct Grouping : std::numpunct<char>
+    {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale own = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+    const std::string grouped = all();
+    std::locale::global(own);
+    EXPECT_EQ(grouped, classic);
 }
 
 } // namespace

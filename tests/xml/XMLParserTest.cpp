@@ -134,10 +134,10 @@ TEST(XMLParser, CommentsDeclarationsAndInstructions)
     EXPECT_EQ(outcome.mEvents, (Strings{"comment  a > b & c ", "<r>", "</r>"}));
 
     // An instruction reads as a start tag without a name, whose target is an attribute without a value.
-    // It never needs closing.
+    // It ends at once, so that what follows it is read whoever skips it.
     outcome = ReadBody("<?pi?><r/>");
     EXPECT_TRUE(outcome.mResult);
-    EXPECT_EQ(outcome.mEvents, (Strings{"<>", "<r>", "</r>"}));
+    EXPECT_EQ(outcome.mEvents, (Strings{"<>", "</>", "<r>", "</r>"}));
     EXPECT_EQ(outcome.mMessages, Strings{"1 1: Missing equal operator"});
 }
 
@@ -165,7 +165,9 @@ TEST(XMLParser, StructuralFaultsStopTheDocument)
         {"<?xml?>\n<!-- x > y\n", {"text \n"}, "1 3: Element opened on line 2 has no closing bracket"},
         // The events of a cut-off document stand, but it is no success.
         {"<?xml?><a><b>\n", {"<a>", "<b>"}, "1 2: Element <b> is not closed at the end of the document"},
-        {"<?xml?><a><? ?>", {"<a>", "<>"}, "1 1: Element <a> is not closed at the end of the document"},
+        {"<?xml?><a><? ?>",
+         {"<a>", "<>", "</>"},
+         "1 1: Element <a> is not closed at the end of the document"},
     };
     for (const Case& c : cases)
     {

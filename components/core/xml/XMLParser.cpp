@@ -96,7 +96,6 @@ struct OpenElement
 {
     std::size_t mNameBegin; ///< In `XMLParser::Impl::mNames`.
     std::size_t mNameLength;
-    bool mInstruction; ///< A processing instruction, which needs no end tag.
 };
 
 template <class T>
@@ -163,13 +162,11 @@ struct XMLParser::Impl : Parser::Impl
     std::vector<Attribute> mAttributes;
     std::vector<Table> mTables; ///< Of the open elements, innermost last.
     Table mCurrent;             ///< Of the start tag read last.
-    bool mCurrentIsInstruction = false;
     std::size_t mSkipDepth = 0;
 };
 
 std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
 {
-    mCurrentIsInstruction = length > 0 && tag[0] == '?';
     mCurrent.mBegin = mCurrent.mEnd = mTables.empty() ? 0 : mTables.back().mEnd;
     mAttributes.resize(mCurrent.mBegin);
 
@@ -230,7 +227,7 @@ bool XMLParser::Impl::Begin(const Parser& parser, const char* name, std::size_t 
         Report(parser, Messages::kNestedTooDeep, {std::to_string(kMaxDepth)});
         return false;
     }
-    mOpen.push_back({mNames.size(), length, mCurrentIsInstruction});
+    mOpen.push_back({mNames.size(), length});
     mNames.append(name, length);
     mTables.push_back(mCurrent);
     if (mSkipDepth != 0 || !mXMLListener)
@@ -268,13 +265,10 @@ bool XMLParser::Impl::End(const Parser& parser, const char* name, std::size_t le
 
 bool XMLParser::Impl::CheckAllClosed(const Parser& parser) const
 {
-    for (auto element = mOpen.rbegin(); element != mOpen.rend(); ++element)
-        if (!element->mInstruction)
-        {
-            Report(parser, Messages::kElementNotClosed, {NameOf(*element)});
-            return false;
-        }
-    return true;
+    if (mOpen.empty())
+        return true;
+    Report(parser, Messages::kElementNotClosed, {NameOf(mOpen.back())});
+    return false;
 }
 
 const char* XMLParser::Impl::Find(std::string_view name) const
@@ -409,7 +403,10 @@ bool XMLParser::Parse(const char* fileName, const char* text)
             continue;
         }
 
-        const bool empty = length >= 1 && tag[length - 1] == '/';
+        // A processing instruction reads as a start tag without a name, whose target is an attribute
+        // without a value. It holds nothing, so it ends where it begins, like an empty-element tag:
+        // a reader that skips it goes on with what follows.
+        const bool empty = length >= 1 && (tag[length - 1] == '/' || tag[0] == '?');
         const std::string_view name = state.ReadStartTag(*this, tag, length);
         if (!state.Begin(*this, name.data(), name.size()) ||
             (empty && !state.End(*this, name.data(), name.size())))

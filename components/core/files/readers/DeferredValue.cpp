@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -520,7 +521,10 @@ std::vector<Slot> FindStandIns(TemplateManager& manager, const PackageXMLContext
 
 bool IsUndefinedAhead(const Type* type)
 {
-    const auto* ahead = dynamic_cast<const ForwardTemplate*>(type);
+    // The class is final, so its exact type says it at less cost than a search of the class hierarchy.
+    const auto* ahead = type && typeid(*type) == typeid(ForwardTemplate)
+                            ? static_cast<const ForwardTemplate*>(type)
+                            : nullptr;
     return ahead && !ahead->mDefined;
 }
 
@@ -577,6 +581,15 @@ void SettleDeferredValues(TemplateManager& manager, const PackageXMLContextParse
     for (std::size_t index = 0; index < copies.size(); ++index)
     {
         const IValue* built = slots[copyOf[index]].mBuilt;
+        // Each copy counts against what the load may build.
+        if (built && !ChargeCopy(manager, *built))
+        {
+            const Type* type = built->GetType();
+            Report(parser->GetErrorListener(), parser->GetSourceName(),
+                   copies[index].mStandIn->GetTags().front().mLine, Messages::kValueTooLarge,
+                   {ViewOf(type ? type->GetFullName() : nullptr)});
+            built = nullptr;
+        }
         copies[index].mPut(built ? built->Clone() : nullptr, false);
     }
 }

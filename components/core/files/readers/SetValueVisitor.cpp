@@ -366,11 +366,14 @@ bool SetValueVisitor::VisitEnumeration(Enumeration* type)
 
 bool SetValueVisitor::VisitTemplate(Template* type)
 {
-    if (auto* placeholder = dynamic_cast<UnknownType*>(type))
+    // A plain template, as most are, is neither a placeholder nor one named ahead; its exact type costs
+    // far less to check than a search of the class hierarchy.
+    const bool plain = typeid(*type) == typeid(Template);
+    if (auto* placeholder = plain ? nullptr : dynamic_cast<UnknownType*>(type))
         return mImpl->Defer(*placeholder);
     // A template that the file, or one around it, is still to define has no members yet: its value waits
     // as well, unless nothing settles it later.
-    if (IsUndefinedAhead(type) &&
+    if (!plain && IsUndefinedAhead(type) &&
         (mImpl->mChildReader ? dynamic_cast<DeferredValue*>(mImpl->mResult) != nullptr
                              : mImpl->mManager && ReadsTemplateFile(*mImpl->mManager, mImpl->Parser())))
         return mImpl->Defer(*type);

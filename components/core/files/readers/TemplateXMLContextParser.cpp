@@ -4,6 +4,8 @@
 #include "files/readers/TemplateVersions.h"
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
+#include "model/registry/TemplateManagerImpl.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/OverrideXMLContextParser.h>
@@ -127,6 +129,7 @@ void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::uniq
     {
         std::unique_ptr<Template> copy(previous->Clone());
         copy->SetVersion(version->GetVersion());
+        ChargeCopiedValues(manager, *copy);
         previous = Replace(manager, version, std::move(copy));
     }
 }
@@ -206,11 +209,18 @@ bool TemplateXMLContextParser::OnBeginElement(const char* tag)
 {
     if (IsUnknownElementRegistered())
         return true;
+    bool result = true;
     if (IsTag(tag, GetElementName()))
-        return BeginTemplate();
-    if (IsTag(tag, Tags::kExtends))
-        return BeginExtends();
-    return XMLContextParser::OnBeginElement(tag);
+        result = BeginTemplate();
+    else if (IsTag(tag, Tags::kExtends))
+        result = BeginExtends();
+    else
+        return XMLContextParser::OnBeginElement(tag);
+    // The values that the versions copied for the element left out, past the budget of the load.
+    for (const std::string& type :
+         std::exchange(TemplateManagerAccess::Of(*GetTemplateManager()).mRefusedCopies, {}))
+        Report(Messages::kValueTooLarge, {type});
+    return result;
 }
 
 bool TemplateXMLContextParser::BeginTemplate()
@@ -312,6 +322,15 @@ bool TemplateXMLContextParser::BeginExtends()
         return true;
     }
     Revival::ReviveVersion(*GetTemplateManager(), open->GetFullName(), version, parser.GetSourceName());
+    if (const auto* ahead = dynamic_cast<const ForwardTemplate*>(
+            GetTemplateManager()->GetTemplateVersion(parent->GetFullName(), 1));
+        ahead && !ahead->mDefined)
+    {
+        std::vector<std::string>& parents =
+            TemplateManagerAccess::Of(*GetTemplateManager()).mReadAheadOfParents[open->GetFullName()];
+        if (std::find(parents.begin(), parents.end(), ViewOf(parent->GetFullName())) == parents.end())
+            parents.emplace_back(ViewOf(parent->GetFullName()));
+    }
     // A parent that descends from the template would make it its own ancestor.
     Template* child = GetTemplateManager()->AddTemplateParent(open->GetFullName(), version, parent);
     if (child && !child->IsChildOf(parent))

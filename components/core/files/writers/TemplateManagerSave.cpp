@@ -238,7 +238,12 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
 /// The versions of each template, grouped, in the order in which they are written: key order, except that
 /// a template of the file comes after the parents that the file holds. A template read before its parent
 /// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
-std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates)
+/// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
+/// what its versions list, and the versions that its type names find, depend on it. Such templates are
+/// marked in `ahead`.
+std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
+                                                  const StringMap<std::vector<std::string>>& readAhead,
+                                                  std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
     std::unordered_map<std::string_view, std::size_t> groupOf;
@@ -250,17 +255,33 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         groups[at->second].push_back(type);
     }
 
+    // The groups that were read ahead of each group, and the parents that each was read ahead of.
+    std::vector<std::vector<std::size_t>> readBefore(groups.size());
+    std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
+            read != readAhead.end())
+            for (const std::string& parent : read->second)
+                if (const auto filed = groupOf.find(parent); filed != groupOf.end() && filed->second != group)
+                {
+                    readBefore[filed->second].push_back(group);
+                    aheadOf[group].insert(parent);
+                    ahead.insert(groups[group].begin(), groups[group].end());
+                }
+
     std::vector<std::vector<Template*>> ordered;
     std::vector<bool> placed(groups.size(), false);
     const auto place = [&](std::size_t group, const auto& self) -> void {
         if (placed[group])
             return;
         placed[group] = true;
+        for (const std::size_t before : readBefore[group])
+            self(before, self);
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
                 if (const Template* parent = version->GetParentAt(i))
                     if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
-                        filed != groupOf.end())
+                        filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
                         self(filed->second, self);
         ordered.push_back(std::move(groups[group]));
     };
@@ -281,7 +302,9 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     // other in a "templates" element inside it that names it. The root package, which no element can
     // name, goes first when the file defines anything of it; then the packages in the order in which
     // their templates are written, parents first; then those of types and enumerations only.
-    const std::vector<std::vector<Template*>> groups = GroupVersions(contents.mTemplates);
+    std::unordered_set<const Template*> ahead;
+    const std::vector<std::vector<Template*>> groups =
+        GroupVersions(contents.mTemplates, mImpl->mReadAheadOfParents, ahead);
     std::set<std::string> packages;
     for (const Type* type : contents.mTypes)
         packages.emplace(ViewOf(type->GetPackageName()));
@@ -334,7 +357,15 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         };
         writeTypes(false);
         // The views and binding sets of every version come after the element of the latest, which is
-        // where the reader can take them.
+        // where the reader can take them; those of a template written ahead of a parent, after every
+        // template of the block, where what it inherits is known.
+        const auto writeAnnotations = [&](const std::vector<Template*>& versions) {
+            for (Template* version : versions)
+            {
+                WriteFiled(mImpl->mViews, version, views);
+                WriteFiled(mImpl->mBindingSets, version, bindings);
+            }
+        };
         for (const std::vector<Template*>& versions : groups)
         {
             if (!inBlock(versions.front()))
@@ -342,12 +373,12 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
             for (Template* version : versions)
                 if (FileContents::IsLatest(*version))
                     version->Visit(&types);
-            for (Template* version : versions)
-            {
-                WriteFiled(mImpl->mViews, version, views);
-                WriteFiled(mImpl->mBindingSets, version, bindings);
-            }
+            if (!ahead.contains(versions.front()))
+                writeAnnotations(versions);
         }
+        for (const std::vector<Template*>& versions : groups)
+            if (inBlock(versions.front()) && ahead.contains(versions.front()))
+                writeAnnotations(versions);
         writeTypes(true);
         if (&block != &blocks.front())
             xml.WriteClosingElement();

@@ -205,7 +205,10 @@ bool AssetManager::AddAsset(IAsset* asset)
 {
     if (!asset)
         return false;
-    auto* item = dynamic_cast<PackageItem*>(asset);
+    // The library's own assets, as most are, are recognised by their exact type, which costs far less
+    // than the search of the class hierarchy that `dynamic_cast` makes.
+    auto* item =
+        typeid(*asset) == typeid(Asset) ? static_cast<Asset*>(asset) : dynamic_cast<PackageItem*>(asset);
     if (item && ItemOwner::OwnerOf(*item))
         return false;
     if (!mImpl->mAssets.Insert(ViewOf(asset->GetName()), Impl::Entry{asset, item}))

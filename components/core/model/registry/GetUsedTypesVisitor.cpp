@@ -1,5 +1,7 @@
 #include "model/registry/GetUsedTypesVisitor.h"
 
+#include "foundation/Containers.h"
+
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
@@ -13,10 +15,28 @@ GetUsedTypesVisitor::~GetUsedTypesVisitor() = default;
 
 void GetUsedTypesVisitor::AddType(Type* type)
 {
-    if (!mSeen.insert(type).second)
+    if (mVisiting)
+    {
+        mNamed.push_back(type);
         return;
-    mOrder.push_back(type);
-    type->Visit(this);
+    }
+    // The order of a depth-first walk: what a type names is taken in the order named, each with all it
+    // names in turn, before the next.
+    std::vector<Type*> pending{type};
+    while (!pending.empty())
+    {
+        Type* next = pending.back();
+        pending.pop_back();
+        if (!mSeen.insert(next).second)
+            continue;
+        mOrder.push_back(next);
+        mNamed.clear();
+        {
+            const ScopedValue<bool> visiting(mVisiting, true);
+            next->Visit(this);
+        }
+        pending.insert(pending.end(), mNamed.rbegin(), mNamed.rend());
+    }
 }
 
 void GetUsedTypesVisitor::Clear()

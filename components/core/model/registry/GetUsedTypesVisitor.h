@@ -40,6 +40,10 @@ public:
 private:
     std::set<const Type*> mSeen;
     std::vector<Type*> mOrder;
+    /// While a type is visited, the types it names wait here, so that however long a chain of types is,
+    /// it is walked without a call per link.
+    bool mVisiting = false;
+    std::vector<Type*> mNamed;
 };
 
 } // namespace QuorAssets2009

@@ -153,6 +153,8 @@ bool TemplateManager::AddTemplate(Template* type)
 {
     if (!Register(mImpl->mTemplates, type, this, mImpl->mFiles))
         return false;
+    // What the registry saves and unloads under a template it holds is then that template's own.
+    mImpl->DropAnnotationsOfGone(type);
     if (type->GetParentCount() == 0)
         type->AddParent(mImpl->mRoot);
     return true;

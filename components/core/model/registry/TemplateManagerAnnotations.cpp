@@ -18,11 +18,13 @@ namespace
 
 /// Views and binding sets are filed alike: under their template, by name.
 template <class T>
-bool File(FiledLists<T>& lists, T* item, const TemplateManager* registry)
+bool File(TemplateManagerAccess::Data& impl, FiledLists<T>& lists, T* item, const TemplateManager* registry)
 {
-    const Template* type = item ? item->GetTemplate() : nullptr;
+    Template* type = item ? item->GetTemplate() : nullptr;
     if (!type || HolderOf(*item).mRegistry)
         return false;
+    impl.DropAnnotationsOfGone(type);
+    impl.mAnnotated.try_emplace(type, type);
     std::size_t index = 0;
     if (!lists[type].add_unique(item->GetKey(), item, index))
         return false;
@@ -45,61 +47,66 @@ bool Unfile(FiledLists<T>& lists, T* item, const TemplateManager* registry)
 }
 
 template <class T>
-const sorted_named_vector<T>* ListOf(const FiledLists<T>& lists, const Template* type)
+const sorted_named_vector<T>* ListOf(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists,
+                                     const Template* type)
 {
+    impl.DropAnnotationsOfGone(type);
     const auto list = lists.find(type);
     return list == lists.end() ? nullptr : &list->second;
 }
 
 /// A template reached through two parents is searched once: it has nothing the second time either.
 template <class T>
-T* Find(const FiledLists<T>& lists, const Template* type, const char* name, bool inherited,
-        std::unordered_set<const Template*>& searched)
+T* Find(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type, const char* name,
+        bool inherited, std::unordered_set<const Template*>& searched)
 {
     if (!searched.insert(type).second)
         return nullptr;
-    if (const auto* list = ListOf(lists, type))
+    if (const auto* list = ListOf(impl, lists, type))
         if (T* item = list->get(name))
             return item;
     if (inherited)
         for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            if (T* item = Find(lists, type->GetParentAt(i), name, true, searched))
+            if (T* item = Find(impl, lists, type->GetParentAt(i), name, true, searched))
                 return item;
     return nullptr;
 }
 
 template <class T>
-T* Find(const FiledLists<T>& lists, const Template* type, const char* name, bool inherited)
+T* Find(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type, const char* name,
+        bool inherited)
 {
     std::unordered_set<const Template*> searched;
-    return type ? Find(lists, type, name, inherited, searched) : nullptr;
+    return type ? Find(impl, lists, type, name, inherited, searched) : nullptr;
 }
 
 template <class T>
-std::size_t Collect(const FiledLists<T>& lists, const Template* type, Vector<T*>& out, bool inherited)
+std::size_t Collect(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type,
+                    Vector<T*>& out, bool inherited)
 {
     if (!type)
         return 0;
     std::size_t count = 0;
-    if (const auto* list = ListOf(lists, type))
+    if (const auto* list = ListOf(impl, lists, type))
         count += AppendAll(out, *list);
     if (inherited)
         for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            count += Collect(lists, type->GetParentAt(i), out, true);
+            count += Collect(impl, lists, type->GetParentAt(i), out, true);
     return count;
 }
 
 template <class T>
-T* ItemAt(const FiledLists<T>& lists, const Template* type, std::size_t index)
+T* ItemAt(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type,
+          std::size_t index)
 {
-    const auto* list = ListOf(lists, type);
+    const auto* list = ListOf(impl, lists, type);
     return list && index < list->size() ? (*list)[index] : nullptr;
 }
 
 template <class T>
-std::size_t CountOf(const FiledLists<T>& lists, const Template* type)
+std::size_t CountOf(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type)
 {
-    const auto* list = ListOf(lists, type);
+    const auto* list = ListOf(impl, lists, type);
     return list ? list->size() : 0;
 }
 
@@ -151,7 +158,7 @@ std::size_t TemplateManager::GetLODCount()
 bool TemplateManager::AddView(View* view)
 {
     // A view inside a group is the group's.
-    return !(view && ViewItems::OwnerOf(*view)) && File(mImpl->mViews, view, this);
+    return !(view && ViewItems::OwnerOf(*view)) && File(*mImpl, mImpl->mViews, view, this);
 }
 
 bool TemplateManager::RemoveView(View* view)
@@ -161,27 +168,27 @@ bool TemplateManager::RemoveView(View* view)
 
 View* TemplateManager::GetView(const Template* type, const char* name, bool inherited)
 {
-    return Find(mImpl->mViews, type, name, inherited);
+    return Find(*mImpl, mImpl->mViews, type, name, inherited);
 }
 
 View* TemplateManager::GetViewAt(const Template* type, std::size_t index)
 {
-    return ItemAt(mImpl->mViews, type, index);
+    return ItemAt(*mImpl, mImpl->mViews, type, index);
 }
 
 std::size_t TemplateManager::GetViewCount(const Template* type)
 {
-    return CountOf(mImpl->mViews, type);
+    return CountOf(*mImpl, mImpl->mViews, type);
 }
 
 std::size_t TemplateManager::GetViews(const Template* type, Vector<View*>& out, bool inherited)
 {
-    return Collect(mImpl->mViews, type, out, inherited);
+    return Collect(*mImpl, mImpl->mViews, type, out, inherited);
 }
 
 bool TemplateManager::AddBindingSet(BindingSet* bindingSet)
 {
-    return File(mImpl->mBindingSets, bindingSet, this);
+    return File(*mImpl, mImpl->mBindingSets, bindingSet, this);
 }
 
 bool TemplateManager::RemoveBindingSet(BindingSet* bindingSet)
@@ -191,28 +198,35 @@ bool TemplateManager::RemoveBindingSet(BindingSet* bindingSet)
 
 BindingSet* TemplateManager::GetBindingSet(const Template* type, const char* name, bool inherited)
 {
-    return Find(mImpl->mBindingSets, type, name, inherited);
+    return Find(*mImpl, mImpl->mBindingSets, type, name, inherited);
 }
 
 BindingSet* TemplateManager::GetBindingSetAt(const Template* type, std::size_t index)
 {
-    return ItemAt(mImpl->mBindingSets, type, index);
+    return ItemAt(*mImpl, mImpl->mBindingSets, type, index);
 }
 
 std::size_t TemplateManager::GetBindingSetCount(const Template* type)
 {
-    return CountOf(mImpl->mBindingSets, type);
+    return CountOf(*mImpl, mImpl->mBindingSets, type);
 }
 
 std::size_t TemplateManager::GetBindingSets(const Template* type, Vector<BindingSet*>& out, bool inherited)
 {
-    return Collect(mImpl->mBindingSets, type, out, inherited);
+    return Collect(*mImpl, mImpl->mBindingSets, type, out, inherited);
 }
 
 void TemplateManager::Impl::DeleteAnnotationsOf(const Template* type)
 {
     DeleteFiled(mViews, type);
     DeleteFiled(mBindingSets, type);
+    mAnnotated.erase(type);
+}
+
+void TemplateManager::Impl::DropAnnotationsOfGone(const Template* type)
+{
+    if (const auto filed = mAnnotated.find(type); filed != mAnnotated.end() && !filed->second)
+        DeleteAnnotationsOf(type);
 }
 
 void TemplateManager::Impl::DeleteLODs()

@@ -8,6 +8,7 @@
 #include "model/values/ValueBudget.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
@@ -74,6 +75,10 @@ struct TemplateManager::Impl
     void DeleteItemsHeldAsAssets(Enumeration* type);
     /// Deletes the views and binding sets filed under `type`, and their lists.
     void DeleteAnnotationsOf(const Template* type);
+    /// Deletes what is filed under the address `type` when the template that it was filed under is gone:
+    /// a template that the registry does not hold may be deleted by its owner, and another object may
+    /// then be made at its address.
+    void DropAnnotationsOfGone(const Template* type);
     void DeleteLODs();
 
     /// What the registry's types report their changes to; made first, since every type added reports.
@@ -85,6 +90,9 @@ struct TemplateManager::Impl
     Template* mRoot = nullptr;
     FiledLists<BindingSet> mBindingSets;
     FiledLists<View> mViews;
+    /// The template under whose address views or binding sets are filed; the link reads null once it is
+    /// deleted.
+    std::map<const Template*, Link<Template>> mAnnotated;
     /// The lower-cased names of the files that count as loaded.
     StringSet mLoadedFiles;
     PacMan mPacMan;
@@ -120,6 +128,9 @@ struct TemplateManager::Impl
             mLoadBudget.mUsed = 0;
     }
     void EndBudgetedLoad() { --mBudgetedLoads; }
+    /// The types of the values that copies of template versions made during the load left out, since
+    /// they would have passed its budget; the reader that made the copy reports and clears them.
+    std::vector<std::string> mRefusedCopies;
     /// How many template files are being read, one inside another, and how many have been read.
     int mFilesReading = 0;
     std::uint64_t mFilesRead = 0;
@@ -149,6 +160,10 @@ struct TemplateManager::Impl
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
     /// its packages in this order again.
     StringMap<std::vector<std::string>> mUsingsRead;
+    /// For each template whose element named parents that nothing had defined yet, the full names of
+    /// those parents. What the template lists depends on what its parents held when it was read, so a
+    /// saved file that holds both writes the template ahead of such a parent again.
+    StringMap<std::vector<std::string>> mReadAheadOfParents;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;

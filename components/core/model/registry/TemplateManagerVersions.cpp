@@ -2,6 +2,7 @@
 #include "foundation/Text.h"
 #include "foundation/VersionedKey.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -105,6 +106,8 @@ Template* TemplateManager::CreateTemplateVersion(const char* name, int version)
     // A clone keeps the kind: a later version of a function is a function.
     std::unique_ptr<Template> copy(lower.back().second->Clone());
     copy->SetVersion(version);
+    // During a load, what the copy holds counts against what the load may build.
+    ChargeCopiedValues(*this, *copy);
     if (!AddTemplate(copy.get()))
         return nullptr;
 

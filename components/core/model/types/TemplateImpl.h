@@ -9,11 +9,21 @@
 
 #include <algorithm>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+/// `type` as a template, or null. A plain template, as most are, is recognised by its exact type, which
+/// costs far less than the search of the class hierarchy that `dynamic_cast` makes.
+inline const Template* AsTemplate(const Type* type)
+{
+    if (type && typeid(*type) == typeid(Template))
+        return static_cast<const Template*>(type);
+    return dynamic_cast<const Template*>(type);
+}
 
 /// A template's own properties in the byte order of their names, as they were named when they were
 /// added. A property that someone else deletes reads as null.

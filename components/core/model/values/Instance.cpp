@@ -23,7 +23,7 @@ namespace
 const Type* RootTemplateOf(const Type* type)
 {
     const Type* root = type ? type->GetRootType() : nullptr;
-    return dynamic_cast<const Template*>(root) ? root : nullptr;
+    return AsTemplate(root) ? root : nullptr;
 }
 
 /// One property per full name, in full-name order: the first listing of a property reached twice. Worked
@@ -49,7 +49,7 @@ const SlotTable& SlotsOf(const Template& record)
 } // namespace
 
 Instance::Impl::Impl(const Type* type, IInstance* owner)
-    : mType(type), mOfTemplate(dynamic_cast<const Template*>(type) != nullptr), mOwner(owner)
+    : mType(type), mOfTemplate(AsTemplate(type) != nullptr), mOwner(owner)
 {
     const Template* record = GetTemplate();
     if (!record)

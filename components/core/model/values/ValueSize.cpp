@@ -9,10 +9,13 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -109,9 +112,77 @@ ValueBudget* LoadBudgetOf(TemplateManager* manager)
 std::size_t CountElements(const Type& type)
 {
     // Worked out once per template and state of the model: records of one template come by the thousand.
-    if (const auto* record = dynamic_cast<const Template*>(&type))
+    if (const Template* record = AsTemplate(&type))
         return ImplOf(*record).mElementCount.Get(*record, [&type] { return ElementCounter().Count(&type); });
     return ElementCounter().Count(&type);
+}
+
+std::size_t CountValueElements(const IValue& value, std::size_t limit)
+{
+    std::size_t count = 0;
+    std::vector<const IValue*> open{&value};
+    while (!open.empty() && count <= limit)
+    {
+        const IValue* next = open.back();
+        open.pop_back();
+        if (const auto* array = dynamic_cast<const IArrayValue*>(next))
+        {
+            const auto* type = dynamic_cast<const ArrayType*>(next->GetType());
+            if (!type || type->GetDimension() == 0)
+                ++count;
+            for (std::size_t index = array->GetDimension(); index-- > 0;)
+                if (const IValue* element = array->GetContentValue(index))
+                    open.push_back(element);
+                else
+                    ++count;
+            continue;
+        }
+        ++count;
+        if (const auto* record = dynamic_cast<const IInstance*>(next))
+            for (std::size_t index = record->GetAttributeInstanceCount(); index-- > 0;)
+                if (const IValue* member = record->GetAttributeInstanceAt(index)->GetValue())
+                    open.push_back(member);
+    }
+    return count;
+}
+
+bool ChargeCopy(TemplateManager& manager, const IValue& value)
+{
+    ValueBudget* budget = LoadBudgetOf(&manager);
+    if (!budget)
+        return true;
+    const std::size_t left = budget->mLimit - std::min(budget->mUsed, budget->mLimit);
+    const std::size_t count = CountValueElements(value, left);
+    if (count > left)
+        return false;
+    budget->mUsed += count;
+    return true;
+}
+
+void ChargeCopiedValues(TemplateManager& manager, Template& copy)
+{
+    if (!LoadBudgetOf(&manager))
+        return;
+    using Get = IValue* (AttributeProperty::*)() const;
+    using Set = void (AttributeProperty::*)(IValue*);
+    static constexpr std::pair<Get, Set> kSlots[] = {
+        {&AttributeProperty::GetDefaultValue, &AttributeProperty::SetDefaultValue},
+        {&AttributeProperty::GetMaxValue, &AttributeProperty::SetMaxValue},
+        {&AttributeProperty::GetMinValue, &AttributeProperty::SetMinValue}};
+    for (std::size_t index = 0; index < copy.GetPropertyCount(); ++index)
+    {
+        auto* property = dynamic_cast<AttributeProperty*>(copy.GetPropertyAt(index, false));
+        if (!property)
+            continue;
+        for (const auto& [get, set] : kSlots)
+            if (const IValue* value = (property->*get)(); value && !ChargeCopy(manager, *value))
+            {
+                const Type* type = value->GetType();
+                TemplateManagerAccess::Of(manager).mRefusedCopies.emplace_back(
+                    type && type->GetFullName() ? type->GetFullName() : "");
+                (property->*set)(nullptr);
+            }
+    }
 }
 
 } // namespace QuorAssets2009

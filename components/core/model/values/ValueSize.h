@@ -8,6 +8,8 @@
 namespace QuorAssets2009
 {
 
+class IValue;
+class Template;
 class TemplateManager;
 class Type;
 
@@ -24,5 +26,18 @@ bool HasOversizedDimension(std::string_view name);
 /// The budget that a value read for `manager` counts against: that of the load which runs, or none (null)
 /// when no load of `manager` runs.
 ValueBudget* LoadBudgetOf(TemplateManager* manager);
+
+/// The elements that `value` holds, counted as for a new value but with the elements that its dynamic
+/// arrays hold; the walk stops once the count passes `limit`, and gives more than `limit` then.
+std::size_t CountValueElements(const IValue& value, std::size_t limit);
+
+/// Counts a copy of `value` that the registry makes during a load against the load's budget: false,
+/// counting nothing, when the copy would pass it. True when no load runs.
+bool ChargeCopy(TemplateManager& manager, const IValue& value);
+
+/// Counts the values of the properties of `copy`, a new copy of another version, against the budget of the
+/// load that runs: a value that would pass it is dropped, and the name of its type is added to the registry's
+/// list of refused copies, for the reader that made the copy to report.
+void ChargeCopiedValues(TemplateManager& manager, Template& copy);
 
 } // namespace QuorAssets2009

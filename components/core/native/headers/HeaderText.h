@@ -10,6 +10,7 @@
 #include <boost/format.hpp>
 
 #include <initializer_list>
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,8 @@ inline const std::string kIndexType = "QUOR_ASSETS_NS::UINT32";
 template <class... Arguments>
 std::string HeaderFormat(std::string_view format, const Arguments&... arguments)
 {
-    boost::format formatter{std::string(format)};
+    // Numbers in a header are C++ literals, whatever the global locale groups or marks.
+    boost::format formatter{std::string(format), std::locale::classic()};
     (formatter % ... % arguments);
     return formatter.str();
 }

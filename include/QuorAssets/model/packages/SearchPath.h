@@ -43,6 +43,7 @@ protected:
     /// Adds to `parent` one new package for each folder directly in the root joined with `relative`, and
     /// to each of those the packages of its own sub-folders, depth first. A package is named with the
     /// folder's path from the root, each separator turned into '.'; one that `parent` refuses is deleted.
+    /// A linked folder that leads back to a folder of the walk is a package, but its folders are not.
     /// Nothing happens when `parent` is null or the folder cannot be read. Answers 0.
     std::size_t EnumeratePackages(const char* relative, Package* parent) const;
 

@@ -137,8 +137,9 @@ public:
     ///
     /// Every load (this one, `LoadTemplate`, `LoadPackage` and `AssetManager::LoadFile`, with all the
     /// files it reads in turn) builds values of at most 2^24 elements in all, counting each scalar, string,
-    /// reference and dynamic array, each element of a fixed array and each record with its members. A
-    /// value past that budget is reported ("Value of type '...' is too large") and not built. Files are
+    /// reference and dynamic array, each element of a fixed array and each record with its members, the
+    /// values that new template versions copy from earlier ones included. A value past that budget is
+    /// reported ("Value of type '...' is too large") and not built, or not copied. Files are
     /// read on the caller's thread, those that use one another one inside another, however deep.
     bool LoadTemplateFile(const char* file);
     /// Loads the template file of the dotted item `name`, also below the using packages' folders.
