@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/model/annotations/IViewVisitor.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -76,6 +79,26 @@ TEST(Group, EachItemHasOneOwnerAndATreeNoCycle)
     Group other("other");
     other.AddViewItemAt(inner, -1);
     EXPECT_EQ(other.GetViewItemCount(), 0u);
+}
+
+TEST(Group, ATreeOfAnyDepthIsBuiltAndDeletedInTimeProportionalToItsSize)
+{
+    const auto start = Testing::ProcessorClock::now();
+    auto top = std::make_unique<Group>("top");
+    Group* deepest = top.get();
+    for (int i = 0; i < 200000; ++i)
+    {
+        auto* inner = new Group("inner");
+        deepest->AddViewItemAt(inner, -1);
+        ASSERT_EQ(deepest->GetViewItemAt(0), inner);
+        deepest = inner;
+    }
+    deepest->AddViewItemAt(new ViewItem("leaf"), -1);
+    // Still no cycle, however deep: the top cannot go below its own leaf.
+    deepest->AddViewItemAt(top.get(), -1);
+    EXPECT_EQ(deepest->GetViewItemCount(), 1u);
+    top.reset();
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(Group, DeletingAnItemTakesItOutOfItsGroup)

@@ -4,6 +4,9 @@
 #include <QuorAssets/model/annotations/IViewVisitor.h>
 #include <QuorAssets/model/annotations/View.h>
 
+#include <memory>
+#include <vector>
+
 namespace QuorAssets2009
 {
 
@@ -16,7 +19,25 @@ Group::Group(const Group& other) : Group(new Impl(ImplOf(other)))
     ImplOf(*this).mItems.AdoptClonesOf(*this, ImplOf(other).mItems);
 }
 
-Group::~Group() = default;
+Group::~Group()
+{
+    // The groups inside are emptied here, each in turn, so that a tree of any depth is deleted without a
+    // call per level: each item is deleted once it holds nothing.
+    std::vector<std::unique_ptr<ViewItem>> emptied;
+    std::vector<Group*> pending{this};
+    while (!pending.empty())
+    {
+        ViewItems& items = ImplOf(*pending.back()).mItems;
+        pending.pop_back();
+        while (items.Size() > 0)
+        {
+            ViewItem* item = items.Release(items.Size() - 1);
+            emptied.emplace_back(item);
+            if (auto* inner = dynamic_cast<Group*>(item))
+                pending.push_back(inner);
+        }
+    }
+}
 
 Group& Group::operator=(const Group& other)
 {
@@ -36,10 +57,14 @@ bool Group::Visit(IViewVisitor* visitor)
 
 void Group::AddViewItemAt(ViewItem* item, int index)
 {
-    // An item without a group can hold this one only as the root of the tree that this group is in.
+    // An item without a group can hold this one only as the root of the tree that this group is in; one
+    // that holds nothing holds this group only when it is this group. So a tree built from the top down
+    // costs no walk up it.
     const ViewItem* root = this;
-    while (const Group* group = ViewItems::OwnerOf(*root))
-        root = group;
+    const auto* group = dynamic_cast<const Group*>(item);
+    if (group && group->GetViewItemCount() > 0)
+        while (const Group* owner = ViewItems::OwnerOf(*root))
+            root = owner;
     // A view that a registry holds is not a group's as well.
     if (const auto* view = dynamic_cast<const View*>(item); view && HolderOf(*view).mRegistry)
         return;

@@ -109,15 +109,23 @@ public:
         }
     }
 
-    void FromGroup(const Group& group)
+    /// The groups inside are taken in turn, so that a tree of any depth is walked without a call per level.
+    void FromGroup(const Group& top)
     {
-        for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+        std::vector<const Group*> pending{&top};
+        while (!pending.empty())
         {
-            const ViewItem* item = group.GetViewItemAt(i);
-            if (const auto* shown = dynamic_cast<const ViewProperty*>(item); shown && shown->GetProperty())
-                NeedProperty(*shown->GetProperty());
-            else if (const auto* inner = dynamic_cast<const Group*>(item))
-                FromGroup(*inner);
+            const Group& group = *pending.back();
+            pending.pop_back();
+            for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+            {
+                const ViewItem* item = group.GetViewItemAt(i);
+                if (const auto* shown = dynamic_cast<const ViewProperty*>(item);
+                    shown && shown->GetProperty())
+                    NeedProperty(*shown->GetProperty());
+                else if (const auto* inner = dynamic_cast<const Group*>(item))
+                    pending.push_back(inner);
+            }
         }
     }
 
