@@ -71,6 +71,14 @@ TEST(LoadOrder, FilesThatUseEachOtherGiveTheSameModelWhicheverIsReadFirst)
                            "<attribute name='c' type='a.P'>\n<defaultvalue>"
                            "<attribute property='x' value='9'/></defaultvalue>\n</attribute>\n"
                            "</template>\n</templates>\n"}}},
+        {"a view and a binding set of a template whose parent the other file defines",
+         {{"a/a.template", "<templates package='a'>\n<using package='b'/>\n<template name='P'>\n"
+                           "<attribute name='x' type='INT8'/>\n</template>\n</templates>\n"},
+          {"b/b.template", "<templates package='b'>\n<using package='a'/>\n<template name='C'>\n"
+                           "<extends template='a.P'/>\n</template>\n<!--about V-->\n"
+                           "<view name='V' template='b.C'>\n<property name='x'><label>X</label></property>\n"
+                           "</view>\n<bindingset name='B' template='b.C'>\n"
+                           "<binding property='x' condition='.*'/>\n</bindingset>\n</templates>\n"}}},
     };
     for (const Case& c : cases)
     {

@@ -528,6 +528,23 @@ bool IsUndefinedAhead(const Type* type)
     return ahead && !ahead->mDefined;
 }
 
+bool IsUnfinished(const Template& type)
+{
+    std::vector<const Template*> open{&type};
+    std::unordered_set<const Template*> seen{&type};
+    while (!open.empty())
+    {
+        const Template* next = open.back();
+        open.pop_back();
+        if (IsUndefinedAhead(next))
+            return true;
+        for (std::size_t index = 0; index < next->GetParentCount(); ++index)
+            if (const Template* parent = next->GetParentAt(index); parent && seen.insert(parent).second)
+                open.push_back(parent);
+    }
+    return false;
+}
+
 bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait)
 {
     if (!root.GetParser() || *DeferredValuesOf(manager) == 0)

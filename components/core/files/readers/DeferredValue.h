@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/foundation/String.h>
+#include <QuorAssets/foundation/Vector.h>
 #include <QuorAssets/model/values/IValue.h>
 
 #include <memory>
@@ -17,6 +19,7 @@ namespace QuorAssets2009
 {
 
 class PackageXMLContextParser;
+class Template;
 class TemplateManager;
 class UnknownType;
 class XMLContextParser;
@@ -109,6 +112,9 @@ const char* WrittenNameOf(const UnknownType& placeholder);
 /// is still empty: a value of it waits, as one of a placeholder's type does, while its file is read.
 bool IsUndefinedAhead(const Type* type);
 
+/// Whether `type` or one of its ancestors is such a template: it lacks what that one will give it.
+bool IsUnfinished(const Template& type);
+
 /// Whether the values that `root`'s file put off must wait for the files around it: while other files
 /// wait for their names (`namesWait`), since a value's type may hold their types, and while one is of a
 /// template named ahead that nothing has defined yet.
@@ -117,6 +123,14 @@ bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& roo
 /// Whether `parser` reads the innermost of the template files that `manager` is reading, whose values
 /// are settled when it ends.
 bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser);
+
+/// Whether a view or binding set that the file of `parser` put off names a template that is still to be
+/// completed: it waits, as the file's values do.
+bool AnnotationsMustWait(TemplateManager& manager, const XMLParser& parser, const Vector<String>* usings);
+
+/// Reads the views and binding sets that the file of `parser` put off, in a second reading of the file;
+/// their messages go where the file's go.
+void ReadPutOffAnnotations(TemplateManager& manager, const XMLParser& parser);
 
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the

@@ -468,7 +468,11 @@ struct TemplateFileReading
     }
     TemplateFileReading(const TemplateFileReading&) = delete;
     TemplateFileReading& operator=(const TemplateFileReading&) = delete;
-    ~TemplateFileReading() { CountAsWaiting(false); }
+    ~TemplateFileReading()
+    {
+        CountAsWaiting(false);
+        TemplateManagerAccess::Of(mManager).mPutOffAnnotations.erase(mReader->GetParser());
+    }
 
     /// Counts the file among those of the registry that wait for their names, or no longer.
     void CountAsWaiting(bool waiting)
@@ -522,7 +526,9 @@ void End(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
     auto& reading = registry.mReadingFiles;
     if (TemplateFileReading* outermost = OutermostBeingRead(reading);
         outermost &&
-        (!file->mNamesSettled || ValuesMustWait(manager, *file->mReader, registry.mFilesWaitingForNames > 0)))
+        (!file->mNamesSettled ||
+         ValuesMustWait(manager, *file->mReader, registry.mFilesWaitingForNames > 0) ||
+         AnnotationsMustWait(manager, *file->mReader->GetParser(), file->mReader->GetUsingPackages())))
     {
         // Its messages, and those of the files between, stay until that file's. A file kept on the way
         // to it once is kept all the way, so each file's are taken up once.
@@ -542,6 +548,7 @@ void End(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
         return;
     }
     SettleDeferredValues(manager, *file->mReader);
+    ReadPutOffAnnotations(manager, *file->mReader->GetParser());
     file->mReader->FinishFile();
     reading.pop_back();
     if (file->mOwnMessages)

@@ -142,6 +142,9 @@ struct TemplateManager::Impl
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
     /// The template files being read or settled, one inside another, innermost last.
     std::vector<TemplateFileReading*> mReadingFiles;
+    /// The views and binding sets that each template file being read put off, by parser: the number of
+    /// each among the file's, and the name of the template it names, which is not complete yet.
+    std::unordered_map<const void*, std::vector<std::pair<std::size_t, std::string>>> mPutOffAnnotations;
     /// How many of them wait, once read, for the files around them to define their names.
     std::size_t mFilesWaitingForNames = 0;
     /// The line at which each placeholder of the files being read was made.
