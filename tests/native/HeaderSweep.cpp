@@ -1,12 +1,14 @@
 // The headers of every style against the images of `ValueBinaryWriter`, over random models.
 //
-// Each seed makes a model of two template files (scalars of every width, aliases with alignments,
-// enumerations over every integer width, strings, fixed and dynamic arrays of everything, references
-// within and across the files, parents with diamonds, overrides that change a type, several versions) and
-// a random record value, which is written as an image. The image is read back by `ValueBinaryReader`, and
-// the headers of the three styles are generated. All seeds of a batch are compiled into one program per
-// compiler, which reads each image through the layout accessors, the context accessors and the wrappers
-// and compares every field with the value that was written. A failing seed prints its model.
+// Each seed makes a model of two template files (scalars of every width, aliases with alignments of
+// scalars, strings, enumerations, other aliases, arrays, records and references, enumerations over every
+// integer width, strings, fixed and dynamic arrays of everything, references within and across the
+// files, parents with diamonds, overrides that change a type, several versions) and a random record
+// value, which is written as an image. The image is read back by `ValueBinaryReader`, and the headers of
+// the three styles are generated. All seeds of a batch are compiled into one program per compiler, which
+// reads each image through the layout accessors, the context accessors and the wrappers, compares every
+// field with the value that was written, and checks that the typedefs of the aliases are spaced as the
+// image spaces them. A failing seed prints its model.
 //
 // Usage: native_header_sweep WORK_FOLDER FIRST_SEED COUNT COMPILER...
 
