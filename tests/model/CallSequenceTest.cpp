@@ -12,6 +12,7 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
@@ -25,6 +26,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace QuorAssets2009;
@@ -75,10 +78,14 @@ private:
         return found == mRegistry.GetRoot() ? nullptr : found;
     }
 
+    /// Any type: a registered one, or now and then a custom type that no registry holds, which its users
+    /// share and the last of them frees.
     Type* AnyType()
     {
-        switch (Pick(3))
+        switch (Pick(4))
         {
+        case 3:
+            return new CustomType(NewName("U").c_str(), 1 << Pick(4));
         case 0:
             return mRegistry.GetTypeAt(Pick(mRegistry.GetTypeCount()));
         case 1:
@@ -99,7 +106,16 @@ private:
         {
         case 0:
         case 1: {
-            auto type = std::make_unique<Template>(NewName("T").c_str(), 1);
+            std::unique_ptr<Template> type;
+            if (Pick(4) == 0)
+            {
+                auto function = std::make_unique<Function>(NewName("F").c_str());
+                function->SetInputType(AnyType());
+                function->SetOutputType(AnyType());
+                type = std::move(function);
+            }
+            else
+                type = std::make_unique<Template>(NewName("T").c_str(), 1);
             type->SetFileName(AnyFile());
             if (mRegistry.AddTemplate(type.get()))
                 type.release();
@@ -118,6 +134,13 @@ private:
             Template* type = AnyTemplate();
             if (!type)
                 break;
+            if (type->GetPropertyCount() != 0 && Pick(4) == 0)
+            {
+                // One that the template lists already is refused, and stays the template's.
+                Property* listed = type->GetPropertyAt(Pick(type->GetPropertyCount()), true);
+                EXPECT_FALSE(type->AddProperty(listed, -1));
+                break;
+            }
             auto property = std::make_unique<AttributeProperty>(NewName("p").c_str(), type->GetVersion());
             property->SetType(AnyType());
             if (type->AddProperty(property.get(), -1))
@@ -196,7 +219,22 @@ private:
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
+            std::vector<std::pair<const Template*, std::size_t>> views;
+            for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
+                views.emplace_back(mRegistry.GetTemplateAt(i),
+                                   mRegistry.GetViewCount(mRegistry.GetTemplateAt(i)));
             mRegistry.UnloadTemplateFile(file, Pick(2) != 0);
+            // Only what the unload removed takes its views with it: what stays keeps them all.
+            std::unordered_set<const Template*> kept;
+            for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
+                kept.insert(mRegistry.GetTemplateAt(i));
+            for (const auto& [type, count] : views)
+            {
+                if (kept.count(type))
+                {
+                    EXPECT_EQ(mRegistry.GetViewCount(type), count) << type->GetKey() << " lost views";
+                }
+            }
             if (Pick(2))
                 mRegistry.LoadTemplateFile(file);
             break;
@@ -209,6 +247,9 @@ private:
     {
         EXPECT_EQ(registry.GetTemplateAt(registry.GetTemplateCount()), nullptr);
         EXPECT_EQ(registry.GetTypeAt(registry.GetTypeCount()), nullptr);
+        EXPECT_EQ(registry.GetEnumerationAt(registry.GetEnumerationCount()), nullptr);
+        EXPECT_EQ(registry.GetLODAt(registry.GetLODCount()), nullptr);
+        EXPECT_EQ(registry.GetSearchPathAt(registry.GetSearchPathCount()), nullptr);
         for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
         {
             const Template* type = registry.GetTemplateAt(i);

@@ -337,6 +337,66 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)
     EXPECT_FALSE(registry.RemoveView(&twin));
 }
 
+TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughAnyDepthAndWidthOfParents)
+{
+    // A line of parents as long as a generated file may make.
+    TemplateManager registry;
+    Template* top = Register(registry, "T0");
+    auto* view = new View("Main", top);
+    ASSERT_TRUE(registry.AddView(view));
+    auto* keys = new BindingSet("Keys", top);
+    ASSERT_TRUE(registry.AddBindingSet(keys));
+    Template* below = top;
+    for (int i = 1; i < 200000; ++i)
+    {
+        std::string name = "T";
+        name += std::to_string(i);
+        auto* next = new Template(name.c_str(), 1);
+        next->AddParent(below);
+        ASSERT_TRUE(registry.AddTemplate(next));
+        below = next;
+    }
+    EXPECT_EQ(registry.GetView(below, "Main", true), view);
+    EXPECT_EQ(registry.GetBindingSet(below, "Keys", true), keys);
+    EXPECT_EQ(registry.GetView(below, "Other", true), nullptr);
+    Vector<View*> views;
+    EXPECT_EQ(registry.GetViews(below, views, true), 1u);
+    Vector<BindingSet*> sets;
+    EXPECT_EQ(registry.GetBindingSets(below, sets, true), 1u);
+
+    // A ladder of diamonds: a view filed below them is reached once per path, and where no view is
+    // filed the paths, which double at each step, are not walked one by one.
+    for (const int steps : {10, 60})
+    {
+        TemplateManager ladder;
+        Template* bottom = Register(ladder, "Q");
+        if (steps == 10)
+        {
+            ASSERT_TRUE(ladder.AddView(new View("Main", bottom)));
+        }
+        for (int i = 0; i < steps; ++i)
+        {
+            const std::string step = std::to_string(i);
+            Template* left = Register(ladder, std::string("L").append(step).c_str());
+            Template* right = Register(ladder, std::string("R").append(step).c_str());
+            left->AddParent(bottom);
+            right->AddParent(bottom);
+            auto* joined = new Template(std::string("J").append(step).c_str(), 1);
+            joined->AddParent(left);
+            joined->AddParent(right);
+            ASSERT_TRUE(ladder.AddTemplate(joined));
+            bottom = joined;
+        }
+        Vector<View*> found;
+        const auto start = Testing::ProcessorClock::now();
+        EXPECT_EQ(ladder.GetViews(bottom, found, true), steps == 10 ? 1024u : 0u);
+        EXPECT_EQ(found.GetCount(), steps == 10 ? 1024u : 0u);
+        EXPECT_EQ(ladder.GetView(bottom, "Main", true),
+                  steps == 10 ? ladder.GetViewAt(ladder.GetTemplate("Q"), 0) : nullptr);
+        EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1)) << steps;
+    }
+}
+
 TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)
 {
     // Counts the deletions of views and binding sets.

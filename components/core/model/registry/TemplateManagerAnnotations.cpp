@@ -55,43 +55,96 @@ const sorted_named_vector<T>* ListOf(TemplateManagerAccess::Data& impl, const Fi
     return list == lists.end() ? nullptr : &list->second;
 }
 
-/// A template reached through two parents is searched once: it has nothing the second time either.
-template <class T>
-T* Find(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type, const char* name,
-        bool inherited, std::unordered_set<const Template*>& searched)
-{
-    if (!searched.insert(type).second)
-        return nullptr;
-    if (const auto* list = ListOf(impl, lists, type))
-        if (T* item = list->get(name))
-            return item;
-    if (inherited)
-        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            if (T* item = Find(impl, lists, type->GetParentAt(i), name, true, searched))
-                return item;
-    return nullptr;
-}
-
+/// The first of `name` found from `type` and then, with `inherited`, through its parents, depth first in
+/// their order. A template reached through two parents is searched once: it has nothing the second time
+/// either. The walk keeps its own stack, so that a line of parents of any length is searched.
 template <class T>
 T* Find(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type, const char* name,
         bool inherited)
 {
     std::unordered_set<const Template*> searched;
-    return type ? Find(impl, lists, type, name, inherited, searched) : nullptr;
+    std::vector<const Template*> pending;
+    if (type)
+        pending.push_back(type);
+    while (!pending.empty())
+    {
+        const Template* next = pending.back();
+        pending.pop_back();
+        if (!searched.insert(next).second)
+            continue;
+        if (const auto* list = ListOf(impl, lists, next))
+            if (T* item = list->get(name))
+                return item;
+        if (inherited)
+            for (std::size_t i = next->GetParentCount(); i-- > 0;)
+                pending.push_back(next->GetParentAt(i));
+    }
+    return nullptr;
 }
 
+/// The templates from which `type` inherits something filed in `lists`: those with a list of their own
+/// that is not empty, and those with such a template among their ancestors.
+template <class T>
+std::unordered_set<const Template*> ReachingFiled(TemplateManagerAccess::Data& impl,
+                                                  const FiledLists<T>& lists, const Template* type)
+{
+    std::unordered_set<const Template*> reaching;
+    std::unordered_set<const Template*> entered;
+    // Each template is settled after its parents: first entered, then, on its second turn, settled.
+    std::vector<std::pair<const Template*, bool>> pending{{type, false}};
+    while (!pending.empty())
+    {
+        const auto [next, parentsDone] = pending.back();
+        pending.pop_back();
+        if (parentsDone)
+        {
+            const auto* list = ListOf(impl, lists, next);
+            bool reaches = list && !list->empty();
+            for (std::size_t i = 0; !reaches && i < next->GetParentCount(); ++i)
+                reaches = reaching.count(next->GetParentAt(i)) != 0;
+            if (reaches)
+                reaching.insert(next);
+            continue;
+        }
+        if (!entered.insert(next).second)
+            continue;
+        pending.emplace_back(next, true);
+        for (std::size_t i = 0; i < next->GetParentCount(); ++i)
+            pending.emplace_back(next->GetParentAt(i), false);
+    }
+    return reaching;
+}
+
+/// Appends what is filed under `type`, then, with `inherited`, under each parent in turn, depth first: a
+/// template reached through two parents gives its items twice. Only the parents through which something
+/// is reached are walked, so that the paths through a lattice of parents that files nothing are not
+/// counted out one by one.
 template <class T>
 std::size_t Collect(TemplateManagerAccess::Data& impl, const FiledLists<T>& lists, const Template* type,
                     Vector<T*>& out, bool inherited)
 {
     if (!type)
         return 0;
+    if (!inherited)
+    {
+        const auto* list = ListOf(impl, lists, type);
+        return list ? AppendAll(out, *list) : 0;
+    }
+    const std::unordered_set<const Template*> reaching = ReachingFiled(impl, lists, type);
     std::size_t count = 0;
-    if (const auto* list = ListOf(impl, lists, type))
-        count += AppendAll(out, *list);
-    if (inherited)
-        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            count += Collect(impl, lists, type->GetParentAt(i), out, true);
+    std::vector<const Template*> pending;
+    if (reaching.count(type))
+        pending.push_back(type);
+    while (!pending.empty())
+    {
+        const Template* next = pending.back();
+        pending.pop_back();
+        if (const auto* list = ListOf(impl, lists, next))
+            count += AppendAll(out, *list);
+        for (std::size_t i = next->GetParentCount(); i-- > 0;)
+            if (const Template* parent = next->GetParentAt(i); reaching.count(parent))
+                pending.push_back(parent);
+    }
     return count;
 }
 
