@@ -471,7 +471,7 @@ TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition
 </templates>)"));
 }
 
-TEST_F(SaveRoundTrip, WritesATemplateReadAheadOfItsParentAheadOfItAgain)
+TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 {
     // Z was read while P was only named: its n found version 1 of P, and its version 2 lists its own t,
     // which P's newer t would hide had P been whole. Written after P, Z would read back otherwise.
@@ -488,6 +488,19 @@ TEST_F(SaveRoundTrip, WritesATemplateReadAheadOfItsParentAheadOfItAgain)
 		<extends version='2' template='Object'/>
 		<attribute name='t' type='INT8'/>
 		<attribute name='t' type='INT16' version='2'/>
+	</template>
+</templates>)"));
+    // Version 2 of T does not list x, which P's newer x hides there: x still comes first in version 1.
+    ExpectRoundTrip(tree, tree.Write("geo/hidden.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='x' type='INT8' version='2'/>
+	</template>
+	<template name='T'>
+		<extends version='2' template='P' templateVersion='2'/>
+		<attribute name='x' type='INT16'/>
+		<attribute name='t' type='INT32'/>
 	</template>
 </templates>)"));
 }

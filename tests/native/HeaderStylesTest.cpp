@@ -160,7 +160,7 @@ TEST_F(HeaderStylesTest, NumbersAreWrittenAsCPPReadsThemWhateverTheLocale)
 {
     m.Record("geo.Big", "geo/Big.template", {{"bytes", m.Array(m.Get("INT8"), 2000)}});
     m.Add(new Alias("geo.Wide", m.Get("INT8"), 4096), "geo/Big.template");
-    const auto written = [this](auto writer) {
+    const auto written = [](auto writer) {
         std::ostringstream out;
         EXPECT_TRUE(writer.Write("geo/Big.template", &out, nullptr));
         return out.str();

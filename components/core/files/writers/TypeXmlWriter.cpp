@@ -1,4 +1,5 @@
 #include "foundation/Numbers.h"
+#include "foundation/Text.h"
 
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
@@ -15,8 +16,12 @@
 #include <QuorAssets/xml/IXMLWriter.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <queue>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +93,51 @@ bool HasParent(const Template& type, const Template* parent)
         if (type.GetParentAt(i) == parent)
             return true;
     return false;
+}
+
+/// `properties` (each once, by name and version) reordered so that every version declares its own in
+/// the order it had: a property that the latest version does not list, hidden there by a newer one, still
+/// goes where its own version had it. Among the orders that do so, the one closest to `properties`; when
+/// the versions disagree, `properties` as it is.
+std::vector<Property*> KeepEveryDeclarationOrder(const std::vector<Template*>& versions,
+                                                 std::vector<Property*> properties)
+{
+    std::map<std::pair<std::string_view, int>, std::size_t> position;
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        position.emplace(std::pair(ViewOf(properties[i]->GetName()), properties[i]->GetVersion()), i);
+    std::vector<std::vector<std::size_t>> after(properties.size());
+    std::vector<std::size_t> before(properties.size(), 0);
+    for (const Template* version : versions)
+    {
+        std::size_t previous = properties.size();
+        for (std::size_t i = 0; const Property* property = version->GetPropertyAt(i, false); ++i)
+        {
+            const auto found = position.find(std::pair(ViewOf(property->GetName()), property->GetVersion()));
+            if (found == position.end())
+                continue;
+            if (previous != properties.size() && previous != found->second)
+            {
+                after[previous].push_back(found->second);
+                ++before[found->second];
+            }
+            previous = found->second;
+        }
+    }
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (before[i] == 0)
+            ready.push(i);
+    std::vector<Property*> ordered;
+    while (!ready.empty())
+    {
+        const std::size_t next = ready.top();
+        ready.pop();
+        ordered.push_back(properties[next]);
+        for (const std::size_t later : after[next])
+            if (--before[later] == 0)
+                ready.push(later);
+    }
+    return ordered.size() == properties.size() ? ordered : properties;
 }
 
 } // namespace
@@ -306,6 +356,7 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
                 if (Property* property = version->GetPropertyAt(i, byName);
                     property && listed.emplace(property->GetName(), property->GetVersion()).second)
                     properties.push_back(property);
+    properties = KeepEveryDeclarationOrder(versions, std::move(properties));
 
     const auto writeExtends = [this](const Template& version, const Template& parent) {
         mWriter->WriteOpeningElement("extends");
