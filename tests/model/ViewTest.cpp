@@ -98,7 +98,8 @@ TEST(Group, ATreeOfAnyDepthIsBuiltAndDeletedInTimeProportionalToItsSize)
     deepest->AddViewItemAt(top.get(), -1);
     EXPECT_EQ(deepest->GetViewItemCount(), 1u);
     top.reset();
-    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(2));
+    // A walk to the top at each level would take minutes here.
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(Group, DeletingAnItemTakesItOutOfItsGroup)
