@@ -457,6 +457,15 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 	</template>
 </templates>)"));
     EXPECT_NE(Read(tree.Path("out/newer.template")).find("<using package='units'/>"), std::string::npos);
+    // Version 3 is made first, with B; version 2 then names the root, which reaches version 3 beside B.
+    ExpectRoundTrip(tree, tree.Write("geo/root.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='B'/>
+	<template name='T'>
+		<extends version='3' template='B'/>
+		<extends version='2' template='Object'/>
+	</template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)

@@ -994,16 +994,20 @@ private:
         for (const int version : type.mVersions)
         {
             bool made = version == 1;
+            const ExtendsSpec* had = nullptr;
             for (const ExtendsSpec& e : type.mExtends)
+            {
                 made = made || e.mVersion == version;
+                if (!had && e.mVersion < version)
+                    had = &e;
+            }
             if (!made)
-                text +=
-                    "\t\t<extends version='" + std::to_string(version) + "' template='" +
-                    (type.mExtends.empty() ? std::string("Object") : type.mExtends.front().mText) + "'" +
-                    (!type.mExtends.empty() && type.mExtends.front().mParentVersion != 1
-                         ? " templateVersion='" + std::to_string(type.mExtends.front().mParentVersion) + "'"
-                         : std::string()) +
-                    "/>\n";
+                text += "\t\t<extends version='" + std::to_string(version) + "' template='" +
+                        (had ? had->mText : std::string("Object")) + "'" +
+                        (had && had->mParentVersion != 1
+                             ? " templateVersion='" + std::to_string(had->mParentVersion) + "'"
+                             : std::string()) +
+                        "/>\n";
         }
         for (const PropertySpec& property : type.mProperties)
             text += RenderProperty(type, property, types);

@@ -384,6 +384,17 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
             made = true;
         }
         TemplateManager* manager = type->GetTemplateManager();
+        // The root beside other parents was named: a template loses the root that it has alone once it
+        // gets another parent. A version that copied it so from the one before keeps it.
+        const auto namesRoot = [&](const Template& held) {
+            const Template* root = manager ? manager->GetRoot() : nullptr;
+            return root && held.GetParentCount() > 1 && HasParent(held, root);
+        };
+        if (first && namesRoot(version) && !(previous && namesRoot(*previous)))
+        {
+            writeExtends(version, *manager->GetRoot());
+            made = true;
+        }
         if (const Template* parent = first ? first : manager ? manager->GetRoot() : nullptr; !made && parent)
             writeExtends(version, *parent);
     };
