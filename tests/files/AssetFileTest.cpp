@@ -298,6 +298,25 @@ TEST_F(AssetFile, AssetsAreNamedInTheFilesPackage)
     EXPECT_EQ(NumberOf<int>("z"), 8);
 }
 
+TEST_F(AssetFile, AnAssetManagerOfTheProgramsOwnHoldsWhatItLoads)
+{
+    // Besides the registry's own: the assets of its files are its own, not the registry's.
+    AssetManager own(&mRegistry);
+    own.SetErrorManager(&mErrors);
+    own.AddSearchPath(mFiles.MakeFolder("own").c_str());
+    mFiles.Write(
+        "own/p/f.asset",
+        "<?xml version='1.0'?>\n<assets package='p'><asset name='x' type='INT32' value='3'/></assets>\n");
+
+    IAsset* loaded = own.GetAsset("p.x");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dynamic_cast<const INumericValue<int>*>(loaded->GetValue())->GetValue(), 3);
+    Vector<String> names;
+    mAssets.GetAssets(names);
+    EXPECT_EQ(names.GetCount(), 0u);
+    EXPECT_EQ(Messages(), std::vector<Reported>{});
+}
+
 TEST_F(AssetFile, AnElementWithoutTypeTakesTheTypeOfTheOneBefore)
 {
     EXPECT_TRUE(Load("<asset name='first' type='INT32' value='1'/>\n"

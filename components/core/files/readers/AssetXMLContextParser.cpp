@@ -4,6 +4,7 @@
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AssetXMLContextParser.h>
+#include <QuorAssets/files/readers/AssetsXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/foundation/NamedObject.h>
 #include <QuorAssets/model/packages/Asset.h>
@@ -58,6 +59,18 @@ std::string AssetName(const char* name, std::string_view package)
     if (!NamedObject::IsValidGenericName(name))
         return {};
     return Qualify(package, name);
+}
+
+/// The asset manager that takes the assets `reader` makes. Those of an asset file are the manager's that
+/// reads the file, which need not be the registry's own; those of a template file (named defaults,
+/// enumeration items) are the registry's.
+AssetManager* TakerOfAssets(const AssetXMLContextParser& reader)
+{
+    for (const XMLContextParser* above = reader.GetParent(); above; above = above->GetParent())
+        if (const auto* file = dynamic_cast<const AssetsXMLContextParser*>(above))
+            return file->GetAssetManager();
+    TemplateManager* manager = reader.GetTemplateManager();
+    return manager ? manager->GetAssetManager() : nullptr;
 }
 
 } // namespace
@@ -122,7 +135,7 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
             return true;
         }
         auto asset = std::make_unique<Asset>(fullName.c_str());
-        AssetManager* assets = manager ? manager->GetAssetManager() : nullptr;
+        AssetManager* assets = TakerOfAssets(*this);
         if (!assets || !assets->AddAsset(asset.get()))
         {
             Report(Messages::kAssetAlreadyDefined, {fullName});
@@ -215,8 +228,7 @@ void AssetXMLContextParser::Reset(bool keep)
         if (state.mAsset)
         {
             // The asset manager holds every asset made here; it lets go of the refused one first.
-            TemplateManager* manager = GetTemplateManager();
-            if (AssetManager* assets = manager ? manager->GetAssetManager() : nullptr)
+            if (AssetManager* assets = TakerOfAssets(*this))
                 assets->RemoveAsset(state.mAsset);
             delete state.mAsset;
         }
