@@ -66,9 +66,9 @@ struct Features
     bool mVersions = true;
     bool mAlignedAliases = true;
     bool mVoid = true;
-    /// References from the first file to the second as well: with them, which file a registry reads
-    /// first decides whether names of the other resolve, so the registries of a seed may differ.
-    bool mBackReferences = false;
+    /// References from the first file to the second as well, so that the two files refer to each other
+    /// and reading the first reads the second in the middle of it.
+    bool mBackReferences = true;
 };
 Features gFeatures;
 
@@ -330,6 +330,10 @@ private:
                 text += "        " + line + "\n";
             text += "    </template>\n";
         }
+        // The first file names the package of the second, which it refers back to, after its own
+        // definitions: reading it reads the second file, which then finds every name of the first.
+        if (gFeatures.mBackReferences && file == 0)
+            text += "    <using package=\"" + Package(1) + "\"/>\n";
         return text + "</templates>\n";
     }
 
