@@ -9,6 +9,7 @@
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -17,6 +18,7 @@
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
+#include <QuorAssets/xml/XMLParser.h>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,7 @@ private:
 
     void Step()
     {
-        switch (Pick(12))
+        switch (Pick(14))
         {
         case 0:
         case 1: {
@@ -216,6 +218,54 @@ private:
             if (Template* type = AnyTemplate(); type && Pick(2))
                 type->AddParent(AnyTemplate());
             break;
+        case 11: {
+            // An enumeration and its copies: the items stay their creator's, the clones a copy holds stay
+            // the copy's unless a removal is given the clone itself.
+            std::vector<std::unique_ptr<Asset>> items;
+            Enumeration source(NewName("E").c_str(), mRegistry.GetType("INT32"), 4);
+            for (std::size_t i = 0, count = 1 + Pick(3); i < count; ++i)
+            {
+                items.push_back(std::make_unique<Asset>(NewName("e").c_str()));
+                source.AddItem(items.back().get());
+            }
+            Enumeration copy(source);
+            if (Pick(2))
+                copy = source;
+            for (const std::unique_ptr<Asset>& item : items)
+                if (Pick(2))
+                    copy.RemoveItem(item.get());
+                else if (IAsset* clone = copy.GetItem(item->GetName()); clone && copy.RemoveItem(clone))
+                    delete clone;
+            EXPECT_EQ(source.GetItemCount(), items.size());
+            break;
+        }
+        case 12: {
+            // A parser's listener saved, replaced and given back in any order; every parse reports.
+            ErrorManager mine;
+            mine.SetVerbose(false);
+            XMLParser parser(Pick(2) ? &mMessages : nullptr);
+            IErrorListener* const first = parser.GetErrorListener();
+            for (std::size_t i = 0, count = 1 + Pick(4); i < count; ++i)
+            {
+                switch (Pick(4))
+                {
+                case 0:
+                    parser.SetErrorListener(&mine);
+                    break;
+                case 1:
+                    parser.SetErrorListener(first);
+                    break;
+                case 2:
+                    parser.SetErrorListener(parser.GetErrorListener());
+                    break;
+                default:
+                    parser.SetErrorListener(nullptr);
+                    break;
+                }
+                parser.Parse(AnyFile(), Pick(2) ? "<?xml version='1.0'?><a></b>" : nullptr);
+            }
+            break;
+        }
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
