@@ -181,6 +181,28 @@ TEST(LoadOutcome, OneLoadBuildsNoMoreThanItsBudgetOfElements)
          [](TemplateFiles& files) {
              EXPECT_TRUE(DefaultsOfVersionsOfT(files, {true, true, false}));
          }},
+        {"a default copied again when a file read again fills the versions it left",
+         {{"t.template", "<templates>\n<template name='P'/>\n<template name='T'>\n"
+                         "<attribute name='a' type='INT8[6000000]'><defaultvalue/></attribute>\n"
+                         "<extends template='P' version='2'/>\n<extends template='P' version='3'/>\n"
+                         "</template>\n</templates>\n"},
+          {"u.template", "<templates>\n<template name='U'><attribute name='t' type='T'/></template>\n"
+                         "</templates>\n"}},
+         [](TemplateFiles& files) {
+             // A template of another file that holds the last version keeps the versions registered, and
+             // empty, through the unload.
+             if (!TemplateFile(files) ||
+                 !files.mManager.LoadTemplateFile(files.mTree.Path("u.template").c_str()))
+                 return false;
+             files.mManager.UnloadTemplateFile(files.mTree.Path("t.template").c_str(), false);
+             return TemplateFile(files);
+         },
+         true,
+         {{1, 7, "Value of type 'INT8[6000000]' is too large"},
+          {1, 7, "Value of type 'INT8[6000000]' is too large"}},
+         [](TemplateFiles& files) {
+             EXPECT_TRUE(DefaultsOfVersionsOfT(files, {true, true, false}));
+         }},
         {"a dimension past the limit",
          {{"t.template", "<templates>\n<template name='T'>\n"
                          "<attribute name='a' type='INT8[10248191152060862007]'/>\n"

@@ -2,6 +2,7 @@
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
+#include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -158,12 +159,16 @@ void ReviveVersion(TemplateManager& manager, const char* name, int number, const
     {
         const Property* source = lower->GetPropertyAt(i, true);
         std::unique_ptr<Property> copy(source->Clone());
-        if (const auto* attribute = dynamic_cast<const AttributeProperty*>(copy.get()))
+        if (auto* attribute = dynamic_cast<AttributeProperty*>(copy.get()))
+        {
             if (AttributeProperty* kept = TakeWaiting(manager, WaitingKey(*type, *copy, false), *attribute))
             {
                 kept->SetPreviousVersion(const_cast<Property*>(source));
                 copy.reset(kept);
             }
+            else // During a load, what the copy holds counts against what the load may build.
+                ChargeCopiedProperty(manager, *attribute);
+        }
         if (!type->AddProperty(copy.get(), index++))
             continue;
         // A copy owns what its original owned, although the version numbers differ.

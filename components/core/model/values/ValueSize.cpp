@@ -159,7 +159,7 @@ bool ChargeCopy(TemplateManager& manager, const IValue& value)
     return true;
 }
 
-void ChargeCopiedValues(TemplateManager& manager, Template& copy)
+void ChargeCopiedProperty(TemplateManager& manager, AttributeProperty& property)
 {
     if (!LoadBudgetOf(&manager))
         return;
@@ -169,20 +169,23 @@ void ChargeCopiedValues(TemplateManager& manager, Template& copy)
         {&AttributeProperty::GetDefaultValue, &AttributeProperty::SetDefaultValue},
         {&AttributeProperty::GetMaxValue, &AttributeProperty::SetMaxValue},
         {&AttributeProperty::GetMinValue, &AttributeProperty::SetMinValue}};
+    for (const auto& [get, set] : kSlots)
+        if (const IValue* value = (property.*get)(); value && !ChargeCopy(manager, *value))
+        {
+            const Type* type = value->GetType();
+            TemplateManagerAccess::Of(manager).mRefusedCopies.emplace_back(
+                type && type->GetFullName() ? type->GetFullName() : "");
+            (property.*set)(nullptr);
+        }
+}
+
+void ChargeCopiedValues(TemplateManager& manager, Template& copy)
+{
+    if (!LoadBudgetOf(&manager))
+        return;
     for (std::size_t index = 0; index < copy.GetPropertyCount(); ++index)
-    {
-        auto* property = dynamic_cast<AttributeProperty*>(copy.GetPropertyAt(index, false));
-        if (!property)
-            continue;
-        for (const auto& [get, set] : kSlots)
-            if (const IValue* value = (property->*get)(); value && !ChargeCopy(manager, *value))
-            {
-                const Type* type = value->GetType();
-                TemplateManagerAccess::Of(manager).mRefusedCopies.emplace_back(
-                    type && type->GetFullName() ? type->GetFullName() : "");
-                (property->*set)(nullptr);
-            }
-    }
+        if (auto* property = dynamic_cast<AttributeProperty*>(copy.GetPropertyAt(index, false)))
+            ChargeCopiedProperty(manager, *property);
 }
 
 } // namespace QuorAssets2009

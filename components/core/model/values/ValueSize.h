@@ -8,6 +8,7 @@
 namespace QuorAssets2009
 {
 
+class AttributeProperty;
 class IValue;
 class Template;
 class TemplateManager;
@@ -34,6 +35,10 @@ std::size_t CountValueElements(const IValue& value, std::size_t limit);
 /// Counts a copy of `value` that the registry makes during a load against the load's budget: false,
 /// counting nothing, when the copy would pass it. True when no load runs.
 bool ChargeCopy(TemplateManager& manager, const IValue& value);
+
+/// Counts the default, maximum and minimum values of `property`, a new copy of another version's, as
+/// `ChargeCopiedValues` does for each property of a copied version.
+void ChargeCopiedProperty(TemplateManager& manager, AttributeProperty& property);
 
 /// Counts the values of the properties of `copy`, a new copy of another version, against the budget of the
 /// load that runs: a value that would pass it is dropped, and the name of its type is added to the registry's
