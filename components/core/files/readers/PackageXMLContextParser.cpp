@@ -139,14 +139,14 @@ void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders
 void PackageXMLContextParser::DeActivate()
 {
     Impl& impl = GetImplAs<Impl>();
-    ForEachRegistered([&impl](XMLContextParser& child) {
-        if (PackageXMLContextParser* reader = impl.AsPackageReader(child))
-        {
-            reader->SetCurrentPackage(impl.mPackage);
-            reader->SetUsingPackages(impl.mUsingPackages);
-            reader->SetUnknownTypes(impl.mPlaceholders);
-        }
-    });
+    for (const XMLContextParserAccess::Entry& entry : XMLContextParserAccess::Of(*this).mRegistry)
+        if (entry.mReader)
+            if (PackageXMLContextParser* reader = impl.AsPackageReader(*entry.mReader))
+            {
+                reader->SetCurrentPackage(impl.mPackage);
+                reader->SetUsingPackages(impl.mUsingPackages);
+                reader->SetUnknownTypes(impl.mPlaceholders);
+            }
     ElementXMLContextParser::DeActivate();
 }
 
