@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -373,8 +374,7 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
             ListInLaterVersions(*GetTemplateManager(), *owner, property);
             // A type named ahead of its definition is settled through the templates that use it: that is
             // the version the property went to, not the one being read.
-            if (auto* placeholder = dynamic_cast<UnknownType*>(property->GetType());
-                placeholder && owner != impl.mTemplate)
+            if (auto* placeholder = owner != impl.mTemplate ? As<UnknownType>(property->GetType()) : nullptr)
                 placeholder->AddUser(owner);
         }
         PassCommentTo(property);

@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -16,13 +17,10 @@
 namespace QuorAssets2009
 {
 
-/// `type` as a template, or null. A plain template, as most are, is recognised by its exact type, which
-/// costs far less than the search of the class hierarchy that `dynamic_cast` makes.
+/// `type` as a template, or null.
 inline const Template* AsTemplate(const Type* type)
 {
-    if (type && typeid(*type) == typeid(Template))
-        return static_cast<const Template*>(type);
-    return dynamic_cast<const Template*>(type);
+    return As<Template>(type);
 }
 
 /// A template's own properties in the byte order of their names, as they were named when they were
