@@ -139,9 +139,10 @@ void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders
 void PackageXMLContextParser::DeActivate()
 {
     Impl& impl = GetImplAs<Impl>();
-    for (const XMLContextParserAccess::Entry& entry : XMLContextParserAccess::Of(*this).mRegistry)
-        if (entry.mReader)
-            if (PackageXMLContextParser* reader = impl.AsPackageReader(*entry.mReader))
+    const auto& registry = XMLContextParserAccess::Of(*this).mRegistry;
+    for (std::size_t index = 0; index < registry.size(); ++index)
+        if (XMLContextParser* child = registry[index].mReader)
+            if (PackageXMLContextParser* reader = impl.AsPackageReader(*child, index))
             {
                 reader->SetCurrentPackage(impl.mPackage);
                 reader->SetUsingPackages(impl.mUsingPackages);

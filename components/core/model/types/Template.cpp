@@ -573,6 +573,7 @@ bool Template::AddProperty(Property* property, int index)
     impl.mPropertiesByName.Put(property);
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
+    ReserveForOneMore(impl.mProperties, 8);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
     ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);

@@ -23,6 +23,15 @@ inline const Template* AsTemplate(const Type* type)
     return As<Template>(type);
 }
 
+/// Makes room for one more element of a template's list, `first` elements at first: most templates have
+/// several properties, which then cost fewer allocations of the list than one for each doubling from one.
+template <class T>
+void ReserveForOneMore(std::vector<T>& list, std::size_t first)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::max(first, 2 * list.capacity()));
+}
+
 /// A template's own properties in the byte order of their names, as they were named when they were
 /// added. A property that someone else deletes reads as null.
 class PropertyIndex
@@ -42,7 +51,11 @@ public:
         if (entry != mEntries.end() && entry->mName == name)
             entry->mProperty = property;
         else
-            mEntries.insert(entry, {std::string(name), property});
+        {
+            const auto at = entry - mEntries.begin();
+            ReserveForOneMore(mEntries, 4);
+            mEntries.insert(mEntries.begin() + at, {std::string(name), property});
+        }
     }
 
     /// Takes out this very property.
