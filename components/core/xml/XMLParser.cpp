@@ -278,17 +278,17 @@ const char* XMLParser::Impl::Find(const char* name) const
     // A tag has few attributes, and a reader asks for a few names: a scan is faster than sorting. Of a
     // repeated name the first counts. The names are compared byte by byte up to the first difference,
     // which needs no length of the name asked for (attribute names hold no NUL).
-    const auto is = [name](std::string_view attribute) {
-        for (std::size_t index = 0; index < attribute.size(); ++index)
-            if (attribute[index] != name[index])
-                return false;
-        return name[attribute.size()] == '\0';
-    };
-    const auto begin = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mBegin);
-    const auto end = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mEnd);
-    const auto found =
-        std::find_if(begin, end, [&is](const Attribute& attribute) { return is(attribute.mName); });
-    return found != end ? found->mValue : nullptr;
+    const Table& table = mTables.back();
+    for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
+    {
+        const std::string_view attribute = mAttributes[at].mName;
+        std::size_t index = 0;
+        while (index < attribute.size() && attribute[index] == name[index])
+            ++index;
+        if (index == attribute.size() && name[index] == '\0')
+            return mAttributes[at].mValue;
+    }
+    return nullptr;
 }
 
 template <class T>
