@@ -16,7 +16,8 @@ inline void ExpectTenTimesTheItemsToCostInProportion(const std::function<double(
 {
     const double small = std::min(cost(count), cost(count));
     const double large = std::min(cost(10 * count), cost(10 * count));
-    EXPECT_LT(large, 20 * small) << count << " items: " << small << " s, ten times as many: " << large << " s";
+    EXPECT_LT(large, 20 * small) << count << " items: " << small << " s, ten times as many: " << large
+                                 << " s";
 }
 
 } // namespace QuorAssets2009::Testing
