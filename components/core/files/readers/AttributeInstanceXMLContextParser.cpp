@@ -5,10 +5,12 @@
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <memory>
+#include <typeinfo>
 
 namespace QuorAssets2009
 {
@@ -91,6 +93,9 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
     SetValueVisitor& visitor = *state.mSpare;
     // The record counted the member's value already.
     visitor.Share(state.mBudget, property->GetType());
+    // A slot of the library's own class holds a scalar member's value itself.
+    if (typeid(*current) == typeid(AttributeInstance))
+        visitor.FillIn(static_cast<AttributeInstance*>(current));
     if (property->Visit(&visitor))
     {
         state.mCurrent = current;

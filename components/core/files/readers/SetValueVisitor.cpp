@@ -2,6 +2,7 @@
 #include "files/readers/RelationEnds.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "model/values/HeldValues.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
@@ -140,7 +141,10 @@ struct SetValueVisitor::Impl
             return false;
         }
         mBudget->mUsed += added;
-        mResult = type.NewValue();
+        mResult = mFillIn ? RenewHeldValue(*mFillIn, type) : nullptr;
+        mFillIn = nullptr;
+        if (!mResult)
+            mResult = type.NewValue();
         return true;
     }
 
@@ -299,6 +303,8 @@ struct SetValueVisitor::Impl
     ValueBudget mOwnBudget;
     ValueBudget* mBudget;
     const Type* mSlot = nullptr;
+    /// The slot in whose storage a scalar result is made, until a result is made.
+    AttributeInstance* mFillIn = nullptr;
 };
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
@@ -343,6 +349,12 @@ void SetValueVisitor::Restart()
     impl.mOwnBudget = {};
     impl.mBudget = impl.DefaultBudget();
     impl.mSlot = nullptr;
+    impl.mFillIn = nullptr;
+}
+
+void SetValueVisitor::FillIn(AttributeInstance* slot)
+{
+    mImpl->mFillIn = slot;
 }
 
 SetValueVisitor::~SetValueVisitor() = default;
