@@ -1,6 +1,7 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "foundation/ExactClass.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
@@ -10,7 +11,6 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <memory>
-#include <typeinfo>
 
 namespace QuorAssets2009
 {
@@ -94,7 +94,7 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
     // The record counted the member's value already.
     visitor.Share(state.mBudget, property->GetType());
     // A slot of the library's own class holds a scalar member's value itself.
-    if (typeid(*current) == typeid(AttributeInstance))
+    if (IsExactly<AttributeInstance>(*current))
         visitor.FillIn(static_cast<AttributeInstance*>(current));
     if (property->Visit(&visitor))
     {

@@ -2,6 +2,7 @@
 #include "files/readers/RelationEnds.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "foundation/ExactClass.h"
 #include "model/values/HeldValues.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
@@ -22,6 +23,7 @@
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/Instance.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
@@ -59,6 +61,11 @@ struct OwnClass<IStringValue>
 {
     using Type = StringValue;
 };
+template <>
+struct OwnClass<IInstance>
+{
+    using Type = Instance;
+};
 
 /// `value` as `Interface`, or null. A value of the library's own class is recognised by its exact type,
 /// which costs far less than the search of the class hierarchy that `dynamic_cast` makes.
@@ -67,7 +74,7 @@ Interface* As(IValue* value)
 {
     using Own = typename OwnClass<Interface>::Type;
     if constexpr (!std::is_void_v<Own>)
-        if (value && typeid(*value) == typeid(Own))
+        if (value && IsExactly<Own>(*value))
             return static_cast<Own*>(value);
     return dynamic_cast<Interface*>(value);
 }

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/ExactClass.h"
 #include "foundation/Text.h"
 #include "model/values/HeldValues.h"
 #include "model/values/Ordering.h"
@@ -33,10 +34,8 @@ namespace
 {
 
 /// What a slot holds in its own storage: a bool or a number of the library's own classes, made by a type
-/// of the library's own class (a subclass may make values of its own). Classes are told apart by the
-/// address of their `type_info`, of which each class has one: should a class be met under a second
-/// address, a value costs a block, no more, while comparing `type_info`s compares their names text by
-/// text whenever the classes differ.
+/// of the library's own class (a subclass may make values of its own). Classes are told by the address of
+/// their `type_info`, as `IsExactly` does.
 struct HeldKind
 {
     const std::type_info* mType;

@@ -1,3 +1,4 @@
+#include "foundation/ExactClass.h"
 #include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
@@ -89,7 +90,7 @@ Instance::Impl::Impl(const Impl& source, IInstance* owner)
         }
         if (const IValue* value = original->GetValue())
         {
-            if (typeid(*copy) == typeid(AttributeInstance))
+            if (IsExactly<AttributeInstance>(*copy))
                 SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
             else
                 copy->SetValue(value->Clone());
