@@ -33,9 +33,9 @@ struct AttributeInstance::Impl
 namespace
 {
 
-/// What a slot holds in its own storage: a bool or a number of the library's own classes, made by a type
-/// of the library's own class (a subclass may make values of its own). Classes are told by the address of
-/// their `type_info`, as `IsExactly` does.
+/// What a slot holds in its own storage: a bool, a number or a text of the library's own classes, made by a
+/// type of the library's own class (a subclass may make values of its own). Classes are told by the address
+/// of their `type_info`, as `IsExactly` does.
 struct HeldKind
 {
     const std::type_info* mType;
@@ -62,6 +62,7 @@ const HeldKind kHeldKinds[] = {
     QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_HELD_KIND)
 #undef QUOR_ASSETS_HELD_KIND
         HeldKindOf<BoolType, BoolValue>(),
+    HeldKindOf<StringType, StringValue>(),
 };
 
 /// The kind whose `member` is the class `of`, or null.

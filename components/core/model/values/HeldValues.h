@@ -5,8 +5,8 @@
 namespace QuorAssets2009
 {
 
-/// Gives `slot` a new value of `type`, made in the slot's own storage, and returns it, when `type`
-/// makes a bool or a number of the library's own classes; the value held before is deleted. Otherwise
+/// Gives `slot` a new value of `type`, made in the slot's own storage, and returns it, when `type` makes
+/// a bool, a number or a text of the library's own classes; the value held before is deleted. Otherwise
 /// changes nothing and returns null. So a reader fills a record's scalar members without a block each.
 IValue* RenewHeldValue(AttributeInstance& slot, const Type& type);
 

@@ -58,8 +58,8 @@ private:
     // Held in the object rather than behind a pointer: a record has a slot per property, and a second
     // block for each would nearly double what a loaded record costs.
     Link<AttributeProperty> mProperty;
-    /// Owned; made on first use when the slot is empty. A bool or a number of the library's own classes
-    /// lies in `mHeld`, the slot itself, and costs no block of its own.
+    /// Owned; made on first use when the slot is empty. A bool, a number or a text of the library's own
+    /// classes lies in `mHeld`, the slot itself, and costs no block of its own.
     mutable IValue* mValue = nullptr;
     alignas(8) mutable unsigned char mHeld[24];
 };
