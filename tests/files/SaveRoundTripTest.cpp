@@ -512,6 +512,37 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 		<attribute name='t' type='INT32'/>
 	</template>
 </templates>)"));
+    // A names P ahead, so R's P* and P find version 1 of P, the only one then; written after P they
+    // would find version 2.
+    ExpectRoundTrip(tree, tree.Write("geo/found.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'><extends template='P'/></template>
+	<template name='R'><attribute name='p' type='P*'/><attribute name='q' type='P[2]'/></template>
+	<template name='P'><extends version='2' template='Object'/></template>
+</templates>)"));
+    // Z names P ahead, and only then does B find P defined by name: B goes after Z again, though
+    // before it in key order.
+    ExpectRoundTrip(tree, tree.Write("geo/maker.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Z'><extends template='P'/></template>
+	<template name='B'><attribute name='p' type='P*'/></template>
+	<template name='P'><extends version='2' template='Object'/></template>
+</templates>)"));
+    // W was read while P, an ancestor through C, was still empty: version 2 of W lists W's t, which P's
+    // newer t would hide had P been whole.
+    ExpectRoundTrip(tree, tree.Write("geo/ancestor.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='C'><extends template='P' templateVersion='2'/></template>
+	<template name='W'>
+		<extends template='C'/>
+		<extends version='2' template='C'/>
+		<attribute name='t' type='INT8'/>
+	</template>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT16' version='2'/>
+	</template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
