@@ -1,5 +1,6 @@
 #include "support/FileTree.h"
 #include "support/ModelDump.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
 #include <QuorAssets/foundation/ErrorItem.h>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -543,6 +545,24 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 		<attribute name='t' type='INT16' version='2'/>
 	</template>
 </templates>)"));
+}
+
+TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
+{
+    // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every
+    // number below the latest.
+    const std::string file = tree.Write("geo/huge.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='B'/>
+	<template name='T'>
+		<extends template='B' templateVersion='2147483647' version='2147483647'/>
+		<extends version='2147483646' template='Object'/>
+		<attribute name='a' type='INT32' version='2147483646'/>
+	</template>
+</templates>)");
+    const auto start = Testing::ProcessorClock::now();
+    ExpectRoundTrip(tree, file);
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
