@@ -44,7 +44,7 @@ struct NamedObject::Impl
 /// The data of the kinds of object that nearly always have links (types, properties): its memory begins
 /// with room for the object's anchor, so that the first link allocates nothing. The memory is given back
 /// when both the data and the last link are gone, whichever goes last.
-struct AnchoredImpl : NamedObject::Impl
+struct QUOR_ASSETS_LOCAL AnchoredImpl : NamedObject::Impl
 {
     using NamedObject::Impl::Impl;
 
