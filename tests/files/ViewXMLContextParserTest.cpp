@@ -1,8 +1,13 @@
+#include "files/TemplateFiles.h"
 #include "files/TypeReadersLibrary.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/annotations/Group.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+
+#include <chrono>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -106,6 +111,42 @@ TEST(ViewXMLContextParser, ARefusedViewOrGroupAddsNothing)
     Template* owner = TemplateNamed(library, "T");
     EXPECT_EQ(library.mManager.GetViewCount(owner), 1u);
     EXPECT_EQ(Describe(library.mManager.GetView(owner, "Next", false)), (Strings{"group G", "  group H"}));
+}
+
+TEST(ViewXMLContextParser, ViewsOfALongLineOfTemplatesLoadInProportionalTime)
+{
+    // As a saved file has them: each template extends the next, named ahead of its definition, and the
+    // views follow the whole line. Whether a view must wait for its template to be completed was worked
+    // out through all of its ancestors, view by view: 10,000 took 8 s here, against 0.3 s now.
+    constexpr int kCount = 10000;
+    std::string xml = "<templates>";
+    for (int i = 0; i < kCount; ++i)
+    {
+        const std::string number = std::to_string(i);
+        xml.append("<template name='T").append(number).append("'><extends template='T");
+        xml.append(std::to_string(i + 1)).append("'/><attribute name='a").append(number);
+        xml.append("' type='INT32'/></template>");
+    }
+    xml.append("<template name='T").append(std::to_string(kCount)).append("'/>");
+    for (int i = 0; i < kCount; ++i)
+    {
+        const std::string number = std::to_string(i);
+        xml.append("<view name='V' template='T").append(number).append("'><property name='a");
+        xml.append(number).append("'/></view>");
+    }
+    xml += "</templates>";
+
+    Testing::TemplateFiles files;
+    const auto start = Testing::ProcessorClock::now();
+    ASSERT_TRUE(files.Load(xml));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(files.Messages().empty());
+    for (int i = 0; i < kCount; i += kCount / 10)
+    {
+        const std::string number = std::to_string(i);
+        const View* view = files.mManager.GetView(files.GetTemplate(("T" + number).c_str()), "V", false);
+        EXPECT_EQ(Describe(view), Strings{"property a" + number}) << number;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
+#include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
@@ -62,10 +63,12 @@ std::vector<Template*> VersionsUpTo(Template* type)
     const TemplateManager* manager = type->GetTemplateManager();
     if (!manager)
         return {type};
+    // Found in the registry's key order, where they stand together: a version number may be huge.
     std::vector<Template*> versions;
-    for (int version = 1; version < type->GetVersion(); ++version)
-        if (Template* earlier = manager->GetTemplateVersion(type->GetFullName(), version))
-            versions.push_back(earlier);
+    for (const auto& [number, earlier] :
+         VersionsOf(TemplateManagerAccess::Of(*manager).mTemplates, ViewOf(type->GetFullName()), 1,
+                    std::max(type->GetVersion(), 1) - 1))
+        versions.push_back(earlier);
     versions.push_back(type);
     return versions;
 }
