@@ -2,6 +2,7 @@
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -152,6 +153,30 @@ TEST(ValueXMLWriterArrays, NestAnArrayOfArraysElementByElement)
     value->SetContentValue(0, inner.NewValue());
     EXPECT_EQ(WrittenValue(*value), "\n<e>\n\t<value type='INT32[2]'>\n\t\t<value type='INT32' v='0'/>"
                                     "\n\t\t<value type='INT32' v='0'/>\n\t</value>\n</e>");
+}
+
+TEST(ValueXMLWriterArrays, WriteAnEmptySlotAsANewValueSoThatTheOthersKeepTheirIndex)
+{
+    // A reader puts the n-th "value" element at index n: a gap left out would move the elements after it.
+    TemplateManager types;
+    ArrayType fixed("INT32[3]", types.GetType("INT32"), 3);
+    std::unique_ptr<IArrayValue> three(dynamic_cast<IArrayValue*>(fixed.NewValue()));
+    three->SetContentValue(0, Number(types, "INT32", 1).release());
+    three->SetContentValue(1, nullptr);
+    three->SetContentValue(2, Number(types, "INT32", 3).release());
+    EXPECT_EQ(WrittenValue(*three), "\n<e>\n\t<value type='INT32' v='1'/>\n\t<value type='INT32' v='0'/>"
+                                    "\n\t<value type='INT32' v='3'/>\n</e>");
+
+    ArrayType dynamic("INT32[0]", types.GetType("INT32"), 0);
+    std::unique_ptr<IArrayValue> sparse(dynamic_cast<IArrayValue*>(dynamic.NewValue()));
+    sparse->SetContentValue(1, Number(types, "INT32", 5).release());
+    EXPECT_EQ(WrittenValue(*sparse),
+              "\n<e>\n\t<value type='INT32' v='0'/>\n\t<value type='INT32' v='5'/>\n</e>");
+
+    // A content that makes no value has nothing to write for its slots. The array owns the custom type.
+    ArrayType nothing("Later[2]", new CustomType("Later", 1), 2);
+    const std::unique_ptr<IValue> empty(nothing.NewValue());
+    EXPECT_EQ(WrittenValue(*empty), "\n<e/>");
 }
 
 TEST(ValueXMLWriterRecords, WriteEachInheritedMemberOnceParentsFirst)

@@ -70,6 +70,33 @@ TEST(DynamicArrayValue, GrowsToTheSlotThatIsSet)
     EXPECT_EQ(array.GetContentValue(4), same);
 }
 
+TEST(ArrayValue, WhoseTypeLostSlotsSinceHoldsOnlyThoseLeft)
+{
+    // A fixed array of 5 shrunk to 2, and a dynamic one of 3 elements made fixed at 2: every walk that
+    // goes by the dimension stays within the slots that the type still has.
+    BuiltInTypes builtIn;
+    for (const std::size_t before : {5, 0})
+    {
+        SCOPED_TRACE("dimension before " + std::to_string(before));
+        ArrayType type("A", &builtIn.mInt16, before);
+        ArrayValue array(&type);
+        for (std::size_t i = 0; i < 3; ++i)
+            array.SetContentValue(i, builtIn.mInt16.NewValue());
+        const std::unique_ptr<ArrayValue> copy(array.Clone());
+        type.SetDimension(2);
+
+        ASSERT_EQ(array.GetDimension(), 2u);
+        for (std::size_t i = 0; i < array.GetDimension(); ++i)
+            EXPECT_NE(array.GetContentValue(i), nullptr);
+        EXPECT_THROW(array.GetContentValue(2), IndexOutOfRangeException);
+        EXPECT_EQ(array.Resolve(PropertyPath("[2]")), nullptr);
+        EXPECT_EQ(array.GetSize(), 4u);
+        EXPECT_EQ(array.Compare(copy.get()), 0);
+        const std::unique_ptr<ArrayValue> later(array.Clone());
+        EXPECT_EQ(later->GetDimension(), 2u);
+    }
+}
+
 TEST(ArrayValueSize, PadsElementsToTheArraysStoredAlignment)
 {
     BuiltInTypes builtIn;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace QuorAssets2009
@@ -232,13 +233,8 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
 
     // Each name is looked up once, and no file is offered twice: a loader may count a file that it has
     // seen before as loaded, whatever became of it then.
-    std::vector<std::string> seen;
-    const auto isNew = [&](const std::string& path) {
-        if (std::find(seen.begin(), seen.end(), path) != seen.end())
-            return false;
-        seen.push_back(path);
-        return true;
-    };
+    std::unordered_set<std::string> seen;
+    const auto isNew = [&](const std::string& path) { return seen.insert(path).second; };
     const auto load = [&](const String& candidate) {
         const std::string path(candidate.View());
         if (!isNew(path))

@@ -3,11 +3,13 @@
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/xml/IXMLWriter.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -203,10 +205,22 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
     // An array inside an array needs an element of its own, or its elements would join the outer ones.
     if (!mImpl->mAttributeMode)
         return mImpl->WriteElement(*this, value);
+    // The elements are read back by position: an empty slot takes the place of a new value of the
+    // content type, so that those after it keep theirs. Only a content that makes no value leaves a gap.
+    const Type* type = value->GetType();
+    const auto* array = type ? dynamic_cast<const ArrayType*>(type->GetRootType()) : nullptr;
+    const Type* content = array ? array->GetContentType() : nullptr;
     for (std::size_t i = 0; i < value->GetDimension(); ++i)
     {
         mImpl->mAttributeMode = false;
-        if (IValue* element = value->GetContentValue(i))
+        std::unique_ptr<IValue> standIn;
+        IValue* element = value->GetContentValue(i);
+        if (!element && content)
+        {
+            standIn.reset(content->NewValue());
+            element = standIn.get();
+        }
+        if (element)
             element->Visit(this);
     }
     return true;

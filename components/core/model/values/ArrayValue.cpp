@@ -8,11 +8,23 @@
 #include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// The number of slots of a fixed array; 0 for a dynamic one.
+std::size_t FixedDimensionOf(const ArrayType* array)
+{
+    return array ? array->GetDimension() : 0;
+}
+
+} // namespace
 
 struct ArrayValue::Impl
 {
@@ -25,20 +37,17 @@ struct ArrayValue::Impl
     }
     explicit Impl(const Type* type) : mType(type) {}
 
+    /// The slots in use. A fixed array whose type has been given fewer slots since keeps the elements
+    /// past them, but they are no longer its own: no operation reaches them.
+    std::size_t SlotCount(const ArrayType* array) const
+    {
+        const std::size_t dimension = FixedDimensionOf(array);
+        return dimension != 0 ? std::min(dimension, mElements.size()) : mElements.size();
+    }
+
     Link<const Type> mType;
     std::vector<std::unique_ptr<IValue>> mElements;
 };
-
-namespace
-{
-
-/// The number of slots of a fixed array; 0 for a dynamic one.
-std::size_t FixedDimensionOf(const ArrayType* array)
-{
-    return array ? array->GetDimension() : 0;
-}
-
-} // namespace
 
 ArrayValue::ArrayValue(const Type* type) : mImpl(new Impl(type))
 {
@@ -85,7 +94,7 @@ IValue* ArrayValue::Resolve(const PropertyPath& path)
     if (path.GetElementCount() == 0)
         return this;
     const int index = path.GetElement(0).GetIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= mImpl->mElements.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= mImpl->SlotCount(GetArrayType()))
         return nullptr;
     IValue* element = mImpl->mElements[static_cast<std::size_t>(index)].get();
     return element ? element->Resolve(path.GetSecond()) : nullptr;
@@ -106,8 +115,11 @@ std::size_t ArrayValue::GetSize() const
     if (FixedDimensionOf(array) == 0)
         return padded(8);
     std::size_t offset = 0;
-    for (const auto& element : mImpl->mElements)
+    for (std::size_t index = 0; index < mImpl->SlotCount(array); ++index)
+    {
+        const IValue* element = mImpl->mElements[index].get();
         offset = padded(padded(offset) + (element ? element->GetSize() : 0));
+    }
     return padded(offset);
 }
 
@@ -115,9 +127,10 @@ int ArrayValue::Compare(const IValue* other) const
 {
     const auto& that = KindOf<IArrayValue>(other);
     const auto& elements = mImpl->mElements;
-    if (const int order = Order(elements.size(), that.GetDimension()); order != 0)
+    const std::size_t count = mImpl->SlotCount(GetArrayType());
+    if (const int order = Order(count, that.GetDimension()); order != 0)
         return order;
-    for (std::size_t index = 0; index < elements.size(); ++index)
+    for (std::size_t index = 0; index < count; ++index)
         if (const int order = OrderPresent(elements[index].get(), that.GetContentValue(index)); order != 0)
             return order;
     return 0;
@@ -154,7 +167,7 @@ void ArrayValue::SetContentValue(std::size_t index, IValue* value)
 
 std::size_t ArrayValue::GetDimension() const
 {
-    return mImpl->mElements.size();
+    return mImpl->SlotCount(GetArrayType());
 }
 
 const ArrayType* ArrayValue::GetArrayType() const

@@ -55,7 +55,8 @@ public:
     bool VisitReferenceValue(IReferenceValue* value) override;
     bool VisitStringValue(IStringValue* value) override;
     bool VisitBoolValue(IBoolValue* value) override;
-    /// One "value" element per element; empty slots are left out.
+    /// One "value" element per slot, so that a reader puts each element back at its index: an empty slot
+    /// is written as a new value of the content type, or left out when the content makes no value.
     bool VisitArrayValue(IArrayValue* value) override;
 #define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T) bool VisitNumericValue(INumericValue<T>* value) override;
     QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
