@@ -155,6 +155,16 @@ std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents)
     return text + "</templates>\n";
 }
 
+std::string AliasesNamedAhead(std::size_t count)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    for (std::size_t i = count; i-- > 1;)
+        text += "<type name='A" + Number(i) + "' type='A" + Number(i - 1) + "'/>\n";
+    text += "<type name='A0' type='DOUBLE'/>\n";
+    text += "<template name='T'>\n  <attribute name='a' type='A" + Number(count - 1) + "'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
 void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)

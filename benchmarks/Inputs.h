@@ -46,6 +46,10 @@ std::string ManyTemplates(std::size_t count);
 /// `arrays`, as an array of two. With `parents`, each also extends the one before it.
 std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
 
+/// A chain of `count` aliases in one file, each named before the alias it stands for; the last stands for
+/// DOUBLE. A template "T" holds a member of the first.
+std::string AliasesNamedAhead(std::size_t count);
+
 /// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
 /// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those
 /// exist, so that loading any file loads the files it uses.

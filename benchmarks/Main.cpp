@@ -52,6 +52,8 @@ struct Inputs
     std::map<std::size_t, std::string> mItems, mTemplates, mArrays, mNodes, mFiles, mPackages;
     /// Chains of templates through members, arrays and parents.
     std::map<std::size_t, std::string> mMemberChains, mArrayChains, mParentChains;
+    /// Chains of aliases, each named before the one it stands for.
+    std::map<std::size_t, std::string> mAliasChains;
 
     Inputs()
     {
@@ -73,6 +75,7 @@ struct Inputs
                 mScratch.Write("arrays" + size + ".template", ChainOfTemplates(count, true, false));
             mParentChains[count] =
                 mScratch.Write("parents" + size + ".template", ChainOfTemplates(count, false, true));
+            mAliasChains[count] = mScratch.Write("aliases" + size + ".template", AliasesNamedAhead(count));
         }
         for (std::size_t count : {kFiles, kFiles / 10})
         {
@@ -244,6 +247,20 @@ void LoadChain(benchmark::State& state, const std::string& file, std::size_t cou
             const std::unique_ptr<IValue> record(last->NewValue());
             benchmark::DoNotOptimize(record.get());
         }
+    }
+}
+
+/// Loads a chain of aliases named before their bases and asks the template at its top for its layout.
+void LoadAliasChain(benchmark::State& state, const std::string& file)
+{
+    for (auto _ : state)
+    {
+        Registry registry;
+        if (!registry.mManager->LoadTemplateFile(file.c_str()))
+            state.SkipWithError("the chain does not load");
+        const Template* top = registry.mManager->GetTemplate("chain.T");
+        if (!top || top->GetValueSize() != 8 || top->GetAlignment() != 8)
+            state.SkipWithError("the chain is not whole");
     }
 }
 
@@ -609,6 +626,8 @@ int main(int argc, char** argv)
             add("array chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, true));
         for (const auto& [count, file] : inputs.mParentChains)
             add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, false));
+        for (const auto& [count, file] : inputs.mAliasChains)
+            add("alias chain/" + std::to_string(count), std::bind(LoadAliasChain, _1, file));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
@@ -637,6 +656,7 @@ int main(int argc, char** argv)
             tenTimes("chain of members (1,000 -> 10,000)", "member chain", kChain),
             tenTimes("chain of arrays (1,000 -> 10,000)", "array chain", kChain),
             tenTimes("chain of parents (1,000 -> 10,000)", "parent chain", kChain),
+            tenTimes("chain of aliases named ahead (1,000 -> 10,000)", "alias chain", kChain),
         };
         PrintTable(collector, rows, item);
         gInputs = nullptr;

@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/registry/AssetManager.h>
@@ -10,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <tuple>
 
@@ -402,18 +401,6 @@ TEST(AttributeElements, ForwardTypeThatContainsItsOwnTemplateIsDropped)
         << files.Messages()[0];
 }
 
-/// Whether `load` of ten times `count` templates grows in proportion: a cost that grows with the square of
-/// the file would take a hundred times as long. Each load is timed twice and the faster counts, so that
-/// cold caches do not make the measure; the bound leaves room for a busy machine, and `scripts/bench`
-/// holds the work to its limit of fifteen times.
-void ExpectTenTimesTheTemplatesToCostInProportion(const std::function<double(int)>& load, int count)
-{
-    const double small = std::min(load(count), load(count));
-    const double large = std::min(load(10 * count), load(10 * count));
-    EXPECT_LT(large, 20 * small) << count << " templates: " << small << " s, ten times as many: " << large
-                                 << " s";
-}
-
 /// The processor seconds that loading the file `name`, with `text` behind the XML header, takes: other
 /// work on a busy machine does not count.
 double TimeLoading(TemplateFiles& files, const std::string& text, std::string_view name)
@@ -448,7 +435,7 @@ TEST(AttributeElements, ManyForwardTypesLoadInProportionToTheFile)
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesToCostInProportion(load, 200);
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 200);
 }
 
 // The templates that a file adds attributes to are another file's, so the file's own types do not lead
@@ -473,7 +460,7 @@ TEST(AttributeElements, ForwardTypesInAnotherFilesTemplatesLoadInProportionToThe
         EXPECT_TRUE(files.Messages().empty());
         return seconds;
     };
-    ExpectTenTimesTheTemplatesToCostInProportion(load, 100);
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 100);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "files/TypeReadersLibrary.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/UnknownType.h>
+
+#include <ctime>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -119,6 +123,29 @@ TEST(TypeXMLContextParser, AChainOfAliasesDefinedFurtherDownComesOutAsWithTheDef
     EXPECT_EQ(Paddings(later, {"A", "B", "C", "D", "E", "G"}), expected);
     EXPECT_EQ(AliasNamed(later, "A")->GetBaseType(), AliasNamed(later, "B"));
     EXPECT_EQ(later.Messages(), Strings{});
+}
+
+// The alignments of a file's aliases are stored once the file is read; a chain of aliases, each named
+// before its base, must not be worked out again down the chain for each of them.
+TEST(TypeXMLContextParser, AChainOfAliasesEachNamedBeforeItsBaseLoadsInProportion)
+{
+    const auto load = [](int count) {
+        std::string body = ">";
+        for (int link = count - 1; link > 0; --link)
+            body += "<type name='A" + std::to_string(link) + "' type='A" + std::to_string(link - 1) + "'/>";
+        body += "<type name='A0' type='DOUBLE'/>";
+        TypeReadersLibrary library;
+        const std::string file = library.Write("t.template", body);
+        const std::clock_t start = std::clock();
+        EXPECT_TRUE(library.mManager.LoadTemplateFile(file.c_str()));
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(Paddings(library, {"A0", "A1"}), (Strings{"A0 7 8", "A1 7 8"}));
+        const std::string top = std::string("A").append(std::to_string(count - 1));
+        EXPECT_EQ(Paddings(library, {top.c_str()}), Strings{top + " 7 8"});
+        EXPECT_EQ(library.Messages(), Strings{});
+        return seconds;
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 300);
 }
 
 TEST(TypeXMLContextParser, AnAliasThatIsItsOwnBaseGetsACustomBase)

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -290,6 +292,25 @@ TEST(RegistryTest, RemovingManyTemplatesInTheOrderTheyCameTakesLinearTime)
     EXPECT_LT(std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count(), 8.0);
     EXPECT_EQ(registry.GetTemplateCount(), 1u);
     EXPECT_EQ(registry.GetRoot()->GetChildCount(), 0u);
+}
+
+TEST(RegistryTest, ManyTemplatesGoWithTheirRegistryAsFastWhereverTheirKeysSort)
+{
+    // Once the key order was asked for, each template whose key sorts before the root's went out of the
+    // root's list of children by a search of that list: ten times as slow as those after it, here, and
+    // slower still for more.
+    const auto destroy = [](const char* package) {
+        auto registry = std::make_unique<TemplateManager>();
+        for (int i = 0; i < 20000; ++i)
+            Register(*registry, std::string(package).append(".T").append(std::to_string(i)).c_str());
+        EXPECT_NE(registry->GetTemplateAt(0), nullptr);
+        const auto start = Testing::ProcessorClock::now();
+        registry.reset();
+        return std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count();
+    };
+    const double before = std::min(destroy("A"), destroy("A"));
+    const double after = std::min(destroy("z"), destroy("z"));
+    EXPECT_LT(before, 3 * after) << "keys before the root's: " << before << " s, after it: " << after << " s";
 }
 
 TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughParents)

@@ -12,6 +12,7 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 /// \file
@@ -54,9 +55,16 @@ public:
     void Store()
     {
         // The alignment an alias works out follows its base to any depth, so the order does not matter.
+        // All are worked out before any is stored: a store changes the model, and every alignment worked
+        // out after it would walk its chain again, which for a chain of aliases each named before its base
+        // costs the square of its length.
+        std::vector<std::pair<Alias*, int>> alignments;
+        alignments.reserve(mAliases.size());
         for (Alias* alias : mAliases)
             if (const Type* base = alias->GetBaseType())
-                alias->SetAlignment(std::max(1, base->GetAlignment()));
+                alignments.emplace_back(alias, std::max(1, base->GetAlignment()));
+        for (const auto& [alias, alignment] : alignments)
+            alias->SetAlignment(alignment);
         mAliases.clear();
     }
 

@@ -1,6 +1,6 @@
+#include "files/readers/TemplateVersions.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
-#include "model/registry/TemplateManagerImpl.h"
 
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
@@ -57,18 +57,15 @@ bool IsScalar(const IValue& value)
 }
 
 /// The versions of `type` from 1 up to its own, as its registry holds them; only `type` itself when it
-/// has none.
+/// has none. The cost depends on the number of versions, not on their numbers.
 std::vector<Template*> VersionsUpTo(Template* type)
 {
     const TemplateManager* manager = type->GetTemplateManager();
     if (!manager)
         return {type};
-    // Found in the registry's key order, where they stand together: a version number may be huge.
     std::vector<Template*> versions;
-    for (const auto& [number, earlier] :
-         VersionsOf(TemplateManagerAccess::Of(*manager).mTemplates, ViewOf(type->GetFullName()), 1,
-                    std::max(type->GetVersion(), 1) - 1))
-        versions.push_back(earlier);
+    if (type->GetVersion() > 1)
+        versions = RegisteredVersions(*manager, *type, 1, type->GetVersion() - 1);
     versions.push_back(type);
     return versions;
 }

@@ -1,6 +1,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TemplateImpl.h"
 #include "model/types/TypeWalk.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -90,18 +91,19 @@ void TemplateManager::Impl::DeleteContents()
     mAssetManager.reset();
     mWaitingProperties.clear();
 
-    // In no particular order: the registry goes as a whole.
-    std::vector<std::unique_ptr<Template>> templates;
-    for (Template* type : mTemplates.TakeAll())
-        templates.emplace_back(type)->clear();
-    // Out of the registry first, so that no template is handed the root while the others are deleted.
-    for (const std::unique_ptr<Template>& type : templates)
-    {
-        DeleteAnnotationsOf(type.get());
-        type->SetTemplateManager(nullptr);
-    }
-    templates.clear();
+    // In no particular order: the registry goes as a whole. The lists of children go first, so that no
+    // template that goes has a child to hand the root to, nor a long list to be found in; then each
+    // template goes at once, while what it is made of is still at hand.
+    std::vector<Template*> templates = mTemplates.TakeAll();
     mRoot = nullptr;
+    for (Template* type : templates)
+        ImplOf(*type).mChildren.Take();
+    for (Template* type : templates)
+    {
+        DeleteAnnotationsOf(type);
+        type->SetTemplateManager(nullptr);
+        delete type;
+    }
     // Views and binding sets may be filed under a template that was never registered.
     while (!mViews.empty())
         DeleteAnnotationsOf(mViews.begin()->first);
