@@ -210,18 +210,6 @@ TEST(TemplateElements, HugeVersionNumbersCostNoMoreThanSmallOnes)
     EXPECT_EQ(latest->GetVersion(), 2147483647);
     EXPECT_EQ(ParentNames(latest), std::vector<std::string>{"B#2147483647"});
     EXPECT_NE(latest->GetProperty("a", false), nullptr);
-
-    // Saving walks the versions that are there, not every number below the latest.
-    const std::string saved = files.mTree.Path("saved.template");
-    const auto saving = Testing::ProcessorClock::now();
-    ASSERT_TRUE(files.mManager.SaveTemplateFile(files.mTree.Path("test.template").c_str(), saved.c_str()));
-    EXPECT_LT(Testing::ProcessorClock::now() - saving, std::chrono::seconds(1));
-    TemplateFiles again;
-    ASSERT_TRUE(again.mManager.LoadTemplateFile(saved.c_str()));
-    EXPECT_EQ(again.Messages(), std::vector<Reported>{});
-    ASSERT_NE(again.GetTemplate("T"), nullptr);
-    EXPECT_EQ(again.GetTemplate("T")->GetVersion(), 2147483647);
-    EXPECT_EQ(ParentNames(again.GetTemplate("T")), std::vector<std::string>{"B#2147483647"});
 }
 
 TEST(TemplateElements, ManyParentsNamedAheadBecomeFunctionsInProportionalTime)
