@@ -6,6 +6,8 @@
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/ModelChange.h"
+#include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -326,6 +328,8 @@ bool TemplateXMLContextParser::BeginTemplate()
         if (typeid(kind) == typeid(Template))
         {
             ahead->mDefined = true;
+            // What is worked out about the templates below it (whether they are complete) changes.
+            NoteChange(*ahead);
             ahead->SetFileName(parser.GetSourceName());
             // The later versions that other files asked for are copies of it, and as much its own.
             for (Template* version : LaterVersions(manager, *ahead))
@@ -416,8 +420,7 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
             ListInLaterVersions(*GetTemplateManager(), *owner, property);
             // A type named ahead of its definition is settled through the templates that use it: that is
             // the version the property went to, not the one being read.
-            if (auto* placeholder = dynamic_cast<UnknownType*>(property->GetType());
-                placeholder && owner != impl.mTemplate)
+            if (auto* placeholder = owner != impl.mTemplate ? As<UnknownType>(property->GetType()) : nullptr)
                 placeholder->AddUser(owner);
         }
         PassCommentTo(property);
