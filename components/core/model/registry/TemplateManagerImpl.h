@@ -157,6 +157,10 @@ struct TemplateManager::Impl
     std::unordered_map<const void*, std::vector<std::pair<std::size_t, std::string>>> mPutOffAnnotations;
     /// How many of them wait, once read, for the files around them to define their names.
     std::size_t mFilesWaitingForNames = 0;
+    /// Of the templates asked about, whether a template named ahead of its definition is among them and
+    /// their ancestors (see `IsUnfinished`); kept while the count of changes is `mUnfinishedChange`.
+    std::unordered_map<const Template*, bool> mUnfinished;
+    std::uint64_t mUnfinishedChange = 0;
     /// The line at which each placeholder of the files being read was made.
     std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
