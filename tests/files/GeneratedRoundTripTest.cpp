@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace QuorAssets2009
 {
@@ -157,9 +158,9 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
 TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
     GeneratorFeatures features;
-    // Not yet sound for every seed: several versions of a template, with parents in other files.
-    // QUOR_ASSETS_VERSIONS switches them on.
-    features.mVersions = std::getenv("QUOR_ASSETS_VERSIONS") != nullptr;
+    // QUOR_ASSETS_VERSIONS=0 leaves out templates of several versions, to tell whether a fault needs them.
+    const char* versions = std::getenv("QUOR_ASSETS_VERSIONS");
+    features.mVersions = !versions || std::string_view(versions) != "0";
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else

@@ -1,5 +1,6 @@
 #include "support/FileTree.h"
 #include "support/ModelDump.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
 #include <QuorAssets/foundation/ErrorItem.h>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -512,6 +514,55 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 		<attribute name='t' type='INT32'/>
 	</template>
 </templates>)"));
+    // A names P ahead, so R's P* and P find version 1 of P, the only one then; written after P they
+    // would find version 2.
+    ExpectRoundTrip(tree, tree.Write("geo/found.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'><extends template='P'/></template>
+	<template name='R'><attribute name='p' type='P*'/><attribute name='q' type='P[2]'/></template>
+	<template name='P'><extends version='2' template='Object'/></template>
+</templates>)"));
+    // Z names P ahead, and only then does B find P defined by name: B goes after Z again, though
+    // before it in key order.
+    ExpectRoundTrip(tree, tree.Write("geo/maker.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='Z'><extends template='P'/></template>
+	<template name='B'><attribute name='p' type='P*'/></template>
+	<template name='P'><extends version='2' template='Object'/></template>
+</templates>)"));
+    // W was read while P, an ancestor through C, was still empty: version 2 of W lists W's t, which P's
+    // newer t would hide had P been whole.
+    ExpectRoundTrip(tree, tree.Write("geo/ancestor.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='C'><extends template='P' templateVersion='2'/></template>
+	<template name='W'>
+		<extends template='C'/>
+		<extends version='2' template='C'/>
+		<attribute name='t' type='INT8'/>
+	</template>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT16' version='2'/>
+	</template>
+</templates>)"));
+}
+
+TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
+{
+    // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every
+    // number below the latest.
+    const std::string file = tree.Write("geo/huge.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='B'/>
+	<template name='T'>
+		<extends template='B' templateVersion='2147483647' version='2147483647'/>
+		<extends version='2147483646' template='Object'/>
+		<attribute name='a' type='INT32' version='2147483646'/>
+	</template>
+</templates>)");
+    const auto start = Testing::ProcessorClock::now();
+    ExpectRoundTrip(tree, file);
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)

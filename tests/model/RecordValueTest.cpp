@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,97 @@ TEST(InstanceAttributes, StartWithClonesOfTheDefaultsOrNothingUntilAsked)
     EXPECT_EQ(slotY->GetValue(), made);
     EXPECT_TRUE(slotY->IsValid());
     EXPECT_EQ(slotY->GetProperty()->GetName(), std::string("y"));
+}
+
+/// A client's number type whose values are of a class of its own, and counted.
+struct CountedInt : NumericValue<int>
+{
+    using NumericValue<int>::NumericValue;
+    CountedInt(const CountedInt& other) : NumericValue<int>(other) { ++sLive; }
+    explicit CountedInt(const Type* type, int) : NumericValue<int>(type) { ++sLive; }
+    ~CountedInt() override { --sLive; }
+    CountedInt* Clone() const override { return new CountedInt(*this); }
+    static inline int sLive = 0;
+};
+struct CountedIntType : NumericType<int>
+{
+    using NumericType<int>::NumericType;
+    IValue* NewValue(const Type* type, IValueFactory*) const override
+    {
+        return new CountedInt(type ? type : this, 0);
+    }
+};
+
+TEST(AttributeInstanceValues, OfEveryKindAreMadeCopiedReplacedAndFreedOnce)
+{
+    BuiltInTypes builtIn;
+    CountedIntType counted("COUNTED", 4);
+    Template inner("Inner", 1);
+    Member(inner, "x", &builtIn.mInt32);
+    Template record("Record", 1);
+    std::vector<const Type*> types;
+    for (Type* type : std::initializer_list<Type*>{
+             &builtIn.mBool, &builtIn.mInt8, &builtIn.mUInt8, &builtIn.mInt16, &builtIn.mUInt16,
+             &builtIn.mInt32, &builtIn.mUInt32, &builtIn.mInt64, &builtIn.mUInt64, &builtIn.mFloat,
+             &builtIn.mDouble, &builtIn.mString, &counted, &inner})
+    {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%zu", types.size() + 10);
+        Member(record, name, type);
+        types.push_back(type);
+    }
+    {
+        Instance original(&record);
+        ASSERT_EQ(original.GetAttributeInstanceCount(), types.size());
+        for (std::size_t i = 0; i < types.size(); ++i)
+        {
+            SCOPED_TRACE(types[i]->GetName());
+            IAttributeInstance& slot = *original.GetAttributeInstanceAt(i);
+            // Made on first use, as the type makes it, then the same object.
+            IValue* made = slot.GetValue();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetType(), types[i]);
+            EXPECT_EQ(slot.GetValue(), made);
+            if (types[i] == &counted)
+            {
+                EXPECT_NE(dynamic_cast<CountedInt*>(made), nullptr);
+            }
+            // Replaced by a value handed in, which the slot then holds itself.
+            IValue* given = types[i]->NewValue();
+            slot.SetValue(given);
+            EXPECT_EQ(slot.GetValue(), given);
+        }
+        EXPECT_EQ(CountedInt::sLive, 1);
+        SetIntAt(original, "m22", 5);
+        SetIntAt(original, "m23.x", 6);
+
+        // Copies hold values of their own, equal to the originals.
+        const std::unique_ptr<Instance> copy(original.Clone());
+        Instance assigned(&record);
+        assigned = original;
+        for (const Instance* other : {copy.get(), &assigned})
+            for (std::size_t i = 0; i < types.size(); ++i)
+            {
+                const IValue* mine = original.GetAttributeInstanceAt(i)->GetValue();
+                const IValue* theirs = other->GetAttributeInstanceAt(i)->GetValue();
+                EXPECT_NE(mine, theirs);
+                EXPECT_EQ(mine->Compare(theirs), 0) << types[i]->GetName();
+            }
+        SetIntAt(*copy, "m22", 7);
+        EXPECT_EQ(IntAt(original, "m22"), 5);
+        EXPECT_EQ(IntAt(assigned, "m23.x"), 6);
+        EXPECT_EQ(CountedInt::sLive, 3);
+
+        // A slot takes a copy of a slot that lies inside its own value.
+        auto& outer = dynamic_cast<AttributeInstance&>(*original.GetAttributeInstance("m23"));
+        auto& nested = dynamic_cast<AttributeInstance&>(
+            *dynamic_cast<IInstance&>(*outer.GetValue()).GetAttributeInstance("x"));
+        outer = nested;
+        EXPECT_EQ(dynamic_cast<INumericValue<int>&>(*outer.GetValue()).GetValue(), 6);
+        outer.SetValue(nullptr);
+        EXPECT_FALSE(outer.IsValid());
+    }
+    EXPECT_EQ(CountedInt::sLive, 0);
 }
 
 TEST(InstancePaths, NameStepsThenTheRestInsideTheMember)

@@ -95,6 +95,8 @@ TEST(StringValueText, ComparesBytesAndMeasuresItsText)
     b.SetValue("abc");
     EXPECT_EQ(b.GetSize(), 3u);
     EXPECT_EQ(b.GetLength(), 3u);
+    b.SetValue(b.GetValue() + 1); // a text of its own
+    EXPECT_STREQ(b.GetValue(), "bc");
     b.SetValue(nullptr);
     EXPECT_STREQ(b.GetValue(), "");
     EXPECT_EQ(b.GetSize(), 0u);

@@ -21,6 +21,15 @@ inline std::string LowerCase(std::string_view text)
     return lower;
 }
 
+/// `text` in lower case: `text` itself when it holds no upper-case letter, else a copy in `store`.
+inline std::string_view LowerCase(std::string_view text, std::string& store)
+{
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text;
+    store = LowerCase(text);
+    return store;
+}
+
 inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 #include "xml/ParserImpl.h"
+#include "xml/XMLContextParserImpl.h"
 
 #include <QuorAssets/xml/XMLContextParser.h>
 #include <QuorAssets/xml/XMLParser.h>
@@ -22,37 +23,6 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
 }
 
 } // namespace
-
-struct XMLContextParser::Impl
-{
-    XMLContextParser* mParent = nullptr;
-    std::unique_ptr<XMLParser> mOwnedParser;
-    String mElementName;
-    String mComment;
-    String mText;
-    String mSkippedElement;
-    /// Apart from the name, since an element's name may be empty.
-    bool mSkipping = false;
-    struct Entry
-    {
-        std::string mName;
-        XMLContextParser* mReader;
-    };
-    /// A reader has few children, so their names are searched in turn, which is faster than hashing
-    /// them. A name keeps its entry when unregistered, with a null reader, so that the readers
-    /// registered again for each element cost no allocation.
-    std::vector<Entry> mRegistry;
-
-    Entry* Find(std::string_view name)
-    {
-        for (Entry& entry : mRegistry)
-            if (entry.mName == name)
-                return &entry;
-        return nullptr;
-    }
-    bool mKeepRegistered = false;
-    bool mActive = false;
-};
 
 XMLContextParser::XMLContextParser(XMLParser* parser) : mImpl(std::make_unique<Impl>())
 {
@@ -136,17 +106,13 @@ bool XMLContextParser::IsActive() const
 
 bool XMLContextParser::Register(const char* name, XMLContextParser* child)
 {
-    const std::string_view key = ViewOf(name);
-    if (Impl::Entry* entry = mImpl->Find(key))
-        entry->mReader = child;
-    else
-        mImpl->mRegistry.push_back({std::string(key), child});
+    mImpl->mRegistry[mImpl->Place(name ? name : "")].mReader = child;
     return true;
 }
 
 bool XMLContextParser::UnRegister(const char* name)
 {
-    if (Impl::Entry* entry = mImpl->Find(ViewOf(name)); entry && entry->mReader)
+    if (Impl::Entry* entry = mImpl->Find(name ? name : ""); entry && entry->mReader)
         entry->mReader = nullptr;
     else
         ReportThrough(*this, Messages::kNoReaderRegistered, {ViewOf(name)});
@@ -155,7 +121,7 @@ bool XMLContextParser::UnRegister(const char* name)
 
 XMLContextParser* XMLContextParser::Select(const char* name) const
 {
-    const Impl::Entry* entry = mImpl->Find(ViewOf(name));
+    const Impl::Entry* entry = mImpl->Find(name ? name : "");
     return entry ? entry->mReader : nullptr;
 }
 
@@ -222,6 +188,7 @@ const char* XMLContextParser::GetElementName() const
 void XMLContextParser::SetElementName(const char* name)
 {
     mImpl->mElementName = name;
+    ++mImpl->mNameChanges;
 }
 
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
@@ -229,6 +196,16 @@ void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextPars
     for (const Impl::Entry& entry : mImpl->mRegistry)
         if (entry.mReader)
             visit(*entry.mReader);
+}
+
+XMLContextParserAccess::Entry& ChildPlaces::Find(XMLContextParserAccess::Data& registry, std::size_t index,
+                                                 const XMLContextParser& child)
+{
+    if (index >= mPlaces.size())
+        mPlaces.resize(index + 1);
+    const XMLContextParserAccess::Data& own = XMLContextParserAccess::Of(child);
+    mPlaces[index] = {registry.Place(own.mElementName), own.mNameChanges, true};
+    return registry.mRegistry[mPlaces[index].mEntry];
 }
 
 } // namespace QuorAssets2009

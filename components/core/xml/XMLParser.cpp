@@ -150,7 +150,7 @@ struct XMLParser::Impl : Parser::Impl
     /// Reports the innermost element left open, if any: true when there is none.
     bool CheckAllClosed(const Parser& parser) const;
 
-    const char* Find(std::string_view name) const;
+    const char* Find(const char* name) const;
     template <class T>
     const char* Find(const Parser& parser, const char* name, T& value) const;
 
@@ -271,23 +271,30 @@ bool XMLParser::Impl::CheckAllClosed(const Parser& parser) const
     return false;
 }
 
-const char* XMLParser::Impl::Find(std::string_view name) const
+const char* XMLParser::Impl::Find(const char* name) const
 {
-    if (mTables.empty())
+    if (mTables.empty() || !name)
         return nullptr;
     // A tag has few attributes, and a reader asks for a few names: a scan is faster than sorting. Of a
-    // repeated name the first counts.
-    const auto begin = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mBegin);
-    const auto end = mAttributes.begin() + static_cast<std::ptrdiff_t>(mTables.back().mEnd);
-    const auto found =
-        std::find_if(begin, end, [name](const Attribute& attribute) { return attribute.mName == name; });
-    return found != end ? found->mValue : nullptr;
+    // repeated name the first counts. The names are compared byte by byte up to the first difference,
+    // which needs no length of the name asked for (attribute names hold no NUL).
+    const Table& table = mTables.back();
+    for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
+    {
+        const std::string_view attribute = mAttributes[at].mName;
+        std::size_t index = 0;
+        while (index < attribute.size() && attribute[index] == name[index])
+            ++index;
+        if (index == attribute.size() && name[index] == '\0')
+            return mAttributes[at].mValue;
+    }
+    return nullptr;
 }
 
 template <class T>
 const char* XMLParser::Impl::Find(const Parser& parser, const char* name, T& value) const
 {
-    const char* text = Find(ViewOf(name));
+    const char* text = Find(name);
     if (!text)
         return nullptr;
     const std::optional<T> number = ParseNumber<T>(text);
@@ -416,7 +423,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
 
 const char* XMLParser::FindAttribute(const char* name) const
 {
-    return State().Find(ViewOf(name));
+    return State().Find(name);
 }
 
 const char* XMLParser::FindAttribute(const char* name, int& value) const

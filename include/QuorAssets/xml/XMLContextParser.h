@@ -83,6 +83,7 @@ protected:
     void ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const;
 
 private:
+    friend struct XMLContextParserAccess;
     struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };

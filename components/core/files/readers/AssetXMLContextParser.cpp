@@ -1,6 +1,7 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "foundation/ExactClass.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AssetXMLContextParser.h>
@@ -67,8 +68,14 @@ std::string AssetName(const char* name, std::string_view package)
 AssetManager* TakerOfAssets(const AssetXMLContextParser& reader)
 {
     for (const XMLContextParser* above = reader.GetParent(); above; above = above->GetParent())
-        if (const auto* file = dynamic_cast<const AssetsXMLContextParser*>(above))
+    {
+        // The reader of asset files, as it mostly is, costs less to recognise by its exact class.
+        const auto* file = IsExactly<AssetsXMLContextParser>(*above)
+                               ? static_cast<const AssetsXMLContextParser*>(above)
+                               : dynamic_cast<const AssetsXMLContextParser*>(above);
+        if (file)
             return file->GetAssetManager();
+    }
     TemplateManager* manager = reader.GetTemplateManager();
     return manager ? manager->GetAssetManager() : nullptr;
 }
@@ -127,7 +134,8 @@ bool AssetXMLContextParser::OnBeginElement(const char* tag)
 
     if (const char* name = parser->FindAttribute("name"); state.mMakesAssets && name && *name)
     {
-        const std::string fullName = AssetName(name, GetPackage().View());
+        const std::string fullName =
+            AssetName(name, state.mPackage ? state.mPackage->View() : std::string_view());
         if (fullName.empty())
         {
             Report(Messages::kInvalidAssetName, {name});

@@ -1,10 +1,12 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
+#include "foundation/ExactClass.h"
 
 #include <QuorAssets/files/readers/AttributeInstanceXMLContextParser.h>
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -91,6 +93,9 @@ bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
     SetValueVisitor& visitor = *state.mSpare;
     // The record counted the member's value already.
     visitor.Share(state.mBudget, property->GetType());
+    // A slot of the library's own class holds a scalar member's value itself.
+    if (IsExactly<AttributeInstance>(*current))
+        visitor.FillIn(static_cast<AttributeInstance*>(current));
     if (property->Visit(&visitor))
     {
         state.mCurrent = current;

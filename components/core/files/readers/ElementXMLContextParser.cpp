@@ -1,6 +1,7 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/ElementXMLContextParserImpl.h"
 #include "xml/ParserImpl.h"
+#include "xml/XMLContextParserImpl.h"
 
 #include <QuorAssets/files/readers/DescriptionXMLContextParser.h>
 #include <QuorAssets/files/readers/LabelXMLContextParser.h>
@@ -28,15 +29,27 @@ ElementXMLContextParser::~ElementXMLContextParser() = default;
 void ElementXMLContextParser::Activate()
 {
     XMLContextParser::Activate();
-    for (const auto& reader : mImpl->mChildReaders)
-        Register(reader->GetElementName(), reader.get());
+    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
+    for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
+    {
+        XMLContextParser& reader = *mImpl->mChildReaders[index];
+        mImpl->mChildPlaces.Of(registry, index, reader).mReader = &reader;
+    }
 }
 
 void ElementXMLContextParser::DeActivate()
 {
     XMLContextParser::DeActivate();
-    for (const auto& reader : mImpl->mChildReaders)
-        UnRegister(reader->GetElementName());
+    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
+    for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
+    {
+        XMLContextParser& reader = *mImpl->mChildReaders[index];
+        XMLContextParserAccess::Entry& entry = mImpl->mChildPlaces.Of(registry, index, reader);
+        if (entry.mReader)
+            entry.mReader = nullptr;
+        else
+            UnRegister(reader.GetElementName()); // reports that nothing was registered
+    }
 }
 
 void ElementXMLContextParser::FinishFile()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/XMLContextParserImpl.h"
+
 #include <QuorAssets/files/readers/ElementXMLContextParser.h>
 
 #include <memory>
@@ -20,6 +22,8 @@ struct ElementXMLContextParser::Impl
     TemplateManager* mManager;
     /// In the order they were added, which is the order of registration.
     std::vector<std::unique_ptr<XMLContextParser>> mChildReaders;
+    /// Where the child readers stand in this reader's registry.
+    ChildPlaces mChildPlaces;
     /// Among the child readers, when the element has labels and descriptions.
     LabelXMLContextParser* mLabelReader = nullptr;
     LabelXMLContextParser* mDescriptionReader = nullptr;

@@ -139,14 +139,15 @@ void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders
 void PackageXMLContextParser::DeActivate()
 {
     Impl& impl = GetImplAs<Impl>();
-    ForEachRegistered([&impl](XMLContextParser& child) {
-        if (PackageXMLContextParser* reader = impl.AsPackageReader(child))
-        {
-            reader->SetCurrentPackage(impl.mPackage);
-            reader->SetUsingPackages(impl.mUsingPackages);
-            reader->SetUnknownTypes(impl.mPlaceholders);
-        }
-    });
+    const auto& registry = XMLContextParserAccess::Of(*this).mRegistry;
+    for (std::size_t index = 0; index < registry.size(); ++index)
+        if (XMLContextParser* child = registry[index].mReader)
+            if (PackageXMLContextParser* reader = impl.AsPackageReader(*child, index))
+            {
+                reader->SetCurrentPackage(impl.mPackage);
+                reader->SetUsingPackages(impl.mUsingPackages);
+                reader->SetUnknownTypes(impl.mPlaceholders);
+            }
     ElementXMLContextParser::DeActivate();
 }
 

@@ -37,8 +37,9 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
     std::unique_ptr<Vector<UnknownType*>> mOwnedPlaceholders;
 
     /// `reader` as a package reader, or null. Of the child readers, which the state is handed down to at
-    /// every element, the answer is worked out once.
-    PackageXMLContextParser* AsPackageReader(XMLContextParser& reader)
+    /// every element, the answer is worked out once. The child reader at `likely` is looked at first: the
+    /// readers registered stand in the order of the child readers.
+    PackageXMLContextParser* AsPackageReader(XMLContextParser& reader, std::size_t likely)
     {
         if (mPackageChildren.size() != mChildReaders.size())
         {
@@ -46,6 +47,8 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
             for (const auto& child : mChildReaders)
                 mPackageChildren.push_back(dynamic_cast<PackageXMLContextParser*>(child.get()));
         }
+        if (likely < mChildReaders.size() && mChildReaders[likely].get() == &reader)
+            return mPackageChildren[likely];
         for (std::size_t index = 0; index < mChildReaders.size(); ++index)
             if (mChildReaders[index].get() == &reader)
                 return mPackageChildren[index];

@@ -2,6 +2,8 @@
 #include "files/readers/RelationEnds.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "foundation/ExactClass.h"
+#include "model/values/HeldValues.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
@@ -21,6 +23,7 @@
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/UnknownType.h>
+#include <QuorAssets/model/values/Instance.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 #include <QuorAssets/xml/XMLParser.h>
@@ -58,6 +61,11 @@ struct OwnClass<IStringValue>
 {
     using Type = StringValue;
 };
+template <>
+struct OwnClass<IInstance>
+{
+    using Type = Instance;
+};
 
 /// `value` as `Interface`, or null. A value of the library's own class is recognised by its exact type,
 /// which costs far less than the search of the class hierarchy that `dynamic_cast` makes.
@@ -66,7 +74,7 @@ Interface* As(IValue* value)
 {
     using Own = typename OwnClass<Interface>::Type;
     if constexpr (!std::is_void_v<Own>)
-        if (value && typeid(*value) == typeid(Own))
+        if (value && IsExactly<Own>(*value))
             return static_cast<Own*>(value);
     return dynamic_cast<Interface*>(value);
 }
@@ -140,7 +148,10 @@ struct SetValueVisitor::Impl
             return false;
         }
         mBudget->mUsed += added;
-        mResult = type.NewValue();
+        mResult = mFillIn ? RenewHeldValue(*mFillIn, type) : nullptr;
+        mFillIn = nullptr;
+        if (!mResult)
+            mResult = type.NewValue();
         return true;
     }
 
@@ -299,6 +310,8 @@ struct SetValueVisitor::Impl
     ValueBudget mOwnBudget;
     ValueBudget* mBudget;
     const Type* mSlot = nullptr;
+    /// The slot in whose storage a scalar result is made, until a result is made.
+    AttributeInstance* mFillIn = nullptr;
 };
 
 SetValueVisitor::SetValueVisitor(PackageXMLContextParser* reader, TemplateManager* manager,
@@ -343,6 +356,12 @@ void SetValueVisitor::Restart()
     impl.mOwnBudget = {};
     impl.mBudget = impl.DefaultBudget();
     impl.mSlot = nullptr;
+    impl.mFillIn = nullptr;
+}
+
+void SetValueVisitor::FillIn(AttributeInstance* slot)
+{
+    mImpl->mFillIn = slot;
 }
 
 SetValueVisitor::~SetValueVisitor() = default;

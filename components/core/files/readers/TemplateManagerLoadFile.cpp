@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/PropertyImpl.h"
+#include "model/types/TypeKinds.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
@@ -56,26 +57,26 @@ void DropProperty(TemplateManager& manager, Property* property)
 template <class Use>
 void ForEachTypeUsedBy(Type& type, Use use)
 {
-    if (auto* record = dynamic_cast<Template*>(&type))
+    if (auto* record = As<Template>(&type))
     {
         // Every property listed, also one that a newer definition of the same name hides from the by-name
         // count.
         for (std::size_t i = 0; Property* listed = record->GetPropertyAt(i, false); ++i)
-            if (auto* property = dynamic_cast<AttributeProperty*>(listed))
+            if (auto* property = AsAttribute(listed))
                 use(property->GetType());
         for (std::size_t i = 0; i < record->GetParentCount(); ++i)
             use(record->GetParentAt(i));
-        if (auto* function = dynamic_cast<Function*>(record))
+        if (auto* function = As<Function>(record))
         {
             use(function->GetInputType());
             use(function->GetOutputType());
         }
     }
-    else if (auto* alias = dynamic_cast<Alias*>(&type))
+    else if (auto* alias = As<Alias>(&type))
         use(alias->GetBaseType());
-    else if (auto* array = dynamic_cast<ArrayType*>(&type))
+    else if (auto* array = As<ArrayType>(&type))
         use(array->GetContentType());
-    else if (auto* reference = dynamic_cast<ReferenceType*>(&type))
+    else if (auto* reference = As<ReferenceType>(&type))
         use(reference->GetReferencedType());
 }
 
@@ -119,14 +120,13 @@ bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
         return false;
     if (links == 0)
         return true;
-    const auto* user =
-        placeholder.GetUserCount() == 1 ? dynamic_cast<const Template*>(placeholder.GetUserAt(0)) : nullptr;
+    const auto* user = placeholder.GetUserCount() == 1 ? As<Template>(placeholder.GetUserAt(0)) : nullptr;
     if (!user)
         return false;
     std::size_t uses = 0;
     for (std::size_t i = 0; const Property* listed = user->GetPropertyAt(i, false); ++i)
     {
-        const auto* property = dynamic_cast<const AttributeProperty*>(listed);
+        const auto* property = AsAttribute(listed);
         if (!property || property->GetType() != &placeholder)
             continue;
         const Listers& listers = ImplOf(*property).mListers;

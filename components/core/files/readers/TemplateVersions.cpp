@@ -15,43 +15,51 @@
 namespace QuorAssets2009
 {
 
-std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type)
+std::vector<Template*> RegisteredVersions(const TemplateManager& manager, const Template& type, int low,
+                                          int high)
 {
-    const int latest = type.GetLatestVersion();
-    if (latest <= type.GetVersion())
+    if (low > high)
         return {};
 
     // The versions of one name stand together in the registry's key order, behind the prefix "name#".
     const std::string prefix = std::string(type.GetFullName()) + '#';
-    std::size_t low = 0;
-    std::size_t high = manager.GetTemplateCount();
-    while (low < high)
+    std::size_t first = 0;
+    std::size_t last = manager.GetTemplateCount();
+    while (first < last)
     {
-        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t middle = first + (last - first) / 2;
         if (std::strcmp(manager.GetTemplateAt(middle)->GetKey(), prefix.c_str()) < 0)
-            low = middle + 1;
+            first = middle + 1;
         else
-            high = middle;
+            last = middle;
     }
 
     std::vector<std::pair<int, Template*>> versions;
-    for (std::size_t i = low; i < manager.GetTemplateCount(); ++i)
+    for (std::size_t i = first; i < manager.GetTemplateCount(); ++i)
     {
         Template* version = manager.GetTemplateAt(i);
         const std::string_view key = version->GetKey();
         if (!key.starts_with(prefix))
             break;
         const auto number = ParseNumber<int>(key.substr(prefix.size()));
-        if (number && *number > type.GetVersion() && *number <= latest)
+        if (number && *number >= low && *number <= high)
             versions.emplace_back(*number, version);
     }
     std::sort(versions.begin(), versions.end());
 
-    std::vector<Template*> later;
-    later.reserve(versions.size());
+    std::vector<Template*> found;
+    found.reserve(versions.size());
     for (const auto& [number, version] : versions)
-        later.push_back(version);
-    return later;
+        found.push_back(version);
+    return found;
+}
+
+std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type)
+{
+    // No version comes after the highest number there can be.
+    if (type.GetLatestVersion() <= type.GetVersion())
+        return {};
+    return RegisteredVersions(manager, type, type.GetVersion() + 1, type.GetLatestVersion());
 }
 
 Template* RegisteredVersion(const TemplateManager& manager, Template* type, int version)

@@ -12,6 +12,11 @@ class Property;
 class Template;
 class TemplateManager;
 
+/// The registered versions of `type`'s template numbered from `low` to `high`, in ascending order. The
+/// cost depends on the number of versions, not on their numbers.
+std::vector<Template*> RegisteredVersions(const TemplateManager& manager, const Template& type, int low,
+                                          int high);
+
 /// The registered versions of `type`'s template that are later than `type` and no later than its latest,
 /// in ascending order. The cost depends on the number of versions, not on their numbers.
 std::vector<Template*> LaterVersions(const TemplateManager& manager, const Template& type);

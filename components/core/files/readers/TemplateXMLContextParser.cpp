@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 #include "files/readers/ForwardTemplate.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
@@ -5,6 +6,8 @@
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/ModelChange.h"
+#include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
@@ -15,7 +18,9 @@
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/xml/XMLParser.h>
@@ -132,6 +137,53 @@ void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::uniq
         ChargeCopiedValues(manager, *copy);
         previous = Replace(manager, version, std::move(copy));
     }
+}
+
+/// The template that a type name written in a file names: the type itself, or what an array or a
+/// reference is made of. Null for a placeholder, which is settled after the file.
+const Template* NamedTemplate(const Type* type)
+{
+    while (type)
+        if (const auto* record = dynamic_cast<const Template*>(type))
+            return dynamic_cast<const UnknownType*>(record) ? nullptr : record;
+        else if (const auto* array = dynamic_cast<const ArrayType*>(type))
+            type = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+            type = reference->GetReferencedType();
+        else
+            return nullptr;
+    return nullptr;
+}
+
+/// Notes that `open` is being read while `named` is a template that only an "extends" has named so far,
+/// and with `ancestors`, also while such templates are ancestors of `named`: those noted for `named`
+/// when it was read, as far as they are still undefined (a parent reads before its children, so that is
+/// every one). The saved file writes `open` ahead of each of them again.
+void NoteReadAhead(TemplateManager& manager, const Template& open, const Template* named, bool ancestors)
+{
+    if (!named)
+        return;
+    TemplateManagerAccess::Data& impl = TemplateManagerAccess::Of(manager);
+    const std::string_view self = ViewOf(open.GetFullName());
+    std::vector<std::string> found;
+    const auto note = [&](std::string_view name) {
+        if (name != self && IsUndefinedAhead(manager.GetTemplateVersion(std::string(name).c_str(), 1)))
+            found.emplace_back(name);
+    };
+    note(ViewOf(named->GetFullName()));
+    if (ancestors)
+        if (const auto read = impl.mReadAhead.find(ViewOf(named->GetFullName()));
+            read != impl.mReadAhead.end())
+            for (const std::string& name : read->second.mNames)
+                note(name);
+    if (found.empty())
+        return;
+    ReadAhead& read = impl.mReadAhead[std::string(self)];
+    if (read.mNames.empty())
+        read.mOrder = ++impl.mReadAheadCount;
+    for (std::string& name : found)
+        if (std::find(read.mNames.begin(), read.mNames.end(), name) == read.mNames.end())
+            read.mNames.push_back(std::move(name));
 }
 
 } // namespace
@@ -276,6 +328,8 @@ bool TemplateXMLContextParser::BeginTemplate()
         if (typeid(kind) == typeid(Template))
         {
             ahead->mDefined = true;
+            // What is worked out about the templates below it (whether they are complete) changes.
+            NoteChange(*ahead);
             ahead->SetFileName(parser.GetSourceName());
             // The later versions that other files asked for are copies of it, and as much its own.
             for (Template* version : LaterVersions(manager, *ahead))
@@ -322,15 +376,7 @@ bool TemplateXMLContextParser::BeginExtends()
         return true;
     }
     Revival::ReviveVersion(*GetTemplateManager(), open->GetFullName(), version, parser.GetSourceName());
-    if (const auto* ahead = dynamic_cast<const ForwardTemplate*>(
-            GetTemplateManager()->GetTemplateVersion(parent->GetFullName(), 1));
-        ahead && !ahead->mDefined)
-    {
-        std::vector<std::string>& parents =
-            TemplateManagerAccess::Of(*GetTemplateManager()).mReadAheadOfParents[open->GetFullName()];
-        if (std::find(parents.begin(), parents.end(), ViewOf(parent->GetFullName())) == parents.end())
-            parents.emplace_back(ViewOf(parent->GetFullName()));
-    }
+    NoteReadAhead(*GetTemplateManager(), *open, parent, true);
     // A parent that descends from the template would make it its own ancestor.
     Template* child = GetTemplateManager()->AddTemplateParent(open->GetFullName(), version, parent);
     if (child && !child->IsChildOf(parent))
@@ -370,11 +416,11 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
         const bool accepted = owner->AddProperty(property, -1);
         if (accepted)
         {
+            NoteReadAhead(*GetTemplateManager(), *impl.mTemplate, NamedTemplate(property->GetType()), false);
             ListInLaterVersions(*GetTemplateManager(), *owner, property);
             // A type named ahead of its definition is settled through the templates that use it: that is
             // the version the property went to, not the one being read.
-            if (auto* placeholder = dynamic_cast<UnknownType*>(property->GetType());
-                placeholder && owner != impl.mTemplate)
+            if (auto* placeholder = owner != impl.mTemplate ? As<UnknownType>(property->GetType()) : nullptr)
                 placeholder->AddUser(owner);
         }
         PassCommentTo(property);

@@ -22,6 +22,7 @@
 #include <QuorAssets/xml/XMLWriter.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -242,7 +243,7 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
 /// what its versions list, and the versions that its type names find, depend on it. Such templates are
 /// marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
-                                                  const StringMap<std::vector<std::string>>& readAhead,
+                                                  const StringMap<ReadAhead>& readAhead,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
@@ -255,19 +256,29 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         groups[at->second].push_back(type);
     }
 
-    // The groups that were read ahead of each group, and the parents that each was read ahead of.
+    // The groups that were read ahead of each group, in the order read (the first may be the one that
+    // named it, which the others then found), and the templates that each was read ahead of.
     std::vector<std::vector<std::size_t>> readBefore(groups.size());
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
+    std::vector<std::vector<std::size_t>> targets(groups.size());
+    std::vector<std::uint64_t> readAt(groups.size(), 0);
     for (std::size_t group = 0; group < groups.size(); ++group)
         if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
             read != readAhead.end())
-            for (const std::string& parent : read->second)
-                if (const auto filed = groupOf.find(parent); filed != groupOf.end() && filed->second != group)
+        {
+            readAt[group] = read->second.mOrder;
+            for (const std::string& named : read->second.mNames)
+                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
-                    aheadOf[group].insert(parent);
+                    aheadOf[group].insert(named);
+                    targets[group].push_back(filed->second);
                     ahead.insert(groups[group].begin(), groups[group].end());
                 }
+        }
+    for (std::vector<std::size_t>& before : readBefore)
+        std::sort(before.begin(), before.end(),
+                  [&readAt](std::size_t left, std::size_t right) { return readAt[left] < readAt[right]; });
 
     std::vector<std::vector<Template*>> ordered;
     std::vector<bool> placed(groups.size(), false);
@@ -285,8 +296,14 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         self(filed->second, self);
         ordered.push_back(std::move(groups[group]));
     };
+    // A template read ahead comes where the first template it was read ahead of is placed, among the
+    // others read ahead of it in the order read: the first of them may be what made it known to the rest.
     for (std::size_t group = 0; group < groups.size(); ++group)
+    {
+        for (const std::size_t target : targets[group])
+            place(target, place);
         place(group, place);
+    }
     return ordered;
 }
 
@@ -304,7 +321,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     // their templates are written, parents first; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
     const std::vector<std::vector<Template*>> groups =
-        GroupVersions(contents.mTemplates, mImpl->mReadAheadOfParents, ahead);
+        GroupVersions(contents.mTemplates, mImpl->mReadAhead, ahead);
     std::set<std::string> packages;
     for (const Type* type : contents.mTypes)
         packages.emplace(ViewOf(type->GetPackageName()));

@@ -1,3 +1,4 @@
+#include "files/readers/TemplateVersions.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 
@@ -56,16 +57,15 @@ bool IsScalar(const IValue& value)
 }
 
 /// The versions of `type` from 1 up to its own, as its registry holds them; only `type` itself when it
-/// has none.
+/// has none. The cost depends on the number of versions, not on their numbers.
 std::vector<Template*> VersionsUpTo(Template* type)
 {
     const TemplateManager* manager = type->GetTemplateManager();
     if (!manager)
         return {type};
     std::vector<Template*> versions;
-    for (int version = 1; version < type->GetVersion(); ++version)
-        if (Template* earlier = manager->GetTemplateVersion(type->GetFullName(), version))
-            versions.push_back(earlier);
+    if (type->GetVersion() > 1)
+        versions = RegisteredVersions(*manager, *type, 1, type->GetVersion() - 1);
     versions.push_back(type);
     return versions;
 }

@@ -1,6 +1,7 @@
 #include "model/registry/FileIndex.h"
 
 #include "foundation/Text.h"
+#include "platform/AsciiCase.h"
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/types/Type.h>
@@ -17,7 +18,8 @@ std::string FileIndex::KeyOf(std::string_view fileName)
 
 void FileIndex::Add(Type* type)
 {
-    File(type, KeyOf(type->GetFileName()));
+    std::string store;
+    File(type, LowerCase(ViewOf(type->GetFileName()), store));
 }
 
 void FileIndex::Remove(const Type* type)
@@ -34,20 +36,29 @@ void FileIndex::Remove(const Type* type)
 
 void FileIndex::Move(Type* type)
 {
-    if (mKeys.contains(type))
-    {
-        Remove(type);
-        Add(type);
-    }
+    const auto filed = mKeys.find(type);
+    if (filed == mKeys.end())
+        return;
+    std::string store;
+    const std::string_view key = LowerCase(ViewOf(type->GetFileName()), store);
+    if (*filed->second == key)
+        return;
+    const auto types = mTypesByFile.find(*filed->second);
+    types->second.erase(type);
+    if (types->second.empty())
+        mTypesByFile.erase(types);
+    const auto list = ListOf(key);
+    list->second.insert(type);
+    filed->second = &list->first;
 }
 
-const std::unordered_set<Type*>* FileIndex::TypesOf(const std::string& key) const
+const std::unordered_set<Type*>* FileIndex::TypesOf(std::string_view key) const
 {
     const auto types = mTypesByFile.find(key);
     return types == mTypesByFile.end() ? nullptr : &types->second;
 }
 
-std::size_t FileIndex::CountOf(const std::string& key) const
+std::size_t FileIndex::CountOf(std::string_view key) const
 {
     const auto* types = TypesOf(key);
     return types ? types->size() : 0;
@@ -76,11 +87,17 @@ std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
     return found;
 }
 
-void FileIndex::File(Type* type, std::string key)
+void FileIndex::File(Type* type, std::string_view key)
 {
-    const auto types = mTypesByFile.try_emplace(std::move(key)).first;
-    types->second.insert(type);
-    mKeys[type] = &types->first;
+    const auto list = ListOf(key);
+    list->second.insert(type);
+    mKeys[type] = &list->first;
+}
+
+StringMap<std::unordered_set<Type*>>::iterator FileIndex::ListOf(std::string_view key)
+{
+    const auto found = mTypesByFile.find(key);
+    return found != mTypesByFile.end() ? found : mTypesByFile.try_emplace(std::string(key)).first;
 }
 
 } // namespace QuorAssets2009

@@ -35,15 +35,17 @@ public:
     /// Files `type` anew under its current file name; nothing when it is not filed.
     void Move(Type* type);
     /// The types of the file with that key; null when it has none.
-    const std::unordered_set<Type*>* TypesOf(const std::string& key) const;
-    std::size_t CountOf(const std::string& key) const;
+    const std::unordered_set<Type*>* TypesOf(std::string_view key) const;
+    std::size_t CountOf(std::string_view key) const;
     /// The types of every file that `fileName` names, however it is spelt: relative or absolute, with
     /// "." and ".." or without, in any letter case. Relative names are taken against the current folder.
     /// Types without a file name belong to none.
     std::vector<Type*> TypesOfFile(std::string_view fileName) const;
 
 private:
-    void File(Type* type, std::string key);
+    void File(Type* type, std::string_view key);
+    /// The list of the file with that key, made when there is none.
+    StringMap<std::unordered_set<Type*>>::iterator ListOf(std::string_view key);
 
     StringMap<std::unordered_set<Type*>> mTypesByFile;
     /// The key that each type is filed under, held by `mTypesByFile` as long as the type is filed there.

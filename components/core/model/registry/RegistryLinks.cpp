@@ -19,9 +19,12 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
     auto& registry = TemplateManagerAccess::Of(*manager);
     registry.mFiles.Move(type);
     // Both names are stored normalised, so the file system need not be asked about them again.
-    if (registry.mFiles.CountOf(FileIndex::KeyOf(previous)) == 0)
+    std::string store;
+    if (registry.mFiles.CountOf(LowerCase(ViewOf(previous), store)) == 0)
         registry.mLoadedFiles.erase(LowerCase(previous));
-    registry.mLoadedFiles.insert(LowerCase(current));
+    if (const std::string_view loaded = LowerCase(ViewOf(current), store);
+        !registry.mLoadedFiles.contains(loaded))
+        registry.mLoadedFiles.emplace(loaded);
 }
 
 std::string NormalFileName(TemplateManager* manager, const char* file)

@@ -14,6 +14,7 @@
 #include <QuorAssets/model/types/Property.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -43,6 +44,15 @@ struct WaitingProperty
 {
     std::string mFile;
     std::unique_ptr<Property> mProperty;
+};
+
+/// What a template's element named while it had no definition yet (see `TemplateManager::Impl::mReadAhead`):
+/// the full names of those templates, and the place of the template among those noted so, which is the
+/// order of reading.
+struct ReadAhead
+{
+    std::uint64_t mOrder = 0;
+    std::vector<std::string> mNames;
 };
 
 /// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
@@ -147,6 +157,10 @@ struct TemplateManager::Impl
     std::unordered_map<const void*, std::vector<std::pair<std::size_t, std::string>>> mPutOffAnnotations;
     /// How many of them wait, once read, for the files around them to define their names.
     std::size_t mFilesWaitingForNames = 0;
+    /// Of the templates asked about, whether a template named ahead of its definition is among them and
+    /// their ancestors (see `IsUnfinished`); kept while the count of changes is `mUnfinishedChange`.
+    std::unordered_map<const Template*, bool> mUnfinished;
+    std::uint64_t mUnfinishedChange = 0;
     /// The line at which each placeholder of the files being read was made.
     std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
@@ -163,10 +177,13 @@ struct TemplateManager::Impl
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
     /// its packages in this order again.
     StringMap<std::vector<std::string>> mUsingsRead;
-    /// For each template whose element named parents that nothing had defined yet, the full names of
-    /// those parents. What the template lists depends on what its parents held when it was read, so a
-    /// saved file that holds both writes the template ahead of such a parent again.
-    StringMap<std::vector<std::string>> mReadAheadOfParents;
+    /// For each template whose element was read while templates that it names had no definition yet
+    /// (only an "extends" had named them), those templates. What the template lists depends on what its
+    /// ancestors held when it was read, and a type name finds the versions that exist then, so a saved
+    /// file that holds both writes the template ahead of such a template again.
+    StringMap<ReadAhead> mReadAhead;
+    /// How many templates `mReadAhead` has noted, for the order in which they were read.
+    std::uint64_t mReadAheadCount = 0;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;

@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
@@ -14,15 +15,20 @@ Alias::Alias(const char* name, Type* base, int alignment)
 
 Alias::Alias(Impl* impl) : Type(impl)
 {
+    MarkKind(*this, true);
     NoteLinked(*this, impl->mBase);
 }
 
 Alias::Alias(const Alias& other) : Type(other)
 {
+    MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mBase);
 }
 
-Alias::~Alias() = default;
+Alias::~Alias()
+{
+    MarkKind(*this, false);
+}
 
 Alias* Alias::Clone() const
 {

@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 #include "model/types/TypeWalk.h"
 #include "model/values/ValueSize.h"
 
@@ -145,15 +146,20 @@ std::size_t ChainValueSize(const Type& link, ChainAnswers& answers)
 ArrayType::ArrayType(const char* name, Type* content, std::size_t dimension)
     : Type(new Impl(name, content, dimension))
 {
+    MarkKind(*this, true);
     NoteLinked(*this, content);
 }
 
 ArrayType::ArrayType(const ArrayType& other) : Type(other)
 {
+    MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mContent);
 }
 
-ArrayType::~ArrayType() = default;
+ArrayType::~ArrayType()
+{
+    MarkKind(*this, false);
+}
 
 ArrayType* ArrayType::Clone() const
 {

@@ -1,4 +1,5 @@
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/CustomType.h>
@@ -13,7 +14,7 @@ namespace
 /// registry accepted is the registry's, whoever links to it.
 void ShareWhenFirstLinked(const Type* type)
 {
-    if (!dynamic_cast<const CustomType*>(type) || Anchor::IsShared(*type) || Anchor::CountLinks(*type) != 1)
+    if (!As<CustomType>(type) || Anchor::IsShared(*type) || Anchor::CountLinks(*type) != 1)
         return;
     // A placeholder's stand-in knows the registry without being held by it.
     if (TemplateManager* manager = type->GetTemplateManager();
@@ -38,11 +39,20 @@ Link<const Type> LinkTo(const Type* type)
     return link;
 }
 
-CustomType::CustomType(const char* name, int alignment) : Type(name, alignment) {}
+CustomType::CustomType(const char* name, int alignment) : Type(name, alignment)
+{
+    MarkKind(*this, true);
+}
 
-CustomType::CustomType(const CustomType& other) = default;
+CustomType::CustomType(const CustomType& other) : Type(other)
+{
+    MarkKind(*this, true);
+}
 
-CustomType::~CustomType() = default;
+CustomType::~CustomType()
+{
+    MarkKind(*this, false);
+}
 
 CustomType* CustomType::Clone() const
 {

@@ -1,6 +1,7 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
@@ -20,15 +21,22 @@ struct Function::Impl : Template::Impl
     PartLink<const Type> mOutput;
 };
 
-Function::Function(const char* name) : Template(new Impl(name, 1)) {}
+Function::Function(const char* name) : Template(new Impl(name, 1))
+{
+    MarkKind(*this, true);
+}
 
 Function::Function(const Function& other) : Template(other)
 {
+    MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mInput);
     NoteLinked(*this, ImplOf(*this).mOutput);
 }
 
-Function::~Function() = default;
+Function::~Function()
+{
+    MarkKind(*this, false);
+}
 
 Function* Function::Clone() const
 {

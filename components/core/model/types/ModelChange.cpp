@@ -3,6 +3,7 @@
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
@@ -21,21 +22,21 @@ namespace
 template <class Action>
 void ForEachPart(const Type& type, Action action)
 {
-    if (const auto* alias = dynamic_cast<const Alias*>(&type))
+    if (const auto* alias = As<Alias>(&type))
         action(alias->GetBaseType());
-    else if (const auto* array = dynamic_cast<const ArrayType*>(&type))
+    else if (const auto* array = As<ArrayType>(&type))
         action(array->GetContentType());
-    else if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
+    else if (const auto* reference = As<ReferenceType>(&type))
         action(reference->GetReferencedType());
-    else if (const auto* record = dynamic_cast<const Template*>(&type))
+    else if (const auto* record = As<Template>(&type))
     {
         const Template::Impl& impl = ImplOf(*record);
         for (const Template* parent : impl.mParents)
             action(parent);
         for (const Property* property : impl.mProperties)
-            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+            if (const auto* attribute = AsAttribute(property))
                 action(attribute->GetType());
-        if (const auto* function = dynamic_cast<const Function*>(record))
+        if (const auto* function = As<Function>(record))
         {
             action(function->GetInputType());
             action(function->GetOutputType());

@@ -108,7 +108,10 @@ void Property::UpdateFullName()
 {
     Impl& impl = ImplOf(*this);
     const Template* owner = impl.mTemplate;
-    impl.mFullName = owner ? std::string(owner->GetName()) + '.' + GetKey() : impl.mName;
+    if (owner)
+        impl.mFullName.assign(ViewOf(owner->GetName())).append(1, '.').append(ViewOf(GetKey()));
+    else
+        impl.mFullName = impl.mName;
     // What is ordered by full name is worked out again.
     NoteChange(*this);
 }

@@ -1,5 +1,6 @@
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 #include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
@@ -21,15 +22,20 @@ struct ReferenceType::Impl : Type::Impl
 
 ReferenceType::ReferenceType(const char* name, Type* referenced) : Type(new Impl(name, referenced))
 {
+    MarkKind(*this, true);
     NoteLinked(*this, referenced);
 }
 
 ReferenceType::ReferenceType(const ReferenceType& other) : Type(other)
 {
+    MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mReferenced);
 }
 
-ReferenceType::~ReferenceType() = default;
+ReferenceType::~ReferenceType()
+{
+    MarkKind(*this, false);
+}
 
 ReferenceType* ReferenceType::Clone() const
 {

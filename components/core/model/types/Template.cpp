@@ -4,6 +4,7 @@
 #include "model/types/ModelLinks.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
+#include "model/types/TypeKinds.h"
 #include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ArrayType.h>
@@ -280,11 +281,13 @@ Template::Template(const char* name, int alignment) : Template(new Impl(name, al
 
 Template::Template(Impl* impl) : Type(impl), VersionedObject(1)
 {
+    MarkKind(*this, true);
     UpdateKey();
 }
 
 Template::Template(const Template& other) : Type(other), VersionedObject(other)
 {
+    MarkKind(*this, true);
     for (Template* parent : ImplOf(other).mParents)
         if (parent)
             AddParent(parent);
@@ -299,6 +302,7 @@ Template::Template(const Template& other) : Type(other), VersionedObject(other)
 Template::~Template()
 {
     Template::clear();
+    MarkKind(*this, false);
 }
 
 const char* Template::GetKey() const
@@ -543,7 +547,7 @@ bool Template::AddProperty(Property* property, int index)
         return false;
     // An attribute's type must not hold this template; that search knows at once when nothing holds it,
     // as for a template that a file is still reading.
-    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+    if (const auto* attribute = AsAttribute(property))
     {
         if (HoldsByValue(attribute->GetType(), this))
             return false;
@@ -569,10 +573,11 @@ bool Template::AddProperty(Property* property, int index)
     impl.mPropertiesByName.Put(property);
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
+    ReserveForOneMore(impl.mProperties, 8);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
     ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);
-    if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+    if (const auto* attribute = AsAttribute(property))
         NoteLinked(*this, attribute->GetType());
     else
         NoteChange(*this);

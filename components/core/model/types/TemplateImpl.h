@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -17,13 +18,19 @@
 namespace QuorAssets2009
 {
 
-/// `type` as a template, or null. A plain template, as most are, is recognised by its exact type, which
-/// costs far less than the search of the class hierarchy that `dynamic_cast` makes.
+/// `type` as a template, or null.
 inline const Template* AsTemplate(const Type* type)
 {
-    if (type && typeid(*type) == typeid(Template))
-        return static_cast<const Template*>(type);
-    return dynamic_cast<const Template*>(type);
+    return As<Template>(type);
+}
+
+/// Makes room for one more element of a template's list, `first` elements at first: most templates have
+/// several properties, which then cost fewer allocations of the list than one for each doubling from one.
+template <class T>
+void ReserveForOneMore(std::vector<T>& list, std::size_t first)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::max(first, 2 * list.capacity()));
 }
 
 /// A template's own properties in the byte order of their names, as they were named when they were
@@ -45,7 +52,11 @@ public:
         if (entry != mEntries.end() && entry->mName == name)
             entry->mProperty = property;
         else
-            mEntries.insert(entry, {std::string(name), property});
+        {
+            const auto at = entry - mEntries.begin();
+            ReserveForOneMore(mEntries, 4);
+            mEntries.insert(mEntries.begin() + at, {std::string(name), property});
+        }
     }
 
     /// Takes out this very property.

@@ -39,6 +39,15 @@ struct Type::Impl : NamedObject::Impl
     std::string mFullName;
     int mAlignment;
     bool mRecycled = false;
+    /// Which of the library's kinds of type the object is, one bit per kind (see TypeKinds.h). A copy of
+    /// the data starts with none: the constructors of the copy's classes set them.
+    struct KindBits
+    {
+        KindBits() = default;
+        KindBits(const KindBits&) {}
+        KindBits& operator=(const KindBits&) { return *this; }
+        std::uint8_t mBits = 0;
+    } mKinds;
     /// The count of the registry's changes that this type reports to: its registry's, or that of a
     /// registry whose types lead to it; null while it reports nowhere (see `ModelChange`).
     std::shared_ptr<ModelChange> mChanges;

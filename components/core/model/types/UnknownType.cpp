@@ -1,4 +1,5 @@
 #include "model/types/TemplateImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/UnknownType.h>
@@ -18,11 +19,20 @@ struct UnknownType::Impl : Template::Impl
     std::vector<Link<Type>> mUsers;
 };
 
-UnknownType::UnknownType(const char* name) : Template(new Impl(name, 1)) {}
+UnknownType::UnknownType(const char* name) : Template(new Impl(name, 1))
+{
+    MarkKind(*this, true);
+}
 
-UnknownType::UnknownType(const UnknownType& other) = default;
+UnknownType::UnknownType(const UnknownType& other) : Template(other)
+{
+    MarkKind(*this, true);
+}
 
-UnknownType::~UnknownType() = default;
+UnknownType::~UnknownType()
+{
+    MarkKind(*this, false);
+}
 
 UnknownType* UnknownType::Clone() const
 {

@@ -1,6 +1,8 @@
+#include "foundation/ExactClass.h"
 #include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
+#include "model/values/HeldValues.h"
 #include "model/values/InstanceImpl.h"
 #include "model/values/Ordering.h"
 
@@ -54,15 +56,16 @@ Instance::Impl::Impl(const Type* type, IInstance* owner)
     const Template* record = GetTemplate();
     if (!record)
         return;
-    const std::vector<Property*>& properties = SlotsOf(*record).mProperties;
-    mOwnSlots.reserve(properties.size());
-    for (Property* property : properties)
+    const SlotTable& slots = SlotsOf(*record);
+    mOwnSlots.reserve(slots.mProperties.size());
+    for (Property* property : slots.mProperties)
         AddSlot(*property, owner);
-    if (const ModelChange* changes = ChangesOf(record); changes && Count() == properties.size())
+    if (const ModelChange* changes = ChangesOf(record); changes && Count() == slots.mProperties.size())
     {
         mMadeIn = changes->Current();
         mMadeOwn = OwnChangesOf(*record);
         mMadeFor = changes;
+        mMadeFrom = &slots;
         mSettledIn = mMadeIn;
         mSettledOwn = mMadeOwn;
         mSettledFor = changes;
@@ -86,7 +89,12 @@ Instance::Impl::Impl(const Impl& source, IInstance* owner)
             continue;
         }
         if (const IValue* value = original->GetValue())
-            copy->SetValue(value->Clone());
+        {
+            if (IsExactly<AttributeInstance>(*copy))
+                SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
+            else
+                copy->SetValue(value->Clone());
+        }
     }
 }
 
@@ -97,8 +105,8 @@ IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner
     if (typeid(property) == typeid(AttributeProperty))
     {
         AttributeInstance* slot = &mOwnSlots.emplace_back(owner, static_cast<AttributeProperty*>(&property));
-        if (!mOwnOrder)
-            mAttributes.push_back(slot);
+        if (mListing)
+            mListing->mInUse.push_back(slot);
         return slot;
     }
     IAttributeInstance* made = property.NewInstance(owner);
@@ -107,23 +115,23 @@ IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner
 
 IAttributeInstance* Instance::Impl::AddOtherSlot(IAttributeInstance* slot)
 {
-    if (!mOtherSlots)
-        mOtherSlots = std::make_unique<std::vector<std::unique_ptr<IAttributeInstance>>>();
-    mOtherSlots->emplace_back(slot);
-    Listed().push_back(slot);
+    Listing& listing = Listed();
+    listing.mOthers.emplace_back(slot);
+    listing.mInUse.push_back(slot);
     return slot;
 }
 
-std::vector<IAttributeInstance*>& Instance::Impl::Listed() const
+Instance::Impl::Listing& Instance::Impl::Listed() const
 {
-    if (mOwnOrder)
+    if (!mListing)
     {
-        mAttributes.reserve(mOwnSlots.size() + 1);
+        auto listing = std::make_unique<Listing>();
+        listing->mInUse.reserve(mOwnSlots.size() + 1);
         for (std::size_t index = 0; index < mOwnSlots.size(); ++index)
-            mAttributes.push_back(At(index));
-        mOwnOrder = false;
+            listing->mInUse.push_back(At(index));
+        mListing = std::move(listing);
     }
-    return mAttributes;
+    return *mListing;
 }
 
 std::size_t Instance::Impl::SlotCount() const
@@ -140,13 +148,14 @@ IAttributeInstance* Instance::Impl::SlotAt(std::size_t index) const
 
 void Instance::Impl::Discard(IAttributeInstance* slot) const
 {
-    if (mOtherSlots)
+    if (mListing)
     {
-        const auto other = std::find_if(mOtherSlots->begin(), mOtherSlots->end(),
+        std::vector<std::unique_ptr<IAttributeInstance>>& others = mListing->mOthers;
+        const auto other = std::find_if(others.begin(), others.end(),
                                         [slot](const auto& held) { return held.get() == slot; });
-        if (other != mOtherSlots->end())
+        if (other != others.end())
         {
-            mOtherSlots->erase(other);
+            others.erase(other);
             return;
         }
     }
@@ -168,7 +177,7 @@ void Instance::Impl::Settle() const
     const auto byName = [](const auto& a, const auto& b) {
         return std::strcmp(a->GetName(), b->GetName()) < 0;
     };
-    if (mOwnOrder)
+    if (!mListing)
     {
         // The slots keep their own order while every one still has its property, in name order.
         bool kept = true;
@@ -177,14 +186,18 @@ void Instance::Impl::Settle() const
         if (!kept)
             Listed();
     }
-    std::erase_if(mAttributes, [this](IAttributeInstance* attribute) {
-        if (attribute->GetProperty())
-            return false;
-        Discard(attribute);
-        return true;
-    });
-    if (!std::is_sorted(mAttributes.begin(), mAttributes.end(), byName))
-        std::stable_sort(mAttributes.begin(), mAttributes.end(), byName);
+    if (mListing)
+    {
+        std::vector<IAttributeInstance*>& inUse = mListing->mInUse;
+        std::erase_if(inUse, [this](IAttributeInstance* attribute) {
+            if (attribute->GetProperty())
+                return false;
+            Discard(attribute);
+            return true;
+        });
+        if (!std::is_sorted(inUse.begin(), inUse.end(), byName))
+            std::stable_sort(inUse.begin(), inUse.end(), byName);
+    }
     mSettledFor = changes;
     mSettledIn = changes ? changes->Current() : 0;
     mSettledOwn = record ? OwnChangesOf(*record) : 0;
@@ -221,15 +234,17 @@ IAttributeInstance* Instance::Impl::Search(const Template* record, const char* n
 IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 {
     name = name ? name : "";
-    Settle();
-    // The template a record was made from, while it lives: a record's type never changes.
-    const Template* made = mMadeFor ? GetTemplate() : nullptr;
+    // While nothing has changed since the record was made, it is as it was made, one slot per place of
+    // the table it was made from (its template's, which lives as long as the template does). Then the
+    // record needs no settling, and one look at the model tells.
+    const Template* made = mMadeFrom ? GetTemplate() : nullptr;
     if (!made || mMadeFor != ChangesOf(made) || mMadeIn != mMadeFor->Current() ||
         mMadeOwn != OwnChangesOf(*made))
+    {
+        Settle();
         return Search(GetTemplate(), name);
-    // Nothing has changed since the record was made, so the slot table it was made from is still that
-    // of its template.
-    const SlotTable& slots = SlotsOf(*made);
+    }
+    const SlotTable& slots = *mMadeFrom;
     // Every record made from this table has one slot per property of it.
     if (slots.mNext.size() != slots.mProperties.size())
         slots.mNext.assign(slots.mProperties.size(), nullptr);

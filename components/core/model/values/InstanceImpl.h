@@ -13,13 +13,15 @@
 namespace QuorAssets2009
 {
 
+struct SlotTable;
+
 /// The record part that instances, function values and relation values share: the type, the attribute
 /// instances in name order, and the record they belong to.
 ///
 /// The slots of the library's own attribute properties lie side by side in one block (`mOwnSlots`);
-/// a property of another class makes its slot with `Property::NewInstance`, which `mOtherSlots` owns.
+/// a property of another class makes its slot with `Property::NewInstance`, which the listing owns.
 /// Most records have only slots of the first kind, made in name order and never changed after: for
-/// them the order is that of `mOwnSlots` itself, and no list of the slots is kept (`mOwnOrder`).
+/// them the order is that of `mOwnSlots` itself, and no listing of the slots is made (`mListing`).
 struct Instance::Impl
 {
     /// Makes one attribute instance, owned by `owner`, per distinct inherited property of `type` when it
@@ -53,21 +55,25 @@ struct Instance::Impl
     std::size_t SlotCount() const;
     IAttributeInstance* SlotAt(std::size_t index) const;
 
-    /// Whether the slots in use are those of `mOwnSlots`, in that order. Else `mAttributes` lists them.
-    mutable bool mOwnOrder = true;
-    /// Every slot in use, in name order once settled, unless `mOwnOrder`; owned by one of the two lists
-    /// below.
-    mutable std::vector<IAttributeInstance*> mAttributes;
     std::vector<AttributeInstance> mOwnSlots;
-    /// Made with the first such slot: few records have one.
-    mutable std::unique_ptr<std::vector<std::unique_ptr<IAttributeInstance>>> mOtherSlots;
+    /// What a record lists once its slots are no longer exactly those of `mOwnSlots` in that order.
+    struct Listing
+    {
+        /// Every slot in use, in name order once settled; each is one of `mOwnSlots` or of `mOthers`.
+        std::vector<IAttributeInstance*> mInUse;
+        /// The slots that properties of other classes made.
+        std::vector<std::unique_ptr<IAttributeInstance>> mOthers;
+    };
+    /// Null while the slots in use are those of `mOwnSlots`, in that order, as in most records.
+    mutable std::unique_ptr<Listing> mListing;
     IInstance* mOwner;
-    /// The state of the model in which the attribute instances were made one per slot of the template;
-    /// while it lasts, a name leads to the same place in every such record. Zero and null for any other
-    /// record, a copy for one.
+    /// The state of the model in which the attribute instances were made one per slot of the template,
+    /// and the template's table of slots then; while that state lasts, a name leads to the same place in
+    /// every such record. Zero and null for any other record, a copy for one.
     std::uint64_t mMadeIn = 0;
     std::uint64_t mMadeOwn = 0;
     const ModelChange* mMadeFor = nullptr;
+    const SlotTable* mMadeFrom = nullptr;
     /// The state of the model in which the record was last settled.
     mutable std::uint64_t mSettledIn = 0;
     mutable std::uint64_t mSettledOwn = 0;
@@ -77,17 +83,17 @@ private:
     /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
     /// `mOwnSlots` must have room for it, so that no slot moves.
     IAttributeInstance* AddSlot(Property& property, IInstance* owner);
-    /// Takes `slot`, which is not one of `mOwnSlots`, into `mOtherSlots` and appends it to the slots in
-    /// use.
+    /// Takes `slot`, which is not one of `mOwnSlots`, into the listing's others and appends it to the slots
+    /// in use.
     IAttributeInstance* AddOtherSlot(IAttributeInstance* slot);
-    /// `mAttributes` made to list the slots, when `mOwnOrder` spared it so far.
-    std::vector<IAttributeInstance*>& Listed() const;
+    /// The listing, made of `mOwnSlots` when there was none.
+    Listing& Listed() const;
     /// Of the slots in use, unsettled, the count and the one at `index`.
-    std::size_t Count() const { return mOwnOrder ? mOwnSlots.size() : mAttributes.size(); }
+    std::size_t Count() const { return mListing ? mListing->mInUse.size() : mOwnSlots.size(); }
     IAttributeInstance* At(std::size_t index) const
     {
         // A slot of a const record is handed out as the record's interface hands it out: for writing.
-        return mOwnOrder ? const_cast<AttributeInstance*>(&mOwnSlots[index]) : mAttributes[index];
+        return mListing ? mListing->mInUse[index] : const_cast<AttributeInstance*>(&mOwnSlots[index]);
     }
     /// Frees what `slot`, which `Settle` drops, holds. A slot of `mOwnSlots` stays, empty, until the
     /// record goes.

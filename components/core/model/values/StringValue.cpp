@@ -6,14 +6,44 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
+#include <cstring>
+#include <string_view>
+
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+/// A copy of `text` and its NUL; null for the empty text.
+std::unique_ptr<char[]> CopyOfText(std::string_view text)
+{
+    if (text.empty())
+        return nullptr;
+    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+} // namespace
+
 StringValue::StringValue(const Type* type) : mType(type) {}
 
-StringValue::StringValue(const StringValue& other) = default;
+StringValue::StringValue(const StringValue& other)
+    : mType(other.mType), mText(CopyOfText(ViewOf(other.GetValue())))
+{
+}
 
-StringValue& StringValue::operator=(const StringValue& other) = default;
+StringValue& StringValue::operator=(const StringValue& other)
+{
+    if (this != &other)
+    {
+        mText = CopyOfText(ViewOf(other.GetValue()));
+        mType = other.mType;
+    }
+    return *this;
+}
 
 StringValue::~StringValue() = default;
 
@@ -39,12 +69,12 @@ const Type* StringValue::GetType() const
 
 std::size_t StringValue::GetSize() const
 {
-    return mValue.size();
+    return GetLength();
 }
 
 int StringValue::Compare(const IValue* other) const
 {
-    return OrderTexts(mValue, ViewOf(KindOf<IStringValue>(other).GetValue()));
+    return OrderTexts(ViewOf(GetValue()), ViewOf(KindOf<IStringValue>(other).GetValue()));
 }
 
 bool StringValue::Visit(IValueConstVisitor* visitor) const
@@ -59,17 +89,18 @@ bool StringValue::Visit(IValueVisitor* visitor)
 
 std::size_t StringValue::GetLength() const
 {
-    return mValue.size();
+    return mText ? std::strlen(mText.get()) : 0;
 }
 
 const char* StringValue::GetValue() const
 {
-    return mValue.c_str();
+    return mText ? mText.get() : "";
 }
 
 void StringValue::SetValue(const char* text)
 {
-    mValue = ViewOf(text);
+    // The copy is made first: `text` may be this value's own.
+    mText = CopyOfText(ViewOf(text));
 }
 
 } // namespace QuorAssets2009

@@ -8,6 +8,7 @@
 namespace QuorAssets2009
 {
 
+class AttributeInstance;
 class IValue;
 class PackageXMLContextParser;
 class TemplateManager;
@@ -69,6 +70,9 @@ private:
     /// Makes the visitor count what it builds in `budget`, the budget of the value that its element is
     /// inside. The value goes where a value of `slot` (null for nothing) was counted already.
     void Share(ValueBudget* budget, const Type* slot);
+    /// Makes the value, when it is a bool, a number or a text, in `slot`'s own storage: it then belongs to
+    /// the slot from the start, and the slot's earlier value is gone.
+    void FillIn(AttributeInstance* slot);
     /// Makes the visitor as it was made, for the next element, without allocating. The value built so far
     /// is let go, not deleted; a child reader still held is deleted.
     void Restart();

@@ -47,11 +47,21 @@ protected:
     explicit AttributeInstance(Impl* impl);
 
 private:
+    friend IValue* RenewHeldValue(AttributeInstance& slot, const Type& type);
+    friend void SetCopyOfValue(AttributeInstance& slot, const IValue& value);
+
+    /// Deletes the value, or destroys it in place when it lies in `mHeld`.
+    void DropValue() const;
+    /// A copy of `value`, in `mHeld` when it fits there; `mValue` must be empty.
+    IValue* CopyValue(const IValue* value) const;
+
     // Held in the object rather than behind a pointer: a record has a slot per property, and a second
     // block for each would nearly double what a loaded record costs.
     Link<AttributeProperty> mProperty;
-    /// Made on first use when the slot is empty.
-    mutable std::unique_ptr<IValue> mValue;
+    /// Owned; made on first use when the slot is empty. A bool, a number or a text of the library's own
+    /// classes lies in `mHeld`, the slot itself, and costs no block of its own.
+    mutable IValue* mValue = nullptr;
+    alignas(8) mutable unsigned char mHeld[24];
 };
 
 } // namespace QuorAssets2009

@@ -3,7 +3,7 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
-#include <string>
+#include <memory>
 
 namespace QuorAssets2009
 {
@@ -61,7 +61,9 @@ public:
 
 private:
     Link<const Type> mType;
-    std::string mValue;
+    /// The text and its NUL, in a block of its own; null for the empty text. So the value itself is no
+    /// larger than a number, and a record's slot holds it.
+    std::unique_ptr<char[]> mText;
 };
 
 /// A number of element type T, compared exactly. A path that goes below it throws

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QuorAssets/xml/XMLContextParser.h>
+#include <QuorAssets/xml/XMLParser.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuorAssets2009
+{
+
+struct XMLContextParser::Impl
+{
+    XMLContextParser* mParent = nullptr;
+    std::unique_ptr<XMLParser> mOwnedParser;
+    String mElementName;
+    /// Counts the changes of the element name, so that a reader that keeps where its child readers'
+    /// names stand in its registry sees when one of them was renamed.
+    std::uint32_t mNameChanges = 0;
+    String mComment;
+    String mText;
+    String mSkippedElement;
+    /// Apart from the name, since an element's name may be empty.
+    bool mSkipping = false;
+    struct Entry
+    {
+        std::string mName;
+        XMLContextParser* mReader;
+    };
+    /// A reader has few children, so their names are searched in turn, which is faster than hashing
+    /// them. A name keeps its entry when unregistered, with a null reader, so that the readers
+    /// registered again for each element cost no allocation, and an entry stays where it is.
+    std::vector<Entry> mRegistry;
+
+    /// Whether `key` is the NUL-terminated `name`. The loop stops at the first differing byte, so a
+    /// shorter name is never read past its end, and no length of the name is needed.
+    static bool IsName(const std::string& key, const char* name)
+    {
+        const std::size_t size = key.size();
+        for (std::size_t index = 0; index < size; ++index)
+            if (key[index] != name[index])
+                return false;
+        return name[size] == '\0';
+    }
+
+    Entry* Find(const char* name)
+    {
+        for (Entry& entry : mRegistry)
+            if (IsName(entry.mName, name))
+                return &entry;
+        return nullptr;
+    }
+
+    /// The entry of `name`, added when there is none.
+    std::size_t Place(const char* name)
+    {
+        if (const Entry* entry = Find(name))
+            return static_cast<std::size_t>(entry - mRegistry.data());
+        mRegistry.push_back({name, nullptr});
+        return mRegistry.size() - 1;
+    }
+
+    bool mKeepRegistered = false;
+    bool mActive = false;
+};
+
+/// What the element readers of the library use to register their child readers without looking their
+/// names up each time: a reader registers the same children under the same names at every element.
+struct XMLContextParserAccess
+{
+    using Data = XMLContextParser::Impl;
+    using Entry = Data::Entry;
+    static Data& Of(XMLContextParser& reader) { return *reader.mImpl; }
+    static const Data& Of(const XMLContextParser& reader) { return *reader.mImpl; }
+};
+
+/// Where each child reader of one reader stands in that reader's registry, worked out on the first
+/// registration and again after a child's element name changed.
+class ChildPlaces
+{
+public:
+    /// The registry entry of `child`, the `index`-th child reader of `registry`'s reader.
+    XMLContextParserAccess::Entry& Of(XMLContextParserAccess::Data& registry, std::size_t index,
+                                      const XMLContextParser& child)
+    {
+        if (index < mPlaces.size())
+            if (const Place& place = mPlaces[index];
+                place.mKnown && place.mNameChanges == XMLContextParserAccess::Of(child).mNameChanges)
+                return registry.mRegistry[place.mEntry];
+        return Find(registry, index, child);
+    }
+
+private:
+    XMLContextParserAccess::Entry& Find(XMLContextParserAccess::Data& registry, std::size_t index,
+                                        const XMLContextParser& child);
+
+    struct Place
+    {
+        std::size_t mEntry = 0;
+        std::uint32_t mNameChanges = 0;
+        bool mKnown = false;
+    };
+    std::vector<Place> mPlaces;
+};
+
+} // namespace QuorAssets2009
