@@ -633,6 +633,7 @@ bool TemplateManager::LoadFile(const char* file)
     if (!mImpl->mLoadedFiles.insert(key).second)
         return true;
     mImpl->mUsingsRead.erase(key);
+    mImpl->mPackagesRead.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

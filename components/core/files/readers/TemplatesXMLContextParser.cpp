@@ -246,6 +246,10 @@ bool TemplatesXMLContextParser::OnBeginElement(const char* tag)
     if (!isRoot && !IsTag(tag, Tags::kUsing))
         return XMLContextParser::OnBeginElement(tag);
     const char* package = GetParser()->FindAttribute("package");
+    // The first "templates" element of a file is its root.
+    if (TemplateManager* manager = GetTemplateManager(); isRoot && manager)
+        TemplateManagerAccess::Of(*manager).mPackagesRead.try_emplace(
+            FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName())), ViewOf(package));
     if (ViewOf(package).empty())
         return true;
     if (isRoot)
