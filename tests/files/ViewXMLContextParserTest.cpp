@@ -1,8 +1,14 @@
+#include "files/TemplateFiles.h"
 #include "files/TypeReadersLibrary.h"
+#include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/annotations/Group.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -106,6 +112,53 @@ TEST(ViewXMLContextParser, ARefusedViewOrGroupAddsNothing)
     Template* owner = TemplateNamed(library, "T");
     EXPECT_EQ(library.mManager.GetViewCount(owner), 1u);
     EXPECT_EQ(Describe(library.mManager.GetView(owner, "Next", false)), (Strings{"group G", "  group H"}));
+}
+
+/// A line of `count` templates, each extending the next, which is named ahead of its definition, and
+/// then a view of each, as a saved file has them.
+std::string LineOfTemplatesWithViews(int count)
+{
+    std::string xml = "<templates>";
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string number = std::to_string(i);
+        xml.append("<template name='T").append(number).append("'><extends template='T");
+        xml.append(std::to_string(i + 1)).append("'/><attribute name='a").append(number);
+        xml.append("' type='INT32'/></template>");
+    }
+    xml.append("<template name='T").append(std::to_string(count)).append("'/>");
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string number = std::to_string(i);
+        xml.append("<view name='V' template='T").append(number).append("'><property name='a");
+        xml.append(number).append("'/></view>");
+    }
+    return xml + "</templates>";
+}
+
+TEST(ViewXMLContextParser, ViewsOfALongLineOfTemplatesLoadInProportionalTime)
+{
+    // Whether a view must wait for its template to be completed was worked out through all of the
+    // template's ancestors, view by view: ten times the line took a hundred times as long.
+    std::chrono::duration<double> times[2];
+    constexpr int kCounts[2] = {1000, 10000};
+    for (int run = 0; run < 2; ++run)
+    {
+        Testing::TemplateFiles files;
+        const std::string xml = LineOfTemplatesWithViews(kCounts[run]);
+        const auto start = Testing::ProcessorClock::now();
+        ASSERT_TRUE(files.Load(xml));
+        times[run] = Testing::ProcessorClock::now() - start;
+        EXPECT_TRUE(files.Messages().empty());
+        for (int i = 0; i < kCounts[run]; i += kCounts[run] / 10)
+        {
+            const std::string number = std::to_string(i);
+            const View* view = files.mManager.GetView(files.GetTemplate(("T" + number).c_str()), "V", false);
+            EXPECT_EQ(Describe(view), Strings{"property a" + number}) << number;
+        }
+    }
+    EXPECT_LT(times[1].count(), 30 * std::max(times[0].count(), 0.001))
+        << times[0].count() << " s, then " << times[1].count() << " s";
 }
 
 } // namespace

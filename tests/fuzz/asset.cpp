@@ -1,8 +1,9 @@
 // Any bytes as an asset file over a fixed model of every kind of type: load it, resolve the references
 // of what it defined, write each asset as XML and as the two kinds of binary image, and read the first
 // kind back into a copy, which must then equal the asset's value. Only values that fit their layout are
-// read back: an asset file may put a value of any type in an array or member, and the reader lays out
-// each slot by its declared type.
+// read back from images: an asset file may put a value of any type in an array or member, and the reader
+// lays out each slot by its declared type. The assets written as asset files must read back into another
+// registry as the values they hold.
 
 #include "FuzzSupport.h"
 
@@ -21,8 +22,12 @@
 #include <QuorAssets/native/images/ValueBinaryWriter.h>
 #include <QuorAssets/xml/XMLWriter.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace QuorAssets2009;
 using namespace QuorAssets2009::Fuzzing;
@@ -182,14 +187,71 @@ bool Fits(const IValue* value, const Type* declared)
     return made && made->GetType() == value->GetType() && SlotsFit(value);
 }
 
-void WriteXML(IAsset& asset)
+/// The assets of `names` written as asset files, one per package, as a program saves what it loaded.
+std::map<std::string, std::string> WriteXML(AssetManager& assets, const Vector<String>& names)
 {
-    std::ostringstream text;
-    XMLWriter xml;
-    xml.Open(&text, true);
-    ValueXMLWriter writer(&xml, "value", "asset");
-    asset.Visit(&writer);
-    xml.Close();
+    std::map<std::string, std::vector<IAsset*>> byPackage;
+    for (const String& name : names)
+        if (IAsset* asset = assets.GetAsset(name))
+        {
+            const std::string_view full = name.View();
+            const std::size_t dot = full.rfind('.');
+            byPackage[std::string(dot == full.npos ? "" : full.substr(0, dot))].push_back(asset);
+        }
+    std::map<std::string, std::string> files;
+    for (const auto& [package, held] : byPackage)
+    {
+        std::ostringstream text;
+        XMLWriter xml;
+        xml.Open(&text, true);
+        xml.WriteOpeningElement("assets");
+        if (!package.empty())
+            xml.WriteAttribute("package", package.c_str());
+        ValueXMLWriter writer(&xml, "value", "asset");
+        writer.SetPackageName(package.c_str());
+        for (IAsset* asset : held)
+            asset->Visit(&writer);
+        xml.Close();
+        files[package] = text.str();
+    }
+    return files;
+}
+
+/// Reads the written files into a registry of their own: each asset that was written must come back with
+/// the value it had.
+void ReadBack(const Model& model, AssetManager& assets, const Vector<String>& names)
+{
+    const std::map<std::string, std::string> files = WriteXML(assets, names);
+    ErrorManager errors;
+    errors.SetVerbose(false);
+    TemplateManager types;
+    types.SetErrorManager(&errors);
+    types.AddSearchPath(model.mTemplates.c_str(), false);
+    AssetManager& again = *types.GetAssetManager();
+    again.SetErrorManager(&errors);
+    for (const auto& [package, text] : files)
+    {
+        const std::filesystem::path file = Scratch() / "written" / (package + ".asset");
+        WriteFile(file, text);
+        again.LoadFile(file.string().c_str());
+    }
+    for (const String& name : names)
+    {
+        const IAsset* asset = assets.GetAsset(name);
+        const IValue* value = asset ? asset->GetValue() : nullptr;
+        if (!value)
+            continue;
+        const IAsset* back = again.GetAsset(name);
+        Require(back && back->GetValue(), "an asset written as XML reads back");
+        try
+        {
+            Require(back->GetValue()->Compare(value) == 0, "an asset written as XML reads back as its value");
+        }
+        catch (const BadValueException&)
+        {
+            // A NaN inside the value: it compares with nothing.
+        }
+    }
 }
 
 /// Writes `value` as both kinds of image, and reads the first back into a copy.
@@ -256,9 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         assets.ResolveValue(PropertyPath(name));
         ResolveReferences(asset->GetValue());
-        WriteXML(*asset);
         if (IValue* value = asset->GetValue())
             WriteImages(*value);
     }
+    ReadBack(model, assets, names);
     return 0;
 }

@@ -187,6 +187,21 @@ TEST(IValueBinaryWriter, RefusesWhatDoesNotFitAndCanBeUsedAgain)
     EXPECT_EQ(writer.Write(Number(builtIn.mInt32, 1).get()), start);
 }
 
+TEST(IValueBinaryWriter, RefusesAWindowThatOffsetsCouldNotReachBeforeReservingIt)
+{
+    // A record holding a fixed array of 2^40 INT32s would need a window of 4 TiB.
+    BuiltInTypes builtIn;
+    ArrayType vast("INT32[1099511627776]", &builtIn.mInt32, std::size_t(1) << 40);
+    Template holder("Holder", 1);
+    holder.AddProperty(NewMember("cells", &vast), -1);
+    const std::unique_ptr<IValue> record(holder.NewValue());
+
+    IValueBinaryWriter writer;
+    EXPECT_THROW(writer.Write(record.get()), BinaryWriterException);
+    EXPECT_EQ(writer.GetBytesWritten(), 0u);
+    EXPECT_EQ(writer.Write(Number(builtIn.mInt32, 1).get()), 0u);
+}
+
 TEST(IValueBinaryWriter, CopyOfAnOwningWriterHasAStoreOfItsOwn)
 {
     BuiltInTypes builtIn;

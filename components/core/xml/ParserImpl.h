@@ -7,6 +7,7 @@
 #include <QuorAssets/xml/Parser.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -16,10 +17,20 @@
 namespace QuorAssets2009
 {
 
+/// Which bytes `IsNameCharacter` accepts.
+inline constexpr std::array<bool, 256> kNameBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[static_cast<std::size_t>(c)] =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= '_' && c <= 'z');
+    return bytes;
+}();
+
 /// The name characters of the text readers: ASCII digits, 'A' to 'Z' and the bytes from '_' to 'z'.
 constexpr bool IsNameCharacter(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= '_' && c <= 'z');
+    // Asked for every byte of every name read: one look in a table rather than three comparisons.
+    return kNameBytes[static_cast<unsigned char>(c)];
 }
 
 struct Parser::Impl

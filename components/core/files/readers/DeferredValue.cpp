@@ -530,19 +530,55 @@ bool IsUndefinedAhead(const Type* type)
 
 bool IsUnfinished(const Template& type)
 {
-    std::vector<const Template*> open{&type};
-    std::unordered_set<const Template*> seen{&type};
-    while (!open.empty())
+    // Views of a long line of templates ask about the same ancestors again and again: the answers are
+    // kept until the model changes (defining a template named ahead counts as a change).
+    std::unordered_map<const Template*, bool> answers;
+    std::unordered_map<const Template*, bool>* known = &answers;
+    if (TemplateManager* manager = type.GetTemplateManager())
     {
-        const Template* next = open.back();
-        open.pop_back();
-        if (IsUndefinedAhead(next))
-            return true;
-        for (std::size_t index = 0; index < next->GetParentCount(); ++index)
-            if (const Template* parent = next->GetParentAt(index); parent && seen.insert(parent).second)
-                open.push_back(parent);
+        TemplateManagerAccess::Data& registry = TemplateManagerAccess::Of(*manager);
+        if (registry.mUnfinishedChange != registry.mChanges->Current())
+        {
+            registry.mUnfinished.clear();
+            registry.mUnfinishedChange = registry.mChanges->Current();
+        }
+        known = &registry.mUnfinished;
     }
-    return false;
+    if (const auto found = known->find(&type); found != known->end())
+        return found->second;
+
+    // Depth first through the parents; a template's answer is settled once its parents' are.
+    struct Step
+    {
+        const Template* mType;
+        std::size_t mNextParent;
+    };
+    std::vector<Step> path{{&type, 0}};
+    (*known)[&type] = IsUndefinedAhead(&type);
+    while (!path.empty())
+    {
+        Step& step = path.back();
+        bool& answer = (*known)[step.mType];
+        if (answer || step.mNextParent == step.mType->GetParentCount())
+        {
+            const bool unfinished = answer;
+            path.pop_back();
+            if (unfinished && !path.empty())
+                (*known)[path.back().mType] = true;
+            continue;
+        }
+        const Template* parent = step.mType->GetParentAt(step.mNextParent++);
+        if (!parent)
+            continue;
+        if (const auto found = known->find(parent); found != known->end())
+        {
+            answer = found->second;
+            continue;
+        }
+        (*known)[parent] = IsUndefinedAhead(parent);
+        path.push_back({parent, 0});
+    }
+    return (*known)[&type];
 }
 
 bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait)

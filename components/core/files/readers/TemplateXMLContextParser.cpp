@@ -6,6 +6,7 @@
 #include "foundation/Text.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/ModelChange.h"
 #include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
 
@@ -327,6 +328,8 @@ bool TemplateXMLContextParser::BeginTemplate()
         if (typeid(kind) == typeid(Template))
         {
             ahead->mDefined = true;
+            // What is worked out about the templates below it (whether they are complete) changes.
+            NoteChange(*ahead);
             ahead->SetFileName(parser.GetSourceName());
             // The later versions that other files asked for are copies of it, and as much its own.
             for (Template* version : LaterVersions(manager, *ahead))

@@ -132,15 +132,22 @@ public:
             NameFrom(*type);
     }
 
-    /// The packages to name in "using" elements, in byte order: those of the named types, and the file's
-    /// own package (in any letter case) only for a type that another file of it defines. A type that
-    /// nothing defines, a custom type or a parent only named, has no package to load.
-    std::set<std::string> Packages(std::string_view own) const
+    /// The packages to name in "using" elements, in byte order: those that load the files of the named
+    /// types (the package that a file's root element names, which an inner element may switch from),
+    /// and the file's own package (in any letter case) only for a type that another file of it defines.
+    /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
+    /// has one of a file of the root package.
+    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
     {
         std::set<std::string> packages;
         for (const Type* type : mNamed)
         {
-            const std::string_view package = ViewOf(type->GetPackageName());
+            std::string_view package = ViewOf(type->GetPackageName());
+            if (const auto read = *type->GetFileName()
+                                      ? packagesRead.find(FileIndex::KeyOf(ViewOf(type->GetFileName())))
+                                      : packagesRead.end();
+                read != packagesRead.end())
+                package = read->second;
             if (package.empty() || dynamic_cast<const CustomType*>(type) || IsNamedOnly(*type) ||
                 (EqualIgnoringCase(package, own) && !*type->GetFileName()))
                 continue;
@@ -203,9 +210,10 @@ private:
 /// The packages that `contents` uses: first those that the file named when it was read, in that order,
 /// since packages that use one another load in the order named; then the others in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
-                                      const StringMap<std::vector<std::string>>& usingsRead)
+                                      const StringMap<std::vector<std::string>>& usingsRead,
+                                      const StringMap<std::string>& packagesRead)
 {
-    std::set<std::string> used = NamedTypes(contents).Packages(package);
+    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
     std::vector<std::string> ordered;
     if (const Type* any = contents.Any())
         if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
@@ -351,7 +359,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, package, mImpl->mUsingsRead));
+    WriteUsings(xml, UsedPackages(contents, package, mImpl->mUsingsRead, mImpl->mPackagesRead));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

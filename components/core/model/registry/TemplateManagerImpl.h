@@ -157,6 +157,10 @@ struct TemplateManager::Impl
     std::unordered_map<const void*, std::vector<std::pair<std::size_t, std::string>>> mPutOffAnnotations;
     /// How many of them wait, once read, for the files around them to define their names.
     std::size_t mFilesWaitingForNames = 0;
+    /// Of the templates asked about, whether a template named ahead of its definition is among them and
+    /// their ancestors (see `IsUnfinished`); kept while the count of changes is `mUnfinishedChange`.
+    std::unordered_map<const Template*, bool> mUnfinished;
+    std::uint64_t mUnfinishedChange = 0;
     /// The line at which each placeholder of the files being read was made.
     std::unordered_map<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
@@ -173,6 +177,9 @@ struct TemplateManager::Impl
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
     /// its packages in this order again.
     StringMap<std::vector<std::string>> mUsingsRead;
+    /// The package that each template file's root element named when it was last read, under the file's
+    /// key: a "using" of that package loads the file, whatever packages its inner elements switch to.
+    StringMap<std::string> mPackagesRead;
     /// For each template whose element was read while templates that it names had no definition yet
     /// (only an "extends" had named them), those templates. What the template lists depends on what its
     /// ancestors held when it was read, and a type name finds the versions that exist then, so a saved

@@ -43,13 +43,17 @@ struct IValueBinaryWriter::Impl
     static constexpr bool kPadsAfterScalars = false;
     static constexpr bool kPadsAroundSubstitutes = true;
 
+    /// Reserves a window of `size` bytes and returns its start. 32-bit offsets reach no further into a
+    /// window than 4 GiB, so a larger one is refused before anything is reserved for it.
+    std::uint64_t Reserve(std::uint64_t size) { return mStrategy->Alloc(ToStored(size)); }
+
     void PadTo(std::size_t alignment) { mStrategy->Pad(alignment); }
     void Put(const void* data, std::size_t size) { mStrategy->Write(data, size); }
 
     /// Reserves a window of `size` bytes, puts its start into the current window and makes it current.
     void OpenWindow(std::uint64_t size)
     {
-        const std::uint32_t start = ToStored(mStrategy->Alloc(size));
+        const std::uint32_t start = ToStored(Reserve(size));
         Put(&start, sizeof start);
         Push();
     }
@@ -116,7 +120,7 @@ unsigned long long IValueBinaryWriter::Write(const IValue* value)
         if (!impl.mChain.Enter(value))
             throw BinaryWriterException();
         const Layout& layout = impl.mLayouts.Of(value->GetType());
-        const unsigned long long start = impl.mStrategy->Alloc(layout.mSize);
+        const unsigned long long start = impl.Reserve(layout.mSize);
         impl.Push();
         impl.mExpected.Set(value, layout);
         // The visitor interface walks values that it may change; this one only reads them.
@@ -199,7 +203,7 @@ bool IValueBinaryWriter::VisitArrayValue(IArrayValue* value)
 
     const std::size_t count = value->GetDimension();
     const std::uint32_t storedCount = ToStored(count);
-    const std::uint32_t start = ToStored(impl.mStrategy->Alloc(layout->DataSize(count)));
+    const std::uint32_t start = ToStored(impl.Reserve(layout->DataSize(count)));
     impl.Put(&storedCount, sizeof storedCount);
     impl.Put(&start, sizeof start);
     impl.Push();

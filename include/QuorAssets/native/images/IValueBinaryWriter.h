@@ -54,7 +54,8 @@ public:
     ///
     /// Throws `BinaryWriterException` when a value inside does not fit the layout of its declared type, when
     /// references lead back to a value being written or nest more than 1000 deep, when an offset or count
-    /// needs more than 32 bits, or when `value` is null. What was written stays; the writer can be used
+    /// needs more than 32 bits or a window more than 4 GiB (nothing is reserved for it), or when `value` is
+    /// null. What was written stays; the writer can be used
     /// again.
     unsigned long long Write(const IValue* value);
 
