@@ -105,6 +105,46 @@ TEST(LoadOutcome, APackageLoadFailsWhenAnyOfItsFilesFailedHoweverItWasReached)
         Expect(c);
 }
 
+TEST(LoadOutcome, ABindingSetThatStopsTheReadingFailsTheLoadAlsoWhenItWaitsForItsTemplate)
+{
+    // T extends U, which the file defines further down: the binding sets of T are read once U is.
+    const auto file = [](const char* set) {
+        return std::string(
+                   "<templates package='p'>\n<template name='T'><extends template='U'/></template>\n") +
+               set + "\n<template name='U'/>\n</templates>\n";
+    };
+    const Case cases[] = {
+        {"a binding set without a name",
+         {{"t.template", file("<bindingset template='T'/>")}},
+         TemplateFile,
+         false,
+         {{1, 4, "<bindingset> must have a 'name' attribute"}}},
+        {"a binding set of an invalid name",
+         {{"t.template", file("<bindingset name='a-b' template='T'/>")}},
+         TemplateFile,
+         false,
+         {{1, 4,
+           "Invalid binding set name: 'a-b'. Valid characters must be in the range [A-Z][a-z][0-9][_]. "
+           "Ignoring binding set."}}},
+        {"a binding set inside another",
+         {{"p/t.template", file("<bindingset name='S' template='T'>\n<bindingset name='R' template='T'/>\n"
+                                "</bindingset>")}},
+         Package,
+         false,
+         {{1, 5, "Unexpected nested <bindingset> elements"}}},
+        {"a binding set that is read",
+         {{"p/t.template", file("<bindingset name='S' template='T'/>")}},
+         Package,
+         true,
+         {},
+         [](TemplateFiles& files) {
+             EXPECT_EQ(files.mManager.GetBindingSetCount(files.GetTemplate("p.T")), 1u);
+         }},
+    };
+    for (const Case& c : cases)
+        Expect(c);
+}
+
 const char* const kTooLarge = "Value of type 'INT8[16777216]' is too large";
 
 /// Whether versions 1, 2, ... of template T hold a default for their property a, each as `held` says.

@@ -657,6 +657,42 @@ TEST_F(SaveRoundTrip, NamesUsedPackagesInTheOrderTheFileWasReadWith)
                   Describe(*first, tree.Path("in/" + path).c_str()));
 }
 
+TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
+{
+    // a.sub.T and q.Q are defined in a file of package a: the user's saved file uses a, which loads it,
+    // not a.sub or q, which have no folder.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"b/user.template", R"(<templates package='b'><using package='a'/>
+	<template name='U'><extends template='a.sub.T'/><attribute name='q' type='q.Q'/></template></templates>)"},
+        {"a/mixed.template", R"(<templates package='a'>
+	<template name='sub.T'><attribute name='k' type='INT8'/></template>
+	<templates package='q'><template name='Q'/></templates></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/b/user.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/b/user.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "") << Read(tree.Path("out/b/user.template"));
+    // The file of a.sub.T keeps its package, by which the using finds it.
+    EXPECT_NE(Read(tree.Path("out/a/mixed.template")).find("<templates package='a'>"), std::string::npos);
+    for (const auto& [path, text] : files)
+    {
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()));
+        ASSERT_TRUE(
+            second->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
+        EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path)));
+    }
+}
+
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
 {
     // Such a base is a placeholder without a full name; the file must still read back the same.

@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -106,6 +109,36 @@ TEST(UnloadTemplateFile, FollowsParentsLeftWithoutChildrenWhenRecursive)
     EXPECT_EQ(types.GetTemplate("C"), nullptr);
     EXPECT_EQ(types.GetTemplate("P"), nullptr);
     EXPECT_EQ(types.GetTemplate("Q"), nullptr);
+}
+
+TEST(UnloadTemplateFile, ABigFileGoesInNoMoreTimeThanItTookToBuild)
+{
+    // Each template holds an array of the one before; their keys sort before the root's, whose children
+    // they are, in an order other than the one they came in, and that order has been asked for. Each
+    // template searched the root's children as it left them, and the registry sorted its types again
+    // after each array that went with them.
+    constexpr int kCount = 12000;
+    TemplateManager types;
+    const auto start = Testing::ProcessorClock::now();
+    for (int i = 0; i < kCount; ++i)
+    {
+        const std::string name = std::string("A.T").append(std::to_string(i));
+        Template* type = Define(types, name.c_str(), "/f.template");
+        if (i > 0)
+            Member(*type, "b",
+                   types.ResolveLoadedType(
+                       std::string("A.T").append(std::to_string(i - 1)).append("[2]").c_str()));
+    }
+    ASSERT_EQ(types.GetTemplateAt(0)->GetKey(), std::string("A.T0#1"));
+    const auto built = Testing::ProcessorClock::now();
+    EXPECT_TRUE(types.UnloadTemplateFile("/f.template", false));
+    const auto unloaded = Testing::ProcessorClock::now();
+    EXPECT_LT(unloaded - built, built - start)
+        << "built in " << std::chrono::duration<double>(built - start).count() << " s, unloaded in "
+        << std::chrono::duration<double>(unloaded - built).count() << " s";
+    EXPECT_EQ(types.GetTemplateCount(), 1u);
+    EXPECT_EQ(types.GetType("A.T0[2]"), nullptr);
+    EXPECT_EQ(types.GetRoot()->GetChildCount(), 0u);
 }
 
 TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)

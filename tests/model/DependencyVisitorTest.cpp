@@ -1,5 +1,6 @@
 #include "model/registry/GetDependentFilesVisitor.h"
 #include "model/registry/GetUsedTypesVisitor.h"
+#include "model/registry/UsingPackageVisitor.h"
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -218,4 +219,38 @@ TEST(GetUsedTypesVisitor, AChainOfAnyLengthIsCollectedInOrder)
     // Deleted from the top down, as each is the last to use the one below.
     while (!chain.empty())
         chain.pop_back();
+}
+
+TEST(DependencyVisitorTest, AVersionThatListsAnOlderAndANewerDefinitionOfANameUsesBoth)
+{
+    // Version 2 of T lists x of version 1 and its own newer x, of type geo.B: two declared properties
+    // under one name. What the newer one uses counts as much.
+    TemplateManager registry;
+    Template* b = AddTemplate(registry, "geo.B", "b.template");
+    Template* first = registry.CreateTemplate("T");
+    ASSERT_NE(first, nullptr);
+    first->SetFileName("t.template");
+    auto* older = new AttributeProperty("x", 1);
+    older->SetType(registry.GetType("INT8"));
+    ASSERT_NE(registry.AddTemplateProperty("T", older), nullptr);
+    Template* second = registry.CreateTemplateVersion("T", 2);
+    ASSERT_NE(second, nullptr);
+    second->SetFileName("t.template");
+    auto* newer = new AttributeProperty("x", 2);
+    newer->SetType(b);
+    ASSERT_EQ(registry.AddTemplateProperty("T", newer), second);
+    ASSERT_EQ(second->GetPropertyAt(1, false), newer);
+
+    GetUsedTypesVisitor used;
+    used.AddType(second);
+    EXPECT_EQ(Recorded(used), (std::vector<std::string>{"geo.B#1", "INT8", "Object#1", "T#2"}));
+
+    GetDependentFilesVisitor dependents(&registry, "b.template");
+    dependents.RunSearch();
+    EXPECT_EQ(Files(dependents), (std::vector<std::string>{Normal("b.template"), Normal("t.template")}));
+
+    UsingPackageVisitor packages;
+    second->Visit(&packages);
+    ASSERT_EQ(packages.GetPackageCount(), 2u);
+    EXPECT_EQ(std::string(packages.GetPackageAt(1).View()), "geo");
 }

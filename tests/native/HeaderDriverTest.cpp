@@ -313,5 +313,27 @@ TEST(HeaderDriverTest, ALongChainOfRecordsThatReferBackIsDeclaredInTheOrderTheyN
     }
 }
 
+TEST(HeaderDriverTest, AVersionDeclaresEveryMemberAfterANewerDefinitionOfAName)
+{
+    // Version 2 of Old lists a of version 1, its own newer a and then b: three declared properties, two
+    // names. Its values hold all three, and so does its class; b is of another file's type, which the
+    // header includes.
+    HeaderModel m;
+    Template* size = m.Record("geo.Size", "geo/Size.template", {{"w", m.Get("INT32")}});
+    m.Record("geo.Old", "geo/Old.template", {{"a", m.Get("INT8")}});
+    Template* second = m.registry.CreateTemplateVersion("geo.Old", 2);
+    ASSERT_NE(second, nullptr);
+    for (const auto& [name, type] : {std::pair<const char*, Type*>("a", m.Get("DOUBLE")), {"b", size}})
+    {
+        auto* property = new AttributeProperty(name, 2);
+        property->SetType(type);
+        ASSERT_EQ(m.registry.AddTemplateProperty("geo.Old", property), second);
+    }
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Old.template");
+    EXPECT_TRUE(Contains(header, "#include    <geo/Size.h>\n"));
+    EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::DOUBLE ma;\n    Size mb;\n"));
+}
+
 } // namespace
 } // namespace QuorAssets2009::Testing

@@ -1,5 +1,6 @@
 #include "ImageFixtures.h"
 
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -280,6 +281,45 @@ TEST(ImageRoundTrip, ReaderGetsBackWhatTheWriterWroteOfRandomTypesAndValues)
         for (std::size_t index = 0; index < expected.size(); ++index)
             EXPECT_EQ(model.Targets()[index]->Compare(expected[index].get()), 0) << "seed " << seed;
     }
+}
+
+TEST(ImageRoundTrip, WritersAndReaderKeptAcrossWritesFollowTheTypesOfAnotherRegistry)
+{
+    // A record of registry `home` holds a record of registry `other`, whose changes `home` does not count:
+    // the layouts that a writer or reader keeps from one call to the next must see them all the same.
+    TemplateManager home;
+    auto other = std::make_unique<TemplateManager>();
+    Template* inner = other->CreateTemplate("Inner");
+    inner->AddProperty(NewMember("p", other->GetType("INT32")), -1);
+    Template* outer = home.CreateTemplate("Outer");
+    outer->AddProperty(NewMember("m", inner), -1);
+    outer->AddProperty(NewMember("z", home.GetType("INT8")), -1);
+
+    ValueBinaryWriter keptWriter;
+    IValueBinaryWriter keptWindows;
+    ValueBinaryReader keptReader;
+    const auto writeAll = [&] {
+        const std::unique_ptr<IValue> value(outer->NewValue());
+        ValueBinaryWriter fresh;
+        const std::uint64_t start = keptWriter.GetBytesWritten();
+        const std::uint64_t end = keptWriter.Write(value.get(), 0);
+        EXPECT_EQ(BytesOf(keptWriter.GetBinaryStream() + start, end - start),
+                  BytesOf(fresh.GetBinaryStream(), fresh.Write(value.get(), 0)));
+        IValueBinaryWriter freshWindows;
+        const std::uint64_t windowStart = keptWindows.Write(value.get());
+        freshWindows.Write(value.get());
+        EXPECT_EQ(
+            BytesOf(keptWindows.GetBinaryStream() + windowStart, keptWindows.GetBytesWritten() - windowStart),
+            BytesOf(freshWindows.GetBinaryStream(), freshWindows.GetBytesWritten()));
+        EXPECT_TRUE(keptReader.Read(value.get(), fresh.GetBinaryStream(), nullptr));
+        return end - start;
+    };
+    EXPECT_EQ(writeAll(), 8u);
+    inner->AddProperty(NewMember("q", other->GetType("DOUBLE")), -1);
+    EXPECT_EQ(writeAll(), 24u);
+    // Its types gone, `other` leaves the member without a type, which takes no room.
+    other.reset();
+    writeAll();
 }
 
 } // namespace

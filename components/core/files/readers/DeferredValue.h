@@ -129,8 +129,9 @@ bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser);
 bool AnnotationsMustWait(TemplateManager& manager, const XMLParser& parser, const Vector<String>* usings);
 
 /// Reads the views and binding sets that the file of `parser` put off, in a second reading of the file;
-/// their messages go where the file's go.
-void ReadPutOffAnnotations(TemplateManager& manager, const XMLParser& parser);
+/// their messages go where the file's go. False when one of them stopped the reading, as it would have
+/// stopped the first: the file's read failed.
+bool ReadPutOffAnnotations(TemplateManager& manager, const XMLParser& parser);
 
 /// Builds every value that the readers of `root`'s file deferred, now that its placeholders are resolved,
 /// and puts it in the place of its stand-in. Messages go through `root`'s parser with the lines of the

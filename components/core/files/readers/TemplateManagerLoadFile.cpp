@@ -548,7 +548,10 @@ void End(TemplateManager& manager, std::unique_ptr<TemplateFileReading> file)
         return;
     }
     SettleDeferredValues(manager, *file->mReader);
-    ReadPutOffAnnotations(manager, *file->mReader->GetParser());
+    // A view or binding set read late that stops the reading fails the file, as it would have at once.
+    if (const XMLParser& parser = *file->mReader->GetParser(); !ReadPutOffAnnotations(manager, parser))
+        registry.mFailedReads.insert_or_assign(LowerCase(ViewOf(parser.GetSourceName())),
+                                               registry.mFilesRead);
     file->mReader->FinishFile();
     reading.pop_back();
     if (file->mOwnMessages)
@@ -633,6 +636,7 @@ bool TemplateManager::LoadFile(const char* file)
     if (!mImpl->mLoadedFiles.insert(key).second)
         return true;
     mImpl->mUsingsRead.erase(key);
+    mImpl->mPackagesRead.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {
@@ -640,6 +644,9 @@ bool TemplateManager::LoadFile(const char* file)
         const auto readFile = [&] { return ReadTemplateFile(*this, mImpl->mErrorManager, fileName); };
         read = mImpl->mFilesReading % kReadsPerStack == 0 ? RunOnFreshStack(readFile) : readFile();
     }
+    // The views and binding sets that the file put off may have failed it at its end.
+    if (read && mImpl->FailedSince(fileName.Data(), ordinal - 1))
+        read = false;
     if (read)
         mImpl->mFailedReads.erase(key);
     else

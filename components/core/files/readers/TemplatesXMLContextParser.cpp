@@ -159,19 +159,19 @@ bool AnnotationsMustWait(TemplateManager& manager, const XMLParser& parser, cons
            });
 }
 
-void ReadPutOffAnnotations(TemplateManager& manager, const XMLParser& parser)
+bool ReadPutOffAnnotations(TemplateManager& manager, const XMLParser& parser)
 {
     auto& putOff = TemplateManagerAccess::Of(manager).mPutOffAnnotations;
     const auto found = putOff.find(&parser);
     if (found == putOff.end())
-        return;
+        return true;
     std::vector<std::size_t> numbers;
     for (const auto& annotation : found->second)
         numbers.push_back(annotation.first);
     putOff.erase(found);
     SecondReading reader(manager, parser.GetErrorListener(), std::move(numbers));
     reader.Activate();
-    reader.GetParser()->Parse(parser.GetSourceName(), nullptr);
+    return reader.GetParser()->Parse(parser.GetSourceName(), nullptr);
 }
 
 TemplatesXMLContextParser::TemplatesXMLContextParser(TemplateManager* manager, XMLParser* parser)
@@ -246,6 +246,10 @@ bool TemplatesXMLContextParser::OnBeginElement(const char* tag)
     if (!isRoot && !IsTag(tag, Tags::kUsing))
         return XMLContextParser::OnBeginElement(tag);
     const char* package = GetParser()->FindAttribute("package");
+    // The first "templates" element of a file is its root.
+    if (TemplateManager* manager = GetTemplateManager(); isRoot && manager)
+        TemplateManagerAccess::Of(*manager).mPackagesRead.try_emplace(
+            FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName())), ViewOf(package));
     if (ViewOf(package).empty())
         return true;
     if (isRoot)

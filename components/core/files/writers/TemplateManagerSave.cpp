@@ -132,15 +132,22 @@ public:
             NameFrom(*type);
     }
 
-    /// The packages to name in "using" elements, in byte order: those of the named types, and the file's
-    /// own package (in any letter case) only for a type that another file of it defines. A type that
-    /// nothing defines, a custom type or a parent only named, has no package to load.
-    std::set<std::string> Packages(std::string_view own) const
+    /// The packages to name in "using" elements, in byte order: those that load the files of the named
+    /// types (the package that a file's root element names, which an inner element may switch from),
+    /// and the file's own package (in any letter case) only for a type that another file of it defines.
+    /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
+    /// has one of a file of the root package.
+    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
     {
         std::set<std::string> packages;
         for (const Type* type : mNamed)
         {
-            const std::string_view package = ViewOf(type->GetPackageName());
+            std::string_view package = ViewOf(type->GetPackageName());
+            if (const auto read = *type->GetFileName()
+                                      ? packagesRead.find(FileIndex::KeyOf(ViewOf(type->GetFileName())))
+                                      : packagesRead.end();
+                read != packagesRead.end())
+                package = read->second;
             if (package.empty() || dynamic_cast<const CustomType*>(type) || IsNamedOnly(*type) ||
                 (EqualIgnoringCase(package, own) && !*type->GetFileName()))
                 continue;
@@ -203,9 +210,10 @@ private:
 /// The packages that `contents` uses: first those that the file named when it was read, in that order,
 /// since packages that use one another load in the order named; then the others in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
-                                      const StringMap<std::vector<std::string>>& usingsRead)
+                                      const StringMap<std::vector<std::string>>& usingsRead,
+                                      const StringMap<std::string>& packagesRead)
 {
-    std::set<std::string> used = NamedTypes(contents).Packages(package);
+    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
     std::vector<std::string> ordered;
     if (const Type* any = contents.Any())
         if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
@@ -317,8 +325,9 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
 
     // Each package of the file's definitions in a block of its own: the first in the root element, each
     // other in a "templates" element inside it that names it. The root package, which no element can
-    // name, goes first when the file defines anything of it; then the packages in the order in which
-    // their templates are written, parents first; then those of types and enumerations only.
+    // name, goes first when the file defines anything of it; else the package that the file's root
+    // element named when it was read; then the packages in the order in which their templates are
+    // written, parents first; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
     const std::vector<std::vector<Template*>> groups =
         GroupVersions(contents.mTemplates, mImpl->mReadAhead, ahead);
@@ -335,8 +344,14 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     for (const std::vector<Template*>& versions : groups)
         if (!*versions.front()->GetPackageName())
             packages.emplace();
+    // A file that was read keeps the package of its root element, which a "using" of it loads it by.
+    const Type* any = contents.Any();
+    const auto read = any ? mImpl->mPackagesRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())))
+                          : mImpl->mPackagesRead.end();
     if (packages.contains(""))
         addBlock("");
+    else if (read != mImpl->mPackagesRead.end())
+        addBlock(read->second);
     else if (!groups.empty())
         addBlock(ViewOf(groups.front().front()->GetPackageName()));
     addBlock(package);
@@ -351,7 +366,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, package, mImpl->mUsingsRead));
+    WriteUsings(xml, UsedPackages(contents, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

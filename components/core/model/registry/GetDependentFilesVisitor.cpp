@@ -106,8 +106,9 @@ bool GetDependentFilesVisitor::VisitTemplate(Template* type)
             AddFile(child->GetFileName());
         else
             child->Visit(this);
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        type->GetPropertyAt(i, false)->Visit(this);
+    // Every declared property, also an older definition that a newer one of the same name hides.
+    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
+        property->Visit(this);
     return true;
 }
 

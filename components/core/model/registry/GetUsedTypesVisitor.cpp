@@ -66,8 +66,10 @@ bool GetUsedTypesVisitor::VisitTemplate(Template* type)
 {
     for (std::size_t i = 0; i < type->GetParentCount(); ++i)
         AddType(type->GetParentAt(i));
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
-        if (!type->GetPropertyAt(i, false)->Visit(this))
+    // Every declared property: a version may list an older and a newer definition of one name, which the
+    // by-name count counts once.
+    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
+        if (!property->Visit(this))
             return false;
     return true;
 }

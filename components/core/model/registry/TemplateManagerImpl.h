@@ -177,6 +177,9 @@ struct TemplateManager::Impl
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
     /// its packages in this order again.
     StringMap<std::vector<std::string>> mUsingsRead;
+    /// The package that each template file's root element named when it was last read, under the file's
+    /// key: a "using" of that package loads the file, whatever packages its inner elements switch to.
+    StringMap<std::string> mPackagesRead;
     /// For each template whose element was read while templates that it names had no definition yet
     /// (only an "extends" had named them), those templates. What the template lists depends on what its
     /// ancestors held when it was read, and a type name finds the versions that exist then, so a saved

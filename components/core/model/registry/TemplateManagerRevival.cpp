@@ -79,9 +79,8 @@ void TakeKeptProperties(TemplateManager& manager, Template& type,
                         const std::vector<std::pair<int, Template*>>& family)
 {
     std::vector<Property*> listed;
-    for (std::size_t i = 0; i < type.GetPropertyCount(); ++i)
-        if (Property* property = type.GetPropertyAt(i, false))
-            listed.push_back(property);
+    for (std::size_t i = 0; Property* property = type.GetPropertyAt(i, false); ++i)
+        listed.push_back(property);
     auto& waiting = TemplateManagerAccess::Of(manager).mWaitingProperties;
     const std::string file = FileIndex::KeyOf(ViewOf(type.GetFileName()));
     for (Property* property : listed)

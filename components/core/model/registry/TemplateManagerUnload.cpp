@@ -21,7 +21,10 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -205,6 +208,23 @@ void Recycle(Template& type, const Pointees& pointees)
     type.SetRecycled(true);
 }
 
+/// Takes each of `leaving` out of its parents' lists of children and empties its own list of parents.
+/// One pass over each parent's list: a template that left on its own would search that list, and the
+/// templates of a file often share a parent, the root at least.
+void LeaveParents(const std::vector<Template*>& leaving)
+{
+    std::unordered_map<Template*, std::unordered_set<const Template*>> byParent;
+    for (Template* type : leaving)
+        for (Template* parent : ImplOf(*type).mParents)
+            if (parent)
+                byParent[parent].insert(type);
+    for (const auto& [parent, children] : byParent)
+        ImplOf(*parent).mChildren.RemoveAll(children);
+    for (Template* type : leaving)
+        if (!std::exchange(ImplOf(*type).mParents, {}).empty())
+            NoteChange(*type);
+}
+
 } // namespace
 
 bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
@@ -238,8 +258,10 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
 
     // From here on the file does not count as loaded, under whatever name its items know it.
     impl.MarkUnloaded(file);
+    std::unordered_set<std::string_view> fileNames;
     for (const Type* type : inFile)
-        impl.MarkUnloaded(type->GetFileName());
+        if (fileNames.insert(type->GetFileName()).second)
+            impl.MarkUnloaded(type->GetFileName());
 
     // One walk over what stays outside the file, rather than one for each item of the file.
     Pointees pointees(inFile);
@@ -268,17 +290,21 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
             for (const BindingSet* set : sets)
                 pointees.FromBindingSet(*set);
 
-    bool result = false;
     std::set<Template*> parents;
-    std::vector<std::unique_ptr<Template>> removed;
-    for (auto at = templates.rbegin(); at != templates.rend(); ++at)
-    {
-        Template* type = *at;
-        if (recursive)
+    if (recursive)
+        for (const Template* type : templates)
             for (std::size_t i = 0; i < type->GetParentCount(); ++i)
                 if (Template* parent = type->GetParentAt(i);
                     parent && *parent->GetFileName() && !inFile.count(parent))
                     parents.insert(parent);
+    // Every template of the file leaves its parents, whether it goes or stays recycled.
+    LeaveParents(templates);
+
+    bool result = false;
+    std::vector<std::unique_ptr<Template>> removed;
+    for (auto at = templates.rbegin(); at != templates.rend(); ++at)
+    {
+        Template* type = *at;
         // A template that goes takes its views and binding sets with it; one that stays recycled keeps
         // them, whichever file defined them.
         result = !pointees.Holds(type);
@@ -319,14 +345,14 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
 
     // Derived types made of what is gone would be found again by their names: they go too. One is made
     // of another that sorts before it ("T[2]" before "T[2][3]"), so one walk in key order finds them all.
-    for (std::size_t i = 0; i < impl.mTypes.size();)
-        if (Type* type = impl.mTypes[i]; IsDerived(*type) && !PartOf(*type))
+    // The walk goes over a copy of the order: each removal would have the registry sort its list again.
+    const std::vector<Type*> ordered(impl.mTypes.begin(), impl.mTypes.end());
+    for (Type* type : ordered)
+        if (IsDerived(*type) && !PartOf(*type))
         {
             RemoveType(type);
             delete type;
         }
-        else
-            ++i;
 
     if (recursive)
     {

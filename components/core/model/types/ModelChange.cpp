@@ -113,6 +113,11 @@ ModelChange* ChangesOf(const Type* type)
     return type ? LinkOf(*type).get() : nullptr;
 }
 
+std::weak_ptr<ModelChange> WatchChangesOf(const Type& type)
+{
+    return LinkOf(type);
+}
+
 ModelChange* ChangesOf(const Property& property)
 {
     const Property::Impl& impl = ImplOf(property);

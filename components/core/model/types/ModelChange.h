@@ -46,6 +46,9 @@ private:
 
 /// The count that `type` reports to, made when it has none yet; null for null.
 ModelChange* ChangesOf(const Type* type);
+/// The same count, held by a link that tells when it is gone: what was worked out under a count that is
+/// gone is stale, even where another count now stands at its address.
+std::weak_ptr<ModelChange> WatchChangesOf(const Type& type);
 /// How often `type` itself changed.
 std::uint64_t OwnChangesOf(const Type& type);
 /// The count of the template that owns `property`, or else of the first that lists it; null for none.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,13 @@ public:
             return true;
         }
         return false;
+    }
+
+    /// Takes out every child that `gone` holds, in one pass.
+    void RemoveAll(const std::unordered_set<const Template*>& gone)
+    {
+        mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
+        std::erase_if(mLinks, [&gone](const Link<Template>& link) { return gone.contains(link.Get()); });
     }
 
     /// Hands over all children and leaves the list empty.

@@ -30,9 +30,10 @@ std::size_t RoundTo(std::size_t position, std::size_t alignment)
 std::vector<const AttributeProperty*> OwnMembers(const Template* record)
 {
     std::vector<const AttributeProperty*> members;
-    for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
+    // Every declared property, as a value holds them: a version may declare an older and a newer
+    // definition of one name, which the by-name count counts once.
+    for (std::size_t i = 0; const Property* property = record->GetPropertyAt(i, false); ++i)
     {
-        const Property* property = record->GetPropertyAt(i, false);
         members.push_back(dynamic_cast<const PropertyOverride*>(property)
                               ? nullptr
                               : dynamic_cast<const AttributeProperty*>(property));

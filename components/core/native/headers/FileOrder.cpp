@@ -32,8 +32,8 @@ void ForEachUsed(Type* type, bool complete, Use use)
     {
         for (std::size_t i = 0; i < record->GetParentCount(); ++i)
             use(record->GetParentAt(i));
-        for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
-            if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(i, false)))
+        for (std::size_t i = 0; Property* listed = record->GetPropertyAt(i, false); ++i)
+            if (auto* property = dynamic_cast<AttributeProperty*>(listed))
                 use(property->GetType());
         if (auto* function = dynamic_cast<Function*>(type))
             for (const Type* used : {function->GetInputType(), function->GetOutputType()})

@@ -132,8 +132,8 @@ void CollectReferencedRecords(Type* type, std::vector<Template*>& records)
 
 void CollectReferencedRecords(const Template* record, std::vector<Template*>& records)
 {
-    for (std::size_t i = 0; i < record->GetPropertyCount(); ++i)
-        if (auto* property = dynamic_cast<AttributeProperty*>(record->GetPropertyAt(i, false)))
+    for (std::size_t i = 0; const Property* listed = record->GetPropertyAt(i, false); ++i)
+        if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
             CollectReferencedRecords(property->GetType(), records);
 }
 

@@ -366,9 +366,8 @@ bool IValueTypesCPPWriter::VisitRelation(Relation* type)
                    "\tlRef->SetName(pPath.GetPath().Data());",
                    HeaderFormat("\tlRelation->Set%1%(lRef);", end), "\treturn true;", "}", "return false;"}),
             nullptr, false);
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
     {
-        Property* property = type->GetPropertyAt(i, false);
         s.mProperty = property->GetName();
         property->Visit(this);
     }

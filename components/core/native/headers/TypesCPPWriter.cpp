@@ -244,9 +244,8 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
     // A compiler never puts two objects of one class at the same address, not even empty ones.
     if (const Template* part = plan.mEmptyClash)
         return refuse(Messages::kHeaderEmptyPartTwice, {type->GetFullName(), part->GetFullName()});
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+    for (std::size_t i = 0; const Property* property = type->GetPropertyAt(i, false); ++i)
     {
-        const Property* property = type->GetPropertyAt(i, false);
         // A class keeps the members of its parents as they declare them.
         if (auto* override = dynamic_cast<const PropertyOverride*>(property))
         {
@@ -515,17 +514,16 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
                         prefix.c_str());
     for (std::stringstream* section : {&s.mConstants, s.mAccessors.front().get(), &s.mMembers})
         section->str("");
-    for (std::size_t i = 0; i < type->GetPropertyCount(); ++i)
+    for (std::size_t i = 0; Property* property = type->GetPropertyAt(i, false); ++i)
     {
         if (plan.mPadding[i] != 0)
             WriteDeclaration(HeaderFormat("_padding%1%[%2%]", i, plan.mPadding[i]), "QUOR_ASSETS_NS::UINT8");
-        Property* property = type->GetPropertyAt(i, false);
         s.mProperty = property->GetName();
         ScopedValue unaligned(s.mUnaligned, plan.mPacked && plan.mUnaligned[i]);
         property->Visit(this);
     }
     s.mWriter.Open(s.mOut);
-    if (type->GetPropertyCount() != 0)
+    if (type->GetPropertyAt(0, false))
     {
         s.mWriter.Write(&s.mConstants);
         s.mWriter.NewLine();

@@ -230,8 +230,9 @@ LayoutCache& LayoutCache::operator=(const LayoutCache& other)
     if (this != &other)
     {
         mFormat = other.mFormat;
-        mFor = nullptr;
+        mFor.reset();
         mStamp = 0;
+        mMixed = false;
         mLayouts.clear();
         mStore.clear();
     }
@@ -247,6 +248,9 @@ const Layout& LayoutCache::Of(const Type* type)
     if (const auto known = mLayouts.find(type); known != mLayouts.end() && known->second.mOwnChanges == own)
         return known->second.mLayout ? *known->second.mLayout : kEmpty;
     mLayouts.insert_or_assign(type, Known{nullptr, own});
+    // Without a model of its own (`Refresh` not called, or its count gone), nothing is kept to be mixed.
+    if (!mMixed && !mFor.expired() && ChangesOf(type) != mFor.lock().get())
+        mMixed = true;
     const Layout* layout = WorkOut(*type);
     mLayouts[type] = Known{layout, own};
     return *layout;
@@ -255,12 +259,13 @@ const Layout& LayoutCache::Of(const Type* type)
 void LayoutCache::Refresh(const Type* type)
 {
     const ModelChange* changes = ChangesOf(type);
-    if (changes && changes == mFor && mStamp == changes->Current())
+    if (changes && !mMixed && changes == mFor.lock().get() && mStamp == changes->Current())
         return;
     mLayouts.clear();
     mStore.clear();
-    mFor = changes;
+    mFor = type ? WatchChangesOf(*type) : std::weak_ptr<ModelChange>();
     mStamp = changes ? changes->Current() : 0;
+    mMixed = false;
 }
 
 const Layout* LayoutCache::WorkOut(const Type& type)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,7 +134,8 @@ public:
     const Layout& Of(const Type* type);
 
     /// Forgets every layout when the model of `type`, the type about to be laid out, is another or has
-    /// changed since they were worked out.
+    /// changed since they were worked out, or when they were worked out from types of other models too:
+    /// the counts of two registries never join, so a change to the other one would go unseen.
     void Refresh(const Type* type);
 
 private:
@@ -141,8 +143,10 @@ private:
     const Layout* Keep(Layout layout);
 
     ImageFormat mFormat;
-    const ModelChange* mFor = nullptr;
+    std::weak_ptr<ModelChange> mFor;
     std::uint64_t mStamp = 0;
+    /// A layout was worked out for a type of a model other than `mFor`'s.
+    bool mMixed = false;
     /// A layout and how often its type itself had changed then.
     struct Known
     {
