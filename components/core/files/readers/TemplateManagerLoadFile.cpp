@@ -629,7 +629,7 @@ bool TemplateManager::LoadFile(const char* file)
 {
     const Impl::LoadScope scope(*mImpl);
     // On disk the name keeps its letter case; the set of loaded files compares without it.
-    const String fileName(std::string_view(mImpl->NormalFileName(file)));
+    const String fileName(std::string_view(*mImpl->NormalFileName(file)));
     if (!FileExists(fileName))
         return false;
     std::string key = LowerCase(fileName.View());

@@ -27,7 +27,7 @@ void FileChanged(TemplateManager* manager, Type* type, const char* previous, con
         registry.mLoadedFiles.emplace(loaded);
 }
 
-std::string NormalFileName(TemplateManager* manager, const char* file)
+std::shared_ptr<const std::string> NormalFileName(TemplateManager* manager, const char* file)
 {
     return TemplateManagerAccess::Of(*manager).NormalFileName(file);
 }

@@ -135,14 +135,15 @@ TemplateManager::Impl::LoadScope::~LoadScope()
     mRegistry.mPacMan.KeepFolderListings(false);
 }
 
-std::string TemplateManager::Impl::NormalFileName(const char* file)
+std::shared_ptr<const std::string> TemplateManager::Impl::NormalFileName(const char* file)
 {
     if (mLoads == 0)
-        return std::string(MakeFileName(file).View());
+        return std::make_shared<const std::string>(MakeFileName(file).View());
     const std::string_view name = ViewOf(file);
     auto known = mNormalFileNames.find(name);
     if (known == mNormalFileNames.end())
-        known = mNormalFileNames.emplace(name, MakeFileName(file).View()).first;
+        known = mNormalFileNames.emplace(name, std::make_shared<const std::string>(MakeFileName(file).View()))
+                    .first;
     return known->second;
 }
 
@@ -282,7 +283,7 @@ Type* TemplateManager::GetTypeFromName(const char* name)
 
 std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>* out, bool load)
 {
-    const String normalised(std::string_view(mImpl->NormalFileName(file)));
+    const String normalised(std::string_view(*mImpl->NormalFileName(file)));
     if (load)
         LoadFile(normalised);
 

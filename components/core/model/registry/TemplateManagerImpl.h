@@ -79,7 +79,7 @@ struct TemplateManager::Impl
     void Unregister(Type* type);
     void MarkUnloaded(const char* file);
     /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
-    std::string NormalFileName(const char* file);
+    std::shared_ptr<const std::string> NormalFileName(const char* file);
     void CreateAssetManager(TemplateManager* self);
     /// Deletes the items of `type` that the asset manager holds, after taking them out of both.
     void DeleteItemsHeldAsAssets(Enumeration* type);
@@ -170,7 +170,7 @@ struct TemplateManager::Impl
     StringMap<std::uint64_t> mUnfoundNames;
     /// The normalised form of each file name given to a type, so that the disk is asked about a name once
     /// however many types the files define.
-    StringMap<std::string> mNormalFileNames;
+    StringMap<std::shared_ptr<const std::string>> mNormalFileNames;
     FileIndex mFiles;
     /// The packages that each template file named in its "using" elements when it was last read, in the
     /// order read, under the file's key (`FileIndex::KeyOf`). Packages that use one another load in the

@@ -283,7 +283,7 @@ bool TemplateManager::Impl::FailedSince(const char* file, std::uint64_t since)
 {
     if (mFailedReads.empty())
         return false;
-    const auto found = mFailedReads.find(LowerCase(NormalFileName(file)));
+    const auto found = mFailedReads.find(LowerCase(*NormalFileName(file)));
     return found != mFailedReads.end() && found->second > since;
 }
 

@@ -27,7 +27,7 @@ void KeyChanged(TemplateManager* manager, Type* type);
 /// Keeps the registry's set of loaded files after `type` moved from the file `previous` to `current`.
 void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current);
 /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
-std::string NormalFileName(TemplateManager* manager, const char* file);
+std::shared_ptr<const std::string> NormalFileName(TemplateManager* manager, const char* file);
 /// Files `type` anew under the file name it has now, without touching the set of loaded files.
 void Moved(TemplateManager* manager, Type* type);
 /// The count of the changes to the registry's model (see `ModelChange`).

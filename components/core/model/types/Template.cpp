@@ -377,7 +377,7 @@ bool Template::UsesType(Type* type, const char* file) const
             AnswerUsesOfPartsFirst(*this, type, file);
         return Answers::Answer({this, type, file}, false, [&] {
             const Impl& impl = ImplOf(*this);
-            if (file && EqualIgnoringCase(impl.mFileName, file))
+            if (file && EqualIgnoringCase(impl.mFileName.View(), file))
                 return false;
             if (type == this)
                 return true;

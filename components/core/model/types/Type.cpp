@@ -134,7 +134,7 @@ bool Type::IsBinaryCompatible(const Type* other) const
 
 bool Type::UsesType(Type* type, const char* file) const
 {
-    return type == this && (!file || !EqualIgnoringCase(ImplOf(*this).mFileName, file));
+    return type == this && (!file || !EqualIgnoringCase(ImplOf(*this).mFileName.View(), file));
 }
 
 const char* Type::GetFullName() const
@@ -161,9 +161,9 @@ const char* Type::GetFileName() const
 void Type::SetFileName(const char* file)
 {
     Impl& impl = ImplOf(*this);
-    std::string normal = impl.mManager ? Registry::NormalFileName(impl.mManager, file)
-                                       : std::string(MakeFileName(file).View());
-    const std::string previous = std::exchange(impl.mFileName, std::move(normal));
+    SharedFileName normal(impl.mManager ? Registry::NormalFileName(impl.mManager, file)
+                                        : std::make_shared<const std::string>(MakeFileName(file).View()));
+    const SharedFileName previous = std::exchange(impl.mFileName, std::move(normal));
     if (impl.mManager)
         Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
 }

@@ -9,10 +9,28 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace QuorAssets2009
 {
+
+/// A file name that the types of one file share, so that it is held once however many types the file
+/// defines. The text never changes: a type that moves gets another.
+class SharedFileName
+{
+public:
+    SharedFileName() = default;
+    explicit SharedFileName(std::shared_ptr<const std::string> name) : mName(std::move(name)) {}
+
+    const char* c_str() const { return mName ? mName->c_str() : ""; }
+    std::string_view View() const { return mName ? std::string_view(*mName) : std::string_view(); }
+    bool empty() const { return View().empty(); }
+    bool operator==(const SharedFileName& other) const { return View() == other.View(); }
+
+private:
+    std::shared_ptr<const std::string> mName;
+};
 
 struct Type::Impl : AnchoredImpl
 {
@@ -34,7 +52,8 @@ struct Type::Impl : AnchoredImpl
     }
 
     TemplateManager* mManager = nullptr;
-    std::string mFileName;
+    /// Normalised; the types read from one file share it.
+    SharedFileName mFileName;
     std::string mPackageName;
     std::string mFullName;
     int mAlignment;
