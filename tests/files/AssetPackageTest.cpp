@@ -9,6 +9,7 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,25 @@ TEST_F(AssetPackage, APathToAnAssetReadsNoPackageTwice)
     EXPECT_EQ(mAssets.ResolveValue(PropertyPath("geo.q.x")), nullptr);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"The asset named 'top' is already defined",
                                                     "The asset named 'geo.p' is already defined"}));
+}
+
+TEST_F(AssetPackage, AReferenceNotSetNamesNothingAndReadsNoFile)
+{
+    // Every record starts with its references unset; resolving one, as writing an image does, reads nothing.
+    mFiles.Write("lib/root.asset",
+                 "<?xml version='1.0'?>\n<assets><asset name='top' type='INT32' value='1'/></assets>\n");
+    const ReferenceType* toNumber = mRegistry.GetRefenceTypeof(mRegistry.GetType("INT32"));
+    for (const char* text : {"", "top["})
+    {
+        ReferenceValue reference(toNumber);
+        reference.SetName(text);
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(reference.GetValue(), nullptr) << "'" << text << "'";
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    Vector<String> held;
+    mAssets.GetAssets(held);
+    EXPECT_EQ(held.GetCount(), 0u);
 }
 
 TEST_F(AssetPackage, EndsThatNameNothingEndTheLoad)

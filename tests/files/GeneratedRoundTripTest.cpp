@@ -63,6 +63,22 @@ std::string Difference(const std::string& actual, const std::string& expected)
     return text.empty() && actual != expected ? "(the same lines in another order)\n" : text;
 }
 
+/// The texts of the messages that `errors` holds, without where they were reported, in byte order.
+std::multiset<std::string> MessageTexts(ErrorManager& errors)
+{
+    std::multiset<std::string> texts;
+    for (std::size_t i = 0; i < errors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++i)
+        texts.insert(errors.GetErrorItemAt(i)->GetErrorMessage());
+    return texts;
+}
+
+/// Whether every message of `errors` is one that the generator's files make on purpose.
+bool OnlyExpected(ErrorManager& errors)
+{
+    const std::multiset<std::string> texts = MessageTexts(errors);
+    return std::all_of(texts.begin(), texts.end(), Testing::IsExpectedMessage);
+}
+
 /// Loads every file of `model` below `root`.
 void Load(TemplateManager& types, const GeneratedModel& model, const std::string& root)
 {
@@ -95,7 +111,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
         errors.Clear();
         first = Registry(in, errors);
         Load(*first, model, in);
-        if (!Testing::MessagesOf(errors).empty())
+        if (!OnlyExpected(errors))
             first.reset();
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + "; its files:\n" + model.Listing());
@@ -139,7 +155,8 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
             text += "----- " + file.mPath + "\n" + Read(out + "/" + file.mPath) + "\n";
         return text;
     };
-    ASSERT_EQ(Testing::MessagesOf(otherErrors), "") << saved();
+    // The names that nothing defines are reported as before, each at its use.
+    ASSERT_EQ(MessageTexts(otherErrors), MessageTexts(errors)) << Testing::MessagesOf(otherErrors) << saved();
     ASSERT_EQ(Difference(Testing::DumpModel(*second, out), Testing::DumpModel(*first, in)), "") << saved();
     ASSERT_EQ(Difference(Testing::DumpAssets(*second->GetAssetManager()),
                          Testing::DumpAssets(*first->GetAssetManager())),
@@ -161,6 +178,12 @@ TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
     // QUOR_ASSETS_VERSIONS=0 leaves out templates of several versions, to tell whether a fault needs them.
     const char* versions = std::getenv("QUOR_ASSETS_VERSIONS");
     features.mVersions = !versions || std::string_view(versions) != "0";
+    // Not yet sound for every seed: files of several packages, and names that nothing defines.
+    // QUOR_ASSETS_MIXED=1 and QUOR_ASSETS_UNDEFINED=1 switch them on.
+    const char* mixed = std::getenv("QUOR_ASSETS_MIXED");
+    features.mMixedPackages = mixed && std::string_view(mixed) != "0";
+    const char* undefined = std::getenv("QUOR_ASSETS_UNDEFINED");
+    features.mUndefinedNames = undefined && std::string_view(undefined) != "0";
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else

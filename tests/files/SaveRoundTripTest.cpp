@@ -681,9 +681,16 @@ TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
     const auto second = Registry(otherErrors, "out");
     ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/b/user.template").c_str()));
     EXPECT_EQ(Messages(otherErrors), "") << Read(tree.Path("out/b/user.template"));
+    // The file of a.sub.T keeps its package, by which the using finds it.
+    EXPECT_NE(Read(tree.Path("out/a/mixed.template")).find("<templates package='a'>"), std::string::npos);
     for (const auto& [path, text] : files)
+    {
         EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
                   Describe(*first, tree.Path("in/" + path).c_str()));
+        ASSERT_TRUE(
+            second->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
+        EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path)));
+    }
 }
 
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)

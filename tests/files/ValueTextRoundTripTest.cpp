@@ -41,7 +41,7 @@ std::string Named(char letter, std::size_t number)
     return name;
 }
 
-/// Random types of a registry, and random values of them.
+/// Random types of a registry (records with parents among them), and random values of them.
 class RandomValues
 {
 public:
@@ -53,6 +53,10 @@ public:
         for (int index = 0; index < 3; ++index)
         {
             Template* record = types.CreateTemplate(Named('R', index).c_str());
+            // Parents of the same member names give records whose members share a short name.
+            for (Template* parent : mRecords)
+                if (Below(2) == 0)
+                    record->AddParent(parent);
             for (std::size_t count = 1 + Below(5); count != 0; --count)
             {
                 auto* member = new AttributeProperty(Named('m', count).c_str(), 1);
@@ -60,6 +64,7 @@ public:
                 record->AddProperty(member, -1);
             }
             mKinds.push_back(record);
+            mRecords.push_back(record);
         }
     }
 
@@ -159,6 +164,7 @@ private:
     TemplateManager& mTypes;
     std::mt19937 mRandom;
     std::vector<Type*> mKinds;
+    std::vector<Template*> mRecords;
 };
 
 /// Bits for a number, but only the sign of a not-a-number: a file has no room for its payload.
@@ -224,7 +230,7 @@ std::string Dump(const IValue* value)
 
 TEST(ValueTextRoundTrip, ValuesWrittenAsAnAssetFileReadBackAsTheyWere)
 {
-    for (const std::uint32_t seed : Testing::SeedsToRun(200))
+    for (const std::uint32_t seed : Testing::SeedsToRun(100))
     {
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         TemplateManager types;

@@ -2,6 +2,7 @@
 #include "support/ProcessorClock.h"
 
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
@@ -390,6 +391,38 @@ TEST(TemplateLayout, SizesPadEachPropertyToItsTypesStoredAlignment)
     const Template empty("Empty", 1);
     EXPECT_EQ(empty.GetValueSize(), 0u);
     EXPECT_EQ(empty.GetAlignment(), 0);
+}
+
+TEST(TemplateLayout, FollowsTheTypesOfAnotherRegistryThatItUses)
+{
+    // Each registry counts its own changes; a template that uses another registry's types must hear of
+    // theirs, through a member, a parent or a type of no registry in between, and of their end.
+    TemplateManager home;
+    auto other = std::make_unique<TemplateManager>();
+    Template* inner = other->CreateTemplate("Inner");
+    inner->AddProperty(Member("p", other->GetType("INT32")), -1);
+    const auto between = std::make_unique<Alias>("Between", inner, 0);
+    Template* outer = home.CreateTemplate("Outer");
+    outer->AddProperty(Member("m", inner), -1);
+    outer->AddProperty(Member("z", home.GetType("INT8")), -1);
+    Template* viaAlias = home.CreateTemplate("ViaAlias");
+    viaAlias->AddProperty(Member("m", between.get()), -1);
+    Template* derived = home.CreateTemplate("Derived");
+    derived->AddParent(inner);
+    EXPECT_EQ(outer->GetAlignment(), 4);
+    EXPECT_EQ(outer->GetValueSize(), 5u);
+    EXPECT_EQ(viaAlias->GetAlignment(), 4);
+    EXPECT_EQ(InheritedNames(*derived), (std::vector<std::string>{"Inner.p"}));
+
+    inner->AddProperty(Member("q", other->GetType("DOUBLE")), -1);
+    EXPECT_EQ(outer->GetAlignment(), 8);
+    EXPECT_EQ(outer->GetValueSize(), 17u);
+    EXPECT_EQ(viaAlias->GetAlignment(), 8);
+    EXPECT_EQ(InheritedNames(*derived), (std::vector<std::string>{"Inner.p", "Inner.q"}));
+
+    other.reset();
+    EXPECT_EQ(outer->GetAlignment(), 1);
+    EXPECT_TRUE(InheritedNames(*derived).empty());
 }
 
 TEST(TemplateLayout, ReferencesAndOverridesTakeNoRoom)

@@ -2,6 +2,7 @@
 
 #include "support/ModelDump.h"
 
+#include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Template.h>
@@ -22,6 +23,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,7 +66,20 @@ struct GeneratorFeatures
     bool mHalfRelations = true;
     /// "using" elements naming the file's own package.
     bool mOwnUsings = true;
+    /// Templates of another package than their file's: named with a dot (`sub.T` in a file of package
+    /// `s` is `s.sub.T`), or in a nested "templates" element that switches the package.
+    bool mMixedPackages = true;
+    /// Parents and member types that nothing defines; a member's undefined type is reported on loading.
+    bool mUndefinedNames = true;
 };
+
+/// Whether a load may report `message`: a type name that nothing defines, which the generator writes on
+/// purpose, becomes a custom type with a warning.
+inline bool IsExpectedMessage(std::string_view message)
+{
+    return message.starts_with("Unknown type 'zz.") &&
+           message.ends_with("', creating custom type dynamically");
+}
 
 /// One file of a generated tree, by its name below the tree's root.
 struct GeneratedFile
@@ -160,7 +175,9 @@ public:
         types.AddSearchPath(scratch.string().c_str(), false);
         for (const GeneratedFile& file : model.mTemplateFiles)
             types.LoadTemplateFile((scratch / file.mPath).string().c_str());
-        mScratchMessages = MessagesOf(errors);
+        for (std::size_t i = 0; i < errors.GetErrorItemCount(kError | kWarning | kInfo | kDebug); ++i)
+            if (const ErrorItem* item = errors.GetErrorItemAt(i); !IsExpectedMessage(item->GetErrorMessage()))
+                mScratchMessages += std::string(item->GetErrorMessage()) + "\n";
 
         // Step two: the same files with values.
         model.mTemplateFiles.clear();
@@ -223,6 +240,10 @@ private:
         std::string mInput, mOutput;
         /// The versions its element makes, ascending.
         std::vector<int> mVersions;
+        /// Of another package than its file (see `GeneratorFeatures::mMixedPackages`): always named in full.
+        bool mForeign = false;
+        /// Written in a nested "templates" element of its package, at the end of its file.
+        bool mNested = false;
         std::string Full() const { return mPackage.empty() ? mName : mPackage + "." + mName; }
     };
 
@@ -287,6 +308,8 @@ private:
         std::string mPath;
         std::vector<std::string> mUsings;
         std::vector<std::pair<Element, std::size_t>> mElements;
+        /// The templates written after the elements, in nested blocks of their packages.
+        std::vector<std::size_t> mNested;
         std::string mLeadingComment;
     };
 
@@ -430,20 +453,23 @@ private:
                          const std::string& name)
     {
         const std::string full = package.empty() ? name : package + "." + name;
-        // A short name finds an item of another file only when that file bears the item's name.
-        if (file == definedIn && mShortNames.count(name) == 1 && Chance(0.6))
+        // A short name finds an item of another file only when that file bears the item's name; nor is
+        // it written for an item of another package than the file's, or in a nested block.
+        if (file == definedIn && !mReferrerForeign && package == mFiles[file].mPackage &&
+            name.find('.') == std::string::npos && mShortNames.count(name) == 1 && Chance(0.6))
             return name;
-        // Another file is read when its package is used, which loads all of that package: also the
-        // file's own.
+        // Another file is read when the package of that file is used, which loads all of that package:
+        // also the file's own.
         if (file != definedIn)
-            AddUsing(file, package);
+            AddUsing(file, mFiles[definedIn].mPackage);
         return full;
     }
 
-    /// Whether a file can name an item of another: one of the root package is found only once loaded.
-    static bool Reachable(std::size_t file, std::size_t definedIn, const std::string& package)
+    /// Whether a file can name an item of another: one of a file of the root package is found only once
+    /// loaded, since no "using" reaches it.
+    bool Reachable(std::size_t file, std::size_t definedIn, const std::string&) const
     {
-        return file == definedIn || !package.empty();
+        return file == definedIn || !mFiles[definedIn].mPackage.empty();
     }
 
     void AddUsing(std::size_t file, const std::string& package)
@@ -468,6 +494,8 @@ private:
     /// template, and arrays of these.
     std::string TypeText(std::size_t file, std::size_t below, int depth = 0)
     {
+        if (mFeatures.mUndefinedNames && mUndefinedAllowed && depth == 0 && Chance(0.03))
+            return Chance(0.5) ? "zz.Missing" : "zz.Missing" + std::to_string(Between(0, 2));
         const int choice = Between(0, 9);
         if (choice <= 3 || depth > 1)
             return BuiltIn(false);
@@ -551,6 +579,32 @@ private:
                 !mFullNames.count(renamed.Full()))
                 type.mName = other.mName;
         }
+        if (mFeatures.mMixedPackages && Chance(0.15))
+        {
+            // In any file: with a dotted name in the file's own block, or in a nested block of another
+            // package.
+            TemplateSpec moved = type;
+            moved.mFile = Below(mFiles.size());
+            const std::string& own = mFiles[moved.mFile].mPackage;
+            std::vector<std::string> others;
+            for (const FileSpec& f : mFiles)
+                if (!f.mPackage.empty() && f.mPackage != own &&
+                    std::find(others.begin(), others.end(), f.mPackage) == others.end())
+                    others.push_back(f.mPackage);
+            moved.mForeign = true;
+            if (!others.empty() && Chance(0.5))
+            {
+                moved.mNested = true;
+                moved.mPackage = Pick(others);
+            }
+            else
+            {
+                moved.mPackage = own;
+                moved.mName = "sub." + moved.mName;
+            }
+            if (!mFullNames.count(moved.Full()))
+                type = moved;
+        }
         mShortNames.insert(type.mName);
         mFullNames.insert(type.Full());
         mNamed.push_back(type);
@@ -565,7 +619,9 @@ private:
             type.mKind = Kind::kFunction;
         else if (kind == 1 && mFeatures.mRelations)
             type.mKind = Kind::kRelation;
-        type.mFile = FileOfPackage(type.mPackage);
+        if (!type.mForeign)
+            type.mFile = FileOfPackage(type.mPackage);
+        mReferrerForeign = type.mForeign;
         if (!mFeatures.mCrossFileParents)
         {
             // Only parents of the same file.
@@ -598,11 +654,14 @@ private:
                                                   mTemplates[parent].mPackage, mTemplates[parent].mName)});
             }
         }
+        if (mFeatures.mUndefinedNames && type.mKind == Kind::kTemplate && Chance(0.08))
+            type.mExtends.push_back({type.mVersions.back(), kUndefinedParent, 1, "zz.Fixture"});
         if (type.mKind == Kind::kFunction)
         {
             type.mInput = TypeText(type.mFile, mTemplates.size());
             type.mOutput = TypeText(type.mFile, mTemplates.size());
         }
+        mReferrerForeign = false;
         mTemplates.push_back(type);
     }
 
@@ -613,7 +672,7 @@ private:
         std::map<std::string, std::set<std::string>> names;
         const TemplateSpec& type = mTemplates[index];
         for (const ExtendsSpec& e : type.mExtends)
-            if (e.mVersion <= version)
+            if (e.mVersion <= version && e.mParent != kUndefinedParent)
                 for (auto& [name, owners] : Visible(e.mParent, e.mParentVersion))
                     names[name].insert(owners.begin(), owners.end());
         for (const PropertySpec& p : type.mProperties)
@@ -636,6 +695,8 @@ private:
     {
         static const std::vector<std::string> names = {"kind", "size", "x", "y", "label", "next", "t"};
         TemplateSpec& type = mTemplates[index];
+        mReferrerForeign = type.mForeign;
+        mUndefinedAllowed = true;
         for (const int version : type.mVersions)
         {
             const int count = Between(version == 1 ? 0 : (mFeatures.mEqualVersions ? 0 : 1), 3);
@@ -684,12 +745,16 @@ private:
                     property.mTypeText = TypeText(type.mFile, index);
                 if (!property.mOverride)
                     property.mRecordTyped = IsRecordText(property.mTypeText);
+                // A type that nothing defines has no values.
                 for (bool& value : property.mValues)
-                    value = Chance(0.4) && (mFeatures.mRecordDefaults || !property.mRecordTyped);
+                    value = Chance(0.4) && (mFeatures.mRecordDefaults || !property.mRecordTyped) &&
+                            !property.mTypeText.starts_with("zz.");
                 property.mInline = Chance(0.5);
                 type.mProperties.push_back(property);
             }
         }
+        mReferrerForeign = false;
+        mUndefinedAllowed = false;
     }
 
     struct TypeSpecOf
@@ -776,6 +841,9 @@ private:
         view.mTexts = RandomTexts();
         view.mName = "V" + std::to_string(mViews.size());
         view.mTemplate = Below(mTemplates.size());
+        // One of a template in a nested block would come before the template.
+        if (mTemplates[view.mTemplate].mNested)
+            return;
         const TemplateSpec& type = mTemplates[view.mTemplate];
         view.mItems = MakeItems(Visible(view.mTemplate, type.mVersions.back()), 0);
         mViews.push_back(view);
@@ -787,6 +855,8 @@ private:
         set.mTexts = RandomTexts();
         set.mName = "B" + std::to_string(mBindingSets.size());
         set.mTemplate = Below(mTemplates.size());
+        if (mTemplates[set.mTemplate].mNested)
+            return;
         const TemplateSpec& type = mTemplates[set.mTemplate];
         static const std::vector<std::string> conditions = {"^arm.*", "t[0-9]+", ".", ".*"};
         std::vector<std::string> names;
@@ -807,12 +877,15 @@ private:
         for (std::size_t i = 0; i < mEnums.size(); ++i)
             mFiles[mEnumFiles[i]].mElements.emplace_back(Element::kEnum, i);
         for (std::size_t i = 0; i < mTemplates.size(); ++i)
-            mFiles[mTemplates[i].mFile].mElements.emplace_back(Element::kTemplate, i);
+            if (mTemplates[i].mNested)
+                mFiles[mTemplates[i].mFile].mNested.push_back(i);
+            else
+                mFiles[mTemplates[i].mFile].mElements.emplace_back(Element::kTemplate, i);
         for (FileSpec& file : mFiles)
             std::shuffle(file.mElements.begin(), file.mElements.end(), mRandom);
         // The input and output of a function are looked up where they are read: a function goes last.
         for (std::size_t i = 0; i < mTemplates.size(); ++i)
-            if (mTemplates[i].mKind == Kind::kFunction)
+            if (mTemplates[i].mKind == Kind::kFunction && !mTemplates[i].mNested)
             {
                 auto& elements = mFiles[mTemplates[i].mFile].mElements;
                 elements.erase(std::find(elements.begin(), elements.end(), std::pair(Element::kTemplate, i)));
@@ -828,14 +901,15 @@ private:
             {
                 const std::size_t t = pending.back();
                 pending.pop_back();
-                if (mTemplates[t].mFile == f)
+                if (mTemplates[t].mFile == f && !mTemplates[t].mNested)
                 {
                     const auto at =
                         std::find(elements.begin(), elements.end(), std::pair(Element::kTemplate, t));
                     from = std::max(from, static_cast<std::size_t>(at - elements.begin()) + 1);
                 }
                 for (const ExtendsSpec& e : mTemplates[t].mExtends)
-                    pending.push_back(e.mParent);
+                    if (e.mParent != kUndefinedParent)
+                        pending.push_back(e.mParent);
             }
             const std::size_t position = from + Below(elements.size() - from + 1);
             elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(position), {element, index});
@@ -876,7 +950,8 @@ private:
                    elements.begin();
         };
         for (const ExtendsSpec& e : mTemplates[index].mExtends)
-            if (mTemplates[e.mParent].mFile != mTemplates[index].mFile ||
+            if (e.mParent == kUndefinedParent || mTemplates[e.mParent].mNested ||
+                mTemplates[e.mParent].mFile != mTemplates[index].mFile ||
                 position(e.mParent) > position(index) || !AncestorsAhead(e.mParent))
                 return false;
         return true;
@@ -914,6 +989,12 @@ private:
                 text += RenderBindingSet(item, types);
                 break;
             }
+        // A nested block switches the package for the rest of the file.
+        std::map<std::string, std::string> blocks;
+        for (const std::size_t item : file.mNested)
+            blocks[mTemplates[item].mPackage] += RenderTemplate(item, types);
+        for (const auto& [package, content] : blocks)
+            text += "\t<templates package='" + package + "'>\n" + content + "\t</templates>\n";
         return text + "</templates>\n";
     }
 
@@ -1038,8 +1119,10 @@ private:
             std::set<std::string> parents;
             for (const ExtendsSpec& e : type.mExtends)
                 if (e.mVersion <= version)
-                    parents.insert(mTemplates[e.mParent].Full() + "#" +
-                                   std::to_string(VersionOf(e.mParent, e.mParentVersion)));
+                    parents.insert(e.mParent == kUndefinedParent
+                                       ? e.mText + "#1"
+                                       : mTemplates[e.mParent].Full() + "#" +
+                                             std::to_string(VersionOf(e.mParent, e.mParentVersion)));
             std::string list;
             for (const std::string& p : parents)
                 list += p + " ";
@@ -1534,8 +1617,16 @@ private:
         }
     }
 
+    /// The parent of an "extends" that names a template nothing defines.
+    static constexpr std::size_t kUndefinedParent = static_cast<std::size_t>(-1);
+
     std::mt19937 mRandom;
     GeneratorFeatures mFeatures;
+    /// Whether the names being made are written by an item of another package than its file's.
+    bool mReferrerForeign = false;
+    /// Whether a type being made may name nothing that is defined: not for an alias, an enumeration or
+    /// a function's input or output, which get no placeholder that the file settles.
+    bool mUndefinedAllowed = false;
     std::vector<FileSpec> mFiles;
     std::vector<AliasSpec> mAliases;
     std::vector<std::size_t> mAliasFiles;

@@ -325,8 +325,9 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
 
     // Each package of the file's definitions in a block of its own: the first in the root element, each
     // other in a "templates" element inside it that names it. The root package, which no element can
-    // name, goes first when the file defines anything of it; then the packages in the order in which
-    // their templates are written, parents first; then those of types and enumerations only.
+    // name, goes first when the file defines anything of it; else the package that the file's root
+    // element named when it was read; then the packages in the order in which their templates are
+    // written, parents first; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
     const std::vector<std::vector<Template*>> groups =
         GroupVersions(contents.mTemplates, mImpl->mReadAhead, ahead);
@@ -343,8 +344,14 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     for (const std::vector<Template*>& versions : groups)
         if (!*versions.front()->GetPackageName())
             packages.emplace();
+    // A file that was read keeps the package of its root element, which a "using" of it loads it by.
+    const Type* any = contents.Any();
+    const auto read = any ? mImpl->mPackagesRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())))
+                          : mImpl->mPackagesRead.end();
     if (packages.contains(""))
         addBlock("");
+    else if (read != mImpl->mPackagesRead.end())
+        addBlock(read->second);
     else if (!groups.empty())
         addBlock(ViewOf(groups.front().front()->GetPackageName()));
     addBlock(package);
@@ -359,7 +366,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, package, mImpl->mUsingsRead, mImpl->mPackagesRead));
+    WriteUsings(xml, UsedPackages(contents, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

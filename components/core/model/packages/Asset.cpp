@@ -11,10 +11,7 @@ namespace QuorAssets2009
 
 struct Asset::Impl : PackageItem::Impl
 {
-    Impl(const char* name, IValue* value) : PackageItem::Impl(name), mValue(value) {}
-    Impl(const Impl& other) : PackageItem::Impl(other), mValue(CloneOf(other.mValue.get())) {}
-
-    std::unique_ptr<IValue> mValue;
+    using PackageItem::Impl::Impl;
 
     /// Tells the owner, whose references may remember what a path to the whole asset named.
     void ValueChanged()
@@ -26,9 +23,12 @@ struct Asset::Impl : PackageItem::Impl
 
 Asset::Asset(const char* name) : Asset(name, nullptr) {}
 
-Asset::Asset(const char* name, IValue* value) : PackageItem(new Impl(name, value)) {}
+Asset::Asset(const char* name, IValue* value) : PackageItem(new Impl(name)), mValue(value) {}
 
-Asset::Asset(const Asset& source) : IAsset(source), PackageItem(new Impl(ImplOf(source))) {}
+Asset::Asset(const Asset& source)
+    : IAsset(source), PackageItem(new Impl(ImplOf(source))), mValue(CloneOf(source.mValue.get()))
+{
+}
 
 Asset::~Asset() = default;
 
@@ -37,7 +37,7 @@ Asset& Asset::operator=(const Asset& source)
     if (this != &source)
     {
         PackageItem::operator=(source);
-        ImplOf(*this).mValue = CloneOf(ImplOf(source).mValue.get());
+        mValue = CloneOf(source.mValue.get());
         ImplOf(*this).ValueChanged();
     }
     return *this;
@@ -82,14 +82,13 @@ bool Asset::SetName(const char* name)
 
 IValue* Asset::GetValue() const
 {
-    return ImplOf(*this).mValue.get();
+    return mValue.get();
 }
 
 void Asset::SetValue(IValue* value)
 {
-    std::unique_ptr<IValue>& held = ImplOf(*this).mValue;
-    static_cast<void>(held.release());
-    held.reset(value);
+    static_cast<void>(mValue.release());
+    mValue.reset(value);
     ImplOf(*this).ValueChanged();
 }
 

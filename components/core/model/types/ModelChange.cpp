@@ -54,10 +54,22 @@ void AdoptParts(const Type& type, const std::shared_ptr<ModelChange>& changes)
     {
         const Type* part = open.back();
         open.pop_back();
-        if (!part || part->GetTemplateManager())
+        if (!part)
             continue;
         std::shared_ptr<ModelChange>& theirs = ImplOf(*part).mChanges;
         if (theirs && ModelChange::Resolve(theirs) == changes.get())
+            continue;
+        // Another registry's type stays with its registry, which tells this one of its changes. A free
+        // type comes along; should it have reported to another registry, whose types may lead to it, that
+        // registry hears of its changes from now on.
+        if (theirs && theirs->IsRegistry())
+        {
+            if (part->GetTemplateManager())
+                theirs->AddWatcher(changes);
+            else
+                changes->AddWatcher(theirs);
+        }
+        if (part->GetTemplateManager())
             continue;
         theirs = changes;
         ForEachPart(*part, [&open](const Type* next) { open.push_back(next); });
@@ -106,6 +118,47 @@ void ModelChange::Forward(const std::shared_ptr<ModelChange>& from, const std::s
     // Answers remember the count they were for, so those worked out under `from` are stale now; those
     // under `into` are not, since nothing of it led to what `from` counted.
     into->mCount = std::max(into->mCount, from->mCount);
+}
+
+ModelChange::~ModelChange()
+{
+    // What the watchers worked out from the types that reported here is stale once they are gone.
+    NoteWatchers();
+}
+
+void ModelChange::AddWatcher(const std::shared_ptr<ModelChange>& watcher)
+{
+    if (watcher.get() == this)
+        return;
+    std::erase_if(mWatchers, [](const std::weak_ptr<ModelChange>& link) { return link.expired(); });
+    const auto same = [&watcher](const std::weak_ptr<ModelChange>& link) { return link.lock() == watcher; };
+    if (std::none_of(mWatchers.begin(), mWatchers.end(), same))
+        mWatchers.push_back(watcher);
+}
+
+void ModelChange::NoteWatchers()
+{
+    // Registries may watch each other in a ring, so each count is met once, without recursion.
+    std::vector<std::shared_ptr<ModelChange>> met, open;
+    const auto follow = [&](const ModelChange& changes) {
+        for (const std::weak_ptr<ModelChange>& link : changes.mWatchers)
+        {
+            std::shared_ptr<ModelChange> watcher = link.lock();
+            if (watcher && watcher.get() != this && std::find(met.begin(), met.end(), watcher) == met.end())
+            {
+                met.push_back(watcher);
+                open.push_back(std::move(watcher));
+            }
+        }
+    };
+    follow(*this);
+    while (!open.empty())
+    {
+        const std::shared_ptr<ModelChange> next = std::move(open.back());
+        open.pop_back();
+        ++next->mCount;
+        follow(*next);
+    }
 }
 
 ModelChange* ChangesOf(const Type* type)
@@ -170,6 +223,8 @@ void NoteLinked(const Type& holder, const Type* part)
             ModelChange::Forward(theirs, mine);
         else if (!mine->IsRegistry())
             ModelChange::Forward(mine, theirs);
+        else
+            theirs->AddWatcher(mine);
     }
     NoteChange(holder);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -21,15 +22,28 @@ class Type;
 /// that its types lead to (custom types, a client's own). Types that no registry holds report to a count
 /// of their own, made on first need and shared with what they lead to: linking two such groups joins
 /// their counts, the one forwarding to the other. The counts of two registries never join, so registries
-/// on separate threads never meet.
+/// on separate threads never meet. Where a client links the types of one registry to those of another,
+/// the other's count tells the first one's of each change, and of its own end, since what the first
+/// works out then depends on it too.
 class ModelChange
 {
 public:
     explicit ModelChange(bool registry = false) : mRegistry(registry) {}
+    ModelChange(const ModelChange&) = delete;
+    ModelChange& operator=(const ModelChange&) = delete;
+    ~ModelChange();
 
     std::uint64_t Current() const { return mCount; }
-    void Note() { ++mCount; }
+    void Note()
+    {
+        ++mCount;
+        if (!mWatchers.empty())
+            NoteWatchers();
+    }
     bool IsRegistry() const { return mRegistry; }
+    /// Makes this registry's count note a change of `watcher`'s, another registry's, whenever it notes
+    /// one: `watcher`'s types lead to types that report here.
+    void AddWatcher(const std::shared_ptr<ModelChange>& watcher);
 
     /// The count that `link` leads to, following joins; `link` is moved to it.
     static ModelChange* Resolve(std::shared_ptr<ModelChange>& link);
@@ -37,11 +51,16 @@ public:
     static void Forward(const std::shared_ptr<ModelChange>& from, const std::shared_ptr<ModelChange>& into);
 
 private:
+    /// Notes a change in every count that watches this one, directly or through others, once each.
+    void NoteWatchers();
+
     std::uint64_t mCount = 1;
     bool mRegistry;
     std::shared_ptr<ModelChange> mInto;
     /// How many counts have joined this one, itself included.
     std::size_t mJoined = 1;
+    /// The counts of other registries whose types lead here; those gone are skipped.
+    std::vector<std::weak_ptr<ModelChange>> mWatchers;
 };
 
 /// The count that `type` reports to, made when it has none yet; null for null.

@@ -51,7 +51,7 @@ const SlotTable& SlotsOf(const Template& record)
 } // namespace
 
 Instance::Impl::Impl(const Type* type, IInstance* owner)
-    : mType(type), mOfTemplate(AsTemplate(type) != nullptr), mOwner(owner)
+    : mType(type), mOfTemplate(AsTemplate(type) != nullptr)
 {
     const Template* record = GetTemplate();
     if (!record)
@@ -73,7 +73,7 @@ Instance::Impl::Impl(const Type* type, IInstance* owner)
 }
 
 Instance::Impl::Impl(const Impl& source, IInstance* owner)
-    : mType(source.mType), mOfTemplate(source.mOfTemplate), mOwner(owner)
+    : mType(source.mType), mOfTemplate(source.mOfTemplate)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
     const std::size_t count = source.Count();

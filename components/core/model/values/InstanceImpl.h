@@ -15,8 +15,8 @@ namespace QuorAssets2009
 
 struct SlotTable;
 
-/// The record part that instances, function values and relation values share: the type, the attribute
-/// instances in name order, and the record they belong to.
+/// The record part that instances, function values and relation values share: the type and the attribute
+/// instances in name order.
 ///
 /// The slots of the library's own attribute properties lie side by side in one block (`mOwnSlots`);
 /// a property of another class makes its slot with `Property::NewInstance`, which the listing owns.
@@ -66,7 +66,6 @@ struct Instance::Impl
     };
     /// Null while the slots in use are those of `mOwnSlots`, in that order, as in most records.
     mutable std::unique_ptr<Listing> mListing;
-    IInstance* mOwner;
     /// The state of the model in which the attribute instances were made one per slot of the template,
     /// and the template's table of slots then; while that state lasts, a name leads to the same place in
     /// every such record. Zero and null for any other record, a copy for one.

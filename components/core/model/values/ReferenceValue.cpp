@@ -129,6 +129,10 @@ void ReferenceValue::SetName(const char* path)
 
 IValue* ReferenceValue::GetValue() const
 {
+    // A reference not set yet, or whose text is no path, names nothing. Asked for it, the asset manager
+    // would read every asset file of the root package, each time, for the asset of the empty name.
+    if (mImpl->mParsed.GetElementCount() == 0)
+        return nullptr;
     const Type* type = mImpl->mType;
     // Read in place: this runs on every use of every reference.
     TemplateManager* manager = type ? ImplOf<Type>(*type).mManager : nullptr;

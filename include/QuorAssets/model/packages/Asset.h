@@ -3,6 +3,8 @@
 #include <QuorAssets/model/packages/PackageItem.h>
 #include <QuorAssets/model/values/IAsset.h>
 
+#include <memory>
+
 namespace QuorAssets2009
 {
 
@@ -50,6 +52,11 @@ public:
 
     /// The visitor's `VisitAsset` with this asset, and its result; false for a null visitor.
     bool Visit(IValueVisitor* visitor) override;
+
+private:
+    // Beside the private part rather than in it: the object has room for it in the block it takes, and
+    // the private part then fits a smaller one.
+    std::unique_ptr<IValue> mValue;
 };
 
 } // namespace QuorAssets2009

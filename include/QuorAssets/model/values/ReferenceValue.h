@@ -33,8 +33,9 @@ public:
     const char* GetName() const override;
     /// Copies `path`; null gives the empty text. Nothing is resolved here.
     void SetName(const char* path) override;
-    /// Null when the type has no registry or the path names nothing. A path that leads back through this
-    /// reference, or through more than 256 references in a row, names nothing.
+    /// Null when the type has no registry or the path names nothing; an empty path (a reference not
+    /// set, or text that is no path) names nothing, and no asset file is read for it. A path that leads back
+    /// through this reference, or through more than 256 references in a row, names nothing.
     IValue* GetValue() const override;
 
 private:
