@@ -530,6 +530,20 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 	<template name='B'><attribute name='p' type='P*'/></template>
 	<template name='P'><extends version='2' template='Object'/></template>
 </templates>)"));
+    // The same for a template of another package than P's: sub.Z still goes ahead of P.
+    ExpectRoundTrip(tree, tree.Write("geo/packages.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='sub.Z'>
+		<extends template='geo.P' templateVersion='2'/>
+		<extends version='2' template='geo.P' templateVersion='2'/>
+		<override name='t' type='INT8'/>
+	</template>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT8'/>
+		<attribute name='t' type='INT16' version='2'/>
+	</template>
+</templates>)"));
     // W was read while P, an ancestor through C, was still empty: version 2 of W lists W's t, which P's
     // newer t would hide had P been whole.
     ExpectRoundTrip(tree, tree.Write("geo/ancestor.template", R"(<?xml version='1.0'?>

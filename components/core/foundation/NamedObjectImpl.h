@@ -6,6 +6,7 @@
 #include <QuorAssets/foundation/LocalizedString.h>
 #include <QuorAssets/foundation/NamedObject.h>
 
+#include <cstddef>
 #include <string>
 
 namespace QuorAssets2009
@@ -32,9 +33,25 @@ struct NamedObject::Impl
     const Notes& ReadNotes() const;
     Notes& WriteNotes();
 
+    /// The anchor that the first link to the object takes, when the data has room for one.
+    virtual Anchor* AnchorInData() { return nullptr; }
+
     std::string mName;
     std::unique_ptr<Notes> mNotes;
     Anchor* mAnchor = nullptr; ///< Null while nothing links to the object.
+};
+
+/// The data of the kinds of object that nearly always have links (types, properties): its memory begins
+/// with room for the object's anchor, so that the first link allocates nothing. The memory is given back
+/// when both the data and the last link are gone, whichever goes last.
+struct QUOR_ASSETS_LOCAL AnchoredImpl : NamedObject::Impl
+{
+    using NamedObject::Impl::Impl;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* data) noexcept;
+
+    Anchor* AnchorInData() override;
 };
 
 /// The private data of a named object, as the `Impl` of its class.

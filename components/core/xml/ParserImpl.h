@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,8 +81,14 @@ struct Parser::Impl
     {
         if (mLinesCountedTo < mPosition)
         {
-            mLineCount += static_cast<int>(
-                std::count(mInput.begin() + mLinesCountedTo, mInput.begin() + mPosition, '\n'));
+            // Line by line: a search for the next line break is far faster than a look at every byte.
+            const char* at = mInput.data() + mLinesCountedTo;
+            const char* const end = mInput.data() + mPosition;
+            while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
+            {
+                ++mLineCount;
+                at = static_cast<const char*>(found) + 1;
+            }
             mLinesCountedTo = mPosition;
         }
         return mLineCount;

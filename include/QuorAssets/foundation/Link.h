@@ -34,6 +34,7 @@ public:
 private:
     template <class T>
     friend class Link;
+    friend struct AnchorAccess;
 
     static Anchor* Acquire(const NamedObject& object);
     static void Destroy(Anchor* anchor);
@@ -41,6 +42,10 @@ private:
     NamedObject* mObject = nullptr;
     std::size_t mLinks = 0;
     bool mShared = false;
+    /// Made at the start of the memory of the object's data, which then stays until both the data and
+    /// the last link are gone.
+    bool mInData = false;
+    bool mDataGone = false;
 };
 
 /// A counted pointer to a named object, which turns null when the object is deleted.

@@ -144,11 +144,11 @@ void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::uniq
 const Template* NamedTemplate(const Type* type)
 {
     while (type)
-        if (const auto* record = dynamic_cast<const Template*>(type))
-            return dynamic_cast<const UnknownType*>(record) ? nullptr : record;
-        else if (const auto* array = dynamic_cast<const ArrayType*>(type))
+        if (const auto* record = As<Template>(type))
+            return As<UnknownType>(record) ? nullptr : record;
+        else if (const auto* array = As<ArrayType>(type))
             type = array->GetContentType();
-        else if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+        else if (const auto* reference = As<ReferenceType>(type))
             type = reference->GetReferencedType();
         else
             return nullptr;

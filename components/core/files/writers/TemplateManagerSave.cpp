@@ -371,50 +371,100 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);
     BindingXMLWriter bindings(&xml);
+    const auto inBlock = [](const Type* type, std::string_view block) {
+        return ViewOf(type->GetPackageName()) == block;
+    };
+    const auto writeTypes = [&](std::string_view block, bool sharingAName) {
+        for (Type* type : contents.mTypes)
+            if (inBlock(type, block) && contents.SharesATemplateName(*type) == sharingAName)
+                type->Visit(&types);
+        for (Enumeration* type : contents.mEnumerations)
+            if (inBlock(type, block) && contents.SharesATemplateName(*type) == sharingAName)
+                type->Visit(&types);
+    };
+    // The views and binding sets of every version come after the element of the latest, which is where
+    // the reader can take them; those of a template written ahead of another, after every template of
+    // the file, where what it inherits is known.
+    const auto writeAnnotations = [&](const std::vector<Template*>& versions) {
+        for (Template* version : versions)
+        {
+            WriteFiled(mImpl->mViews, version, views);
+            WriteFiled(mImpl->mBindingSets, version, bindings);
+        }
+    };
+
+    // The templates go in the order of `groups`, which the order of reading may have decided: a nested
+    // element switches to the package of the next template whenever it changes, so that templates of
+    // several packages keep that order. The root package cannot be switched back to, so its templates
+    // come first.
+    std::vector<const std::vector<Template*>*> order;
+    for (const bool rooted : {true, false})
+        for (const std::vector<Template*>& versions : groups)
+            if (!*versions.front()->GetPackageName() == rooted)
+                order.push_back(&versions);
+    std::string_view current = blocks.front();
+    bool nested = false;
+    std::unordered_set<std::string_view> begun{current}, finished;
+    // What a package has after its templates: the annotations of those written ahead, and the types
+    // that share a template's name.
+    const auto finish = [&](std::string_view block) {
+        if (!finished.insert(block).second)
+            return;
+        for (const std::vector<Template*>* versions : order)
+            if (inBlock(versions->front(), block) && ahead.contains(versions->front()))
+                writeAnnotations(*versions);
+        writeTypes(block, true);
+    };
+    const auto switchTo = [&](std::string_view block) {
+        if (block == current)
+            return;
+        if (current.empty())
+            finish(current);
+        if (nested)
+            xml.WriteClosingElement();
+        xml.WriteOpeningElement("templates");
+        xml.WriteAttribute("package", std::string(block).c_str());
+        nested = true;
+        current = block;
+        if (begun.insert(block).second)
+            writeTypes(block, false);
+    };
+    writeTypes(current, false);
+    for (const std::vector<Template*>* versions : order)
+    {
+        switchTo(ViewOf(versions->front()->GetPackageName()));
+        for (Template* version : *versions)
+            if (FileContents::IsLatest(*version))
+                version->Visit(&types);
+        if (!ahead.contains(versions->front()))
+            writeAnnotations(*versions);
+    }
+    // Then each package in the order of the blocks: the rest of those with templates, and the types of
+    // the others.
     for (const std::string& block : blocks)
     {
-        const auto inBlock = [&block](const Type* type) { return ViewOf(type->GetPackageName()) == block; };
-        if (&block != &blocks.front())
-        {
-            xml.WriteOpeningElement("templates");
-            xml.WriteAttribute("package", block.c_str());
-        }
-        const auto writeTypes = [&](bool sharingAName) {
-            for (Type* type : contents.mTypes)
-                if (inBlock(type) && contents.SharesATemplateName(*type) == sharingAName)
-                    type->Visit(&types);
-            for (Enumeration* type : contents.mEnumerations)
-                if (inBlock(type) && contents.SharesATemplateName(*type) == sharingAName)
-                    type->Visit(&types);
-        };
-        writeTypes(false);
-        // The views and binding sets of every version come after the element of the latest, which is
-        // where the reader can take them; those of a template written ahead of a parent, after every
-        // template of the block, where what it inherits is known.
-        const auto writeAnnotations = [&](const std::vector<Template*>& versions) {
-            for (Template* version : versions)
-            {
-                WriteFiled(mImpl->mViews, version, views);
-                WriteFiled(mImpl->mBindingSets, version, bindings);
-            }
-        };
-        for (const std::vector<Template*>& versions : groups)
-        {
-            if (!inBlock(versions.front()))
-                continue;
-            for (Template* version : versions)
-                if (FileContents::IsLatest(*version))
-                    version->Visit(&types);
-            if (!ahead.contains(versions.front()))
-                writeAnnotations(versions);
-        }
-        for (const std::vector<Template*>& versions : groups)
-            if (inBlock(versions.front()) && ahead.contains(versions.front()))
-                writeAnnotations(versions);
-        writeTypes(true);
-        if (&block != &blocks.front())
-            xml.WriteClosingElement();
+        const bool pending =
+            !begun.contains(block) ||
+            (!finished.contains(block) &&
+             (std::any_of(order.begin(), order.end(),
+                          [&](const std::vector<Template*>* versions) {
+                              return inBlock(versions->front(), block) && ahead.contains(versions->front());
+                          }) ||
+              std::any_of(contents.mTypes.begin(), contents.mTypes.end(),
+                          [&](const Type* type) {
+                              return inBlock(type, block) && contents.SharesATemplateName(*type);
+                          }) ||
+              std::any_of(contents.mEnumerations.begin(), contents.mEnumerations.end(),
+                          [&](const Type* type) {
+                              return inBlock(type, block) && contents.SharesATemplateName(*type);
+                          })));
+        if (!pending)
+            continue;
+        switchTo(block);
+        finish(block);
     }
+    if (nested)
+        xml.WriteClosingElement();
     xml.Close();
 
     const String path = MakeFileName(output);

@@ -79,11 +79,11 @@ private:
     std::vector<Link<Template>> mMore;
 };
 
-struct Property::Impl : NamedObject::Impl
+struct Property::Impl : AnchoredImpl
 {
-    explicit Impl(const char* name) : NamedObject::Impl(name), mFullName(mName) {}
+    explicit Impl(const char* name) : AnchoredImpl(name), mFullName(mName) {}
     /// A copy belongs to no template.
-    Impl(const Impl& other) : NamedObject::Impl(other), mFullName(other.mFullName) {}
+    Impl(const Impl& other) : AnchoredImpl(other), mFullName(other.mFullName) {}
 
     /// A copy of the subclass's data, which copy constructors hand to `Property`.
     virtual Impl* Copy() const = 0;

@@ -14,9 +14,9 @@
 namespace QuorAssets2009
 {
 
-struct Type::Impl : NamedObject::Impl
+struct Type::Impl : AnchoredImpl
 {
-    Impl(const char* name, int alignment) : NamedObject::Impl(name), mAlignment(alignment) {}
+    Impl(const char* name, int alignment) : AnchoredImpl(name), mAlignment(alignment) {}
     Impl(const Impl&) = default;
 
     /// A copy of the subclass's data, which copy constructors hand to `Type`.

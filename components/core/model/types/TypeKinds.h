@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ExactClass.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/types/Alias.h>
@@ -12,7 +13,6 @@
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <cstdint>
-#include <typeinfo>
 
 /// \file
 /// What kind of type or property an object is, asked where the model is walked or built. The constructors
@@ -70,8 +70,7 @@ inline AttributeProperty* AsAttribute(Property* property)
 {
     if (!property)
         return nullptr;
-    const std::type_info& kind = typeid(*property);
-    if (kind == typeid(AttributeProperty) || kind == typeid(PropertyOverride))
+    if (IsExactly<AttributeProperty>(*property) || IsExactly<PropertyOverride>(*property))
         return static_cast<AttributeProperty*>(property);
     return dynamic_cast<AttributeProperty*>(property);
 }
