@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -216,6 +220,74 @@ TEST(WriterAnnotations, WriteViewsAndBindingSetsWithTheirItems)
               }),
               "\n<bindingset name='Rig' template='geo.Body'>\n\t<binding property='mass' condition='^arm.*'/>"
               "\n</bindingset>");
+}
+
+/// Counts what it is asked to write and keeps no text, so that a tree of any depth costs nothing per level.
+class CountingXMLWriter : public IXMLWriter
+{
+public:
+    void WriteOpeningElement(const char* name) override
+    {
+        ++mOpened[name];
+        mDeepest = std::max(mDeepest, ++mDepth);
+    }
+    void WriteClosingElement() override { --mDepth; }
+    void WriteAttribute(const char*, double) override {}
+    void WriteAttribute(const char*, int) override {}
+    void WriteAttribute(const char*, const char*) override {}
+    void WriteText(const char*) override {}
+    void WriteComment(const char* text) override { mComments.emplace_back(text, mDepth); }
+    void NewLine() override {}
+
+    std::map<std::string, int> mOpened;
+    int mDepth = 0;
+    int mDeepest = 0;
+    /// Each comment with the number of elements open when it was written.
+    std::vector<std::pair<std::string, int>> mComments;
+};
+
+TEST(WriterAnnotations, WriteAViewOfAnyDepthAndVisitTheGroupsOfAWriterOfItsOwn)
+{
+    constexpr int kDepth = 200000;
+    View view("Main", nullptr);
+    Group* deepest = &view;
+    for (int i = 0; i < kDepth; ++i)
+    {
+        auto* inner = new Group("g");
+        deepest->AddViewItemAt(inner, -1);
+        deepest = inner;
+    }
+    deepest->SetComment("deepest");
+    deepest->AddViewItemAt(new ViewProperty("p", nullptr), -1);
+
+    CountingXMLWriter xml;
+    ViewXmlWriter writer(&xml);
+    EXPECT_TRUE(view.Visit(&writer));
+    EXPECT_EQ(xml.mOpened, (std::map<std::string, int>{{"group", kDepth}, {"property", 1}, {"view", 1}}));
+    EXPECT_EQ(xml.mDeepest, kDepth + 2);
+    EXPECT_EQ(xml.mDepth, 0);
+    EXPECT_EQ(xml.mComments, (std::vector<std::pair<std::string, int>>{{"deepest", kDepth}}));
+
+    // A writer of a class of its own is still visited for every group.
+    struct GroupCounter : ViewXmlWriter
+    {
+        using ViewXmlWriter::ViewXmlWriter;
+        bool VisitGroup(Group* group) override
+        {
+            ++mGroups;
+            return ViewXmlWriter::VisitGroup(group);
+        }
+        int mGroups = 0;
+    };
+    View small("Small", nullptr);
+    auto* outer = new Group("outer");
+    outer->AddViewItemAt(new Group("inner"), -1);
+    small.AddViewItemAt(outer, -1);
+    CountingXMLWriter counted;
+    GroupCounter counter(&counted);
+    small.Visit(&counter);
+    EXPECT_EQ(counter.mGroups, 2);
+    EXPECT_EQ(counted.mOpened["group"], 2);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(Group, EachItemHasOneOwnerAndATreeNoCycle)
     EXPECT_EQ(other.GetViewItemCount(), 0u);
 }
 
-TEST(Group, ATreeOfAnyDepthIsBuiltAndDeletedInTimeProportionalToItsSize)
+TEST(Group, ATreeOfAnyDepthIsBuiltCopiedAndDeletedInTimeProportionalToItsSize)
 {
     const auto start = Testing::ProcessorClock::now();
     auto top = std::make_unique<Group>("top");
@@ -97,6 +97,23 @@ TEST(Group, ATreeOfAnyDepthIsBuiltAndDeletedInTimeProportionalToItsSize)
     // Still no cycle, however deep: the top cannot go below its own leaf.
     deepest->AddViewItemAt(top.get(), -1);
     EXPECT_EQ(deepest->GetViewItemCount(), 1u);
+
+    // A copy is as deep, with a copy of every node: copying by a call per level overflowed the stack.
+    deepest->SetComment("deepest");
+    std::unique_ptr<Group> copy(top->Clone());
+    const Group* copied = copy.get();
+    int depth = 0;
+    while (const auto* inner = dynamic_cast<const Group*>(copied->GetViewItemAt(0)))
+    {
+        copied = inner;
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200000);
+    EXPECT_NE(copied, deepest);
+    EXPECT_STREQ(copied->GetComment(), "deepest");
+    ASSERT_EQ(copied->GetViewItemCount(), 1u);
+    EXPECT_STREQ(copied->GetViewItemAt(0)->GetName(), "leaf");
+    copy.reset();
     top.reset();
     // A walk to the top at each level would take minutes here.
     EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(20));

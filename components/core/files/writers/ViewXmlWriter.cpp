@@ -6,8 +6,23 @@
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/xml/IXMLWriter.h>
 
+#include <typeinfo>
+#include <vector>
+
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// The comment, opening and name of a group's element.
+void OpenGroup(TypeXmlWriter& frame, IXMLWriter& writer, Group& group)
+{
+    frame.BeginNamedObject("group", &group);
+    writer.WriteAttribute("name", group.GetName());
+}
+
+} // namespace
 
 ViewXmlWriter::ViewXmlWriter(IXMLWriter* writer) : mWriter(writer) {}
 
@@ -33,8 +48,7 @@ bool ViewXmlWriter::VisitViewProperty(ViewProperty* property)
 bool ViewXmlWriter::VisitGroup(Group* group)
 {
     TypeXmlWriter frame(mWriter);
-    frame.BeginNamedObject("group", group);
-    mWriter->WriteAttribute("name", group->GetName());
+    OpenGroup(frame, *mWriter, *group);
     WriteItems(group);
     return frame.EndNamedObject(group);
 }
@@ -58,8 +72,43 @@ bool ViewXmlWriter::VisitView(View* view)
 
 void ViewXmlWriter::WriteItems(Group* group)
 {
-    for (std::size_t i = 0; i < group->GetViewItemCount(); ++i)
-        group->GetViewItemAt(i)->Visit(this);
+    // A writer of a class of its own is visited for each item, as its overrides expect.
+    if (typeid(*this) != typeid(ViewXmlWriter))
+    {
+        for (std::size_t i = 0; i < group->GetViewItemCount(); ++i)
+            group->GetViewItemAt(i)->Visit(this);
+        return;
+    }
+    // This writer writes the plain groups inside as `VisitGroup` does, with a list of the groups open
+    // instead of a call per level, so that a tree of any depth is written.
+    struct Open
+    {
+        Group* mGroup;
+        std::size_t mNext;
+    };
+    std::vector<Open> open{{group, 0}};
+    TypeXmlWriter frame(mWriter);
+    while (!open.empty())
+    {
+        Open& innermost = open.back();
+        if (innermost.mNext == innermost.mGroup->GetViewItemCount())
+        {
+            Group* done = innermost.mGroup;
+            open.pop_back();
+            if (!open.empty()) // the outermost is closed by its own visit
+                frame.EndNamedObject(done);
+            continue;
+        }
+        ViewItem* item = innermost.mGroup->GetViewItemAt(innermost.mNext++);
+        if (typeid(*item) != typeid(Group))
+        {
+            item->Visit(this);
+            continue;
+        }
+        auto* inner = static_cast<Group*>(item);
+        OpenGroup(frame, *mWriter, *inner);
+        open.push_back({inner, 0});
+    }
 }
 
 } // namespace QuorAssets2009

@@ -5,6 +5,8 @@
 #include <QuorAssets/model/annotations/View.h>
 
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -14,9 +16,35 @@ Group::Group(const char* name) : Group(new Impl(name)) {}
 
 Group::Group(Impl* impl) : ViewItem(impl) {}
 
+void CloneItems(Group& copy, const Group& source)
+{
+    // A plain group inside is copied without its items, which are copied when its turn comes: a tree of
+    // any depth is copied without a call per level. Any other kind of item clones itself.
+    std::vector<std::pair<Group*, const Group*>> pending{{&copy, &source}};
+    while (!pending.empty())
+    {
+        const auto [into, from] = pending.back();
+        pending.pop_back();
+        ViewItems& items = ImplOf(*into).mItems;
+        for (std::size_t i = 0; i < from->GetViewItemCount(); ++i)
+        {
+            const ViewItem& item = *from->GetViewItemAt(i);
+            if (typeid(item) != typeid(Group))
+            {
+                items.Adopt(*into, item.Clone());
+                continue;
+            }
+            auto inner = std::make_unique<Group>("");
+            *inner = static_cast<const Group&>(item); // the name part
+            pending.emplace_back(inner.get(), static_cast<const Group*>(&item));
+            items.Adopt(*into, inner.release());
+        }
+    }
+}
+
 Group::Group(const Group& other) : Group(new Impl(ImplOf(other)))
 {
-    ImplOf(*this).mItems.AdoptClonesOf(*this, ImplOf(other).mItems);
+    CloneItems(*this, other);
 }
 
 Group::~Group()

@@ -27,7 +27,7 @@ View::View(const char* name, Template* owner) : Group(new Impl(name, owner)) {}
 
 View::View(const View& other) : Group(new Impl(ImplOf(other)))
 {
-    ImplOf(*this).mItems.AdoptClonesOf(*this, ImplOf(other).mItems);
+    CloneItems(*this, other);
 }
 
 View::~View() = default;

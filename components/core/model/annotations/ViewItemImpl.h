@@ -28,4 +28,7 @@ struct Group::Impl : ViewItem::Impl
     ViewItems mItems;
 };
 
+/// Gives `copy`, which holds nothing yet, clones of the items of `source`, in order and to any depth.
+void CloneItems(Group& copy, const Group& source);
+
 } // namespace QuorAssets2009
