@@ -321,6 +321,11 @@ TEST(ElementXMLContextParser, APendingCommentGoesToTheNextObjectItsReaderTakes)
     EXPECT_STREQ(reading.Thing(1).GetComment(), "");
     // A refused thing still clears the comment before it.
     EXPECT_STREQ(reading.Thing(2).GetComment(), "");
+
+    // Without a reader there is no comment to give.
+    NamedObject object("o");
+    ElementXMLContextParser::SetComment(&object, nullptr);
+    EXPECT_STREQ(object.GetComment(), "");
 }
 
 } // namespace

@@ -66,6 +66,8 @@ TemplateManager* ElementXMLContextParser::GetTemplateManager() const
 
 void ElementXMLContextParser::SetComment(NamedObject* object, XMLContextParser* reader)
 {
+    if (!reader)
+        return;
     String& comment = reader->GetComment();
     if (object && !comment.Empty())
         object->SetComment(comment);

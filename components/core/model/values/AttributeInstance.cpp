@@ -47,7 +47,7 @@ struct HeldKind
 };
 
 template <class TypeClass, class Value>
-HeldKind HeldKindOf()
+constexpr HeldKind HeldKindOf()
 {
     static_assert(sizeof(Value) <= 24 && alignof(Value) <= 8, "a slot's storage holds it");
     return {&typeid(TypeClass), &typeid(Value),
@@ -57,7 +57,7 @@ HeldKind HeldKindOf()
             }};
 }
 
-const HeldKind kHeldKinds[] = {
+constexpr HeldKind kHeldKinds[] = {
 #define QUOR_ASSETS_HELD_KIND(T) HeldKindOf<NumericType<T>, NumericValue<T>>(),
     QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_HELD_KIND)
 #undef QUOR_ASSETS_HELD_KIND

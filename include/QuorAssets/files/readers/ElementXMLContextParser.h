@@ -69,7 +69,8 @@ public:
     TemplateManager* GetTemplateManager() const;
 
     /// The comment rule of template files: when `object` is not null and `reader` holds a comment, the
-    /// comment becomes the object's; the reader's comment is cleared in every case.
+    /// comment becomes the object's; the reader's comment is cleared in every case. A null reader holds no
+    /// comment.
     static void SetComment(NamedObject* object, XMLContextParser* reader);
 
 protected:
