@@ -151,6 +151,10 @@
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son membre &apos;%2%&apos; ne prend aucune place dans l’image</translation>
     </message>
     <message>
+        <source>The header cannot declare &apos;%1%&apos;: it declares two members named &apos;%2%&apos;</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : il déclare deux membres nommés &apos;%2%&apos;</translation>
+    </message>
+    <message>
         <source>The header cannot declare &apos;%1%&apos;: its alignment %2% is no power of two</source>
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son alignement %2% n’est pas une puissance de deux</translation>
     </message>

@@ -1,7 +1,10 @@
 #include "native/support/HeaderModel.h"
 
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Relation.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
 #include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
 
@@ -313,12 +316,15 @@ TEST(HeaderDriverTest, ALongChainOfRecordsThatReferBackIsDeclaredInTheOrderTheyN
     }
 }
 
-TEST(HeaderDriverTest, AVersionDeclaresEveryMemberAfterANewerDefinitionOfAName)
+TEST(HeaderDriverTest, AVersionWithAnOlderAndANewerDefinitionOfANameIsRefused)
 {
-    // Version 2 of Old lists a of version 1, its own newer a and then b: three declared properties, two
-    // names. Its values hold all three, and so does its class; b is of another file's type, which the
-    // header includes.
+    // Version 2 of Old lists a of version 1, its own newer a and then b: its values hold all three, and
+    // a class cannot declare two members a. Every style refuses it; b's type, of another file, is still
+    // included.
     HeaderModel m;
+    ErrorManager errors;
+    errors.SetVerbose(false);
+    m.registry.SetErrorManager(&errors);
     Template* size = m.Record("geo.Size", "geo/Size.template", {{"w", m.Get("INT32")}});
     m.Record("geo.Old", "geo/Old.template", {{"a", m.Get("INT8")}});
     Template* second = m.registry.CreateTemplateVersion("geo.Old", 2);
@@ -329,10 +335,21 @@ TEST(HeaderDriverTest, AVersionDeclaresEveryMemberAfterANewerDefinitionOfAName)
         property->SetType(type);
         ASSERT_EQ(m.registry.AddTemplateProperty("geo.Old", property), second);
     }
-    TypesCPPWriter writer(&m.registry);
-    const std::string header = Written(writer, "geo/Old.template");
-    EXPECT_TRUE(Contains(header, "#include    <geo/Size.h>\n"));
-    EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::DOUBLE ma;\n    Size mb;\n"));
+    TypesCPPWriter layout(&m.registry);
+    BasePointerTypesCPPWriter context(&m.registry);
+    IValueTypesCPPWriter wrapper(&m.registry);
+    for (TypesCPPWriter* generator :
+         {&layout, static_cast<TypesCPPWriter*>(&context), static_cast<TypesCPPWriter*>(&wrapper)})
+    {
+        errors.Clear();
+        std::ostringstream header;
+        EXPECT_FALSE(generator->Write("geo/Old.template", &header, nullptr));
+        ASSERT_EQ(errors.GetErrorItemCount(1), 1u);
+        const std::string message = errors.GetErrorItemAt(0)->GetErrorMessage();
+        EXPECT_EQ(message, "The header cannot declare 'geo.Old': it declares two members named 'a'");
+        EXPECT_TRUE(Contains(header.str(), "#error \"" + message + "\"\n")) << header.str();
+        EXPECT_TRUE(Contains(header.str(), "<geo/Size.h>")) << header.str();
+    }
 }
 
 } // namespace

@@ -85,6 +85,8 @@ inline constexpr Message kHeaderEmptyPartTwice{
     "The header cannot declare '%1%': the image puts two of '%2%', which takes no room, at one place"};
 inline constexpr Message kHeaderMemberWithoutRoom{
     kError, "The header cannot declare '%1%': its member '%2%' takes no room in the image"};
+inline constexpr Message kHeaderMemberTwice{
+    kError, "The header cannot declare '%1%': it declares two members named '%2%'"};
 inline constexpr Message kHeaderAlignment{
     kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
 
@@ -260,6 +262,7 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kHeaderMisplacedParent,
                                        &kHeaderEmptyPartTwice,
                                        &kHeaderMemberWithoutRoom,
+                                       &kHeaderMemberTwice,
                                        &kHeaderAlignment,
                                        &kNestedTemplate,
                                        &kTemplateWithoutName,

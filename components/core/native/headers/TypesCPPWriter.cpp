@@ -236,6 +236,14 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
     }
     if (!CanAlign(type))
         return false;
+    // A version that declares an older and a newer definition of a name holds both in its values: a
+    // class cannot have two members, nor two accessors, of one name.
+    std::unordered_set<std::string_view> memberNames;
+    for (std::size_t i = 0; const Property* property = type->GetPropertyAt(i, false); ++i)
+        if (!dynamic_cast<const PropertyOverride*>(property) &&
+            dynamic_cast<const AttributeProperty*>(property) &&
+            !memberNames.insert(ViewOf(property->GetName())).second)
+            return refuse(Messages::kHeaderMemberTwice, {type->GetFullName(), property->GetName()});
     if (!overrides)
         return true;
     const ClassPlan& plan = s.mClassLayout->Plan(type);
