@@ -1,9 +1,11 @@
 #include "files/TemplateFiles.h"
 #include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -237,6 +239,42 @@ TEST(TemplateElements, ManyParentsNamedAheadBecomeFunctionsInProportionalTime)
     EXPECT_NE(dynamic_cast<const Function*>(function), nullptr);
     EXPECT_EQ(files.GetTemplate(("T" + last).c_str())->GetParentAt(0), function);
     EXPECT_TRUE(files.Messages().empty());
+}
+
+// The children of a parent named ahead are not all that use it: their attributes name it too, through a
+// reference and an array. Its conversion finds them without looking through the whole registry.
+TEST(TemplateElements, ParentsNamedAheadThatAttributesUseBecomeFunctionsInProportionalTime)
+{
+    const auto load = [](int count) {
+        std::string xml = "<templates>";
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string number = std::to_string(i);
+            xml.append("<template name='T").append(number).append("'><extends template='F").append(number);
+            xml.append("'/><attribute name='r' type='F").append(number).append("*'/>");
+            xml.append("<attribute name='a' type='F").append(number).append("*[2]'/></template>");
+        }
+        for (int i = 0; i < count; ++i)
+            xml.append("<function name='F").append(std::to_string(i)).append("'/>");
+        xml += "</templates>";
+        TemplateFiles files;
+        const auto start = Testing::ProcessorClock::now();
+        EXPECT_TRUE(files.Load(xml));
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+
+        const std::string last = std::to_string(count - 1);
+        const auto* function = dynamic_cast<const Function*>(files.GetTemplate(("F" + last).c_str()));
+        EXPECT_NE(function, nullptr);
+        const std::string user = "T" + last;
+        const auto* reference =
+            dynamic_cast<const ReferenceType*>(files.GetAttribute(user.c_str(), "r")->GetType());
+        EXPECT_EQ(reference ? reference->GetReferencedType() : nullptr, function);
+        const auto* array = dynamic_cast<const ArrayType*>(files.GetAttribute(user.c_str(), "a")->GetType());
+        EXPECT_EQ(array ? array->GetContentType() : nullptr, reference);
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 400);
 }
 
 TEST(TemplateElements, LongLinesOfParentsLoadWithoutADeepStack)

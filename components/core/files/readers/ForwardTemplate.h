@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Template.h>
+
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -14,6 +17,9 @@ public:
     explicit ForwardTemplate(const char* name) : Template(name, 1) {}
 
     bool mDefined = false;
+    /// The templates whose own properties named it, directly or through arrays and references, while it
+    /// was undefined: where a definition of another kind finds most of what must take the new object.
+    std::vector<Link<Template>> mUsers;
 };
 
 } // namespace QuorAssets2009

@@ -90,10 +90,45 @@ void MoveFiled(TemplateManager& manager, const Template* old, Template* replacem
     }
 }
 
+/// Whether something other than the child lists of `type`'s parents links to it.
+bool IsLinkedBeyondParents(const Template& type)
+{
+    return Anchor::CountLinks(type) > type.GetParentCount();
+}
+
+/// Substitutes in the own properties of each of `users` and in the arrays and references that their types
+/// are made of.
+void SubstituteInUsers(SubstituteTypeVisitor& substitution, const std::vector<Link<Template>>& users)
+{
+    for (Template* user : users)
+        for (std::size_t i = 0; user; ++i)
+        {
+            Property* property = user->GetPropertyAt(i, false);
+            if (!property)
+                break;
+            property->Visit(&substitution);
+            const AttributeProperty* attribute = AsAttribute(property);
+            for (Type* part = attribute ? attribute->GetType() : nullptr; part;)
+                if (auto* array = As<ArrayType>(part))
+                {
+                    array->Visit(&substitution);
+                    part = array->GetContentType();
+                }
+                else if (auto* reference = As<ReferenceType>(part))
+                {
+                    reference->Visit(&substitution);
+                    part = reference->GetReferencedType();
+                }
+                else
+                    part = nullptr;
+        }
+}
+
 /// Puts `replacement`, a template of another kind with the same key, in the place of the registered
 /// `old`, wherever the registry uses it, and deletes `old`. The registry owns the replacement, which is
-/// returned.
-Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Template> replacement)
+/// returned. `users` are templates that are likely to hold what links to `old`.
+Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Template> replacement,
+                  const std::vector<Link<Template>>& users)
 {
     std::vector<Template*> children;
     for (std::size_t i = 0; i < old->GetChildCount(); ++i)
@@ -101,10 +136,14 @@ Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Templ
     for (Template* child : children)
         ReplaceParent(*child, old, replacement.get());
     replacement->SetLatestVersion(old->GetLatestVersion());
-    // Its parents list it as a child. Only what else links to it (properties, arrays, aliases, references)
-    // is looked for in the whole registry, which also hands the parents over.
-    if (Anchor::CountLinks(*old) > old->GetParentCount())
-        SubstituteTypeVisitor(old, replacement.get()).Substitute();
+    // Its parents list it as a child. What else links to it (properties, arrays, aliases, references) is
+    // looked for in the templates that named it first; only when something is left is the whole registry
+    // walked, which also hands the parents over.
+    SubstituteTypeVisitor substitution(old, replacement.get());
+    if (IsLinkedBeyondParents(*old))
+        SubstituteInUsers(substitution, users);
+    if (IsLinkedBeyondParents(*old))
+        substitution.Substitute();
     else
         for (Template* parent : ParentsOf(*old))
         {
@@ -126,16 +165,18 @@ Template* Replace(TemplateManager& manager, Template* old, std::unique_ptr<Templ
 
 /// Makes a template that was named ahead of its definition the kind of `created`: version 1 becomes
 /// `created`, and every later version a copy of it.
-void ConvertForwardTemplate(TemplateManager& manager, Template* ahead, std::unique_ptr<Template> created)
+void ConvertForwardTemplate(TemplateManager& manager, ForwardTemplate* ahead,
+                            std::unique_ptr<Template> created)
 {
     const std::vector<Template*> later = LaterVersions(manager, *ahead);
-    Template* previous = Replace(manager, ahead, std::move(created));
+    const std::vector<Link<Template>> users = std::move(ahead->mUsers);
+    Template* previous = Replace(manager, ahead, std::move(created), users);
     for (Template* version : later)
     {
         std::unique_ptr<Template> copy(previous->Clone());
         copy->SetVersion(version->GetVersion());
         ChargeCopiedValues(manager, *copy);
-        previous = Replace(manager, version, std::move(copy));
+        previous = Replace(manager, version, std::move(copy), users);
     }
 }
 
@@ -184,6 +225,18 @@ void NoteReadAhead(TemplateManager& manager, const Template& open, const Templat
     for (std::string& name : found)
         if (std::find(read.mNames.begin(), read.mNames.end(), name) == read.mNames.end())
             read.mNames.push_back(std::move(name));
+}
+
+/// Notes `user` as a template that uses `named` while that is a template named ahead and undefined.
+void NoteUser(const TemplateManager& manager, const Template* named, Template* user)
+{
+    if (!named)
+        return;
+    auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(named->GetFullName(), 1));
+    if (!ahead || ahead->mDefined)
+        return;
+    if (ahead->mUsers.empty() || ahead->mUsers.back() != user)
+        ahead->mUsers.emplace_back(user);
 }
 
 } // namespace
@@ -328,6 +381,7 @@ bool TemplateXMLContextParser::BeginTemplate()
         if (typeid(kind) == typeid(Template))
         {
             ahead->mDefined = true;
+            ahead->mUsers.clear();
             // What is worked out about the templates below it (whether they are complete) changes.
             NoteChange(*ahead);
             ahead->SetFileName(parser.GetSourceName());
@@ -416,7 +470,9 @@ bool TemplateXMLContextParser::OnEndElement(const char* tag)
         const bool accepted = owner->AddProperty(property, -1);
         if (accepted)
         {
-            NoteReadAhead(*GetTemplateManager(), *impl.mTemplate, NamedTemplate(property->GetType()), false);
+            const Template* named = NamedTemplate(property->GetType());
+            NoteReadAhead(*GetTemplateManager(), *impl.mTemplate, named, false);
+            NoteUser(*GetTemplateManager(), named, owner);
             ListInLaterVersions(*GetTemplateManager(), *owner, property);
             // A type named ahead of its definition is settled through the templates that use it: that is
             // the version the property went to, not the one being read.
