@@ -1,3 +1,6 @@
+#include "support/Proportion.h"
+#include "support/Seeds.h"
+
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
@@ -5,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace QuorAssets2009;
 
@@ -221,4 +228,105 @@ TEST(RegistryVersionsTest, ALongChainOfParentsBuildsAndComesApart)
     EXPECT_TRUE(registry.UsesType(registry.GetTemplate("T0"), nullptr));
     TemplateManager copy(registry);
     EXPECT_EQ(copy.GetTemplate("T999")->GetParentAt(0), copy.GetTemplate("T998"));
+}
+
+// What a new version makes of the latest version numbers, worked out again the slow way: each registered
+// version with a number up to the new one takes it. Versions set by hand, taken out, renamed and put back
+// in between must come out the same.
+TEST(RegistryVersionsTest, LatestVersionsFollowEveryChangeOfTheVersions)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(40))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](int low, int high) {
+            return std::uniform_int_distribution(low, high)(random);
+        };
+
+        TemplateManager registry;
+        std::map<int, std::pair<Template*, int>> registered; // number: the version and its latest
+        std::vector<std::unique_ptr<Template>> outside;      // taken out: each keeps its number
+        for (int step = 0; step < 400; ++step)
+        {
+            const int number = pick(1, 12);
+            switch (pick(0, 5))
+            {
+            case 0:
+            case 1: {
+                Template* made = number == 1 && !registered.contains(1)
+                                     ? registry.CreateTemplate("P")
+                                     : registry.CreateTemplateVersion("P", number);
+                if (registered.contains(number))
+                {
+                    EXPECT_EQ(made, registered[number].first);
+                    break;
+                }
+                auto lower = registered.lower_bound(number);
+                if (number > 1 && lower == registered.begin())
+                {
+                    EXPECT_EQ(made, nullptr);
+                    break;
+                }
+                ASSERT_NE(made, nullptr);
+                const int latest = number == 1 ? 1 : std::prev(lower)->second.second;
+                registered[number] = {made, latest};
+                if (number > latest)
+                    for (auto& [other, entry] : registered)
+                        if (other <= number)
+                            entry.second = number;
+                break;
+            }
+            case 2:
+                if (registered.contains(number))
+                {
+                    const int latest = pick(1, 12);
+                    registered[number].first->SetLatestVersion(latest);
+                    registered[number].second = latest;
+                }
+                break;
+            case 3:
+                if (registered.contains(number) && registry.RemoveTemplate(registered[number].first))
+                {
+                    outside.emplace_back(registered[number].first);
+                    registered.erase(number);
+                }
+                break;
+            default:
+                if (!outside.empty())
+                {
+                    std::unique_ptr<Template>& back =
+                        outside[static_cast<std::size_t>(pick(0, static_cast<int>(outside.size()) - 1))];
+                    if (pick(0, 1) == 0)
+                        back->SetVersion(number);
+                    const int version = back->GetVersion();
+                    if (!registered.contains(version) && registry.AddTemplate(back.get()))
+                    {
+                        registered[version] = {back.release(), 0};
+                        registered[version].second = registered[version].first->GetLatestVersion();
+                        back = std::move(outside.back());
+                        outside.pop_back();
+                    }
+                }
+            }
+            for (const auto& [version, entry] : registered)
+                ASSERT_EQ(entry.first->GetLatestVersion(), entry.second)
+                    << "version " << version << ", step " << step;
+        }
+    }
+}
+
+TEST(RegistryVersionsTest, ManyVersionsAreMadeInProportionalTime)
+{
+    const auto make = [](int count) {
+        TemplateManager registry;
+        registry.CreateTemplate("P");
+        const std::clock_t start = std::clock();
+        for (int version = 2; version <= count; ++version)
+            registry.CreateTemplateVersion("P", version);
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(registry.GetTemplateVersion("P", 1)->GetLatestVersion(), count);
+        EXPECT_EQ(registry.GetTemplate("P"), registry.GetTemplateVersion("P", count));
+        return seconds;
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(make, 1000);
 }

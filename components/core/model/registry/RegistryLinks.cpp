@@ -2,6 +2,8 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelLinks.h"
 
+#include <QuorAssets/model/types/Template.h>
+
 namespace QuorAssets2009
 {
 
@@ -11,6 +13,8 @@ namespace Registry
 
 void KeyChanged(TemplateManager* manager, Type* type)
 {
+    if (const auto* record = dynamic_cast<const Template*>(type))
+        TemplateManagerAccess::Of(*manager).ForgetSharedLatestVersion(*record);
     manager->UpdateContainer(type);
 }
 

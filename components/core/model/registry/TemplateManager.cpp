@@ -152,10 +152,20 @@ TemplateManager* TemplateManager::Clone() const
     return new TemplateManager(*this);
 }
 
+void TemplateManager::Impl::ForgetSharedLatestVersion(const Template& type)
+{
+    if (mLatestVersions.empty())
+        return;
+    if (const auto found = mLatestVersions.find(ViewOf(type.GetFullName())); found != mLatestVersions.end())
+        mLatestVersions.erase(found);
+}
+
 bool TemplateManager::AddTemplate(Template* type)
 {
     if (!Register(mImpl->mTemplates, type, this, mImpl->mFiles))
         return false;
+    // Another version of the name does not share the latest version number that the others hold.
+    mImpl->ForgetSharedLatestVersion(*type);
     // What the registry saves and unloads under a template it holds is then that template's own.
     mImpl->DropAnnotationsOfGone(type);
     if (type->GetParentCount() == 0)
@@ -186,6 +196,7 @@ bool TemplateManager::RemoveTemplate(Template* type)
     // The root lives as long as the registry: every template without parents is given it.
     if (type == mImpl->mRoot || !Withdraw(mImpl->mTemplates, type, this))
         return false;
+    ImplOf(*type).KeepOwnLatestVersion();
     mImpl->DeleteAnnotationsOf(type);
     mImpl->Unregister(type);
     return true;

@@ -49,6 +49,19 @@ struct WaitingProperty
 /// What a template's element named while it had no definition yet (see `TemplateManager::Impl::mReadAhead`):
 /// the full names of those templates, and the place of the template among those noted so, which is the
 /// order of reading.
+/// The latest version number that the registered versions of one name share. It stands for all of them
+/// while `mMembers` versions hold it (none lets go of it but by changing its key, leaving the registry or
+/// going) and no other version of the name has come: a version that is registered, or renamed into the
+/// name, takes the entry away. Each member's number is at most `mHighest`.
+struct SharedLatestVersion
+{
+    std::shared_ptr<int> mVersion;
+    long mMembers = 0;
+    int mHighest = 0;
+
+    bool StandsForAll() const { return mVersion && mVersion.use_count() - 1 == mMembers; }
+};
+
 struct ReadAhead
 {
     std::uint64_t mOrder = 0;
@@ -89,6 +102,11 @@ struct TemplateManager::Impl
     /// a template that the registry does not hold may be deleted by its owner, and another object may
     /// then be made at its address.
     void DropAnnotationsOfGone(const Template* type);
+    /// Forgets the latest version number that the versions of `type`'s name share.
+    void ForgetSharedLatestVersion(const Template& type);
+    /// Gives every registered version of `name` up to `added`, which was just registered, the version of
+    /// `added` as their latest; `shared` is the number that the other versions shared, if any.
+    void RaiseLatestVersion(std::string_view name, Template& added, SharedLatestVersion* shared);
     void DeleteLODs();
 
     /// What the registry's types report their changes to; made first, since every type added reports.
@@ -187,6 +205,9 @@ struct TemplateManager::Impl
     StringMap<ReadAhead> mReadAhead;
     /// How many templates `mReadAhead` has noted, for the order in which they were read.
     std::uint64_t mReadAheadCount = 0;
+    /// Under a template's full name, the latest version that its versions share, so that a new version
+    /// raises it for all of them at once.
+    StringMap<SharedLatestVersion> mLatestVersions;
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;

@@ -2,6 +2,7 @@
 #include "foundation/Text.h"
 #include "foundation/VersionedKey.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TemplateImpl.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/model/types/Property.h>
@@ -100,21 +101,58 @@ Template* TemplateManager::CreateTemplateVersion(const char* name, int version)
     if (version <= 1)
         return nullptr;
 
-    const auto lower = VersionsOf(mImpl->mTemplates, ViewOf(name), 1, version - 1);
-    if (lower.empty())
-        return nullptr;
+    // Versions are mostly made one after the other: the one before is the nearest.
+    Template* lower = GetTemplateVersion(name, version - 1);
+    if (!lower)
+    {
+        const auto lowers = VersionsOf(mImpl->mTemplates, ViewOf(name), 1, version - 1);
+        if (lowers.empty())
+            return nullptr;
+        lower = lowers.back().second;
+    }
     // A clone keeps the kind: a later version of a function is a function.
-    std::unique_ptr<Template> copy(lower.back().second->Clone());
+    std::unique_ptr<Template> copy(lower->Clone());
     copy->SetVersion(version);
     // During a load, what the copy holds counts against what the load may build.
     ChargeCopiedValues(*this, *copy);
+    // Registering the copy takes the shared number away from the name; it comes back for the copy too.
+    auto shared = mImpl->mLatestVersions.extract(std::string(ViewOf(name)));
     if (!AddTemplate(copy.get()))
         return nullptr;
 
     if (version > copy->GetLatestVersion())
-        for (const auto& [number, other] : VersionsOf(mImpl->mTemplates, ViewOf(name), 1, version))
-            other->SetLatestVersion(version);
+        mImpl->RaiseLatestVersion(ViewOf(name), *copy, shared ? &shared.mapped() : nullptr);
     return copy.release();
+}
+
+void TemplateManager::Impl::RaiseLatestVersion(std::string_view name, Template& added,
+                                               SharedLatestVersion* shared)
+{
+    const int version = added.GetVersion();
+    // Every other version holds the shared number, and none is later than `added`: it is raised for
+    // all of them at once.
+    if (shared && shared->StandsForAll() && shared->mHighest <= version)
+    {
+        *shared->mVersion = version;
+        ImplOf(added).mSharedLatestVersion = shared->mVersion;
+        ++shared->mMembers;
+        shared->mHighest = version;
+        mLatestVersions.emplace(std::string(name), std::move(*shared));
+        return;
+    }
+    const auto family = VersionsOf(mTemplates, name, 1, INT_MAX);
+    for (const auto& [number, other] : family)
+        if (number <= version)
+            other->SetLatestVersion(version);
+    // When no version is later than `added`, all of them hold the same number from now on.
+    if (family.empty() || family.back().first > version)
+        return;
+    SharedLatestVersion& joined = mLatestVersions[std::string(name)];
+    joined.mVersion = std::make_shared<int>(version);
+    joined.mMembers = static_cast<long>(family.size());
+    joined.mHighest = version;
+    for (const auto& [number, other] : family)
+        ImplOf(*other).mSharedLatestVersion = joined.mVersion;
 }
 
 Template* TemplateManager::AddTemplateParent(const char* name, int version, Template* parent)

@@ -686,16 +686,21 @@ void Template::DeleteAllProperties()
 
 int Template::GetLatestVersion() const
 {
-    return ImplOf(*this).mLatestVersion;
+    return ImplOf(*this).LatestVersion();
 }
 
 void Template::SetLatestVersion(int version)
 {
-    ImplOf(*this).mLatestVersion = version;
+    Impl& impl = ImplOf(*this);
+    impl.mSharedLatestVersion.reset();
+    impl.mLatestVersion = version;
 }
 
 void Template::UpdateKey()
 {
+    // Another key is another version, or another name: the number shared with the old one is no longer
+    // this template's.
+    ImplOf(*this).KeepOwnLatestVersion();
     ImplOf(*this).mKey = VersionedKey(ViewOf(GetFullName()), GetVersion());
 }
 

@@ -9,6 +9,8 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_set>
@@ -184,11 +186,22 @@ struct Template::Impl : Type::Impl
 {
     using Type::Impl::Impl;
     /// A copy starts without links and properties: the template's copy adds them.
-    Impl(const Impl& other) : Type::Impl(other), mKey(other.mKey), mLatestVersion(other.mLatestVersion) {}
+    Impl(const Impl& other) : Type::Impl(other), mKey(other.mKey), mLatestVersion(other.LatestVersion()) {}
     Type::Impl* Copy() const override { return new Impl(*this); }
+
+    int LatestVersion() const { return mSharedLatestVersion ? *mSharedLatestVersion : mLatestVersion; }
+    /// Takes the latest version number out of the one that the versions of the name share.
+    void KeepOwnLatestVersion()
+    {
+        mLatestVersion = LatestVersion();
+        mSharedLatestVersion.reset();
+    }
 
     std::string mKey;
     int mLatestVersion = 1;
+    /// While set, the latest version number in place of `mLatestVersion`: the registry raises it for all
+    /// versions of the name at once (see `TemplateManager::Impl::mLatestVersions`).
+    std::shared_ptr<int> mSharedLatestVersion;
     std::vector<PartLink<Template>> mParents;
     ChildList mChildren;
     PropertyIndex mPropertiesByName;
