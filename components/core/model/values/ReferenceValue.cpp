@@ -129,10 +129,6 @@ void ReferenceValue::SetName(const char* path)
 
 IValue* ReferenceValue::GetValue() const
 {
-    // A reference not set yet, or whose text is no path, names nothing. Asked for it, the asset manager
-    // would read every asset file of the root package, each time, for the asset of the empty name.
-    if (mImpl->mParsed.GetElementCount() == 0)
-        return nullptr;
     const Type* type = mImpl->mType;
     // Read in place: this runs on every use of every reference.
     TemplateManager* manager = type ? ImplOf<Type>(*type).mManager : nullptr;
@@ -147,6 +143,11 @@ IValue* ReferenceValue::GetValue() const
     // A remembered answer was had without following a reference, so it cannot lead back here.
     if (IValue* remembered = Registry::RememberedValue(manager, mImpl->mFound))
         return remembered;
+    // A reference not set yet, or whose text is no path, names nothing, and has nothing remembered. Asked
+    // for it, the asset manager would read every asset file of the root package, each time, for the
+    // asset of the empty name.
+    if (mImpl->mParsed.GetElementCount() == 0)
+        return nullptr;
     for (const Resolving* at = outer; at; at = at->mOuter)
         if (at->mReference == this)
             return nullptr;
