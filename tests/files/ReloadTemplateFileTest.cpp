@@ -1,5 +1,9 @@
 #include "files/TemplateFiles.h"
 
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/types/Alias.h>
@@ -227,6 +231,92 @@ TEST_F(Reload, LeavesWhatWaitsForItsOwnFileToOtherFiles)
     EXPECT_TRUE(mMeters->IsRecycled());
     EXPECT_TRUE(mColor->IsRecycled());
     EXPECT_EQ(mMeters->GetBaseType(), mManager.GetType("DOUBLE"));
+}
+
+/// The views and binding sets of T, each as its name and the names of the properties it shows; a
+/// property that T does not list (any more) is marked with "!".
+std::string AnnotationsOfT(TemplateManager& manager)
+{
+    const Template* type = manager.GetTemplate("T");
+    std::string text;
+    const auto shown = [&](const Property* property) {
+        if (!property)
+            return std::string("?");
+        return std::string(property->GetName()) +
+               (type->GetProperty(property->GetName(), false) == property ? "" : "!");
+    };
+    for (std::size_t i = 0; const View* view = manager.GetViewAt(type, i); ++i)
+    {
+        text += std::string(" ") + view->GetName() + ":";
+        for (std::size_t j = 0; j < view->GetViewItemCount(); ++j)
+            text.append(j ? "," : "")
+                .append(shown(dynamic_cast<const ViewProperty*>(view->GetViewItemAt(j))->GetProperty()));
+    }
+    for (std::size_t i = 0; const BindingSet* set = manager.GetBindingSetAt(type, i); ++i)
+    {
+        text += std::string(" ") + set->GetName() + ":";
+        for (std::size_t j = 0; j < set->GetBindingCount(); ++j)
+            text.append(j ? "," : "").append(shown(set->GetBindingAt(j)->GetProperty()));
+    }
+    return text;
+}
+
+// a.template defines T with its own view V and binding set S; b.template, which stays loaded, uses T and
+// has a view W and a binding set SB of it. a.template is unloaded and read again with another text: what
+// the new text defines is there, what it dropped is gone from every annotation, and the annotations of
+// b.template stay with what still exists. The file saved afterwards reads back without a message.
+TEST(ReloadAnnotations, FollowWhatTheFileDefinesNow)
+{
+    const struct
+    {
+        const char* mName;
+        const char* mAgain;
+        const char* mExpected;
+    } cases[] = {
+        {"property kept",
+         "<template name='T'><attribute name='x' type='INT32'/><attribute name='y' type='FLOAT'/></template>"
+         "<view name='V' template='T'><property name='y'/></view>"
+         "<bindingset name='S' template='T'><binding property='y' condition='a'/></bindingset>",
+         " V:y W:x,y S:y SB:x,y"},
+        {"property dropped",
+         "<template name='T'><attribute name='x' type='STRING'/></template>"
+         "<view name='V' template='T'><property name='x'/></view>",
+         " V:x W:x SB:x"},
+        {"own annotations dropped",
+         "<template name='T'><attribute name='x' type='INT32'/><attribute name='y' type='FLOAT'/></template>",
+         " W:x,y SB:x,y"},
+        {"template dropped", "<template name='U'/>", " W:x,y SB:x,y"},
+    };
+    for (const auto& kase : cases)
+    {
+        SCOPED_TRACE(kase.mName);
+        TemplateFiles files;
+        ASSERT_TRUE(files.Load("<templates><template name='T'><attribute name='x' type='INT32'/>"
+                               "<attribute name='y' type='FLOAT'/></template>"
+                               "<view name='V' template='T'><property name='x'/><property name='y'/></view>"
+                               "<bindingset name='S' template='T'><binding property='y' condition='a'/>"
+                               "</bindingset></templates>",
+                               "a.template"));
+        ASSERT_TRUE(files.Load("<templates><template name='B'><attribute name='t' type='T'/></template>"
+                               "<view name='W' template='T'><property name='x'/><property name='y'/></view>"
+                               "<bindingset name='SB' template='T'><binding property='x' condition='x'/>"
+                               "<binding property='y' condition='y'/></bindingset></templates>",
+                               "b.template"));
+        const std::string a = files.mTree.Path("a.template");
+        EXPECT_FALSE(files.mManager.UnloadTemplateFile(a.c_str(), false));
+        // While the file is away, T keeps the properties that b.template's annotations show.
+        EXPECT_EQ(AnnotationsOfT(files.mManager), " V:x,y W:x,y S:y SB:x,y");
+        files.Load(std::string("<templates>") + kase.mAgain + "</templates>", "a.template");
+        EXPECT_EQ(AnnotationsOfT(files.mManager), kase.mExpected);
+        EXPECT_EQ(files.Messages(), std::vector<Reported>{});
+
+        const std::string saved = files.mTree.Path("saved/a.template");
+        ASSERT_TRUE(files.mManager.SaveTemplateFile(
+            std::string(files.GetTemplate("T")->GetFileName()).c_str(), saved.c_str()));
+        TemplateFiles again;
+        again.Load(ReadText(saved).substr(ReadText(saved).find("<templates")), "a.template");
+        EXPECT_EQ(again.Messages(), std::vector<Reported>{}) << ReadText(saved);
+    }
 }
 
 } // namespace

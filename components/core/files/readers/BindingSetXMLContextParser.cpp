@@ -1,6 +1,9 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/TemplateVersions.h"
+#include "foundation/Text.h"
+#include "model/annotations/Holder.h"
+#include "model/registry/FileIndex.h"
 
 #include <QuorAssets/files/readers/BindingSetXMLContextParser.h>
 #include <QuorAssets/model/annotations/Binding.h>
@@ -122,6 +125,7 @@ bool BindingSetXMLContextParser::OnBeginElement(const char* tag)
     if (version > 0)
         owner = RegisteredVersion(*GetTemplateManager(), owner, version);
     impl.mBindingSet = std::make_unique<BindingSet>(name, owner);
+    HolderOf(*impl.mBindingSet).mFile = FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName()));
     return true;
 }
 

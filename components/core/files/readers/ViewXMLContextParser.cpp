@@ -1,6 +1,9 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/TemplateVersions.h"
+#include "foundation/Text.h"
+#include "model/annotations/Holder.h"
+#include "model/registry/FileIndex.h"
 
 #include <QuorAssets/files/readers/GroupXMLContextParser.h>
 #include <QuorAssets/files/readers/ViewPropertyXMLContextParser.h>
@@ -98,6 +101,7 @@ bool ViewXMLContextParser::OnBeginElement(const char* tag)
     if (version > 0)
         owner = RegisteredVersion(*GetTemplateManager(), owner, version);
     auto view = std::make_unique<View>(name, owner);
+    HolderOf(*view).mFile = FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName()));
     impl.mView = view.get();
     if (GetTemplateManager()->AddView(impl.mView))
         static_cast<void>(view.release());

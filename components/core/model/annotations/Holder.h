@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace QuorAssets2009
 {
 
@@ -17,6 +19,12 @@ struct Holder
     Holder& operator=(const Holder&) { return *this; }
 
     const TemplateManager* mRegistry = nullptr;
+    /// The key (`FileIndex::KeyOf`) of the template file whose reading made the view or binding set; empty
+    /// for one that a caller made. Unloading a file tells by it what the file itself defined.
+    std::string mFile;
+    /// Kept under a recycled template since its file was unloaded: the file's next reading makes it again,
+    /// or shows that the file no longer defines it.
+    bool mStale = false;
 };
 
 Holder& HolderOf(const View& view);

@@ -40,7 +40,8 @@ void ReviveVersion(TemplateManager& manager, const char* name, int number, const
 AttributeProperty* Claim(TemplateManager& manager, const Template& owner, const AttributeProperty& read);
 
 /// Deletes the properties still waiting for the templates of `file`, which its reading did not define
-/// again. What pointed at them reads null.
+/// again, with the entries of views and binding sets that showed them, and the views and binding sets of
+/// the file's own that its templates kept from before it was unloaded.
 void DropUnclaimed(TemplateManager& manager, const char* file);
 
 /// The alias or enumeration of `read`'s kind and full name that `IsRecycledFrom` the file `file`, revived

@@ -90,6 +90,7 @@ void TemplateManager::Impl::DeleteContents()
 {
     mAssetManager.reset();
     mWaitingProperties.clear();
+    mStaleAnnotated.clear();
 
     // In no particular order: the registry goes as a whole. The lists of children go first, so that no
     // template that goes has a child to hand the root to, nor a long list to be found in; then each

@@ -211,6 +211,9 @@ struct TemplateManager::Impl
     /// The properties that revived templates kept, each waiting for its file to define it again, under
     /// its template's name, its own name and its version (see `Revival`).
     std::unordered_map<std::string, WaitingProperty> mWaitingProperties;
+    /// The recycled templates that keep views or binding sets of their own file from before it was
+    /// unloaded, under the file's key (see `Revival`).
+    std::unordered_map<std::string, std::vector<Link<Template>>> mStaleAnnotated;
 };
 
 /// The registry's data, for the model's links to it, which are not members.

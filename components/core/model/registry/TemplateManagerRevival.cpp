@@ -1,9 +1,14 @@
 #include "foundation/Text.h"
+#include "model/annotations/Holder.h"
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/values/ValueSize.h"
 
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
@@ -102,6 +107,59 @@ void TakeKeptProperties(TemplateManager& manager, Template& type,
     }
 }
 
+/// Deletes the entries of `top` and of the groups inside it that show a property that is gone.
+void DropEntriesOfGone(Group& top)
+{
+    std::vector<Group*> pending{&top};
+    while (!pending.empty())
+    {
+        Group& group = *pending.back();
+        pending.pop_back();
+        for (std::size_t i = group.GetViewItemCount(); i-- > 0;)
+        {
+            ViewItem* item = group.GetViewItemAt(i);
+            if (const auto* shown = dynamic_cast<const ViewProperty*>(item); shown && !shown->GetProperty())
+            {
+                group.RemoveViewItemAt(static_cast<int>(i));
+                delete item;
+            }
+            else if (auto* inner = dynamic_cast<Group*>(item))
+                pending.push_back(inner);
+        }
+    }
+}
+
+void DropEntriesOfGone(BindingSet& set)
+{
+    for (std::size_t i = set.GetBindingCount(); i-- > 0;)
+        if (Binding* binding = set.GetBindingAt(i); !binding->GetProperty())
+        {
+            set.RemoveBindingAt(i);
+            delete binding;
+        }
+}
+
+/// Deletes the views or binding sets kept under `type` from before its file was unloaded: the reading
+/// of the file that revives it makes again those that the file still defines.
+template <class T>
+void DropStale(TemplateManager& manager, const Template& type,
+               T* (TemplateManager::*at)(const Template*, std::size_t), bool (TemplateManager::*remove)(T*))
+{
+    std::vector<T*> stale;
+    for (std::size_t i = 0; T* item = (manager.*at)(&type, i); ++i)
+        if (HolderOf(*item).mStale)
+            stale.push_back(item);
+    for (T* item : stale)
+        if ((manager.*remove)(item))
+            delete item;
+}
+
+void DropStale(TemplateManager& manager, const Template& type)
+{
+    DropStale(manager, type, &TemplateManager::GetViewAt, &TemplateManager::RemoveView);
+    DropStale(manager, type, &TemplateManager::GetBindingSetAt, &TemplateManager::RemoveBindingSet);
+}
+
 } // namespace
 
 bool IsRecycledFrom(const Type* type, const char* file)
@@ -115,6 +173,7 @@ void ReviveTemplate(TemplateManager& manager, Template& first)
     auto& registry = TemplateManagerAccess::Of(manager);
     const auto family = VersionsOf(registry.mTemplates, ViewOf(first.GetFullName()), 1, INT_MAX);
     TakeKeptProperties(manager, first, family);
+    DropStale(manager, first);
     first.SetRecycled(false);
     ForgetNotes(first);
     TakeEnds(first, nullptr);
@@ -146,6 +205,7 @@ void ReviveVersion(TemplateManager& manager, const char* name, int number, const
 
     // What `TemplateManager::CreateTemplateVersion` would make of `lower`, in the object that waits.
     TakeKeptProperties(manager, *type, family);
+    DropStale(manager, *type);
     type->SetRecycled(false);
     type->NamedObject::operator=(*lower);
     TakeEnds(*type, lower);
@@ -190,11 +250,34 @@ AttributeProperty* Claim(TemplateManager& manager, const Template& owner, const 
 
 void DropUnclaimed(TemplateManager& manager, const char* file)
 {
-    auto& waiting = TemplateManagerAccess::Of(manager).mWaitingProperties;
-    if (waiting.empty())
+    auto& registry = TemplateManagerAccess::Of(manager);
+    auto& waiting = registry.mWaitingProperties;
+    if (waiting.empty() && registry.mStaleAnnotated.empty())
         return;
     const std::string fileKey = FileIndex::KeyOf(ViewOf(file));
-    std::erase_if(waiting, [&](const auto& entry) { return entry.second.mFile == fileKey; });
+    // The templates that the reading did not define again keep nothing of the file's own either.
+    if (const auto stale = registry.mStaleAnnotated.find(fileKey); stale != registry.mStaleAnnotated.end())
+    {
+        const std::vector<Link<Template>> types = std::move(stale->second);
+        registry.mStaleAnnotated.erase(stale);
+        for (const Link<Template>& type : types)
+            if (type)
+                DropStale(manager, *type);
+    }
+    if (std::erase_if(waiting, [&](const auto& entry) { return entry.second.mFile == fileKey; }) == 0)
+        return;
+    // The views and binding sets that other files keep for the file's templates no longer show what went.
+    const auto ofFile = [&](const Template* owner) {
+        return owner && FileIndex::KeyOf(ViewOf(owner->GetFileName())) == fileKey;
+    };
+    for (auto& [owner, views] : registry.mViews)
+        if (ofFile(owner))
+            for (View* view : views)
+                DropEntriesOfGone(*view);
+    for (auto& [owner, sets] : registry.mBindingSets)
+        if (ofFile(owner))
+            for (BindingSet* set : sets)
+                DropEntriesOfGone(*set);
 }
 
 Alias* ReviveAlias(TemplateManager& manager, const Alias& read, const char* file)

@@ -1,4 +1,6 @@
 #include "foundation/Text.h"
+#include "model/annotations/Holder.h"
+#include "model/registry/FileIndex.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
 
@@ -225,6 +227,34 @@ void LeaveParents(const std::vector<Template*>& leaving)
             NoteChange(*type);
 }
 
+/// Whether a view or binding set filed under `owner` was made by the reading of a file other than the
+/// template's own. One that a caller made counts as neither that nor the template's own.
+template <class T>
+bool DefinedElsewhere(const T& item, const Template& owner)
+{
+    const std::string& by = HolderOf(item).mFile;
+    return !by.empty() && by != FileIndex::KeyOf(ViewOf(owner.GetFileName()));
+}
+
+template <class T>
+bool DefinedByOwnFile(const T& item, const Template& owner)
+{
+    const std::string& by = HolderOf(item).mFile;
+    return !by.empty() && by == FileIndex::KeyOf(ViewOf(owner.GetFileName()));
+}
+
+/// The views and binding sets filed under `type` for which `wanted` holds.
+template <class T, class Wanted>
+std::vector<T*> FiledUnder(const FiledLists<T>& lists, const Template* type, Wanted wanted)
+{
+    std::vector<T*> found;
+    if (const auto list = lists.find(type); list != lists.end())
+        for (T* item : list->second)
+            if (wanted(*item, *type))
+                found.push_back(item);
+    return found;
+}
+
 } // namespace
 
 bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
@@ -289,6 +319,29 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
         if (!inFile.count(owner))
             for (const BindingSet* set : sets)
                 pointees.FromBindingSet(*set);
+    // Views and binding sets that another file defined stay with a template of the file that stays, and
+    // keep the properties they name; what they keep may make one more template stay, so this goes on
+    // until none does. A template that goes takes them along.
+    std::vector<Template*> annotatedElsewhere;
+    for (Template* type : templates)
+        if (!FiledUnder(impl.mViews, type, DefinedElsewhere<View>).empty() ||
+            !FiledUnder(impl.mBindingSets, type, DefinedElsewhere<BindingSet>).empty())
+            annotatedElsewhere.push_back(type);
+    std::unordered_set<const Template*> followed;
+    for (bool more = true; more;)
+    {
+        more = false;
+        for (const Template* type : annotatedElsewhere)
+            if (pointees.Holds(type) && followed.insert(type).second)
+            {
+                more = true;
+                for (const View* view : FiledUnder(impl.mViews, type, DefinedElsewhere<View>))
+                    pointees.FromGroup(*view);
+                for (const BindingSet* set :
+                     FiledUnder(impl.mBindingSets, type, DefinedElsewhere<BindingSet>))
+                    pointees.FromBindingSet(*set);
+            }
+    }
 
     std::set<Template*> parents;
     if (recursive)
@@ -306,7 +359,7 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
     {
         Template* type = *at;
         // A template that goes takes its views and binding sets with it; one that stays recycled keeps
-        // them, whichever file defined them.
+        // them, whichever file defined them. Those of its own file wait for the file's next reading.
         result = !pointees.Holds(type);
         if (result)
         {
@@ -315,7 +368,16 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
             removed.emplace_back(type);
         }
         else
+        {
+            bool stale = false;
+            for (View* view : FiledUnder(impl.mViews, type, DefinedByOwnFile<View>))
+                stale = HolderOf(*view).mStale = true;
+            for (BindingSet* set : FiledUnder(impl.mBindingSets, type, DefinedByOwnFile<BindingSet>))
+                stale = HolderOf(*set).mStale = true;
+            if (stale)
+                impl.mStaleAnnotated[FileIndex::KeyOf(ViewOf(type->GetFileName()))].emplace_back(type);
             Recycle(*type, pointees);
+        }
     }
     // Only now, since a template may share properties with the versions handled after it.
     removed.clear();
