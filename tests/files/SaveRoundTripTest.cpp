@@ -596,6 +596,29 @@ TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
 	<template name='R'/>
 	<templates package='q'><template name='Q'><extends template='R'/></template></templates>
 </templates>)"));
+    // T was read while sub.P was only named, so its view, which shows what version 2 of P gives it, goes
+    // after P. A block of the root package holds any other package by dotted names: no nested element
+    // comes between T and P that would end the root package's block, and its annotations with it.
+    ExpectRoundTrip(tree, tree.Write("geo/dotted.template", R"(<?xml version='1.0'?>
+<templates>
+	<template name='T'><extends template='sub.P' templateVersion='2'/></template>
+	<template name='sub.P'>
+		<extends version='2' template='Object'/>
+		<attribute name='a' type='INT8' version='2'/>
+	</template>
+	<view name='Main' template='T'><property name='a'/></view>
+</templates>)"));
+    // Z was read ahead of P; once the blocks of a and b are written, a has nothing left: no empty
+    // element of it follows.
+    ExpectRoundTrip(tree, tree.Write("geo/runs.template", R"(<?xml version='1.0'?>
+<templates package='b'>
+	<templates package='a'>
+		<template name='Z'><extends template='a.P'/></template>
+		<template name='P'/>
+	</templates>
+	<templates package='b'><template name='B'/></templates>
+</templates>)"));
+    EXPECT_EQ(Read(tree.Path("out/runs.template")).find("<templates package='a'/>"), std::string::npos);
 }
 
 TEST_F(SaveRoundTrip, KeepsATypeBasedOnATemplateOfItsOwnName)
