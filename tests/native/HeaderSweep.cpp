@@ -1222,6 +1222,10 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
         styledErrors.SetVerbose(false);
         styled.SetErrorManager(&styledErrors);
         styled.AddSearchPath(models.string().c_str(), false);
+        // Loaded as the image's model was: a file that the generator loads itself is read outside a
+        // `LoadTemplateFile`, which looks for the names of files that refer to each other elsewhere.
+        for (const std::string& file : files[index])
+            styled.LoadTemplateFile(file.c_str());
         const fs::path folder = headers / kStyleNames[index];
         bool written = true;
         for (const std::string& file : files[index])
