@@ -207,8 +207,10 @@ private:
     std::vector<const Type*> mNamed;
 };
 
-/// The packages that `contents` uses: first those that the file named when it was read, in that order,
-/// since packages that use one another load in the order named; then the others in byte order.
+/// The packages that `contents` names in "using" elements: first every one that the file named when it
+/// was read, in that order, whether or not what it defines still needs it, since packages that use one
+/// another load in the order named, and what loads first decides what a file finds defined and where a
+/// name that nothing defines is filed; then the others that it uses, in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
                                       const StringMap<std::vector<std::string>>& usingsRead,
                                       const StringMap<std::string>& packagesRead)
@@ -219,8 +221,11 @@ std::vector<std::string> UsedPackages(const FileContents& contents, std::string_
         if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
             read != usingsRead.end())
             for (const std::string& name : read->second)
-                if (const auto found = used.find(name); found != used.end())
-                    ordered.push_back(std::move(used.extract(found).value()));
+                if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+                {
+                    used.erase(name);
+                    ordered.push_back(name);
+                }
     ordered.insert(ordered.end(), used.begin(), used.end());
     return ordered;
 }
