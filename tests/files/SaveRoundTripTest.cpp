@@ -568,6 +568,38 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesThatNamedOneOfAnotherFileAhead)
+{
+    // p's file waits at its "using" while p.sub's is read: Z names p.P first, and R's P* then finds the
+    // only version that the stand-in has. Written ahead of Z, as key order has it, R would find a name
+    // that nothing stands for yet, which reads as P's latest version once p's file defines it.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='p.sub'/><type name='A' type='FLOAT'/>
+	<template name='P'><extends version='2' template='p.sub.R'/></template></templates>)"},
+        {"p/sub/b.template", R"(<templates package='p.sub'>
+	<template name='Z'><extends template='p.P'/></template>
+	<template name='R'><attribute name='a' type='p.A'/><attribute name='r' type='p.P*'/></template>
+</templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    for (const auto& [path, text] : files)
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()))
+            << Read(tree.Path("out/" + path));
+}
+
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
 {
     // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every

@@ -275,13 +275,17 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
     std::vector<std::uint64_t> readAt(groups.size(), 0);
+    // The groups that named each template of another file while nothing had defined it yet.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> namedOutside;
     for (std::size_t group = 0; group < groups.size(); ++group)
         if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
             read != readAhead.end())
         {
             readAt[group] = read->second.mOrder;
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
+                if (const auto filed = groupOf.find(named); filed == groupOf.end())
+                    namedOutside[named].push_back(group);
+                else if (filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -289,9 +293,19 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                     ahead.insert(groups[group].begin(), groups[group].end());
                 }
         }
+    const auto byReading = [&readAt](std::size_t left, std::size_t right) {
+        return readAt[left] < readAt[right];
+    };
+    // The first of those made the stand-in that the others then found by name, with only the versions
+    // that the stand-in had then: they keep the order in which they were read.
+    for (auto& [named, namers] : namedOutside)
+    {
+        std::sort(namers.begin(), namers.end(), byReading);
+        for (std::size_t i = 1; i < namers.size(); ++i)
+            readBefore[namers[i]].push_back(namers[i - 1]);
+    }
     for (std::vector<std::size_t>& before : readBefore)
-        std::sort(before.begin(), before.end(),
-                  [&readAt](std::size_t left, std::size_t right) { return readAt[left] < readAt[right]; });
+        std::sort(before.begin(), before.end(), byReading);
 
     std::vector<std::vector<Template*>> ordered;
     std::vector<bool> placed(groups.size(), false);
