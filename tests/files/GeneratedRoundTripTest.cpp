@@ -175,14 +175,14 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
 TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
 {
     GeneratorFeatures features;
-    // QUOR_ASSETS_VERSIONS=0 leaves out templates of several versions, to tell whether a fault needs them.
+    // QUOR_ASSETS_VERSIONS=0 leaves out templates of several versions, QUOR_ASSETS_UNDEFINED=0 names that
+    // nothing defines, QUOR_ASSETS_MIXED=0 files of several packages: to tell whether a fault needs them.
     const char* versions = std::getenv("QUOR_ASSETS_VERSIONS");
     features.mVersions = !versions || std::string_view(versions) != "0";
     const char* undefined = std::getenv("QUOR_ASSETS_UNDEFINED");
     features.mUndefinedNames = !undefined || std::string_view(undefined) != "0";
-    // Not yet sound for every seed: files of several packages. QUOR_ASSETS_MIXED=1 switches them on.
     const char* mixed = std::getenv("QUOR_ASSETS_MIXED");
-    features.mMixedPackages = mixed && std::string_view(mixed) != "0";
+    features.mMixedPackages = !mixed || std::string_view(mixed) != "0";
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else
