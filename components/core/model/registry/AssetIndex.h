@@ -20,9 +20,10 @@ class PackageItem;
 /// each place found by linear probing from the hash code of an entry's name the entry's position plus one
 /// (zero for a free place). So entering an asset allocates no node, and each entry costs its own size and
 /// a few bytes of places. The hash codes are not kept with the entries: working a name's code out again
-/// when the places grow or a removal moves them costs little, and an index holds many entries. A walk meets the entries in the order in which they were entered, but that a removal
-/// moves the last entry into the position it frees. Entering or taking out an entry may move the others,
-/// so a `Held*` lasts until the next change.
+/// when the places grow or a removal moves them costs little, and an index holds many entries. A walk meets
+/// the entries in the order in which they were entered, but that a removal moves the last entry into the
+/// position it frees. Entering or taking out an entry may move the others, so a `Held*` lasts until the next
+/// change.
 class AssetIndex
 {
 public:
