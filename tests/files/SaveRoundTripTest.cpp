@@ -551,6 +551,19 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 		<attribute name='t' type='INT16' version='2'/>
 	</template>
 </templates>)"));
+    // The templates that named others ahead keep the order read: A named only T3 ahead, and read its
+    // record of T0 once the file was whole. Placed among those read ahead of T3, after T1 but ahead of
+    // T0, it would find the stand-in that T1 made and build the record without T0's members.
+    ExpectRoundTrip(tree, tree.Write("geo/chain.template", R"(<?xml version='1.0'?>
+<templates>
+	<template name='sub.A'>
+		<extends template='T3'/>
+		<attribute name='y' type='T0'><maxvalue><attribute property='t' value='1'/></maxvalue></attribute>
+	</template>
+	<template name='T1'><extends template='T0' templateVersion='2'/></template>
+	<template name='T3'><attribute name='n' type='T0'/></template>
+	<template name='T0'><extends version='2' template='Object'/><attribute name='t' type='BOOL'/></template>
+</templates>)"));
     // W was read while P, an ancestor through C, was still empty: version 2 of W lists W's t, which P's
     // newer t would hide had P been whole.
     ExpectRoundTrip(tree, tree.Write("geo/ancestor.template", R"(<?xml version='1.0'?>

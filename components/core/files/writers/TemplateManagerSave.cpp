@@ -275,17 +275,16 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
     std::vector<std::uint64_t> readAt(groups.size(), 0);
-    // The groups that named each template of another file while nothing had defined it yet.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> namedOutside;
+    // The groups that named a template that nothing had defined yet, of this file or another.
+    std::vector<std::size_t> namedAhead;
     for (std::size_t group = 0; group < groups.size(); ++group)
         if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
             read != readAhead.end())
         {
             readAt[group] = read->second.mOrder;
+            namedAhead.push_back(group);
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed == groupOf.end())
-                    namedOutside[named].push_back(group);
-                else if (filed->second != group)
+                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -296,14 +295,11 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     const auto byReading = [&readAt](std::size_t left, std::size_t right) {
         return readAt[left] < readAt[right];
     };
-    // The first of those made the stand-in that the others then found by name, with only the versions
-    // that the stand-in had then: they keep the order in which they were read.
-    for (auto& [named, namers] : namedOutside)
-    {
-        std::sort(namers.begin(), namers.end(), byReading);
-        for (std::size_t i = 1; i < namers.size(); ++i)
-            readBefore[namers[i]].push_back(namers[i - 1]);
-    }
+    // Those keep the order in which they were read: the first to name a template made the stand-in that
+    // the later ones found by name, with only the versions that it had then, and no member yet.
+    std::sort(namedAhead.begin(), namedAhead.end(), byReading);
+    for (std::size_t i = 1; i < namedAhead.size(); ++i)
+        readBefore[namedAhead[i]].push_back(namedAhead[i - 1]);
     for (std::vector<std::size_t>& before : readBefore)
         std::sort(before.begin(), before.end(), byReading);
 
@@ -323,12 +319,15 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             return;
         placed[group] = true;
         Open opened{group, readBefore[group], 0};
+        const auto after = [&](const Type* type) {
+            if (const auto* record = dynamic_cast<const Template*>(type))
+                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
+                    filed != groupOf.end() && !aheadOf[group].contains(ViewOf(record->GetFullName())))
+                    opened.mFirst.push_back(filed->second);
+        };
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
-                if (const Template* parent = version->GetParentAt(i))
-                    if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
-                        filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
-                        opened.mFirst.push_back(filed->second);
+                after(version->GetParentAt(i));
         open.push_back(std::move(opened));
     };
     const auto place = [&](std::size_t group) {
