@@ -124,18 +124,27 @@ Instance::Impl::~Impl()
 
 IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner, SlotRoom room)
 {
+    // The common case first, kept small: a slot of the library's own kind, in its room, and no listing.
+    if (typeid(property) != typeid(AttributeProperty) || mOwnCount == room.mCount || mListing)
+        return AddSlotOtherwise(property, owner, room);
+    AttributeInstance* slot =
+        ::new (mOwnSlots + mOwnCount) AttributeInstance(owner, static_cast<AttributeProperty*>(&property));
+    ++mOwnCount;
+    return slot;
+}
+
+IAttributeInstance* Instance::Impl::AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room)
+{
     if (typeid(property) != typeid(AttributeProperty))
         return AddOtherSlot(std::unique_ptr<IAttributeInstance>(property.NewInstance(owner)));
     auto* attribute = static_cast<AttributeProperty*>(&property);
     // The room was worked out from the same table of slots; past it, a slot would be one of the others.
     if (mOwnCount == room.mCount)
         return AddOtherSlot(std::make_unique<AttributeInstance>(owner, attribute));
-    if (mListing)
-        ReserveForOneMore(mListing->mInUse, 4);
+    ReserveForOneMore(Listed().mInUse, 4);
     AttributeInstance* slot = ::new (mOwnSlots + mOwnCount) AttributeInstance(owner, attribute);
     ++mOwnCount;
-    if (mListing)
-        mListing->mInUse.push_back(slot);
+    mListing->mInUse.push_back(slot);
     return slot;
 }
 

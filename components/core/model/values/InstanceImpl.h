@@ -136,6 +136,8 @@ private:
     /// Makes the slot of `property` for `owner` and appends it, in `room` when it is one of `mOwnSlots`;
     /// null when the property makes none.
     IAttributeInstance* AddSlot(Property& property, IInstance* owner, SlotRoom room);
+    /// `AddSlot` but for a slot of the library's own kind in its room, made while there is no listing.
+    IAttributeInstance* AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room);
     /// Takes `slot`, which is not one of `mOwnSlots`, into the listing's others and appends it to the slots
     /// in use; null for none.
     IAttributeInstance* AddOtherSlot(std::unique_ptr<IAttributeInstance> slot);
