@@ -180,6 +180,37 @@ TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefiniti
     EXPECT_EQ(first.Messages().size(), 3u); // the text that is no number, and the two mismatches
 }
 
+TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAncestorGives)
+{
+    // C names its parent B before B is defined, and D has B only through C: records of both, alone and
+    // in an array, are built once B is, and hold its members as with B first.
+    const std::string parent = "<template name='B'><attribute name='x' type='INT32'/>"
+                               "<attribute name='y' type='INT32'/></template>\n";
+    const std::string users =
+        "<template name='C'><extends template='B'/></template>\n"
+        "<template name='D'><extends template='C'/></template>\n"
+        "<template name='Limits'>\n"
+        "  <attribute name='where' type='C'><defaultvalue><attribute property='x' value='7'/></defaultvalue>"
+        "</attribute>\n"
+        "  <attribute name='trio' type='D[0]'><defaultvalue>"
+        "<value type='D'><attribute property='y' value='2'/></value><value type='D'/></defaultvalue></attribute>\n"
+        "</template>\n";
+    TemplateFiles first, later;
+    ASSERT_TRUE(first.Load("<templates>\n" + parent + users + "</templates>\n"));
+    ASSERT_TRUE(later.Load("<templates>\n" + users + parent + "</templates>\n"));
+    for (const TemplateFiles* files : {&first, &later})
+    {
+        const AttributeProperty* where = files->GetAttribute("Limits", "where");
+        const AttributeProperty* trio = files->GetAttribute("Limits", "trio");
+        ASSERT_NE(where, nullptr);
+        ASSERT_NE(trio, nullptr);
+        EXPECT_EQ(Describe(where->GetDefaultValue()), "C (INT32 7) (INT32 0)");
+        EXPECT_EQ(Describe(trio->GetDefaultValue()), "D[0] [D (INT32 0) (INT32 2)] [D (INT32 0) (INT32 0)]");
+    }
+    EXPECT_EQ(later.Messages(), first.Messages());
+    EXPECT_EQ(first.Messages(), std::vector<Reported>{});
+}
+
 TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheElementOnly)
 {
     // A default takes only types loaded already: the package of geo.Point is not read for it.

@@ -250,6 +250,17 @@ struct SetValueVisitor::Impl
         return true;
     }
 
+    /// Whether the value of `type` waits in a stand-in until its file's values are settled: in its second
+    /// phase, when the first made one; in the first, when its records would lack members that a template
+    /// named ahead is still to give them, in a template file whose end settles it.
+    bool MustWait(const Type& type) const
+    {
+        if (mChildReader)
+            return dynamic_cast<const DeferredValue*>(mResult) != nullptr;
+        return mManager && *UndefinedAheadOf(*mManager) != 0 && ReadsTemplateFile(*mManager, Parser()) &&
+               HoldsUnfinished(&type);
+    }
+
     /// The first phase of a record: the reader of its members joins the reader.
     bool BeginRecord(Template& type)
     {
@@ -390,11 +401,9 @@ bool SetValueVisitor::VisitTemplate(Template* type)
     const bool plain = typeid(*type) == typeid(Template);
     if (auto* placeholder = plain ? nullptr : dynamic_cast<UnknownType*>(type))
         return mImpl->Defer(*placeholder);
-    // A template that the file, or one around it, is still to define has no members yet: its value waits
-    // as well, unless nothing settles it later.
-    if (!plain && IsUndefinedAhead(type) &&
-        (mImpl->mChildReader ? dynamic_cast<DeferredValue*>(mImpl->mResult) != nullptr
-                             : mImpl->mManager && ReadsTemplateFile(*mImpl->mManager, mImpl->Parser())))
+    // A template that the file, or one around it, is still to define has no members yet, nor has one
+    // below such a template: its value waits as well, unless nothing settles it later.
+    if (mImpl->MustWait(*type))
         return mImpl->Defer(*type);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);

@@ -46,7 +46,7 @@ bool IsNamedOnly(const Type& type)
     const TemplateManager* manager = record->GetTemplateManager();
     const Template* first = manager ? manager->GetTemplateVersion(record->GetFullName(), 1) : record;
     const auto* ahead = dynamic_cast<const ForwardTemplate*>(first ? first : record);
-    return ahead && !ahead->mDefined;
+    return ahead && !ahead->IsDefined();
 }
 
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
