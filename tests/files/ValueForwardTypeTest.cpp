@@ -182,18 +182,22 @@ TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefiniti
 
 TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAncestorGives)
 {
-    // C names its parent B before B is defined, and D has B only through C: records of both, alone and
-    // in an array, are built once B is, and hold its members as with B first.
+    // C names its parent B before B is defined, D has B only through C, and E has a later version of B
+    // that exists only as a copy of the empty B: records of each, alone and in an array, are built once
+    // B is, and hold its members as with B first.
     const std::string parent = "<template name='B'><attribute name='x' type='INT32'/>"
                                "<attribute name='y' type='INT32'/></template>\n";
     const std::string users =
         "<template name='C'><extends template='B'/></template>\n"
         "<template name='D'><extends template='C'/></template>\n"
+        "<template name='E'><extends template='B' templateVersion='2'/></template>\n"
         "<template name='Limits'>\n"
         "  <attribute name='where' type='C'><defaultvalue><attribute property='x' value='7'/></defaultvalue>"
         "</attribute>\n"
         "  <attribute name='trio' type='D[0]'><defaultvalue>"
         "<value type='D'><attribute property='y' value='2'/></value><value type='D'/></defaultvalue></attribute>\n"
+        "  <attribute name='late' type='E'><defaultvalue><attribute property='y' value='5'/></defaultvalue>"
+        "</attribute>\n"
         "</template>\n";
     TemplateFiles first, later;
     ASSERT_TRUE(first.Load("<templates>\n" + parent + users + "</templates>\n"));
@@ -202,10 +206,13 @@ TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAnces
     {
         const AttributeProperty* where = files->GetAttribute("Limits", "where");
         const AttributeProperty* trio = files->GetAttribute("Limits", "trio");
+        const AttributeProperty* late = files->GetAttribute("Limits", "late");
         ASSERT_NE(where, nullptr);
         ASSERT_NE(trio, nullptr);
+        ASSERT_NE(late, nullptr);
         EXPECT_EQ(Describe(where->GetDefaultValue()), "C (INT32 7) (INT32 0)");
         EXPECT_EQ(Describe(trio->GetDefaultValue()), "D[0] [D (INT32 0) (INT32 2)] [D (INT32 0) (INT32 0)]");
+        EXPECT_EQ(Describe(late->GetDefaultValue()), "E (INT32 0) (INT32 5)");
     }
     EXPECT_EQ(later.Messages(), first.Messages());
     EXPECT_EQ(first.Messages(), std::vector<Reported>{});

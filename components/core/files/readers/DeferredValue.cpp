@@ -560,8 +560,15 @@ bool IsUnfinished(const Template& type)
         const Template* mType;
         std::size_t mNextParent;
     };
+    // A later version of a template named ahead, which another file asked for, is as empty as it is.
+    TemplateManager* manager = type.GetTemplateManager();
+    const auto undefined = [manager](const Template& record) {
+        return IsUndefinedAhead(&record) ||
+               (record.GetVersion() != 1 && manager &&
+                IsUndefinedAhead(manager->GetTemplateVersion(record.GetFullName(), 1)));
+    };
     std::vector<Step> path{{&type, 0}};
-    (*known)[&type] = IsUndefinedAhead(&type);
+    (*known)[&type] = undefined(type);
     while (!path.empty())
     {
         Step& step = path.back();
@@ -582,7 +589,7 @@ bool IsUnfinished(const Template& type)
             answer = found->second;
             continue;
         }
-        (*known)[parent] = IsUndefinedAhead(parent);
+        (*known)[parent] = undefined(*parent);
         path.push_back({parent, 0});
     }
     return (*known)[&type];
