@@ -183,8 +183,9 @@ TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefiniti
 TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAncestorGives)
 {
     // C names its parent B before B is defined, D has B only through C, and E has a later version of B
-    // that exists only as a copy of the empty B: records of each, alone and in an array, are built once
-    // B is, and hold its members as with B first.
+    // that exists only as a copy of the empty B: records of each, alone and in arrays (also those that
+    // a fixed array makes where no element gives them), are built once B is, and hold its members as
+    // with B first.
     const std::string parent = "<template name='B'><attribute name='x' type='INT32'/>"
                                "<attribute name='y' type='INT32'/></template>\n";
     const std::string users =
@@ -196,6 +197,8 @@ TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAnces
         "</attribute>\n"
         "  <attribute name='trio' type='D[0]'><defaultvalue>"
         "<value type='D'><attribute property='y' value='2'/></value><value type='D'/></defaultvalue></attribute>\n"
+        "  <attribute name='pair' type='B[2]'><defaultvalue>"
+        "<value type='B'><attribute property='x' value='1'/></value></defaultvalue></attribute>\n"
         "  <attribute name='late' type='E'><defaultvalue><attribute property='y' value='5'/></defaultvalue>"
         "</attribute>\n"
         "</template>\n";
@@ -206,12 +209,15 @@ TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAnces
     {
         const AttributeProperty* where = files->GetAttribute("Limits", "where");
         const AttributeProperty* trio = files->GetAttribute("Limits", "trio");
+        const AttributeProperty* pair = files->GetAttribute("Limits", "pair");
         const AttributeProperty* late = files->GetAttribute("Limits", "late");
         ASSERT_NE(where, nullptr);
         ASSERT_NE(trio, nullptr);
+        ASSERT_NE(pair, nullptr);
         ASSERT_NE(late, nullptr);
         EXPECT_EQ(Describe(where->GetDefaultValue()), "C (INT32 7) (INT32 0)");
         EXPECT_EQ(Describe(trio->GetDefaultValue()), "D[0] [D (INT32 0) (INT32 2)] [D (INT32 0) (INT32 0)]");
+        EXPECT_EQ(Describe(pair->GetDefaultValue()), "B[2] [B (INT32 1) (INT32 0)] [B (INT32 0) (INT32 0)]");
         EXPECT_EQ(Describe(late->GetDefaultValue()), "E (INT32 0) (INT32 5)");
     }
     EXPECT_EQ(later.Messages(), first.Messages());

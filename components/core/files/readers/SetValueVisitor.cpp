@@ -257,8 +257,27 @@ struct SetValueVisitor::Impl
     {
         if (mChildReader)
             return dynamic_cast<const DeferredValue*>(mResult) != nullptr;
+        return Unfinished(type);
+    }
+
+    /// Whether records of `type` would lack members that a template named ahead is still to give them,
+    /// in a template file whose end settles the values that wait for it.
+    bool Unfinished(const Type& type) const
+    {
         return mManager && *UndefinedAheadOf(*mManager) != 0 && ReadsTemplateFile(*mManager, Parser()) &&
                HoldsUnfinished(&type);
+    }
+
+    /// A stand-in for an element of a fixed array that no element gives: built, as the array made it, of
+    /// no text once the file's values are settled.
+    DeferredValue* NewUngivenElement(const Type& content) const
+    {
+        auto* standIn = new DeferredValue(&content, std::string(kValueAttribute.View()), true,
+                                          DeferredValuesOf(*mManager));
+        const int line = Parser() ? Parser()->GetLineCount() : 0;
+        standIn->GetTags().push_back({true, "", {}, line});
+        standIn->GetTags().push_back({false, "", {}, line});
+        return standIn;
     }
 
     /// The first phase of a record: the reader of its members joins the reader.
@@ -486,6 +505,12 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
             array->SetContentValue(index, values[index]);
         else
             delete values[index];
+    // The elements that none gives are records that the array made: of a template still to be completed,
+    // they wait as given ones do, or they would lack what it is still to gain.
+    if (const Type* content = type->GetContentType();
+        fixed && array && content && values.GetCount() < array->GetDimension() && mImpl->Unfinished(*content))
+        for (std::size_t index = values.GetCount(); index < array->GetDimension(); ++index)
+            array->SetContentValue(index, mImpl->NewUngivenElement(*content));
     mImpl->UnregisterChild(ValueXMLContextParser::sTagName);
     return true;
 }
