@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -270,13 +271,18 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
     std::vector<std::uint64_t> readAt(groups.size(), 0);
+    // Those read ahead of a template that another file defines keep their order among themselves.
+    std::map<std::string_view, std::vector<std::size_t>> readAheadOfOthers;
+    std::vector<std::vector<std::size_t>> earlier(groups.size());
     for (std::size_t group = 0; group < groups.size(); ++group)
         if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
             read != readAhead.end())
         {
             readAt[group] = read->second.mOrder;
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
+                if (const auto filed = groupOf.find(named); filed == groupOf.end())
+                    readAheadOfOthers[named].push_back(group);
+                else if (filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -284,9 +290,17 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                     ahead.insert(groups[group].begin(), groups[group].end());
                 }
         }
+    const auto byReading = [&readAt](std::size_t left, std::size_t right) {
+        return readAt[left] < readAt[right];
+    };
     for (std::vector<std::size_t>& before : readBefore)
-        std::sort(before.begin(), before.end(),
-                  [&readAt](std::size_t left, std::size_t right) { return readAt[left] < readAt[right]; });
+        std::sort(before.begin(), before.end(), byReading);
+    for (auto& [name, readers] : readAheadOfOthers)
+    {
+        std::sort(readers.begin(), readers.end(), byReading);
+        for (std::size_t next = 1; next < readers.size(); ++next)
+            earlier[readers[next]].push_back(readers[next - 1]);
+    }
 
     std::vector<std::vector<Template*>> ordered;
     std::vector<bool> placed(groups.size(), false);
@@ -295,6 +309,8 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             return;
         placed[group] = true;
         for (const std::size_t before : readBefore[group])
+            self(before, self);
+        for (const std::size_t before : earlier[group])
             self(before, self);
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
