@@ -565,7 +565,9 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
 {
     // a.template uses its own package first, so b.template is read while P is only named: Z names P
     // ahead, and only then does B find it, in its first version, the only one then, which its default
-    // is a record of. Written in key order, B would come first and find P whole, with version 2.
+    // is a record of. Written in key order, B would come first and find P whole, with version 2. And
+    // the saved a.template still uses its package, though P needs nothing of b.template: without it,
+    // b.template would be read after P.
     const std::string b = tree.Write("lane/b.template", R"(<?xml version='1.0'?>
 <templates package='lane'>
 	<template name='Z'><extends template='P'/></template>
@@ -578,7 +580,6 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
 	<using package='lane'/>
 	<template name='P'>
 		<extends version='2' template='Object'/>
-		<attribute name='z' type='Z*'/>
 		<attribute name='w' type='INT8' version='2'/>
 	</template>
 </templates>)");

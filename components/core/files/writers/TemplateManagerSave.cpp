@@ -209,7 +209,10 @@ private:
 };
 
 /// The packages that `contents` uses: first those that the file named when it was read, in that order,
-/// since packages that use one another load in the order named; then the others in byte order.
+/// since packages that use one another load in the order named; then the others in byte order. The
+/// file's own package, when the file named it, is named again even if none of its items needs another
+/// file of it now: its load, at the top of the file, reads those files before the file's own items, and
+/// what they find defined depends on it.
 std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
                                       const StringMap<std::vector<std::string>>& usingsRead,
                                       const StringMap<std::string>& packagesRead)
@@ -220,8 +223,12 @@ std::vector<std::string> UsedPackages(const FileContents& contents, std::string_
         if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
             read != usingsRead.end())
             for (const std::string& name : read->second)
+            {
                 if (const auto found = used.find(name); found != used.end())
                     ordered.push_back(std::move(used.extract(found).value()));
+                else if (name == package && std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+                    ordered.push_back(name);
+            }
     ordered.insert(ordered.end(), used.begin(), used.end());
     return ordered;
 }
