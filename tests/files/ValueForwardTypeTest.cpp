@@ -224,6 +224,31 @@ TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAnces
     EXPECT_EQ(first.Messages(), std::vector<Reported>{});
 }
 
+TEST(ValueForwardType, AnArrayElementNamingTheArraysTemplateIsARecordOfTheVersionTheArrayHolds)
+{
+    // R's array was read while P was only named, so it holds version 1 of P; S's element, read once P
+    // has its second version, names P all the same, and is a record of version 1.
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<templates package='geo'>\n"
+                   "<template name='Z'><extends template='P'/></template>\n"
+                   "<template name='R'><attribute name='q' type='P[0]'/></template>\n"
+                   "<template name='P'><extends version='2' template='Object'/>"
+                   "<attribute name='x' type='INT32'/><attribute name='w' type='INT32' version='2'/>"
+                   "</template>\n"
+                   "<template name='S'><attribute name='r' type='R'><defaultvalue><attribute property='q'>"
+                   "<value type='geo.P'><attribute property='x' value='4'/></value></attribute>"
+                   "</defaultvalue></attribute></template>\n"
+                   "</templates>\n"));
+    EXPECT_EQ(files.Messages(), std::vector<Reported>{});
+    const AttributeProperty* r = files.GetAttribute("geo.S", "r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Describe(r->GetDefaultValue()), "geo.R (geo.P[0] [geo.P (INT32 4)])");
+    const IValue* element = r->GetDefaultValue()->Resolve(PropertyPath("q[0]"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetType(), files.mManager.GetTemplateVersion("geo.P", 1));
+}
+
 TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheElementOnly)
 {
     // A default takes only types loaded already: the package of geo.Point is not read for it.

@@ -491,6 +491,7 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
         auto elements =
             std::make_unique<ValueXMLContextParser>(mImpl->mManager, mImpl->mReader, type->GetDimension());
         elements->ShareBudget(mImpl->mBudget, type->GetDimension() != 0 ? type->GetContentType() : nullptr);
+        elements->SetContentType(type->GetContentType());
         mImpl->mChildReader = std::move(elements);
         mImpl->RegisterChild(ValueXMLContextParser::sTagName);
         return true;
