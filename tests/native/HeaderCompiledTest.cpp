@@ -14,6 +14,7 @@
 
 #include <context/fx/Kinds.h>
 #include <cstdint>
+#include <cstring>
 #include <layout/fx/Kinds.h>
 #include <memory>
 #include <string>
@@ -229,6 +230,32 @@ TEST_F(HeaderCompiledTest, SettersStoreOffsetsThatGettersFollow)
     EXPECT_EQ(first->GetBack(context), other);
     first->SetBack(context, nullptr);
     EXPECT_EQ(first->GetBack(context), nullptr);
+}
+
+TEST(HeaderCompiledArrays, ArraysOfArraysThatEndInPaddingKeepTheMembersAfterThemInPlace)
+{
+    HeaderFixtures fixtures("layout");
+    std::unique_ptr<IInstance> spread(fixtures.mSpread->NewValue());
+    SetNumber<std::int64_t>(Slot(spread.get(), "after"), -9);
+    IArrayValue& last = ArrayOf(Element(ArrayOf(Element(ArrayOf(Slot(spread.get(), "cells")), 1)), 2));
+    SetNumber<short>(Element(last, 0), 31);
+    ValueBinaryWriter writer(false);
+    writer.Write(spread.get(), 0);
+
+    LayoutCache layouts(ImageFormat::Blocks);
+    const Layout& image = layouts.Of(fixtures.mSpread);
+    ASSERT_EQ(image.mMembers.size(), 2u);
+    EXPECT_EQ(image.mMembers[1].mOffset, 64u);
+    EXPECT_EQ(sizeof(layout::fx::Spread), image.mSize);
+    const auto& s = *reinterpret_cast<const layout::fx::Spread*>(writer.GetBinaryStream());
+    EXPECT_EQ(reinterpret_cast<const char*>(&s.GetAfter()) - reinterpret_cast<const char*>(&s), 64);
+    EXPECT_EQ(s.GetAfter(), -9);
+    // The count and offset of the last inner dynamic array, 8 bytes apart from the one before it.
+    const auto* cell = reinterpret_cast<const char*>(&s.GetCellsAt(1).mValue[2]);
+    EXPECT_EQ(cell - reinterpret_cast<const char*>(&s), 32 + 16);
+    std::uint32_t count = 0;
+    std::memcpy(&count, cell, sizeof count);
+    EXPECT_EQ(count, 1u);
 }
 
 TEST(HeaderWrapperTest, WrappersGetAndSetThroughTheValueInterfaces)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -239,6 +241,33 @@ TEST(HeaderDriverTest, EnumerationsNameTheirStorageWhenItIsNot32Bits)
     EXPECT_TRUE(Contains(header, "    QUOR_ASSETS_NS::FLOAT mloose;\n"));
     m.registry.RemoveEnumeration(loose);
     delete loose;
+}
+
+TEST(HeaderDriverTest, EnumeratorsBeyondLongLongAreWrittenAsTheCompilerReadsThemWithoutAWarning)
+{
+    // A plain decimal literal is signed: 2^63 and above would be read with a warning ("so large that it is
+    // unsigned"), and so would the 2^63 of -2^63.
+    std::vector<std::unique_ptr<TestItem>> items; // outlive the registry, which lists them
+    HeaderModel m;
+    const auto item = [&](Enumeration* enumeration, const char* name, long long number) {
+        IValue* value = enumeration->GetBaseType()->NewValue();
+        HeaderModel::SetNumber(value, number);
+        items.push_back(std::make_unique<TestItem>(name, value));
+        enumeration->AddItem(items.back().get());
+    };
+    auto* wide = m.Enum("geo.Wide", "geo/Enums.template", m.Get("UINT64"), {});
+    item(wide, "geo.Wide.Top", -1);
+    item(wide, "geo.Wide.Half", std::numeric_limits<long long>::min());
+    item(wide, "geo.Wide.Low", std::numeric_limits<long long>::max());
+    auto* deep = m.Enum("geo.Deep", "geo/Enums.template", m.Get("INT64"), {});
+    item(deep, "geo.Deep.Bottom", std::numeric_limits<long long>::min());
+    item(deep, "geo.Deep.Near", -5);
+    TypesCPPWriter writer(&m.registry);
+    const std::string header = Written(writer, "geo/Enums.template");
+    EXPECT_TRUE(Contains(header, "\tHalf = 9223372036854775808U,\n\tLow = 9223372036854775807,\n"
+                                 "\tTop = 18446744073709551615U\n"))
+        << header;
+    EXPECT_TRUE(Contains(header, "\tBottom = -9223372036854775807 - 1,\n\tNear = -5\n")) << header;
 }
 
 TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImage)

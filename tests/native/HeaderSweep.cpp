@@ -137,7 +137,7 @@ private:
             const int items = 1 + Below(3);
             for (int k = 0; k < items; ++k)
                 mTop[0] += "        <item name=\"" + name + Numbered("_", k) + "\" value=\"" +
-                           std::to_string(k * 3 + 1) + "\"/>\n";
+                           (Chance(20) ? Extreme(base, Chance(50)) : std::to_string(k * 3 + 1)) + "\"/>\n";
             mTop[0] += "    </enum>\n";
             mEnums.push_back(Package(0) + "." + name);
         }
@@ -155,6 +155,17 @@ private:
                 base += Chance(50) ? "[0]" : Numbered("[", 1 + Below(4)) + "]";
             MakeAlias(0, Numbered("Al", i), base);
         }
+    }
+
+    /// The least or the greatest value of an integer type, as value text.
+    static std::string Extreme(const std::string& integer, bool greatest)
+    {
+        const bool isSigned = integer[0] == 'I';
+        const int bits = std::stoi(integer.substr(isSigned ? 3 : 4));
+        if (!isSigned)
+            return greatest ? std::to_string(~0ULL >> (64 - bits)) : "0";
+        const unsigned long long magnitude = 1ULL << (bits - 1);
+        return greatest ? std::to_string(magnitude - 1) : "-" + std::to_string(magnitude);
     }
 
     /// Aliases in file 1 of records of file 0 and of references to them, and aliases of those.
@@ -1222,6 +1233,10 @@ void MakeSeed(const fs::path& work, std::uint64_t seed, SeedResult& result, std:
         styledErrors.SetVerbose(false);
         styled.SetErrorManager(&styledErrors);
         styled.AddSearchPath(models.string().c_str(), false);
+        // Loaded as the image's model was: a file that the generator loads itself is read outside a
+        // `LoadTemplateFile`, which looks for the names of files that refer to each other elsewhere.
+        for (const std::string& file : files[index])
+            styled.LoadTemplateFile(file.c_str());
         const fs::path folder = headers / kStyleNames[index];
         bool written = true;
         for (const std::string& file : files[index])

@@ -244,6 +244,42 @@ TEST(XMLParser, AttributesStayReadableThroughTheEndEvent)
     EXPECT_EQ(listener.mNotes, (Strings{"a open 1", "b open -", "b closed -", "a closed 1"}));
 }
 
+/// Notes, at each event, the value of each of `mNames` in the current element, "-" for none.
+struct AttributeLookups : IXMLListener
+{
+    bool OnBeginElement(const char* name) override { return Note(name); }
+    bool OnEndElement(const char* name) override { return Note(std::string("/") + name); }
+    bool OnComment(const char*) override { return true; }
+    bool OnText(const char*) override { return true; }
+    bool Note(const std::string& element)
+    {
+        std::string note = element;
+        for (const char* name : mNames)
+        {
+            const char* value = GetParser()->FindAttribute(name);
+            note += std::string(" ") + (value ? value : "-");
+        }
+        mNotes.push_back(note);
+        return true;
+    }
+    std::vector<const char*> mNames;
+    Strings mNotes;
+};
+
+TEST(XMLParser, AttributesAreFoundByTheirWholeNameOnly)
+{
+    // Names that begin alike or with bytes 64 apart ('0' and 'p', '9' and 'y'), prefixes and extensions
+    // of the names present, a capital, an empty name; an inner element's own table, and the outer one's
+    // again at its end.
+    AttributeLookups listener;
+    listener.mNames = {"p1", "0", "p", "p12", "zz", "z", "9y", "y", "A", "a", "", "q"};
+    XMLParser parser(nullptr);
+    parser.SetXMLListener(&listener);
+    EXPECT_TRUE(parser.Parse("doc", "<?xml?><r p1='1' zz='2' 9y='3' A='4'><i q='5' p='6'/></r>"));
+    EXPECT_EQ(listener.mNotes, (Strings{"r 1 - - - 2 - 3 - 4 - - -", "i - - 6 - - - - - - - - 5",
+                                        "/i - - 6 - - - - - - - - 5", "/r 1 - - - 2 - 3 - 4 - - -"}));
+}
+
 TEST(XMLParser, ListenerCanStopTheDocument)
 {
     Inspector listener;

@@ -5,6 +5,8 @@
 #include <QuorAssets/xml/XMLContextParser.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@ namespace QuorAssets2009
 
 namespace
 {
+
+/// See `ElementNameChanges`. Readers on other threads may rename theirs at any time.
+std::atomic<std::uint64_t> gElementNameChanges{0};
 
 /// Reports through the reader's parser; without one the message is dropped.
 void ReportThrough(const XMLContextParser& reader, const Message& message, MessageArguments arguments)
@@ -188,7 +193,7 @@ const char* XMLContextParser::GetElementName() const
 void XMLContextParser::SetElementName(const char* name)
 {
     mImpl->mElementName = name;
-    ++mImpl->mNameChanges;
+    gElementNameChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
@@ -198,14 +203,19 @@ void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextPars
             visit(*entry.mReader);
 }
 
-XMLContextParserAccess::Entry& ChildPlaces::Find(XMLContextParserAccess::Data& registry, std::size_t index,
-                                                 const XMLContextParser& child)
+std::uint64_t ElementNameChanges()
 {
-    if (index >= mPlaces.size())
-        mPlaces.resize(index + 1);
-    const XMLContextParserAccess::Data& own = XMLContextParserAccess::Of(child);
-    mPlaces[index] = {registry.Place(own.mElementName), own.mNameChanges, true};
-    return registry.mRegistry[mPlaces[index].mEntry];
+    return gElementNameChanges.load(std::memory_order_relaxed);
+}
+
+void ChildPlaces::Find(XMLContextParserAccess::Data& registry,
+                       const std::vector<std::unique_ptr<XMLContextParser>>& children)
+{
+    // Read first: a rename while the names are looked at then shows at the next registration.
+    mNameChanges = ElementNameChanges();
+    mPlaces.clear();
+    for (const auto& child : children)
+        mPlaces.push_back(registry.Place(XMLContextParserAccess::Of(*child).mElementName));
 }
 
 } // namespace QuorAssets2009

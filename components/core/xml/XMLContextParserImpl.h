@@ -17,9 +17,6 @@ struct XMLContextParser::Impl
     XMLContextParser* mParent = nullptr;
     std::unique_ptr<XMLParser> mOwnedParser;
     String mElementName;
-    /// Counts the changes of the element name, so that a reader that keeps where its child readers'
-    /// names stand in its registry sees when one of them was renamed.
-    std::uint32_t mNameChanges = 0;
     String mComment;
     String mText;
     String mSkippedElement;
@@ -77,33 +74,31 @@ struct XMLContextParserAccess
     static const Data& Of(const XMLContextParser& reader) { return *reader.mImpl; }
 };
 
+/// Counts the changes of element names of every reader, so that a reader that keeps where its child
+/// readers' names stand in its registry sees at one look that none of them was renamed since.
+std::uint64_t ElementNameChanges();
+
 /// Where each child reader of one reader stands in that reader's registry, worked out on the first
-/// registration and again after a child's element name changed.
+/// registration and again after any reader's element name changed.
 class ChildPlaces
 {
 public:
-    /// The registry entry of `child`, the `index`-th child reader of `registry`'s reader.
-    XMLContextParserAccess::Entry& Of(XMLContextParserAccess::Data& registry, std::size_t index,
-                                      const XMLContextParser& child)
+    /// The registry entries of `children`, the child readers of `registry`'s reader, in their order.
+    const std::size_t* Of(XMLContextParserAccess::Data& registry,
+                          const std::vector<std::unique_ptr<XMLContextParser>>& children)
     {
-        if (index < mPlaces.size())
-            if (const Place& place = mPlaces[index];
-                place.mKnown && place.mNameChanges == XMLContextParserAccess::Of(child).mNameChanges)
-                return registry.mRegistry[place.mEntry];
-        return Find(registry, index, child);
+        if (mPlaces.size() != children.size() || mNameChanges != ElementNameChanges())
+            Find(registry, children);
+        return mPlaces.data();
     }
 
 private:
-    XMLContextParserAccess::Entry& Find(XMLContextParserAccess::Data& registry, std::size_t index,
-                                        const XMLContextParser& child);
+    void Find(XMLContextParserAccess::Data& registry,
+              const std::vector<std::unique_ptr<XMLContextParser>>& children);
 
-    struct Place
-    {
-        std::size_t mEntry = 0;
-        std::uint32_t mNameChanges = 0;
-        bool mKnown = false;
-    };
-    std::vector<Place> mPlaces;
+    std::vector<std::size_t> mPlaces;
+    /// `ElementNameChanges` when the places were worked out.
+    std::uint64_t mNameChanges = 0;
 };
 
 } // namespace QuorAssets2009

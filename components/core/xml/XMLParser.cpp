@@ -4,6 +4,7 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -90,6 +91,14 @@ struct Table
 {
     std::size_t mBegin = 0;
     std::size_t mEnd = 0;
+    /// A bit for each first byte of the names in the range, by its low six bits: most names that a
+    /// reader asks for are absent, and this tells most of them at once.
+    std::uint64_t mFirstBytes = 0;
+
+    static std::uint64_t BitOf(char first)
+    {
+        return std::uint64_t{1} << (static_cast<unsigned char>(first) & 63);
+    }
 };
 
 struct OpenElement
@@ -168,6 +177,7 @@ struct XMLParser::Impl : Parser::Impl
 std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
 {
     mCurrent.mBegin = mCurrent.mEnd = mTables.empty() ? 0 : mTables.back().mEnd;
+    mCurrent.mFirstBytes = 0;
     mAttributes.resize(mCurrent.mBegin);
 
     std::size_t p = 0;
@@ -213,6 +223,7 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
         }
         *DecodeEntities(value, quote) = '\0';
         mAttributes.push_back({attributeName, value});
+        mCurrent.mFirstBytes |= Table::BitOf(attributeName.front());
         p = static_cast<std::size_t>(quote + 1 - tag);
     }
     Cut(nameEnd);
@@ -279,6 +290,8 @@ const char* XMLParser::Impl::Find(const char* name) const
     // repeated name the first counts. The names are compared byte by byte up to the first difference,
     // which needs no length of the name asked for (attribute names hold no NUL).
     const Table& table = mTables.back();
+    if ((table.mFirstBytes & Table::BitOf(name[0])) == 0)
+        return nullptr;
     for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
     {
         const std::string_view attribute = mAttributes[at].mName;

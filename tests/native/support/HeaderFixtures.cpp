@@ -100,6 +100,11 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
     Add(new Alias(name(fx, "Label").c_str(), Get("STRING"), 1), kindsFile);
     Add(new Alias(name(fx, "NodeRef").c_str(), Reference(node), 1), kindsFile);
     Add(new Alias(name(fx, "Length").c_str(), meters, 1), kindsFile);
+    // Three dynamic arrays aligned to 16 lie 8 bytes apart, in 32 bytes: the image ends each inner array
+    // of `cells` in 8 bytes of padding, and `after` follows at 64.
+    auto* counted = Add(new Alias(name(fx, "Counted").c_str(), Array(Get("INT16"), 0), 16), kindsFile);
+    mSpread = Record(name(fx, "Spread").c_str(), kindsFile,
+                     {{"cells", Array(Array(counted, 3), 2)}, {"after", Get("INT64")}});
     // Functions and relations take no room in an image, so the layout styles refuse a record that holds
     // them: only the wrappers have one.
     if (prefix == "wrapper")

@@ -22,7 +22,8 @@ namespace QuorAssets2009::Testing
 ///   the function Jump and the relation Owns; Plan (only under the prefix "wrapper", since the layout
 ///   styles refuse it), which holds them, an alias of a record and an
 ///   enumeration over FLOAT; aliases of arrays, of an enumeration, of a record, of the function, of the
-///   relation, of a string, of a reference and of an alias.
+///   relation, of a string, of a reference and of an alias; Spread, whose fixed array of fixed arrays of
+///   over-aligned dynamic arrays ends each inner array in padding, followed by an INT64.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
 class HeaderFixtures : public HeaderModel
 {
@@ -35,6 +36,7 @@ public:
     Template* mNode = nullptr;
     Template* mBoth = nullptr;
     Template* mOwns = nullptr;
+    Template* mSpread = nullptr;
 };
 
 } // namespace QuorAssets2009::Testing

@@ -213,9 +213,12 @@ bool AttributeXMLContextParser::BeginProperty()
     // A reference made this way is the type that the name followed by '*' gives, so that it is
     // registered and settled like one.
     const bool reference = Parser::IsValueTrue(parser.FindAttribute("reference"));
-    const std::string resolvedName = std::string(typeName.View()) + (reference ? "*" : "");
+    std::string referenceName;
+    if (reference)
+        referenceName.assign(typeName.View()).append(1, '*');
+    const char* resolvedName = reference ? referenceName.c_str() : typeName.Data();
     TemplateManager& manager = *GetTemplateManager();
-    Type* type = manager.ResolveType(resolvedName.c_str(), GetUsingPackages());
+    Type* type = manager.ResolveType(resolvedName, GetUsingPackages());
     if (!type && HasOversizedDimension(resolvedName))
     {
         Report(Messages::kValueTooLarge, {typeName.View()});
@@ -227,7 +230,7 @@ bool AttributeXMLContextParser::BeginProperty()
     UnknownType* placeholder = nullptr;
     if (!type)
     {
-        type = placeholder = AddUnknownType(resolvedName.c_str());
+        type = placeholder = AddUnknownType(resolvedName);
         type->SetTemplateManager(&manager);
     }
     if (reference)

@@ -30,25 +30,23 @@ void ElementXMLContextParser::Activate()
 {
     XMLContextParser::Activate();
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
+    const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
     for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
-    {
-        XMLContextParser& reader = *mImpl->mChildReaders[index];
-        mImpl->mChildPlaces.Of(registry, index, reader).mReader = &reader;
-    }
+        registry.mRegistry[places[index]].mReader = mImpl->mChildReaders[index].get();
 }
 
 void ElementXMLContextParser::DeActivate()
 {
     XMLContextParser::DeActivate();
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
+    const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
     for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
     {
-        XMLContextParser& reader = *mImpl->mChildReaders[index];
-        XMLContextParserAccess::Entry& entry = mImpl->mChildPlaces.Of(registry, index, reader);
+        XMLContextParserAccess::Entry& entry = registry.mRegistry[places[index]];
         if (entry.mReader)
             entry.mReader = nullptr;
         else
-            UnRegister(reader.GetElementName()); // reports that nothing was registered
+            UnRegister(mImpl->mChildReaders[index]->GetElementName()); // reports that nothing was registered
     }
 }
 

@@ -557,7 +557,10 @@ bool Template::AddProperty(Property* property, int index)
     else if (property->UsesType(this, nullptr))
         return false;
     Impl& impl = ImplOf(*this);
-    if (Property* existing = impl.mPropertiesByName.Get(property->GetName()))
+    // The name's place is found once: nothing below changes the index or the name.
+    const std::string_view name = property->GetName();
+    const PropertyIndex::Place place = impl.mPropertiesByName.PlaceOf(name);
+    if (Property* existing = impl.mPropertiesByName.Get(place))
     {
         if (existing == property || existing->GetVersion() == GetVersion())
             return false;
@@ -572,7 +575,7 @@ bool Template::AddProperty(Property* property, int index)
     if (property->GetVersion() == GetVersion())
         property->SetTemplate(this);
 
-    impl.mPropertiesByName.Put(property);
+    impl.mPropertiesByName.Put(place, name, property);
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
     ReserveForOneMore(impl.mProperties, 8);

@@ -46,18 +46,35 @@ public:
         return entry != mEntries.end() && entry->mName == name ? entry->mProperty.Get() : nullptr;
     }
 
-    /// Takes the place of the property of the same name, if there is one.
-    void Put(Property* property)
+    /// Where a name stands in the index, or would stand: worked out once for a look and a `Put` that
+    /// follow while the index does not change.
+    struct Place
     {
-        const std::string_view name = property->GetName();
+        std::size_t mIndex;
+        bool mTaken; ///< An entry has the name.
+    };
+    Place PlaceOf(std::string_view name) const
+    {
         const auto entry = Find(name);
-        if (entry != mEntries.end() && entry->mName == name)
-            entry->mProperty = property;
+        return {static_cast<std::size_t>(entry - mEntries.begin()),
+                entry != mEntries.end() && entry->mName == name};
+    }
+    Property* Get(const Place& place) const
+    {
+        return place.mTaken ? mEntries[place.mIndex].mProperty.Get() : nullptr;
+    }
+
+    /// Puts `property`, named `name`, at the place of that name: in the place of the property of the same
+    /// name, if there is one.
+    void Put(const Place& place, std::string_view name, Property* property)
+    {
+        if (place.mTaken)
+            mEntries[place.mIndex].mProperty = property;
         else
         {
-            const auto at = entry - mEntries.begin();
             ReserveForOneMore(mEntries, 4);
-            mEntries.insert(mEntries.begin() + at, {std::string(name), property});
+            mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(place.mIndex),
+                            {std::string(name), property});
         }
     }
 

@@ -99,7 +99,7 @@ Span ClassLayout::Element(const Type* content)
     if (UnderAlignedCounts(content))
     {
         const auto [size, alignment] = Member(content);
-        return {size, std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
+        return {size + ArrayTail(content), std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
     // An element is declared as its own type, aliases included, whose typedef has the alignment of the
     // image: one aligned beyond its size is held in a struct as wide as the image spaces it. A reference

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <string>
 #include <tuple>
@@ -53,7 +54,7 @@ public:
             return VisitValue(value);                                                                        \
         else                                                                                                 \
         {                                                                                                    \
-            mText = std::to_string(+value->GetValue());                                                      \
+            mText = Literal(value->GetValue());                                                              \
             return true;                                                                                     \
         }                                                                                                    \
     }
@@ -61,6 +62,23 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
     std::string mText;
+
+private:
+    /// The decimal text of `number`, written so that the compiler reads it without a warning: a plain
+    /// decimal literal is signed, so the values that no `long long` holds need another form.
+    template <class T>
+    static std::string Literal(T number)
+    {
+        if constexpr (std::is_unsigned_v<T>)
+        {
+            if (static_cast<unsigned long long>(number) >
+                static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+                return std::to_string(number) + "U";
+        }
+        else if (number == std::numeric_limits<long long>::min())
+            return std::to_string(number + 1) + " - 1";
+        return std::to_string(+number);
+    }
 };
 
 bool IsRecord(const Type* type)
