@@ -1,3 +1,4 @@
+#include "foundation/FlatMap.h"
 #include "foundation/VersionedKey.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
@@ -142,9 +143,9 @@ void WorkOutPartsFirst(const Template& type, Cache cache, Ask ask)
     // Parts whose answers are kept, as every part of a template asked in turn here is, are not noted as
     // seen: the walk of such a template allocates nothing.
     std::vector<Open> open;
-    std::unordered_set<const Template*> seen;
+    FlatMap<const Template*, bool> seen;
     const auto push = [&](const Template* part) {
-        if (part != &type && !(ImplOf(*part).*cache).Holds(*part) && seen.insert(part).second)
+        if (part != &type && !(ImplOf(*part).*cache).Holds(*part) && seen.try_emplace(part, true).second)
             open.push_back({part, false});
     };
     ForEachHeldTemplate(type, push);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace QuorAssets2009
@@ -32,7 +32,8 @@ struct WalkKeyHash
 };
 
 /// The answers of one walk. Most walks meet a handful of nodes, so the first few answers are kept in
-/// place and searched in turn; a table is made only for a walk that meets more.
+/// place and searched in turn; a flat table is made only for a walk that meets more, such as one down a
+/// long chain of templates.
 template <class Result>
 class WalkAnswers
 {
@@ -55,19 +56,21 @@ public:
         if (Result* known = const_cast<Result*>(Find(key)))
             *known = result;
         else if (mTable)
-            mTable->emplace(key, result);
+            mTable->try_emplace(key, result);
         else if (mCount < kInPlace)
             mFirst[mCount++] = {key, result};
         else
         {
-            mTable = std::make_unique<Table>(mFirst.begin(), mFirst.end());
-            mTable->emplace(key, result);
+            mTable = std::make_unique<Table>();
+            for (const auto& [first, answer] : mFirst)
+                mTable->try_emplace(first, answer);
+            mTable->try_emplace(key, result);
         }
     }
 
 private:
     static constexpr std::size_t kInPlace = 8;
-    using Table = std::unordered_map<WalkKey, Result, WalkKeyHash>;
+    using Table = FlatMap<WalkKey, Result, WalkKeyHash>;
 
     std::array<std::pair<WalkKey, Result>, kInPlace> mFirst{};
     std::size_t mCount = 0;
