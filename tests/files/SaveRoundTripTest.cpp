@@ -390,8 +390,10 @@ TEST_F(SaveRoundTrip, ReadsBackAssetsThatTheValueWriterWrote)
 }
 
 /// Loads `file`, saves it, loads the saved file into another registry and saves it again: the second
-/// registry reports nothing and holds the same model, and the second save gives the same bytes.
-void ExpectRoundTrip(const FileTree& tree, const std::string& file)
+/// registry reports nothing and holds the same model, and the second save gives the same bytes. The
+/// saved file goes to "out" in `tree`, or, for a file whose packages load it again, to its place in
+/// `into`, which holds the other files.
+void ExpectRoundTrip(const FileTree& tree, const std::string& file, const FileTree* into = nullptr)
 {
     ErrorManager errors;
     TemplateManager first;
@@ -399,13 +401,14 @@ void ExpectRoundTrip(const FileTree& tree, const std::string& file)
     first.AddSearchPath(tree.Path().c_str(), false);
     ASSERT_TRUE(first.LoadTemplateFile(file.c_str()));
     ASSERT_EQ(Messages(errors), "");
-    const std::string saved = tree.Path("out/" + std::filesystem::path(file).filename().string());
+    const std::string saved = into ? into->Path(std::filesystem::relative(file, tree.Path()).generic_string())
+                                   : tree.Path("out/" + std::filesystem::path(file).filename().string());
     ASSERT_TRUE(first.SaveTemplateFile(file.c_str(), saved.c_str()));
 
     ErrorManager otherErrors;
     TemplateManager second;
     second.SetErrorManager(&otherErrors);
-    second.AddSearchPath(tree.Path().c_str(), false);
+    second.AddSearchPath((into ? *into : tree).Path().c_str(), false);
     ASSERT_TRUE(second.LoadTemplateFile(saved.c_str())) << Read(saved);
     EXPECT_EQ(Messages(otherErrors), "") << Read(saved);
     EXPECT_EQ(Describe(second, saved.c_str()), Describe(first, file.c_str())) << Read(saved);
@@ -473,13 +476,17 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)
 {
     // r.B asks for version 2 of q.A while q's file waits at its "using"; both versions are q's file's.
-    tree.Write("r/b.template", R"(<?xml version='1.0'?>
+    // The saved file keeps its "using", so it is read back in a tree of its own, where r's file finds it.
+    const FileTree saved;
+    for (const FileTree* root : {static_cast<const FileTree*>(&tree), &saved})
+        root->Write("r/b.template", R"(<?xml version='1.0'?>
 <templates package='r'><template name='B'><extends template='q.A' templateVersion='2'/></template></templates>)");
     ExpectRoundTrip(tree, tree.Write("q/a.template", R"(<?xml version='1.0'?>
 <templates package='q'>
 	<using package='r'/>
 	<template name='A'><attribute name='x' type='INT8'/></template>
-</templates>)"));
+</templates>)"),
+                    &saved);
 }
 
 TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
@@ -596,6 +603,29 @@ TEST_F(SaveRoundTrip, KeepsTheDefinitionsOfEveryPackageThatAFileHolds)
 	<template name='R'/>
 	<templates package='q'><template name='Q'><extends template='R'/></template></templates>
 </templates>)"));
+    // T was read while sub.P was only named, so its view, which shows what version 2 of P gives it, goes
+    // after P. A block of the root package holds any other package by dotted names: no nested element
+    // comes between T and P that would end the root package's block, and its annotations with it.
+    ExpectRoundTrip(tree, tree.Write("geo/dotted.template", R"(<?xml version='1.0'?>
+<templates>
+	<template name='T'><extends template='sub.P' templateVersion='2'/></template>
+	<template name='sub.P'>
+		<extends version='2' template='Object'/>
+		<attribute name='a' type='INT8' version='2'/>
+	</template>
+	<view name='Main' template='T'><property name='a'/></view>
+</templates>)"));
+    // Z was read ahead of P; once the blocks of a and b are written, a has nothing left: no empty
+    // element of it follows.
+    ExpectRoundTrip(tree, tree.Write("geo/runs.template", R"(<?xml version='1.0'?>
+<templates package='b'>
+	<templates package='a'>
+		<template name='Z'><extends template='a.P'/></template>
+		<template name='P'/>
+	</templates>
+	<templates package='b'><template name='B'/></templates>
+</templates>)"));
+    EXPECT_EQ(Read(tree.Path("out/runs.template")).find("<templates package='a'/>"), std::string::npos);
 }
 
 TEST_F(SaveRoundTrip, KeepsATypeBasedOnATemplateOfItsOwnName)
@@ -669,6 +699,38 @@ TEST_F(SaveRoundTrip, NamesUsedPackagesInTheOrderTheFileWasReadWith)
     for (const auto& [path, text] : files)
         EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
                   Describe(*first, tree.Path("in/" + path).c_str()));
+}
+
+TEST_F(SaveRoundTrip, KeepsTheUsingsThatTheFileWasReadWith)
+{
+    // Nothing of a needs the other file of its package, but its "using" loads that file first, which
+    // then names zz.Fixture first: the empty stand-in for it is filed there. Without the "using" the
+    // saved a would name it first.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='p'/>
+	<template name='A'><extends template='zz.Fixture'/></template></templates>)"},
+        {"p/b.template", R"(<templates package='p'>
+	<template name='B'><extends template='zz.Fixture'/></template></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    const auto fileOf = [](TemplateManager& types) {
+        const Type* fixture = types.GetTemplate("zz.Fixture");
+        return fixture ? std::filesystem::path(fixture->GetFileName()).filename().string() : "";
+    };
+    EXPECT_EQ(fileOf(*first), "b.template");
+    EXPECT_EQ(fileOf(*second), fileOf(*first)) << Read(tree.Path("out/p/a.template"));
 }
 
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)

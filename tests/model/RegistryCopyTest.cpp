@@ -1,3 +1,5 @@
+#include "support/ProcessorClock.h"
+
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
 
 using namespace QuorAssets2009;
 
@@ -217,4 +221,23 @@ TEST(RegistryCopyTest, TheValuesOfACopyAreOfItsOwnTypes)
     ExpectTypedBy(copiedRound->GetValue(), *copy, "item");
     EXPECT_EQ(copiedRound->GetValue()->GetType(), copy->GetType("geo.Real")); // the innermost alias
     EXPECT_EQ(dynamic_cast<const INumericValue<double>&>(*copiedRound->GetValue()).GetValue(), 1.5);
+}
+
+TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
+{
+    // Every template here is a child of the root, whose list of children the clones join and leave while
+    // the copy is made.
+    TemplateManager source;
+    const auto start = Testing::ProcessorClock::now();
+    for (int index = 0; index < 40000; ++index)
+    {
+        std::string name = "T";
+        name += std::to_string(index);
+        source.CreateTemplate(name.c_str());
+    }
+    const auto built = Testing::ProcessorClock::now();
+    const TemplateManager copy(source);
+    const auto copied = Testing::ProcessorClock::now();
+    EXPECT_EQ(copy.GetTemplateCount(), source.GetTemplateCount());
+    EXPECT_LT(copied - built, 2 * (built - start) + std::chrono::milliseconds(100));
 }

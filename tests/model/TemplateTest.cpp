@@ -5,10 +5,12 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/model/values/Instance.h>
 
 #include <gtest/gtest.h>
@@ -145,19 +147,40 @@ TEST(TemplateParents, LongLinesOfParentsAndMembersAreWalkedWithoutADeepStack)
 TEST(TemplateParents, LongChainsOfMembersAndAliasesAreComparedWithoutADeepStack)
 {
     // Chains of 50,000 templates, each holding the one before, compare member by member down to the
-    // bottom, where one differs from the others or ends in a chain of 50,000 aliases. A walk that recursed
-    // once per link would run out of stack long before.
+    // bottom, where one differs from the others or ends in a chain of 200,000 aliases. A walk that
+    // recursed once per link would run out of stack long before.
     constexpr int kLength = 50000;
+    constexpr int kAliases = 200000;
     BuiltInTypes builtIn;
     std::vector<std::unique_ptr<Alias>> aliases;
     aliases.push_back(std::make_unique<Alias>("A0", &builtIn.mInt16, 1));
-    for (int index = 1; index < kLength; ++index)
+    for (int index = 1; index < kAliases; ++index)
         aliases.push_back(std::make_unique<Alias>("A", aliases.back().get(), 1));
     EXPECT_EQ(aliases.back()->GetAlignment(), 2);
     EXPECT_EQ(aliases.back()->GetValueSize(), 2u);
     aliases.front()->SetBaseType(&builtIn.mInt64);
     EXPECT_EQ(aliases.back()->GetAlignment(), 8) << "a change at the bottom is seen at the top";
     EXPECT_EQ(aliases.back()->GetValueSize(), 8u);
+    EXPECT_TRUE(aliases.back()->IsA(&builtIn.mInt64));
+    EXPECT_TRUE(aliases.back()->IsA(aliases.front().get()));
+    EXPECT_FALSE(aliases.front()->IsA(aliases.back().get()));
+    EXPECT_TRUE(aliases.back()->IsBinaryCompatible(&builtIn.mInt64));
+    EXPECT_FALSE(aliases.back()->IsBinaryCompatible(&builtIn.mInt32));
+    const std::unique_ptr<IValue> aliased(aliases.back()->NewValue());
+    ASSERT_NE(aliased, nullptr);
+    EXPECT_EQ(aliased->GetType(), aliases.front().get()) << "each alias hands itself to its base";
+
+    // Enumerations of enumerations answer through their bases the same way.
+    std::vector<std::unique_ptr<Enumeration>> enumerations;
+    enumerations.push_back(std::make_unique<Enumeration>("E0", &builtIn.mInt16, 1));
+    for (int index = 1; index < kAliases; ++index)
+        enumerations.push_back(std::make_unique<Enumeration>("E", enumerations.back().get(), 1));
+    EXPECT_EQ(enumerations.back()->GetValueSize(), 2u);
+    EXPECT_TRUE(enumerations.back()->IsA(&builtIn.mInt16));
+    EXPECT_TRUE(enumerations.back()->IsBinaryCompatible(&builtIn.mInt16));
+    const std::unique_ptr<IValue> enumerated(enumerations.back()->NewValue());
+    ASSERT_NE(enumerated, nullptr);
+    EXPECT_EQ(enumerated->GetType(), enumerations.front().get());
 
     const auto chain = [](Type* bottom) {
         std::vector<std::unique_ptr<Template>> made;
@@ -634,6 +657,32 @@ TEST(TemplateCost, WalksVisitEachTemplateOnce)
     const std::unique_ptr<IInstance> value(top.NewValue());
     EXPECT_EQ(value->GetAttributeInstanceCount(), 2u);
     levels.clear();
+}
+
+TEST(TemplateCost, FunctionsThatTakeEachOtherAreAskedOncePerLink)
+{
+    // Each function takes the one before as its input: whether the last uses the first is one walk down
+    // the chain, not one for each function on the way.
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Function>> chain;
+    chain.push_back(std::make_unique<Function>("F0"));
+    chain.back()->SetInputType(&builtIn.mInt32);
+    for (int index = 1; index < 1000; ++index)
+    {
+        Function* previous = chain.back().get();
+        std::string name = "F";
+        name += std::to_string(index);
+        chain.push_back(std::make_unique<Function>(name.c_str()));
+        (index % 2 ? chain.back()->SetInputType(previous) : chain.back()->SetOutputType(previous));
+    }
+    const auto start = Testing::ProcessorClock::now();
+    EXPECT_TRUE(chain.back()->UsesType(chain.front().get(), nullptr));
+    EXPECT_TRUE(chain.back()->UsesType(&builtIn.mInt32, nullptr));
+    EXPECT_FALSE(chain.back()->UsesType(&builtIn.mInt16, nullptr));
+    EXPECT_FALSE(chain.front()->UsesType(chain.back().get(), nullptr));
+    EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1));
+    while (!chain.empty())
+        chain.pop_back();
 }
 
 TEST(TemplateCost, ChainOfAThousandParents)

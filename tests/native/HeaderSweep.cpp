@@ -2,13 +2,13 @@
 //
 // Each seed makes a model of two template files (scalars of every width, aliases with alignments of
 // scalars, strings, enumerations, other aliases, arrays, records and references, enumerations over every
-// integer width, strings, fixed and dynamic arrays of everything, references within and across the
-// files, parents with diamonds, overrides that change a type, several versions) and a random record
-// value, which is written as an image. The image is read back by `ValueBinaryReader`, and the headers of
-// the three styles are generated. All seeds of a batch are compiled into one program per compiler, which
-// reads each image through the layout accessors, the context accessors and the wrappers, compares every
-// field with the value that was written, and checks that the typedefs of the aliases are spaced as the
-// image spaces them. A failing seed prints its model.
+// integer width with items up to the extremes of that width, defaults of scalar and string members, strings,
+// fixed and dynamic arrays of everything, references within and across the files, parents with diamonds,
+// overrides that change a type, several versions) and a random record value, which is written as an image.
+// The image is read back by `ValueBinaryReader`, and the headers of the three styles are generated. All seeds
+// of a batch are compiled into one program per compiler, which reads each image through the layout accessors,
+// the context accessors and the wrappers, compares every field with the value that was written, and checks
+// that the typedefs of the aliases are spaced as the image spaces them. A failing seed prints its model.
 //
 // Usage: native_header_sweep WORK_FOLDER FIRST_SEED COUNT COMPILER...
 
@@ -17,6 +17,7 @@
 
 #include <QuorAssets/QuorAssets.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -157,6 +159,21 @@ private:
         }
     }
 
+    /// A `defaultvalue` attribute for a member of a scalar or string type; nothing for other types.
+    std::string DefaultText(const std::string& type)
+    {
+        std::string text;
+        if (type == "BOOL")
+            text = "1";
+        else if (type == "FLOAT" || type == "DOUBLE")
+            text = "2.5";
+        else if (type == "STRING" || type == "VOID")
+            text = "dflt";
+        else if (std::find(std::begin(kIntegers), std::end(kIntegers), type) != std::end(kIntegers))
+            text = std::to_string(1 + Below(100));
+        return text.empty() ? text : " defaultvalue=\"" + text + "\"";
+    }
+
     /// The least or the greatest value of an integer type, as value text.
     static std::string Extreme(const std::string& integer, bool greatest)
     {
@@ -267,7 +284,11 @@ private:
         for (int i = 0; i < members; ++i)
         {
             const std::string name = Numbered("m", mMemberCount++);
-            std::string line = "<attribute name=\"" + name + "\" type=\"" + MemberType(file, 0, false) + "\"";
+            const std::string type = MemberType(file, 0, false);
+            std::string line = "<attribute name=\"" + name + "\" type=\"" + type + "\"";
+            // A default, which the writer writes for a member without a value.
+            if (Chance(25))
+                line += DefaultText(type);
             if (gFeatures.mVersions && Chance(20))
                 line += " version=\"2\"";
             else
@@ -507,6 +528,14 @@ std::pair<const IValue*, std::unique_ptr<IValue>> Written(const IInstance& recor
     return {value, std::move(substitute)};
 }
 
+/// A literal of a signed number that the compiler reads without a warning: 2^63 is no `long long`.
+std::string SignedText(long long number)
+{
+    if (number == std::numeric_limits<long long>::min())
+        return "(" + std::to_string(number + 1) + "LL - 1)";
+    return std::to_string(number) + "LL";
+}
+
 std::string NumberText(const IValue* value)
 {
     char text[64] = "?";
@@ -516,7 +545,7 @@ std::string NumberText(const IValue* value)
         if constexpr (std::is_floating_point_v<T>)                                                           \
             std::snprintf(text, sizeof text, "%a", static_cast<double>(number->GetValue()));                 \
         else if constexpr (std::is_signed_v<T>)                                                              \
-            std::snprintf(text, sizeof text, "%lldLL", static_cast<long long>(number->GetValue()));          \
+            std::snprintf(text, sizeof text, "%s", SignedText(number->GetValue()).c_str());                  \
         else                                                                                                 \
             std::snprintf(text, sizeof text, "%lluULL",                                                      \
                           static_cast<unsigned long long>(number->GetValue()));                              \

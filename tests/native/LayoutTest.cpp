@@ -221,5 +221,40 @@ TEST(Layout, LongChainOfTemplatesThatHoldOneAnotherIsWorkedOutInProportion)
     EXPECT_LT(longer, shorter * 10);
 }
 
+TEST(Layout, TypesNestedMoreDeeplyThanTheStackReachesAreWorkedOut)
+{
+    // 100,000 levels: a call per level would overflow the stack.
+    constexpr std::size_t kDepth = 100000;
+    BuiltInTypes builtIn;
+    std::vector<std::unique_ptr<Alias>> aliases;
+    for (std::size_t index = 0; index < kDepth; ++index)
+    {
+        std::string name = "A";
+        name += std::to_string(index);
+        Type* base = aliases.empty() ? static_cast<Type*>(&builtIn.mInt16) : aliases.back().get();
+        aliases.push_back(std::make_unique<Alias>(name.c_str(), base, index % 1000 == 999 ? 8 : 1));
+    }
+    // Records that hold the one before, linked from the last down as above.
+    std::vector<std::unique_ptr<Template>> records;
+    for (std::size_t index = 0; index < kDepth; ++index)
+    {
+        std::string name = "R";
+        name += std::to_string(index);
+        records.push_back(std::make_unique<Template>(name.c_str(), 1));
+    }
+    records.front()->AddProperty(Member("x", aliases.back().get()), -1);
+    for (std::size_t index = kDepth - 1; index != 0; --index)
+        records[index]->AddProperty(Member("previous", records[index - 1].get()), -1);
+
+    LayoutCache cache(ImageFormat::Blocks);
+    const Layout& alias = cache.Of(aliases.back().get());
+    EXPECT_EQ(alias.mKind, LayoutKind::Number);
+    EXPECT_EQ(alias.mSize, 2u); // laid out as the innermost alias
+    EXPECT_EQ(aliases.back()->GetAlignment(), 8);
+    const Layout& top = cache.Of(records.back().get());
+    EXPECT_EQ(top.mKind, LayoutKind::Record);
+    EXPECT_EQ(top.mSize, 8u); // aligned as its member's type
+}
+
 } // namespace
 } // namespace QuorAssets2009

@@ -207,8 +207,10 @@ private:
     std::vector<const Type*> mNamed;
 };
 
-/// The packages that `contents` uses: first those that the file named when it was read, in that order,
-/// since packages that use one another load in the order named; then the others in byte order.
+/// The packages that `contents` names in "using" elements: first every one that the file named when it
+/// was read, in that order, whether or not what it defines still needs it, since packages that use one
+/// another load in the order named, and what loads first decides what a file finds defined and where a
+/// name that nothing defines is filed; then the others that it uses, in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
                                       const StringMap<std::vector<std::string>>& usingsRead,
                                       const StringMap<std::string>& packagesRead)
@@ -219,8 +221,11 @@ std::vector<std::string> UsedPackages(const FileContents& contents, std::string_
         if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
             read != usingsRead.end())
             for (const std::string& name : read->second)
-                if (const auto found = used.find(name); found != used.end())
-                    ordered.push_back(std::move(used.extract(found).value()));
+                if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+                {
+                    used.erase(name);
+                    ordered.push_back(name);
+                }
     ordered.insert(ordered.end(), used.begin(), used.end());
     return ordered;
 }
@@ -323,11 +328,10 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     const FileContents contents(mImpl->mFiles, file);
     const std::string package(ViewOf(contents.Package()));
 
-    // Each package of the file's definitions in a block of its own: the first in the root element, each
-    // other in a "templates" element inside it that names it. The root package, which no element can
-    // name, goes first when the file defines anything of it; else the package that the file's root
-    // element named when it was read; then the packages in the order in which their templates are
-    // written, parents first; then those of types and enumerations only.
+    // The packages of the file's definitions, in the order in which they are begun: the first is the root
+    // element's. The root package, which no element can name, goes first when the file defines anything
+    // of it; else the package that the file's root element named when it was read; then the packages in
+    // the order in which their templates are written; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
     const std::vector<std::vector<Template*>> groups =
         GroupVersions(contents.mTemplates, mImpl->mReadAhead, ahead);
@@ -384,7 +388,8 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     };
     // The views and binding sets of every version come after the element of the latest, which is where
     // the reader can take them; those of a template written ahead of another, after every template of
-    // the file, where what it inherits is known.
+    // the file, where what it inherits is known. They name their template in full, so any block can
+    // hold them.
     const auto writeAnnotations = [&](const std::vector<Template*>& versions) {
         for (Template* version : versions)
         {
@@ -392,28 +397,35 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
             WriteFiled(mImpl->mBindingSets, version, bindings);
         }
     };
+    const auto hasTypes = [&contents, &inBlock](std::string_view block, bool sharingAName) {
+        const auto matches = [&](const Type* type) {
+            return inBlock(type, block) && contents.SharesATemplateName(*type) == sharingAName;
+        };
+        return std::any_of(contents.mTypes.begin(), contents.mTypes.end(), matches) ||
+               std::any_of(contents.mEnumerations.begin(), contents.mEnumerations.end(), matches);
+    };
 
-    // The templates go in the order of `groups`, which the order of reading may have decided: a nested
-    // element switches to the package of the next template whenever it changes, so that templates of
-    // several packages keep that order. The root package cannot be switched back to, so its templates
-    // come first.
-    std::vector<const std::vector<Template*>*> order;
-    for (const bool rooted : {true, false})
-        for (const std::vector<Template*>& versions : groups)
-            if (!*versions.front()->GetPackageName() == rooted)
-                order.push_back(&versions);
+    // The templates go in the order of `groups`, which the order of reading may have decided. A template
+    // of a package inside the open block's is named there with the rest of its package in front (a block
+    // of the root package holds every package); for any other, a nested element switches to its package,
+    // so that templates of several packages keep that order. Types and enumerations have no dotted names:
+    // they are written in a block of their own package, at its first template where the order allows,
+    // else after every template. The root package cannot be switched back to.
+    const auto holds = [](std::string_view block, std::string_view inner) {
+        return block.empty() || inner == block ||
+               (inner.size() > block.size() && inner.starts_with(block) && inner[block.size()] == '.');
+    };
     std::string_view current = blocks.front();
+    types.SetPackageName(std::string(current).c_str());
     bool nested = false;
-    std::unordered_set<std::string_view> begun{current}, finished;
-    // What a package has after its templates: the annotations of those written ahead, and the types
-    // that share a template's name.
+    std::unordered_set<std::string_view> begun, finished;
+    const auto begin = [&](std::string_view block) {
+        if (block == current && begun.insert(block).second)
+            writeTypes(block, false);
+    };
     const auto finish = [&](std::string_view block) {
-        if (!finished.insert(block).second)
-            return;
-        for (const std::vector<Template*>* versions : order)
-            if (inBlock(versions->front(), block) && ahead.contains(versions->front()))
-                writeAnnotations(*versions);
-        writeTypes(block, true);
+        if (block == current && finished.insert(block).second)
+            writeTypes(block, true);
     };
     const auto switchTo = [&](std::string_view block) {
         if (block == current)
@@ -426,42 +438,46 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         xml.WriteAttribute("package", std::string(block).c_str());
         nested = true;
         current = block;
-        if (begun.insert(block).second)
-            writeTypes(block, false);
+        types.SetPackageName(std::string(current).c_str());
     };
-    writeTypes(current, false);
-    for (const std::vector<Template*>* versions : order)
+    begin(current);
+    std::size_t rootedLeft =
+        std::count_if(groups.begin(), groups.end(), [](const std::vector<Template*>& versions) {
+            return !*versions.front()->GetPackageName();
+        });
+    for (const std::vector<Template*>& versions : groups)
     {
-        switchTo(ViewOf(versions->front()->GetPackageName()));
-        for (Template* version : *versions)
+        const std::string_view package = ViewOf(versions.front()->GetPackageName());
+        if (package.empty())
+            --rootedLeft;
+        const bool typesFirst = !begun.contains(package) && hasTypes(package, false);
+        if (package != current &&
+            (!holds(current, package) || (typesFirst && (!current.empty() || !rootedLeft))))
+            switchTo(package);
+        begin(package);
+        for (Template* version : versions)
             if (FileContents::IsLatest(*version))
                 version->Visit(&types);
-        if (!ahead.contains(versions->front()))
-            writeAnnotations(*versions);
+        if (!ahead.contains(versions.front()))
+            writeAnnotations(versions);
     }
-    // Then each package in the order of the blocks: the rest of those with templates, and the types of
-    // the others.
+    // Then what is left, in the order of the blocks: the annotations of templates written ahead, the
+    // types of packages that no template began, and the types that share a template's name.
+    for (const std::vector<Template*>& versions : groups)
+        if (ahead.contains(versions.front()))
+            writeAnnotations(versions);
     for (const std::string& block : blocks)
     {
-        const bool pending =
-            !begun.contains(block) ||
-            (!finished.contains(block) &&
-             (std::any_of(order.begin(), order.end(),
-                          [&](const std::vector<Template*>* versions) {
-                              return inBlock(versions->front(), block) && ahead.contains(versions->front());
-                          }) ||
-              std::any_of(contents.mTypes.begin(), contents.mTypes.end(),
-                          [&](const Type* type) {
-                              return inBlock(type, block) && contents.SharesATemplateName(*type);
-                          }) ||
-              std::any_of(contents.mEnumerations.begin(), contents.mEnumerations.end(),
-                          [&](const Type* type) {
-                              return inBlock(type, block) && contents.SharesATemplateName(*type);
-                          })));
-        if (!pending)
-            continue;
-        switchTo(block);
-        finish(block);
+        if (!begun.contains(block) && hasTypes(block, false))
+        {
+            switchTo(block);
+            begin(block);
+        }
+        if (!finished.contains(block) && hasTypes(block, true))
+        {
+            switchTo(block);
+            finish(block);
+        }
     }
     if (nested)
         xml.WriteClosingElement();

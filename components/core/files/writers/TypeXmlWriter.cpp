@@ -145,13 +145,14 @@ std::vector<Property*> KeepEveryDeclarationOrder(const std::vector<Template*>& v
 TypeXmlWriter::TypeXmlWriter(IXMLWriter* writer) : mWriter(writer) {}
 
 TypeXmlWriter::TypeXmlWriter(const TypeXmlWriter& other)
-    : Object(other), ITypeVisitor(other), mWriter(other.mWriter)
+    : Object(other), ITypeVisitor(other), mWriter(other.mWriter), mPackage(other.mPackage)
 {
 }
 
 TypeXmlWriter& TypeXmlWriter::operator=(const TypeXmlWriter& other)
 {
     mWriter = other.mWriter;
+    mPackage = other.mPackage;
     return *this;
 }
 
@@ -160,6 +161,24 @@ TypeXmlWriter::~TypeXmlWriter() = default;
 TypeXmlWriter* TypeXmlWriter::Clone() const
 {
     return new TypeXmlWriter(*this);
+}
+
+void TypeXmlWriter::SetPackageName(const char* package)
+{
+    mPackage.emplace(ViewOf(package));
+}
+
+std::string TypeXmlWriter::ElementName(const Template& type) const
+{
+    const std::string_view package = ViewOf(type.GetPackageName());
+    if (!mPackage || package == *mPackage)
+        return type.GetName();
+    if (mPackage->empty())
+        return std::string(package) + '.' + type.GetName();
+    if (package.size() > mPackage->size() && package.starts_with(*mPackage) &&
+        package[mPackage->size()] == '.')
+        return std::string(package.substr(mPackage->size() + 1)) + '.' + type.GetName();
+    return type.GetName();
 }
 
 bool TypeXmlWriter::BeginNamedObject(const char* element, NamedObject* object)
@@ -212,7 +231,7 @@ bool TypeXmlWriter::VisitEnumeration(Enumeration* type)
     if (const Type* base = type->GetBaseType())
         mWriter->WriteAttribute("type", TypeNameOf(*base).c_str());
     ValueXMLWriter items(mWriter, "value", "item");
-    items.SetPackageName(type->GetPackageName());
+    items.SetPackageName(mPackage ? mPackage->c_str() : type->GetPackageName());
     for (std::size_t i = 0; i < type->GetItemCount(); ++i)
         type->GetItemAt(i)->Visit(&items);
     return EndNamedObject(type);
@@ -222,7 +241,7 @@ bool TypeXmlWriter::VisitTemplate(Template* type)
 {
     NamedObject* frame = FrameOf(type);
     BeginNamedObject("template", frame);
-    mWriter->WriteAttribute("name", type->GetName());
+    mWriter->WriteAttribute("name", ElementName(*type).c_str());
     const bool written = WriteTemplate(type);
     EndNamedObject(frame);
     return written;
@@ -246,7 +265,7 @@ bool TypeXmlWriter::VisitFunction(Function* type)
 {
     NamedObject* frame = FrameOf(type);
     BeginNamedObject("function", frame);
-    mWriter->WriteAttribute("name", type->GetName());
+    mWriter->WriteAttribute("name", ElementName(*type).c_str());
     for (const auto& [element, end] :
          {std::pair("input", type->GetInputType()), std::pair("output", type->GetOutputType())})
         if (end)
@@ -273,7 +292,7 @@ bool TypeXmlWriter::VisitRelation(Relation* type)
 {
     NamedObject* frame = FrameOf(type);
     BeginNamedObject("directed_relation", frame);
-    mWriter->WriteAttribute("name", type->GetName());
+    mWriter->WriteAttribute("name", ElementName(*type).c_str());
     const bool written = WriteTemplate(type);
     EndNamedObject(frame);
     return written;

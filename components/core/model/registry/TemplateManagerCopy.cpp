@@ -57,14 +57,20 @@ public:
         copy->SetAlignment(alignment);
     }
 
-    /// A clone links to the parents and property types of its source template.
-    void Relink(Template* copy)
+    /// Takes the parents of its source template from a clone, which is their child until then.
+    static std::vector<Template*> TakeParents(Template& copy)
     {
         std::vector<Template*> parents;
-        for (std::size_t i = 0; i < copy->GetParentCount(); ++i)
-            parents.push_back(copy->GetParentAt(i));
+        for (std::size_t i = 0; i < copy.GetParentCount(); ++i)
+            parents.push_back(copy.GetParentAt(i));
         for (Template* parent : parents)
-            copy->RemoveParent(parent);
+            copy.RemoveParent(parent);
+        return parents;
+    }
+
+    /// A clone links to the copies of `parents`, its source's, and of its property types.
+    void Relink(Template* copy, const std::vector<Template*>& parents)
+    {
         for (Template* parent : parents)
             copy->AddParent(static_cast<Template*>(Map(parent)));
 
@@ -149,8 +155,13 @@ void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
         copy.Relink(type.get());
     for (const auto& type : enumerations)
         copy.Relink(type.get());
-    for (const auto& type : templates)
-        copy.Relink(type.get());
+    // Each clone is listed as a child of its source's parents after the sources and the clones made
+    // before it: taken from those lists last first, it is found at their end, whatever their length.
+    std::vector<std::vector<Template*>> parents(templates.size());
+    for (std::size_t i = templates.size(); i-- > 0;)
+        parents[i] = ModelCopy::TakeParents(*templates[i]);
+    for (std::size_t i = 0; i < templates.size(); ++i)
+        copy.Relink(templates[i].get(), parents[i]);
     // The copy has a root of its own: what the source's root declares comes over to it.
     for (std::size_t i = 0; i < source.mRoot->GetPropertyCount(); ++i)
     {
@@ -158,7 +169,7 @@ void TemplateManager::Impl::CopyFrom(TemplateManager& self, const Impl& source)
         if (mRoot->AddProperty(property.get(), -1))
             static_cast<void>(property.release());
     }
-    copy.Relink(mRoot);
+    copy.Relink(mRoot, ModelCopy::TakeParents(*mRoot));
 
     for (auto& type : types)
         if (self.AddType(type.get()))

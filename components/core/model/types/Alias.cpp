@@ -3,10 +3,27 @@
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
 
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
+
+#include <typeinfo>
 
 namespace QuorAssets2009
 {
+
+namespace
+{
+
+/// Whether `type` is one of the library's own aliases or enumerations, which answer `IsA`,
+/// `IsBinaryCompatible` and `NewValue` through their base. A chain of them is walked in a loop, so that
+/// its length costs no depth of the machine stack; any other kind, a client's alias included, is asked.
+bool AnswersThroughBase(const Type& type)
+{
+    const std::type_info& kind = typeid(type);
+    return kind == typeid(Alias) || kind == typeid(Enumeration);
+}
+
+} // namespace
 
 Alias::Alias(const char* name, Type* base, int alignment)
     : Alias(new Impl(name, base, std::max(alignment, base ? base->GetAlignment() : alignment)))
@@ -54,14 +71,30 @@ Alias& Alias::operator=(const Alias& other)
 
 bool Alias::IsA(const Type* other) const
 {
-    const Type* base = GetBaseType();
-    return other == this || (base && base->IsA(other));
+    for (const Alias* at = this;; at = static_cast<const Alias*>(at->GetBaseType()))
+    {
+        if (other == at)
+            return true;
+        const Type* base = at->GetBaseType();
+        if (!base)
+            return false;
+        if (!AnswersThroughBase(*base))
+            return base->IsA(other);
+    }
 }
 
 IValue* Alias::NewValue(const Type*, IValueFactory* factory) const
 {
-    const Type* base = GetBaseType();
-    return base ? base->NewValue(this, factory) : nullptr;
+    // Each alias of a chain hands itself to its base as the value's type, so the value's type is the
+    // alias just above the first type of another kind.
+    for (const Alias* at = this;; at = static_cast<const Alias*>(at->GetBaseType()))
+    {
+        const Type* base = at->GetBaseType();
+        if (!base)
+            return nullptr;
+        if (!AnswersThroughBase(*base))
+            return base->NewValue(at, factory);
+    }
 }
 
 int Alias::GetAlignment() const
@@ -81,8 +114,14 @@ bool Alias::Visit(ITypeVisitor* visitor)
 
 bool Alias::IsBinaryCompatible(const Type* other) const
 {
-    const Type* base = GetBaseType();
-    return base ? base->IsBinaryCompatible(other) : Type::IsBinaryCompatible(other);
+    for (const Alias* at = this;; at = static_cast<const Alias*>(at->GetBaseType()))
+    {
+        const Type* base = at->GetBaseType();
+        if (!base)
+            return at->Type::IsBinaryCompatible(other);
+        if (!AnswersThroughBase(*base))
+            return base->IsBinaryCompatible(other);
+    }
 }
 
 bool Alias::UsesType(Type* type, const char* file) const

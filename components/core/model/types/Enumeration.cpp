@@ -53,10 +53,9 @@ Enumeration* Enumeration::Clone() const
     return new Enumeration(*this);
 }
 
-IValue* Enumeration::NewValue(const Type*, IValueFactory* factory) const
+IValue* Enumeration::NewValue(const Type* type, IValueFactory* factory) const
 {
-    const Type* base = GetBaseType();
-    return base ? base->NewValue(this, factory) : nullptr;
+    return Alias::NewValue(type, factory);
 }
 
 bool Enumeration::Visit(ITypeVisitor* visitor)
@@ -66,8 +65,7 @@ bool Enumeration::Visit(ITypeVisitor* visitor)
 
 std::size_t Enumeration::GetValueSize() const
 {
-    const Type* base = GetBaseType();
-    return base ? base->GetValueSize() : 0;
+    return Alias::GetValueSize();
 }
 
 Enumeration& Enumeration::operator=(const Enumeration& other)

@@ -51,10 +51,8 @@ IFunctionValue* Function::NewValue(const Type* type, IValueFactory* factory) con
 
 bool Function::UsesType(Type* type, const char* file) const
 {
-    const Type* input = GetInputType();
-    const Type* output = GetOutputType();
-    return Template::UsesType(type, file) || (input && input->UsesType(type, file)) ||
-           (output && output->UsesType(type, file));
+    // The template's answer covers the two ends.
+    return Template::UsesType(type, file);
 }
 
 bool Function::Visit(ITypeConstVisitor* visitor) const

@@ -380,16 +380,29 @@ bool Template::UsesType(Type* type, const char* file) const
             AnswerUsesOfPartsFirst(*this, type, file);
         return Answers::Answer({this, type, file}, false, [&] {
             const Impl& impl = ImplOf(*this);
-            if (file && EqualIgnoringCase(impl.mFileName.View(), file))
-                return false;
-            if (type == this)
-                return true;
-            if (dynamic_cast<const Template*>(type))
-                for (const Template* parent : impl.mParents)
-                    if (parent && (parent == type || parent->UsesType(type, file)))
-                        return true;
-            return impl.mPropertiesByName.Any(
-                [&](const Property* property) { return property->UsesType(type, file); });
+            const auto own = [&] {
+                if (file && EqualIgnoringCase(impl.mFileName.View(), file))
+                    return false;
+                if (type == this)
+                    return true;
+                if (dynamic_cast<const Template*>(type))
+                    for (const Template* parent : impl.mParents)
+                        if (parent && (parent == type || parent->UsesType(type, file)))
+                            return true;
+                return impl.mPropertiesByName.Any(
+                    [&](const Property* property) { return property->UsesType(type, file); });
+            };
+            // A function's ends count whatever file the function is in. They are answered here, in the
+            // same walk, so that a chain of functions, each the input of the next, is asked once per link.
+            const auto ends = [&] {
+                const Function* function = As<Function>(this);
+                if (!function)
+                    return false;
+                const Type* input = function->GetInputType();
+                const Type* output = function->GetOutputType();
+                return (input && input->UsesType(type, file)) || (output && output->UsesType(type, file));
+            };
+            return own() || ends();
         });
     });
 }

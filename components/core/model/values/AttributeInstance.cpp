@@ -12,6 +12,8 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -33,6 +35,14 @@ struct AttributeInstance::Impl
 namespace
 {
 
+/// The first word of a slot's storage: zero unless a value lies there.
+std::uintptr_t FirstWordOf(const void* storage)
+{
+    std::uintptr_t word;
+    std::memcpy(&word, storage, sizeof word);
+    return word;
+}
+
 /// What a slot holds in its own storage: a bool, a number or a text of the library's own classes, made by a
 /// type of the library's own class (a subclass may make values of its own). Classes are told by the address
 /// of their `type_info`, as `IsExactly` does.
@@ -46,14 +56,38 @@ struct HeldKind
     IValue* (*mCopy)(void* place, const IValue& value);
 };
 
+/// Makes a value of the class `Value` in a slot's storage, `place`, by `make`. Should that throw, the
+/// storage is left empty, as it was: its first word would otherwise read as a value's.
+template <class Value, class Make>
+IValue* MakeInPlace(void* place, Make make)
+{
+    try
+    {
+        IValue* value = make(place);
+        // What the slot relies on to find the value again from its storage alone.
+        assert(static_cast<void*>(value) == place && FirstWordOf(place) != 0);
+        return value;
+    }
+    catch (...)
+    {
+        std::memset(place, 0, sizeof(Value));
+        throw;
+    }
+}
+
 template <class TypeClass, class Value>
 constexpr HeldKind HeldKindOf()
 {
     static_assert(sizeof(Value) <= 24 && alignof(Value) <= 8, "a slot's storage holds it");
     return {&typeid(TypeClass), &typeid(Value),
-            [](void* place, const Type& type) -> IValue* { return new (place) Value(&type); },
-            [](void* place, const IValue& value) -> IValue* {
-                return new (place) Value(static_cast<const Value&>(value));
+            [](void* place, const Type& type) {
+                return MakeInPlace<Value>(place,
+                                          [&type](void* at) -> IValue* { return new (at) Value(&type); });
+            },
+            [](void* place, const IValue& value) {
+                return MakeInPlace<Value>(place, [&value](void* at) -> IValue* {
+                    return new (at) Value(static_cast<const Value&>(value));
+                });
             }};
 }
 
@@ -78,7 +112,7 @@ const HeldKind* HeldKindFor(const std::type_info& of, const std::type_info* Held
 
 AttributeInstance::AttributeInstance(IInstance*, AttributeProperty* property) : mProperty(property)
 {
-    mValue = CopyValue(property ? property->GetDefaultValue() : nullptr);
+    HoldCopy(property ? property->GetDefaultValue() : nullptr);
 }
 
 AttributeInstance::AttributeInstance(Impl* impl)
@@ -87,13 +121,13 @@ AttributeInstance::AttributeInstance(Impl* impl)
     if (adopted)
     {
         mProperty = adopted->mProperty;
-        mValue = adopted->mValue.release();
+        HoldLoose(adopted->mValue.release());
     }
 }
 
 AttributeInstance::AttributeInstance(const AttributeInstance& other) : mProperty(other.mProperty)
 {
-    mValue = CopyValue(other.mValue);
+    HoldCopy(other.HeldValue());
 }
 
 AttributeInstance& AttributeInstance::operator=(const AttributeInstance& other)
@@ -101,10 +135,14 @@ AttributeInstance& AttributeInstance::operator=(const AttributeInstance& other)
     if (this != &other)
     {
         // The copy is made first: the other slot's value may lie inside this slot's value.
-        std::unique_ptr<IValue> copy(other.mValue ? other.mValue->Clone() : nullptr);
+        const IValue* value = other.HeldValue();
+        std::unique_ptr<IValue> copy(value ? value->Clone() : nullptr);
         mProperty = other.mProperty;
         DropValue();
-        mValue = copy ? CopyValue(copy.get()) : nullptr;
+        if (const IValue* made = copy.get(); made && HeldKindFor(typeid(*made), &HeldKind::mValue))
+            HoldCopy(copy.get());
+        else
+            HoldLoose(copy.release());
     }
     return *this;
 }
@@ -114,22 +152,39 @@ AttributeInstance::~AttributeInstance()
     DropValue();
 }
 
-void AttributeInstance::DropValue() const
+IValue* AttributeInstance::HeldValue() const
 {
-    const void* at = mValue;
-    if (at >= static_cast<const void*>(mHeld) && at < static_cast<const void*>(mHeld + sizeof mHeld))
-        mValue->~IValue();
-    else
-        delete mValue;
-    mValue = nullptr;
+    if (FirstWordOf(mHeld) != 0)
+        return std::launder(reinterpret_cast<IValue*>(mHeld));
+    IValue* loose;
+    std::memcpy(&loose, mHeld + sizeof(std::uintptr_t), sizeof loose);
+    return loose;
 }
 
-IValue* AttributeInstance::CopyValue(const IValue* value) const
+void AttributeInstance::HoldLoose(IValue* value) const
+{
+    const std::uintptr_t none = 0;
+    std::memcpy(mHeld, &none, sizeof none);
+    std::memcpy(mHeld + sizeof none, &value, sizeof value);
+}
+
+void AttributeInstance::DropValue() const
+{
+    if (FirstWordOf(mHeld) != 0)
+        HeldValue()->~IValue();
+    else
+        delete HeldValue();
+    HoldLoose(nullptr);
+}
+
+void AttributeInstance::HoldCopy(const IValue* value) const
 {
     if (!value)
-        return nullptr;
-    const HeldKind* kind = HeldKindFor(typeid(*value), &HeldKind::mValue);
-    return kind ? kind->mCopy(mHeld, *value) : value->Clone();
+        return;
+    if (const HeldKind* kind = HeldKindFor(typeid(*value), &HeldKind::mValue))
+        kind->mCopy(mHeld, *value);
+    else
+        HoldLoose(value->Clone());
 }
 
 IValue* RenewHeldValue(AttributeInstance& slot, const Type& type)
@@ -138,14 +193,13 @@ IValue* RenewHeldValue(AttributeInstance& slot, const Type& type)
     if (!kind)
         return nullptr;
     slot.DropValue();
-    slot.mValue = kind->mMake(slot.mHeld, type);
-    return slot.mValue;
+    return kind->mMake(slot.mHeld, type);
 }
 
 void SetCopyOfValue(AttributeInstance& slot, const IValue& value)
 {
     slot.DropValue();
-    slot.mValue = slot.CopyValue(&value);
+    slot.HoldCopy(&value);
 }
 
 AttributeInstance* AttributeInstance::Clone() const
@@ -216,28 +270,31 @@ AttributeProperty* AttributeInstance::GetProperty() const
 
 IValue* AttributeInstance::GetValue() const
 {
-    if (!mValue)
-        if (const AttributeProperty* property = mProperty)
-            if (const Type* type = property->GetType())
-            {
-                const HeldKind* kind = HeldKindFor(typeid(*type), &HeldKind::mType);
-                mValue = kind ? kind->mMake(mHeld, *type) : type->NewValue();
-            }
-    return mValue;
+    if (IValue* value = HeldValue())
+        return value;
+    if (const AttributeProperty* property = mProperty)
+        if (const Type* type = property->GetType())
+        {
+            if (const HeldKind* kind = HeldKindFor(typeid(*type), &HeldKind::mType))
+                return kind->mMake(mHeld, *type);
+            HoldLoose(type->NewValue());
+        }
+    return HeldValue();
 }
 
 void AttributeInstance::SetValue(IValue* value)
 {
-    if (value == mValue)
+    if (value == HeldValue())
         return;
     DropValue();
-    mValue = value;
+    HoldLoose(value);
 }
 
 bool AttributeInstance::IsValid() const
 {
     const AttributeProperty* property = mProperty;
-    return mValue && property && property->IsValueValid(mValue);
+    const IValue* value = HeldValue();
+    return value && property && property->IsValueValid(value);
 }
 
 } // namespace QuorAssets2009

@@ -49,7 +49,7 @@ IValue* NewValueOf(const Type* type)
 
 } // namespace
 
-FunctionValue::FunctionValue(const Type* type) : mImpl(new Impl(RootFunctionOf(type), this))
+FunctionValue::FunctionValue(const Type* type) : mImpl(Impl::Make<Impl>(RootFunctionOf(type), this))
 {
     // A value made by the declared type always fits it.
     if (const Function* function = GetType())
@@ -59,7 +59,7 @@ FunctionValue::FunctionValue(const Type* type) : mImpl(new Impl(RootFunctionOf(t
     }
 }
 
-FunctionValue::FunctionValue(const FunctionValue& other) : mImpl(new Impl(*other.mImpl, this))
+FunctionValue::FunctionValue(const FunctionValue& other) : mImpl(Impl::Copy(*other.mImpl, this))
 {
     mImpl->mInput = CloneOf(other.GetInput());
     mImpl->mOutput = CloneOf(other.GetOutput());
@@ -69,7 +69,7 @@ FunctionValue& FunctionValue::operator=(const FunctionValue& other)
 {
     if (this != &other)
     {
-        auto copy = std::make_unique<Impl>(*other.mImpl, this);
+        auto copy = Impl::Copy(*other.mImpl, this);
         copy->mInput = CloneOf(other.GetInput());
         copy->mOutput = CloneOf(other.GetOutput());
         mImpl = std::move(copy);

@@ -12,7 +12,10 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <typeinfo>
 
 namespace QuorAssets2009
@@ -50,61 +53,85 @@ const SlotTable& SlotsOf(const Template& record)
 
 } // namespace
 
-Instance::Impl::Impl(const Type* type, IInstance* owner)
-    : mType(type), mOfTemplate(AsTemplate(type) != nullptr)
+std::size_t Instance::Impl::RoomFor(const Type* type)
+{
+    const Template* record = AsTemplate(type);
+    return record ? SlotsOf(*record).mProperties.size() : 0;
+}
+
+Instance::Impl::Impl(SlotRoom room, const Type* type, IInstance* owner)
+    : mType(type), mOwnSlots(room.mAt), mOfTemplate(AsTemplate(type) != nullptr)
 {
     const Template* record = GetTemplate();
     if (!record)
         return;
     const SlotTable& slots = SlotsOf(*record);
-    mOwnSlots.reserve(slots.mProperties.size());
-    for (Property* property : slots.mProperties)
-        AddSlot(*property, owner);
+    assert(slots.mProperties.size() <= room.mCount);
+    try
+    {
+        for (Property* property : slots.mProperties)
+            AddSlot(*property, owner);
+    }
+    catch (...)
+    {
+        std::destroy_n(mOwnSlots, mOwnCount);
+        throw;
+    }
     if (const ModelChange* changes = ChangesOf(record); changes && Count() == slots.mProperties.size())
     {
-        mMadeIn = changes->Current();
-        mMadeOwn = OwnChangesOf(*record);
-        mMadeFor = changes;
         mMadeFrom = &slots;
-        mSettledIn = mMadeIn;
-        mSettledOwn = mMadeOwn;
+        mSettledIn = changes->Current();
+        mSettledOwn = OwnChangesOf(*record);
         mSettledFor = changes;
     }
 }
 
-Instance::Impl::Impl(const Impl& source, IInstance* owner)
-    : mType(source.mType), mOfTemplate(source.mOfTemplate)
+Instance::Impl::Impl(SlotRoom room, const Impl& source, IInstance* owner)
+    : mType(source.mType), mOwnSlots(room.mAt), mOfTemplate(source.mOfTemplate)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
     const std::size_t count = source.Count();
-    mOwnSlots.reserve(count);
-    for (std::size_t index = 0; index < count; ++index)
+    assert(count <= room.mCount);
+    try
     {
-        const IAttributeInstance* original = source.At(index);
-        AttributeProperty* property = original->GetProperty();
-        IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
-        if (!copy)
+        for (std::size_t index = 0; index < count; ++index)
         {
-            AddOtherSlot(original->Clone());
-            continue;
+            const IAttributeInstance* original = source.At(index);
+            AttributeProperty* property = original->GetProperty();
+            IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
+            if (!copy)
+            {
+                AddOtherSlot(original->Clone());
+                continue;
+            }
+            if (const IValue* value = original->GetValue())
+            {
+                if (IsExactly<AttributeInstance>(*copy))
+                    SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
+                else
+                    copy->SetValue(value->Clone());
+            }
         }
-        if (const IValue* value = original->GetValue())
-        {
-            if (IsExactly<AttributeInstance>(*copy))
-                SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
-            else
-                copy->SetValue(value->Clone());
-        }
+    }
+    catch (...)
+    {
+        std::destroy_n(mOwnSlots, mOwnCount);
+        throw;
     }
 }
 
-Instance::Impl::~Impl() = default;
+Instance::Impl::~Impl()
+{
+    std::destroy_n(mOwnSlots, mOwnCount);
+}
 
 IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner)
 {
     if (typeid(property) == typeid(AttributeProperty))
     {
-        AttributeInstance* slot = &mOwnSlots.emplace_back(owner, static_cast<AttributeProperty*>(&property));
+        AttributeInstance* slot = ::new (mOwnSlots + mOwnCount)
+            AttributeInstance(owner, static_cast<AttributeProperty*>(&property));
+        ++mOwnCount;
         if (mListing)
             mListing->mInUse.push_back(slot);
         return slot;
@@ -126,8 +153,8 @@ Instance::Impl::Listing& Instance::Impl::Listed() const
     if (!mListing)
     {
         auto listing = std::make_unique<Listing>();
-        listing->mInUse.reserve(mOwnSlots.size() + 1);
-        for (std::size_t index = 0; index < mOwnSlots.size(); ++index)
+        listing->mInUse.reserve(mOwnCount + 1);
+        for (std::size_t index = 0; index < mOwnCount; ++index)
             listing->mInUse.push_back(At(index));
         mListing = std::move(listing);
     }
@@ -167,13 +194,20 @@ const Template* Instance::Impl::GetTemplate() const
     return mOfTemplate ? static_cast<const Template*>(mType.Get()) : nullptr;
 }
 
+bool Instance::Impl::IsSettled(const Template* record, const ModelChange* changes) const
+{
+    return changes && mSettledFor == changes && mSettledIn == changes->Current() &&
+           mSettledOwn == OwnChangesOf(*record);
+}
+
 void Instance::Impl::Settle() const
 {
     const Template* record = GetTemplate();
     const ModelChange* changes = ChangesOf(record);
-    if (changes && mSettledFor == changes && mSettledIn == changes->Current() &&
-        mSettledOwn == OwnChangesOf(*record))
+    if (IsSettled(record, changes))
         return;
+    // The model has changed since: the table the record was made from may be another one now.
+    mMadeFrom = nullptr;
     const auto byName = [](const auto& a, const auto& b) {
         return std::strcmp(a->GetName(), b->GetName()) < 0;
     };
@@ -181,7 +215,7 @@ void Instance::Impl::Settle() const
     {
         // The slots keep their own order while every one still has its property, in name order.
         bool kept = true;
-        for (std::size_t index = 0; kept && index < mOwnSlots.size(); ++index)
+        for (std::size_t index = 0; kept && index < mOwnCount; ++index)
             kept = mOwnSlots[index].GetProperty() && (index == 0 || !byName(At(index), At(index - 1)));
         if (!kept)
             Listed();
@@ -238,8 +272,7 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
     // the table it was made from (its template's, which lives as long as the template does). Then the
     // record needs no settling, and one look at the model tells.
     const Template* made = mMadeFrom ? GetTemplate() : nullptr;
-    if (!made || mMadeFor != ChangesOf(made) || mMadeIn != mMadeFor->Current() ||
-        mMadeOwn != OwnChangesOf(*made))
+    if (!made || !IsSettled(made, ChangesOf(made)))
     {
         Settle();
         return Search(GetTemplate(), name);
@@ -309,14 +342,14 @@ int Instance::Impl::Compare(const IValue* other) const
     return 0;
 }
 
-Instance::Instance(const Type* type) : mImpl(new Impl(RootTemplateOf(type), this)) {}
+Instance::Instance(const Type* type) : mImpl(Impl::Make<Impl>(RootTemplateOf(type), this)) {}
 
-Instance::Instance(const Instance& other) : mImpl(new Impl(*other.mImpl, this)) {}
+Instance::Instance(const Instance& other) : mImpl(Impl::Copy(*other.mImpl, this)) {}
 
 Instance& Instance::operator=(const Instance& other)
 {
     if (this != &other)
-        mImpl = std::make_unique<Impl>(*other.mImpl, this);
+        mImpl = Impl::Copy(*other.mImpl, this);
     return *this;
 }
 

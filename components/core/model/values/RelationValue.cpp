@@ -26,8 +26,8 @@ struct RelationValue::Impl : Instance::Impl
     using Instance::Impl::Impl;
 
     /// A copy of `source` for `owner`, with clones of both ends.
-    Impl(const Impl& source, IInstance* owner)
-        : Instance::Impl(source, owner), mSource(CloneReference(source.mSource.get())),
+    Impl(SlotRoom room, const Impl& source, IInstance* owner)
+        : Instance::Impl(room, source, owner), mSource(CloneReference(source.mSource.get())),
           mTarget(CloneReference(source.mTarget.get()))
     {
     }
@@ -36,14 +36,14 @@ struct RelationValue::Impl : Instance::Impl
     std::unique_ptr<IReferenceValue> mTarget;
 };
 
-RelationValue::RelationValue(const Type* type) : mImpl(new Impl(type, this)) {}
+RelationValue::RelationValue(const Type* type) : mImpl(Impl::Make<Impl>(type, this)) {}
 
-RelationValue::RelationValue(const RelationValue& other) : mImpl(new Impl(*other.mImpl, this)) {}
+RelationValue::RelationValue(const RelationValue& other) : mImpl(Impl::Copy(*other.mImpl, this)) {}
 
 RelationValue& RelationValue::operator=(const RelationValue& other)
 {
     if (this != &other)
-        mImpl = std::make_unique<Impl>(*other.mImpl, this);
+        mImpl = Impl::Copy(*other.mImpl, this);
     return *this;
 }
 

@@ -8,12 +8,14 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
+#include <QuorAssets/model/types/Relation.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <unordered_set>
 
 namespace QuorAssets2009
 {
@@ -251,6 +253,7 @@ const Layout& LayoutCache::Of(const Type* type)
     // Without a model of its own (`Refresh` not called, or its count gone), nothing is kept to be mixed.
     if (!mMixed && !mFor.expired() && ChangesOf(type) != mFor.lock().get())
         mMixed = true;
+    WorkOutParts(*type);
     const Layout* layout = WorkOut(*type);
     mLayouts[type] = Known{layout, own};
     return *layout;
@@ -266,6 +269,69 @@ void LayoutCache::Refresh(const Type* type)
     mFor = type ? WatchChangesOf(*type) : std::weak_ptr<ModelChange>();
     mStamp = changes ? changes->Current() : 0;
     mMixed = false;
+}
+
+namespace
+{
+
+/// The types whose layouts the layout of `type` is made of, as `LayoutOfType` asks for them.
+void AddPartsOf(const Type& type, std::vector<const Type*>& parts)
+{
+    if (auto* alias = dynamic_cast<const Alias*>(&type))
+        parts.push_back(alias->GetBaseType());
+    else if (auto* array = dynamic_cast<const ArrayType*>(&type))
+        parts.push_back(array->GetContentType());
+    else if (auto* record = dynamic_cast<const Template*>(&type);
+             record && !dynamic_cast<const Function*>(record) && !dynamic_cast<const Relation*>(record))
+    {
+        Vector<Property*> properties;
+        record->GetInheritedProperties(properties);
+        for (const Property* property : properties)
+            if (auto* member = dynamic_cast<const AttributeProperty*>(property))
+                parts.push_back(member->GetType());
+    }
+}
+
+} // namespace
+
+bool LayoutCache::IsKnown(const Type* type) const
+{
+    const auto known = mLayouts.find(type);
+    return known != mLayouts.end() && known->second.mOwnChanges == OwnChangesOf(*type);
+}
+
+void LayoutCache::WorkOutParts(const Type& type)
+{
+    // Each open type with its parts; the part at `mNext` is the next to be opened. A type is laid out once
+    // all its parts are known, and then asks the cache only for those.
+    struct Open
+    {
+        std::vector<const Type*> mParts;
+        std::size_t mNext = 0;
+        const Type* mType = nullptr;
+    };
+    std::vector<Open> open(1);
+    AddPartsOf(type, open.back().mParts);
+    std::unordered_set<const Type*> opened;
+    while (!open.empty())
+    {
+        Open& top = open.back();
+        if (top.mNext < top.mParts.size())
+        {
+            const Type* part = top.mParts[top.mNext++];
+            if (!part || IsKnown(part) || !opened.insert(part).second)
+                continue;
+            Open next;
+            next.mType = part;
+            AddPartsOf(*part, next.mParts);
+            open.push_back(std::move(next));
+            continue;
+        }
+        const Type* done = top.mType;
+        open.pop_back();
+        if (done)
+            Of(done);
+    }
 }
 
 const Layout* LayoutCache::WorkOut(const Type& type)

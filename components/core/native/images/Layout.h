@@ -140,6 +140,11 @@ public:
 
 private:
     const Layout* WorkOut(const Type& type);
+    /// Works out the layouts that the layout of `type` is made of, the innermost first, with a list of
+    /// its own instead of a call per level: a type may nest more deeply than the stack reaches.
+    void WorkOutParts(const Type& type);
+    /// Whether the layout of `type` is known, or being worked out.
+    bool IsKnown(const Type* type) const;
     const Layout* Keep(Layout layout);
 
     ImageFormat mFormat;

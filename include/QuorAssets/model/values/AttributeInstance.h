@@ -50,18 +50,25 @@ private:
     friend IValue* RenewHeldValue(AttributeInstance& slot, const Type& type);
     friend void SetCopyOfValue(AttributeInstance& slot, const IValue& value);
 
-    /// Deletes the value, or destroys it in place when it lies in `mHeld`.
+    /// The value held, in the storage or not; null for none.
+    IValue* HeldValue() const;
+    /// Makes `value`, owned and not in the storage, the one held; null for none. Whatever the storage held
+    /// must be gone.
+    void HoldLoose(IValue* value) const;
+    /// Deletes the value, or destroys it in place when it lies in the storage; the slot is empty after.
     void DropValue() const;
-    /// A copy of `value`, in `mHeld` when it fits there; `mValue` must be empty.
-    IValue* CopyValue(const IValue* value) const;
+    /// Gives the empty slot a copy of `value`, in the storage when it fits there.
+    void HoldCopy(const IValue* value) const;
 
     // Held in the object rather than behind a pointer: a record has a slot per property, and a second
     // block for each would nearly double what a loaded record costs.
     Link<AttributeProperty> mProperty;
-    /// Owned; made on first use when the slot is empty. A bool, a number or a text of the library's own
-    /// classes lies in `mHeld`, the slot itself, and costs no block of its own.
-    mutable IValue* mValue = nullptr;
-    alignas(8) mutable unsigned char mHeld[24];
+    /// The value, owned; made on first use when the slot is empty. A bool, a number or a text of the
+    /// library's own classes lies here, in the slot itself, and costs no block of its own: such an object
+    /// begins with the pointer to its class's table of virtual functions, never zero. Any other value is
+    /// a block of its own: then the first word here is zero and the second holds the block's address.
+    /// Both are zero while the slot is empty. So the slot needs no pointer to tell where its value is.
+    alignas(8) mutable unsigned char mHeld[24] = {};
 };
 
 } // namespace QuorAssets2009
