@@ -17,11 +17,13 @@ class PackageItem;
 
 /// The assets that a manager holds, by the name under which each was entered. The entries lie side by
 /// side in one array; a second array, a power of two in length and never more than half full, holds at
-/// each place found by linear probing from an entry's hash code the entry's position plus one (zero for
-/// a free place). So entering an asset allocates no node, and each entry costs its own size and a few
-/// bytes of places. A walk meets the entries in the order in which they were entered, but that a removal
-/// moves the last entry into the position it frees. Entering or taking out an entry may move the others,
-/// so a `Held*` lasts until the next change.
+/// each place found by linear probing from the hash code of an entry's name the entry's position plus one
+/// (zero for a free place). So entering an asset allocates no node, and each entry costs its own size and
+/// a few bytes of places. The hash codes are not kept with the entries: working a name's code out again
+/// when the places grow or a removal moves them costs little, and an index holds many entries. A walk meets
+/// the entries in the order in which they were entered, but that a removal moves the last entry into the
+/// position it frees. Entering or taking out an entry may move the others, so a `Held*` lasts until the next
+/// change.
 class AssetIndex
 {
 public:
@@ -35,14 +37,13 @@ public:
     {
         std::string mName;
         Entry mEntry;
-        std::size_t mHash = 0;
     };
 
     std::size_t Size() const { return mHeld.size(); }
 
     Held* Find(std::string_view name)
     {
-        const std::size_t place = Probe(name, StringHash()(name));
+        const std::size_t place = Probe(name, HashOf(name));
         return place == kNowhere ? nullptr : &mHeld[mPlaces[place] - 1];
     }
     const Held* Find(std::string_view name) const { return const_cast<AssetIndex*>(this)->Find(name); }
@@ -67,12 +68,12 @@ public:
     /// Enters `entry`, whose asset is not null, under `name`; false when the name is taken.
     bool Insert(std::string_view name, Entry entry)
     {
-        const std::size_t hash = StringHash()(name);
+        const std::size_t hash = HashOf(name);
         if (Probe(name, hash) != kNowhere)
             return false;
         if (2 * (mHeld.size() + 1) > mPlaces.size())
             Grow();
-        mHeld.push_back(Held{std::string(name), entry, hash});
+        mHeld.push_back(Held{std::string(name), entry});
         mPlaces[FreePlace(hash)] = static_cast<Position>(mHeld.size());
         return true;
     }
@@ -87,7 +88,7 @@ public:
         for (std::size_t next = (hole + 1) & mask; mPlaces[next] != 0; next = (next + 1) & mask)
         {
             // A place may fill the hole unless its entry's home lies after the hole, up to where it is.
-            const std::size_t home = mHeld[mPlaces[next] - 1].mHash & mask;
+            const std::size_t home = HashOf(mHeld[mPlaces[next] - 1].mName) & mask;
             if (((next - home) & mask) >= ((next - hole) & mask))
             {
                 mPlaces[hole] = mPlaces[next];
@@ -108,14 +109,16 @@ private:
     using Position = std::uint32_t;
     static constexpr std::size_t kNowhere = ~std::size_t{0};
 
-    /// The place of the entry named `name`, or `kNowhere`.
+    static std::size_t HashOf(std::string_view name) { return StringHash()(name); }
+
+    /// The place of the entry named `name`, whose hash code is `hash`, or `kNowhere`.
     std::size_t Probe(std::string_view name, std::size_t hash) const
     {
         if (mPlaces.empty())
             return kNowhere;
         const std::size_t mask = mPlaces.size() - 1;
         for (std::size_t index = hash & mask; mPlaces[index] != 0; index = (index + 1) & mask)
-            if (const Held& held = mHeld[mPlaces[index] - 1]; held.mHash == hash && held.mName == name)
+            if (mHeld[mPlaces[index] - 1].mName == name)
                 return index;
         return kNowhere;
     }
@@ -124,7 +127,7 @@ private:
     std::size_t PlaceOf(std::size_t position) const
     {
         const std::size_t mask = mPlaces.size() - 1;
-        std::size_t index = mHeld[position].mHash & mask;
+        std::size_t index = HashOf(mHeld[position].mName) & mask;
         while (mPlaces[index] != position + 1)
             index = (index + 1) & mask;
         return index;
@@ -143,7 +146,7 @@ private:
     {
         mPlaces.assign(mPlaces.empty() ? 16 : 2 * mPlaces.size(), 0);
         for (std::size_t position = 0; position < mHeld.size(); ++position)
-            mPlaces[FreePlace(mHeld[position].mHash)] = static_cast<Position>(position + 1);
+            mPlaces[FreePlace(HashOf(mHeld[position].mName))] = static_cast<Position>(position + 1);
     }
 
     std::vector<Held> mHeld;

@@ -47,7 +47,7 @@ public:
         if (holders == mHolders.end())
             return nullptr;
         const Holders& held = holders->second;
-        if (held.mOnly && held.mCount == 1 && ViewOf(held.mOnly->GetKey()) == key)
+        if (held.mOnly && held.mCount == 1 && IsText(held.mOnly->GetKey(), key))
             return held.mOnly;
         // Several have the key since a rename: the one that a search of the order meets first.
         std::size_t index = 0;
