@@ -307,31 +307,51 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             earlier[readers[next]].push_back(readers[next - 1]);
     }
 
+    // A group comes after the groups read before it and those of its parents, depth first. The walk keeps
+    // its own stack, so that a line of parents of any length is placed without recursion.
     std::vector<std::vector<Template*>> ordered;
     std::vector<bool> placed(groups.size(), false);
-    const auto place = [&](std::size_t group, const auto& self) -> void {
+    struct Open
+    {
+        std::size_t mGroup;
+        std::vector<std::size_t> mFirst;
+        std::size_t mNext;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](std::size_t group) {
         if (placed[group])
             return;
         placed[group] = true;
-        for (const std::size_t before : readBefore[group])
-            self(before, self);
-        for (const std::size_t before : earlier[group])
-            self(before, self);
+        Open opened{group, readBefore[group], 0};
+        opened.mFirst.insert(opened.mFirst.end(), earlier[group].begin(), earlier[group].end());
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
                 if (const Template* parent = version->GetParentAt(i))
                     if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
                         filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
-                        self(filed->second, self);
-        ordered.push_back(std::move(groups[group]));
+                        opened.mFirst.push_back(filed->second);
+        open.push_back(std::move(opened));
+    };
+    const auto place = [&](std::size_t group) {
+        enter(group);
+        while (!open.empty())
+        {
+            if (Open& top = open.back(); top.mNext < top.mFirst.size())
+            {
+                enter(top.mFirst[top.mNext++]);
+                continue;
+            }
+            ordered.push_back(std::move(groups[open.back().mGroup]));
+            open.pop_back();
+        }
     };
     // A template read ahead comes where the first template it was read ahead of is placed, among the
     // others read ahead of it in the order read: the first of them may be what made it known to the rest.
     for (std::size_t group = 0; group < groups.size(); ++group)
     {
         for (const std::size_t target : targets[group])
-            place(target, place);
-        place(group, place);
+            place(target);
+        place(group);
     }
     return ordered;
 }
