@@ -199,9 +199,14 @@ TEST_F(PacManTest, LoadPackagedItemOffersEachFileOnce)
 {
     const std::string broken = mTree.Write("P1/u/a/broken.template");
     mLoader.mFailing = {broken};
-    const Vector<String> usings = Names({"u", "U", "u"});
-    EXPECT_FALSE(mManager.LoadPackagedItem("a.broken", "template", &usings));
-    EXPECT_THAT(mLoader.mFiles, ElementsAre(broken));
+    // Few candidates, and more than a search keeps in a list before it hashes them.
+    for (const Vector<String>& usings : {Names({"u", "U", "u"}), Names({"x1", "x2", "x3", "x4", "x5", "x6",
+                                                                        "x7", "x8", "u", "U", "x1", "u"})})
+    {
+        mLoader.mFiles.clear();
+        EXPECT_FALSE(mManager.LoadPackagedItem("a.broken", "template", &usings));
+        EXPECT_THAT(mLoader.mFiles, ElementsAre(broken));
+    }
 }
 
 TEST_F(PacManTest, LoadPackagedItemGivesTheNameOnDisk)

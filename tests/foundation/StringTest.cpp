@@ -1,8 +1,13 @@
+#include "foundation/Text.h"
+
 #include <QuorAssets/foundation/String.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace QuorAssets2009
 {
@@ -157,6 +162,34 @@ TEST(String, CopiesAndClonesOwnTheirText)
     EXPECT_STREQ(copy, "abc");
     EXPECT_STREQ(assigned, "abc");
     EXPECT_STREQ(*clone, "abc");
+}
+
+TEST(Texts, AreComparedWithAViewWithoutReadingPastTheirEnd)
+{
+    struct Case
+    {
+        const char* mText;
+        std::string_view mView;
+        bool mSame;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {nullptr, "", true},    {nullptr, "a", false}, {"", "", true},         {"", "a", false},
+        {"ab", "ab", true},     {"ab", "abc", false},  {"abc", "ab", false},   {"ab", "ax", false},
+        {"a", "a\0b"sv, false}, {"a", "a\0"sv, false}, {"\xff", "\xff", true},
+    };
+    for (const Case& test : cases)
+    {
+        // Each text in a block of its own length, so that a read past its end is an error under ASan.
+        std::unique_ptr<char[]> text;
+        if (test.mText)
+        {
+            text = std::make_unique<char[]>(std::strlen(test.mText) + 1);
+            std::strcpy(text.get(), test.mText);
+        }
+        EXPECT_EQ(IsText(text.get(), test.mView), test.mSame)
+            << (test.mText ? test.mText : "(null)") << " / " << std::string(test.mView);
+    }
 }
 
 } // namespace

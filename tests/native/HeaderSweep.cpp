@@ -1044,7 +1044,7 @@ private:
         const Type* content = Behind(array->GetContentType());
         if (!IsScalar(content) && !dynamic_cast<const Template*>(content))
             return;
-        if (dynamic_cast<const Enumeration*>(content) || dynamic_cast<const BoolType*>(content))
+        if (dynamic_cast<const Enumeration*>(content))
             return;
         // Only where the count is right: an element past the end is no value.
         Line("if (" + accessor + Numbered("Count() == ", elements.GetDimension()) + ") {");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,34 @@ std::string PackageFolder(std::string_view searchPath, std::string_view package)
 {
     return Platform::LongPathName(std::string(searchPath) + RelativePath(package));
 }
+
+/// The paths met so far by one search. Most searches meet a few, which a list holds without an
+/// allocation for each; past that a hash keeps each look short.
+class SeenPaths
+{
+public:
+    /// False when `path` was met before.
+    bool Add(const std::string& path)
+    {
+        if (!mMany.empty())
+            return mMany.insert(path).second;
+        if (std::find(mFew.begin(), mFew.end(), path) != mFew.end())
+            return false;
+        if (mFew.size() < kFew)
+        {
+            mFew.push_back(path);
+            return true;
+        }
+        mMany.insert(std::make_move_iterator(mFew.begin()), std::make_move_iterator(mFew.end()));
+        mMany.insert(path);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kFew = 8;
+    std::vector<std::string> mFew;
+    std::unordered_set<std::string> mMany;
+};
 
 /// The file at `candidate` as spelt on disk; empty when there is none. Kept `listings` answer for the
 /// folders on the way, when there are any.
@@ -233,8 +262,8 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
 
     // Each name is looked up once, and no file is offered twice: a loader may count a file that it has
     // seen before as loaded, whatever became of it then.
-    std::unordered_set<std::string> seen;
-    const auto isNew = [&](const std::string& path) { return seen.insert(path).second; };
+    SeenPaths seen;
+    const auto isNew = [&](const std::string& path) { return seen.Add(path); };
     const auto load = [&](const String& candidate) {
         const std::string path(candidate.View());
         if (!isNew(path))

@@ -15,6 +15,18 @@ inline std::string_view ViewOf(const char* text)
     return text ? text : std::string_view();
 }
 
+/// Whether the NUL-terminated `text` (which may be null, as the empty text) is `view`. The bytes are
+/// compared up to the first difference, so `text` is never measured, nor read past its end.
+inline bool IsText(const char* text, std::string_view view)
+{
+    if (!text)
+        return view.empty();
+    for (std::size_t index = 0; index < view.size(); ++index)
+        if (text[index] == '\0' || text[index] != view[index])
+            return false;
+    return text[view.size()] == '\0';
+}
+
 constexpr bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';

@@ -17,9 +17,6 @@ namespace QuorAssets2009
 namespace
 {
 
-/// See `ElementNameChanges`. Readers on other threads may rename theirs at any time.
-std::atomic<std::uint64_t> gElementNameChanges{0};
-
 /// Reports through the reader's parser; without one the message is dropped.
 void ReportThrough(const XMLContextParser& reader, const Message& message, MessageArguments arguments)
 {
@@ -28,6 +25,8 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
 }
 
 } // namespace
+
+std::atomic<std::uint64_t> gElementNameChanges{0};
 
 XMLContextParser::XMLContextParser(XMLParser* parser) : mImpl(std::make_unique<Impl>())
 {
@@ -201,11 +200,6 @@ void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextPars
     for (const Impl::Entry& entry : mImpl->mRegistry)
         if (entry.mReader)
             visit(*entry.mReader);
-}
-
-std::uint64_t ElementNameChanges()
-{
-    return gElementNameChanges.load(std::memory_order_relaxed);
 }
 
 void ChildPlaces::Find(XMLContextParserAccess::Data& registry,

@@ -3,6 +3,7 @@
 #include <QuorAssets/xml/XMLContextParser.h>
 #include <QuorAssets/xml/XMLParser.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,8 +76,14 @@ struct XMLContextParserAccess
 };
 
 /// Counts the changes of element names of every reader, so that a reader that keeps where its child
-/// readers' names stand in its registry sees at one look that none of them was renamed since.
-std::uint64_t ElementNameChanges();
+/// readers' names stand in its registry sees at one look that none of them was renamed since. Readers on
+/// other threads may rename theirs at any time.
+extern std::atomic<std::uint64_t> gElementNameChanges;
+
+inline std::uint64_t ElementNameChanges()
+{
+    return gElementNameChanges.load(std::memory_order_relaxed);
+}
 
 /// Where each child reader of one reader stands in that reader's registry, worked out on the first
 /// registration and again after any reader's element name changed.

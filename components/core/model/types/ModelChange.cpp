@@ -88,10 +88,8 @@ std::shared_ptr<ModelChange>& LinkOf(const Type& type)
 
 } // namespace
 
-ModelChange* ModelChange::Resolve(std::shared_ptr<ModelChange>& link)
+ModelChange* ModelChange::ResolveJoined(std::shared_ptr<ModelChange>& link)
 {
-    if (!link || !link->mInto)
-        return link.get();
     std::shared_ptr<ModelChange> root = link->mInto;
     while (root->mInto)
         root = root->mInto;

@@ -45,12 +45,18 @@ public:
     /// one: `watcher`'s types lead to types that report here.
     void AddWatcher(const std::shared_ptr<ModelChange>& watcher);
 
-    /// The count that `link` leads to, following joins; `link` is moved to it.
-    static ModelChange* Resolve(std::shared_ptr<ModelChange>& link);
+    /// The count that `link` leads to, following joins; `link` is moved to it. Most links lead to their
+    /// count directly, which is told here without a call.
+    static ModelChange* Resolve(std::shared_ptr<ModelChange>& link)
+    {
+        return !link || !link->mInto ? link.get() : ResolveJoined(link);
+    }
     /// Joins the count `from` into `into`: what reported to `from` reports to `into` from now on.
     static void Forward(const std::shared_ptr<ModelChange>& from, const std::shared_ptr<ModelChange>& into);
 
 private:
+    /// `Resolve` of a link to a count that joined another.
+    static ModelChange* ResolveJoined(std::shared_ptr<ModelChange>& link);
     /// Notes a change in every count that watches this one, directly or through others, once each.
     void NoteWatchers();
 
