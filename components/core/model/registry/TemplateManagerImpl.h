@@ -169,6 +169,9 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
+    /// How many templates that an "extends" named ahead are still undefined; shared with each of them.
+    /// While there are none, no template lacks what a definition still to come gives it.
+    std::shared_ptr<std::size_t> mUndefinedAhead = std::make_shared<std::size_t>(0);
     /// The template files being read or settled, one inside another, innermost last.
     std::vector<TemplateFileReading*> mReadingFiles;
     /// The views and binding sets that each template file being read put off, by parser: the number of
