@@ -46,7 +46,7 @@ bool IsNamedOnly(const Type& type)
     const TemplateManager* manager = record->GetTemplateManager();
     const Template* first = manager ? manager->GetTemplateVersion(record->GetFullName(), 1) : record;
     const auto* ahead = dynamic_cast<const ForwardTemplate*>(first ? first : record);
-    return ahead && !ahead->mDefined;
+    return ahead && !ahead->IsDefined();
 }
 
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
@@ -319,15 +319,12 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             return;
         placed[group] = true;
         Open opened{group, readBefore[group], 0};
-        const auto after = [&](const Type* type) {
-            if (const auto* record = dynamic_cast<const Template*>(type))
-                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
-                    filed != groupOf.end() && !aheadOf[group].contains(ViewOf(record->GetFullName())))
-                    opened.mFirst.push_back(filed->second);
-        };
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
-                after(version->GetParentAt(i));
+                if (const Template* parent = version->GetParentAt(i))
+                    if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
+                        filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
+                        opened.mFirst.push_back(filed->second);
         open.push_back(std::move(opened));
     };
     const auto place = [&](std::size_t group) {
