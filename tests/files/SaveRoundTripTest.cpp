@@ -581,7 +581,6 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 </templates>)"));
 }
 
-<<<<<<< HEAD
 TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesThatNamedOneOfAnotherFileAhead)
 {
     // p's file waits at its "using" while p.sub's is read: Z names p.P first, and R's P* then finds the
@@ -612,7 +611,8 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesThatNamedOneOfAnotherFileAhead)
         EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
                   Describe(*first, tree.Path("in/" + path).c_str()))
             << Read(tree.Path("out/" + path));
-=======
+}
+
 TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
 {
     // a.template uses its own package first, so b.template is read while P is only named: Z names P
@@ -648,7 +648,6 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
     ASSERT_TRUE(second->LoadTemplateFile(savedA.c_str()));
     EXPECT_EQ(Messages(otherErrors), "");
     EXPECT_EQ(Describe(*second, savedB.c_str()), Describe(*first, b.c_str())) << Read(savedB);
->>>>>>> main
 }
 
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
