@@ -650,6 +650,42 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
     EXPECT_EQ(Describe(*second, savedB.c_str()), Describe(*first, b.c_str())) << Read(savedB);
 }
 
+TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
+{
+    // q's Z names p.sub.R while p's file waits at its "using", so a stand-in of R's first version exists
+    // when R and then T are read. Written after T, as key order has it, R would be that stand-in when
+    // T's default is read: its type would find version 1, and the record would lose y.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/b.template", R"(<templates package='p'><using package='q'/>
+	<template name='sub.R'>
+		<extends version='2' template='Object'/>
+		<attribute name='x' type='INT8'/>
+		<attribute name='y' type='INT8' version='2'/>
+	</template>
+	<template name='T'>
+		<attribute name='r' type='p.sub.R'><defaultvalue><attribute property='y' value='1'/></defaultvalue></attribute>
+	</template></templates>)"},
+        {"q/c.template",
+         R"(<templates package='q'><template name='Z'><extends template='p.sub.R'/></template></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    ErrorManager errors;
+    const auto first = Registry(errors, "in");
+    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/b.template").c_str()));
+    ASSERT_EQ(Messages(errors), "");
+    for (const auto& [path, text] : files)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/b.template").c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    EXPECT_EQ(Describe(*second, tree.Path("out/p/b.template").c_str()),
+              Describe(*first, tree.Path("in/p/b.template").c_str()))
+        << Read(tree.Path("out/p/b.template"));
+}
+
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
 {
     // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every

@@ -325,6 +325,21 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                     if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
                         filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
                         opened.mFirst.push_back(filed->second);
+        // A template that named nothing ahead found the templates of its record values defined, or not
+        // named at all; read before one of the file, a record would meet a stand-in that another file
+        // made for it, and lack its members.
+        if (readAt[group] == 0)
+            for (const Template* version : groups[group])
+                for (std::size_t i = 0; const Property* listed = version->GetPropertyAt(i, false); ++i)
+                    if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
+                        for (const IValue* value :
+                             {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
+                            if (const auto* record =
+                                    value ? dynamic_cast<const Template*>(value->GetType()) : nullptr)
+                                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
+                                    filed != groupOf.end() && filed->second != group &&
+                                    readAt[filed->second] == 0)
+                                    opened.mFirst.push_back(filed->second);
         open.push_back(std::move(opened));
     };
     const auto place = [&](std::size_t group) {
