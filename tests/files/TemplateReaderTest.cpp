@@ -327,6 +327,16 @@ TEST(TemplateElements, LongLinesOfParentsLoadWithoutADeepStack)
         EXPECT_EQ(bottom->UsesType(const_cast<Template*>(first), nullptr), c.mDescends);
         EXPECT_FALSE(bottom->IsBinaryCompatible(first));
         EXPECT_EQ(bottom->GetValueSize(), c.mDescends ? 2u * kCount + (c.mLast.empty() ? 0 : 2) : 2u);
+
+        // Saved parents first, the line is read back as it was.
+        if (c.mMessage)
+            continue;
+        const std::string saved = files.mTree.Path("saved.template");
+        ASSERT_TRUE(
+            files.mManager.SaveTemplateFile(files.mTree.Path("test.template").c_str(), saved.c_str()));
+        TemplateManager reread;
+        ASSERT_TRUE(reread.LoadTemplateFile(saved.c_str()));
+        EXPECT_EQ(reread.GetTemplate(last.c_str())->IsDescendantOf(reread.GetTemplate("T0")), c.mDescends);
     }
 }
 
