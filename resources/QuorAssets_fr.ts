@@ -159,6 +159,14 @@
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son alignement %2% n’est pas une puissance de deux</translation>
     </message>
     <message>
+        <source>The header cannot declare &apos;%1%&apos;: C++ reserves the word &apos;%2%&apos;</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : C++ réserve le mot &apos;%2%&apos;</translation>
+    </message>
+    <message>
+        <source>The header cannot declare &apos;%1%&apos;: its item &apos;%2%&apos; has the name of another declaration of its namespace</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son élément &apos;%2%&apos; porte le nom d’une autre déclaration de son espace de noms</translation>
+    </message>
+    <message>
         <source>Unexpected nested &lt;template&gt; elements</source>
         <translation>Éléments &lt;template&gt; imbriqués inattendus</translation>
     </message>

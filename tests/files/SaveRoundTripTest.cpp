@@ -568,6 +568,43 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 </templates>)"));
 }
 
+TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
+{
+    // a.template uses its own package first, so b.template is read while P is only named: Z names P
+    // ahead, and only then does B find it, in its first version, the only one then, which its default
+    // is a record of. Written in key order, B would come first and find P whole, with version 2. And
+    // the saved a.template still uses its package, though P needs nothing of b.template: without it,
+    // b.template would be read after P.
+    const std::string b = tree.Write("lane/b.template", R"(<?xml version='1.0'?>
+<templates package='lane'>
+	<template name='Z'><extends template='P'/></template>
+	<template name='B'>
+		<attribute name='q' type='P[1]'><defaultvalue><value type='lane.P'/></defaultvalue></attribute>
+	</template>
+</templates>)");
+    const std::string a = tree.Write("lane/a.template", R"(<?xml version='1.0'?>
+<templates package='lane'>
+	<using package='lane'/>
+	<template name='P'>
+		<extends version='2' template='Object'/>
+		<attribute name='w' type='INT8' version='2'/>
+	</template>
+</templates>)");
+    ErrorManager errors;
+    const auto first = Registry(errors);
+    ASSERT_TRUE(first->LoadTemplateFile(a.c_str()));
+    EXPECT_EQ(Messages(errors), "");
+    const std::string savedA = tree.Path("out/lane/a.template"), savedB = tree.Path("out/lane/b.template");
+    ASSERT_TRUE(first->SaveTemplateFile(a.c_str(), savedA.c_str()));
+    ASSERT_TRUE(first->SaveTemplateFile(b.c_str(), savedB.c_str()));
+
+    ErrorManager otherErrors;
+    const auto second = Registry(otherErrors, "out");
+    ASSERT_TRUE(second->LoadTemplateFile(savedA.c_str()));
+    EXPECT_EQ(Messages(otherErrors), "");
+    EXPECT_EQ(Describe(*second, savedB.c_str()), Describe(*first, b.c_str())) << Read(savedB);
+}
+
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
 {
     // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every

@@ -180,6 +180,75 @@ TEST(ValueForwardType, AValueElementNamingATypeFurtherDownReadsAsWithTheDefiniti
     EXPECT_EQ(first.Messages().size(), 3u); // the text that is no number, and the two mismatches
 }
 
+TEST(ValueForwardType, ARecordWhoseAncestorIsDefinedFurtherDownHoldsWhatTheAncestorGives)
+{
+    // C names its parent B before B is defined, D has B only through C, and E has a later version of B
+    // that exists only as a copy of the empty B: records of each, alone and in arrays (also those that
+    // a fixed array makes where no element gives them), are built once B is, and hold its members as
+    // with B first.
+    const std::string parent = "<template name='B'><attribute name='x' type='INT32'/>"
+                               "<attribute name='y' type='INT32'/></template>\n";
+    const std::string users =
+        "<template name='C'><extends template='B'/></template>\n"
+        "<template name='D'><extends template='C'/></template>\n"
+        "<template name='E'><extends template='B' templateVersion='2'/></template>\n"
+        "<template name='Limits'>\n"
+        "  <attribute name='where' type='C'><defaultvalue><attribute property='x' value='7'/></defaultvalue>"
+        "</attribute>\n"
+        "  <attribute name='trio' type='D[0]'><defaultvalue>"
+        "<value type='D'><attribute property='y' value='2'/></value><value type='D'/></defaultvalue></attribute>\n"
+        "  <attribute name='pair' type='B[2]'><defaultvalue>"
+        "<value type='B'><attribute property='x' value='1'/></value></defaultvalue></attribute>\n"
+        "  <attribute name='late' type='E'><defaultvalue><attribute property='y' value='5'/></defaultvalue>"
+        "</attribute>\n"
+        "</template>\n";
+    TemplateFiles first, later;
+    ASSERT_TRUE(first.Load("<templates>\n" + parent + users + "</templates>\n"));
+    ASSERT_TRUE(later.Load("<templates>\n" + users + parent + "</templates>\n"));
+    for (const TemplateFiles* files : {&first, &later})
+    {
+        const AttributeProperty* where = files->GetAttribute("Limits", "where");
+        const AttributeProperty* trio = files->GetAttribute("Limits", "trio");
+        const AttributeProperty* pair = files->GetAttribute("Limits", "pair");
+        const AttributeProperty* late = files->GetAttribute("Limits", "late");
+        ASSERT_NE(where, nullptr);
+        ASSERT_NE(trio, nullptr);
+        ASSERT_NE(pair, nullptr);
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(Describe(where->GetDefaultValue()), "C (INT32 7) (INT32 0)");
+        EXPECT_EQ(Describe(trio->GetDefaultValue()), "D[0] [D (INT32 0) (INT32 2)] [D (INT32 0) (INT32 0)]");
+        EXPECT_EQ(Describe(pair->GetDefaultValue()), "B[2] [B (INT32 1) (INT32 0)] [B (INT32 0) (INT32 0)]");
+        EXPECT_EQ(Describe(late->GetDefaultValue()), "E (INT32 0) (INT32 5)");
+    }
+    EXPECT_EQ(later.Messages(), first.Messages());
+    EXPECT_EQ(first.Messages(), std::vector<Reported>{});
+}
+
+TEST(ValueForwardType, AnArrayElementNamingTheArraysTemplateIsARecordOfTheVersionTheArrayHolds)
+{
+    // R's array was read while P was only named, so it holds version 1 of P; S's element, read once P
+    // has its second version, names P all the same, and is a record of version 1.
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<templates package='geo'>\n"
+                   "<template name='Z'><extends template='P'/></template>\n"
+                   "<template name='R'><attribute name='q' type='P[0]'/></template>\n"
+                   "<template name='P'><extends version='2' template='Object'/>"
+                   "<attribute name='x' type='INT32'/><attribute name='w' type='INT32' version='2'/>"
+                   "</template>\n"
+                   "<template name='S'><attribute name='r' type='R'><defaultvalue><attribute property='q'>"
+                   "<value type='geo.P'><attribute property='x' value='4'/></value></attribute>"
+                   "</defaultvalue></attribute></template>\n"
+                   "</templates>\n"));
+    EXPECT_EQ(files.Messages(), std::vector<Reported>{});
+    const AttributeProperty* r = files.GetAttribute("geo.S", "r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Describe(r->GetDefaultValue()), "geo.R (geo.P[0] [geo.P (INT32 4)])");
+    const IValue* element = r->GetDefaultValue()->Resolve(PropertyPath("q[0]"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetType(), files.mManager.GetTemplateVersion("geo.P", 1));
+}
+
 TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheElementOnly)
 {
     // A default takes only types loaded already: the package of geo.Point is not read for it.

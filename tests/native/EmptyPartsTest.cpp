@@ -2,13 +2,13 @@
 // without members at one place (a parent that takes no room, held again at the start of a member or of
 // another parent), a class would move one of them: the layout styles refuse such a record.
 
+#include "native/support/HeaderRefusals.h"
 #include "support/FileTree.h"
 
 #include <QuorAssets/QuorAssets.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace QuorAssets2009
@@ -59,22 +59,7 @@ TEST(EmptyParts, LayoutStylesRefuseTwoAtOnePlace)
         TypesCPPWriter layout(&registry);
         BasePointerTypesCPPWriter context(&registry);
         for (TypesCPPWriter* generator : {&layout, static_cast<TypesCPPWriter*>(&context)})
-        {
-            errors.Clear();
-            std::ostringstream header;
-            const bool written = generator->Write(file.c_str(), &header, nullptr);
-            if (*c.mMessage == '\0')
-            {
-                EXPECT_TRUE(written) << header.str();
-                EXPECT_EQ(errors.GetErrorItemCount(1), 0u);
-                continue;
-            }
-            EXPECT_FALSE(written);
-            ASSERT_EQ(errors.GetErrorItemCount(1), 1u);
-            const std::string message = errors.GetErrorItemAt(0)->GetErrorMessage();
-            EXPECT_EQ(message, c.mMessage);
-            EXPECT_NE(header.str().find("#error \"" + message + "\"\n"), std::string::npos) << header.str();
-        }
+            Testing::ExpectHeaderOutcome(*generator, errors, file, c.mMessage);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <context/fx/Kinds.h>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <layout/fx/Kinds.h>
@@ -256,6 +257,36 @@ TEST(HeaderCompiledArrays, ArraysOfArraysThatEndInPaddingKeepTheMembersAfterThem
     std::uint32_t count = 0;
     std::memcpy(&count, cell, sizeof count);
     EXPECT_EQ(count, 1u);
+}
+
+TEST(HeaderCompiledArrays, ArraysOfAnEnumerationOverAnAlignedAliasAreSpacedAsTheImageSpacesThem)
+{
+    HeaderFixtures fixtures("layout");
+    std::unique_ptr<IInstance> ranks(fixtures.mRanks->NewValue());
+    IArrayValue& array = ArrayOf(Slot(ranks.get(), "ranks"));
+    for (short i = 0; i < 3; ++i)
+        SetNumber<short>(Element(array, static_cast<std::size_t>(i)), i % 2);
+    SetNumber<signed char>(Slot(ranks.get(), "last"), 9);
+    ValueBinaryWriter writer(false);
+    writer.Write(ranks.get(), 0);
+
+    LayoutCache layouts(ImageFormat::Blocks);
+    const Layout& image = layouts.Of(fixtures.mRanks);
+    ASSERT_EQ(image.mMembers.size(), 3u);
+    const auto& r = *reinterpret_cast<const layout::fx::Ranks*>(writer.GetBinaryStream());
+    const auto at = [&r](const auto& slot) {
+        return reinterpret_cast<const char*>(&slot) - reinterpret_cast<const char*>(&r);
+    };
+    EXPECT_EQ(sizeof(layout::fx::Ranks), image.mSize);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(at(r.GetRanksAt(static_cast<QUOR_ASSETS_NS::UINT32>(i))),
+                  static_cast<std::ptrdiff_t>(image.mMembers[1].mOffset + 8 * i));
+        EXPECT_EQ(r.GetRanksAt(static_cast<QUOR_ASSETS_NS::UINT32>(i)).mValue,
+                  i % 2 ? layout::fx::High : layout::fx::Low);
+    }
+    EXPECT_EQ(at(r.GetLast()), static_cast<std::ptrdiff_t>(image.mMembers[2].mOffset));
+    EXPECT_EQ(r.GetLast(), 9);
 }
 
 TEST(HeaderWrapperTest, WrappersGetAndSetThroughTheValueInterfaces)

@@ -2,13 +2,14 @@
 //
 // Each seed makes a model of two template files (scalars of every width, aliases with alignments of
 // scalars, strings, enumerations, other aliases, arrays, records and references, enumerations over every
-// integer width with items up to the extremes of that width, defaults of scalar and string members, strings,
-// fixed and dynamic arrays of everything, references within and across the files, parents with diamonds,
-// overrides that change a type, several versions) and a random record value, which is written as an image.
-// The image is read back by `ValueBinaryReader`, and the headers of the three styles are generated. All seeds
-// of a batch are compiled into one program per compiler, which reads each image through the layout accessors,
-// the context accessors and the wrappers, compares every field with the value that was written, and checks
-// that the typedefs of the aliases are spaced as the image spaces them. A failing seed prints its model.
+// integer width (some through aligned aliases) with items up to the extremes of that width, defaults of
+// scalar and string members, strings, fixed and dynamic arrays of everything, references within and across
+// the files, parents with diamonds, overrides that change a type, several versions) and a random record
+// value, which is written as an image. The image is read back by `ValueBinaryReader`, and the headers of the
+// three styles are generated. All seeds of a batch are compiled into one program per compiler, which reads
+// each image through the layout accessors, the context accessors and the wrappers, compares every field with
+// the value that was written, and checks that the typedefs of the aliases are spaced as the image spaces
+// them. A failing seed prints its model.
 //
 // Usage: native_header_sweep WORK_FOLDER FIRST_SEED COUNT COMPILER...
 
@@ -135,7 +136,15 @@ private:
         {
             const std::string name = Numbered("En", i);
             const char* base = kIntegers[Below(8)];
-            mTop[0] += "    <enum name=\"" + name + "\" type=\"" + base + "\">\n";
+            std::string stored = base;
+            // Now and then stored in an alias that aligns it beyond its size.
+            if (Chance(20))
+            {
+                stored = Package(0) + Numbered(".Eb", i);
+                mTop[0] += Numbered("    <type name=\"Eb", i) + "\" type=\"" + base +
+                           Numbered("\" align=\"", 2 << Below(4)) + "\"/>\n";
+            }
+            mTop[0] += "    <enum name=\"" + name + "\" type=\"" + stored + "\">\n";
             const int items = 1 + Below(3);
             for (int k = 0; k < items; ++k)
                 mTop[0] += "        <item name=\"" + name + Numbered("_", k) + "\" value=\"" +
@@ -1044,7 +1053,7 @@ private:
         const Type* content = Behind(array->GetContentType());
         if (!IsScalar(content) && !dynamic_cast<const Template*>(content))
             return;
-        if (dynamic_cast<const Enumeration*>(content) || dynamic_cast<const BoolType*>(content))
+        if (dynamic_cast<const Enumeration*>(content))
             return;
         // Only where the count is right: an element past the end is no value.
         Line("if (" + accessor + Numbered("Count() == ", elements.GetDimension()) + ") {");

@@ -89,6 +89,11 @@ inline constexpr Message kHeaderMemberTwice{
     kError, "The header cannot declare '%1%': it declares two members named '%2%'"};
 inline constexpr Message kHeaderAlignment{
     kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
+inline constexpr Message kHeaderReservedName{kError,
+                                             "The header cannot declare '%1%': C++ reserves the word '%2%'"};
+inline constexpr Message kHeaderNameTaken{
+    kError,
+    "The header cannot declare '%1%': its item '%2%' has the name of another declaration of its namespace"};
 
 // Templates, functions and relations
 inline constexpr Message kNestedTemplate{kError, "Unexpected nested <template> elements"};
@@ -264,6 +269,8 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kHeaderMemberWithoutRoom,
                                        &kHeaderMemberTwice,
                                        &kHeaderAlignment,
+                                       &kHeaderReservedName,
+                                       &kHeaderNameTaken,
                                        &kNestedTemplate,
                                        &kTemplateWithoutName,
                                        &kInvalidTemplateName,

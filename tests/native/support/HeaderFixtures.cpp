@@ -105,6 +105,11 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
     auto* counted = Add(new Alias(name(fx, "Counted").c_str(), Array(Get("INT16"), 0), 16), kindsFile);
     mSpread = Record(name(fx, "Spread").c_str(), kindsFile,
                      {{"cells", Array(Array(counted, 3), 2)}, {"after", Get("INT64")}});
+    // An enumeration over an INT16 aligned to 8: an image spaces the elements of an array of it 8 apart.
+    auto* spaced = Add(new Alias(name(fx, "Spaced").c_str(), Get("INT16"), 8), kindsFile);
+    Enumeration* rank = Enum(name(fx, "Rank").c_str(), kindsFile, spaced, {"Low", "High"});
+    mRanks = Record(name(fx, "Ranks").c_str(), kindsFile,
+                    {{"first", Get("INT8")}, {"ranks", Array(rank, 3)}, {"last", Get("INT8")}});
     // Functions and relations take no room in an image, so the layout styles refuse a record that holds
     // them: only the wrappers have one.
     if (prefix == "wrapper")

@@ -23,7 +23,8 @@ namespace QuorAssets2009::Testing
 ///   styles refuse it), which holds them, an alias of a record and an
 ///   enumeration over FLOAT; aliases of arrays, of an enumeration, of a record, of the function, of the
 ///   relation, of a string, of a reference and of an alias; Spread, whose fixed array of fixed arrays of
-///   over-aligned dynamic arrays ends each inner array in padding, followed by an INT64.
+///   over-aligned dynamic arrays ends each inner array in padding, followed by an INT64; Ranks, with an
+///   array of Rank, an enumeration over an INT16 aligned to 8.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
 class HeaderFixtures : public HeaderModel
 {
@@ -37,6 +38,7 @@ public:
     Template* mBoth = nullptr;
     Template* mOwns = nullptr;
     Template* mSpread = nullptr;
+    Template* mRanks = nullptr;
 };
 
 } // namespace QuorAssets2009::Testing

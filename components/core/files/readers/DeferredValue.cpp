@@ -401,6 +401,11 @@ const std::shared_ptr<std::size_t>& DeferredValuesOf(TemplateManager& manager)
     return TemplateManagerAccess::Of(manager).mDeferredValues;
 }
 
+const std::shared_ptr<std::size_t>& UndefinedAheadOf(TemplateManager& manager)
+{
+    return TemplateManagerAccess::Of(manager).mUndefinedAhead;
+}
+
 DeferredValue* DeferredValue::Clone() const
 {
     return new DeferredValue(*this);
@@ -525,7 +530,7 @@ bool IsUndefinedAhead(const Type* type)
     const auto* ahead = type && typeid(*type) == typeid(ForwardTemplate)
                             ? static_cast<const ForwardTemplate*>(type)
                             : nullptr;
-    return ahead && !ahead->mDefined;
+    return ahead && !ahead->IsDefined();
 }
 
 bool IsUnfinished(const Template& type)
@@ -537,6 +542,8 @@ bool IsUnfinished(const Template& type)
     if (TemplateManager* manager = type.GetTemplateManager())
     {
         TemplateManagerAccess::Data& registry = TemplateManagerAccess::Of(*manager);
+        if (*registry.mUndefinedAhead == 0)
+            return false;
         if (registry.mUnfinishedChange != registry.mChanges->Current())
         {
             registry.mUnfinished.clear();
@@ -553,8 +560,15 @@ bool IsUnfinished(const Template& type)
         const Template* mType;
         std::size_t mNextParent;
     };
+    // A later version of a template named ahead, which another file asked for, is as empty as it is.
+    TemplateManager* manager = type.GetTemplateManager();
+    const auto undefined = [manager](const Template& record) {
+        return IsUndefinedAhead(&record) ||
+               (record.GetVersion() != 1 && manager &&
+                IsUndefinedAhead(manager->GetTemplateVersion(record.GetFullName(), 1)));
+    };
     std::vector<Step> path{{&type, 0}};
-    (*known)[&type] = IsUndefinedAhead(&type);
+    (*known)[&type] = undefined(type);
     while (!path.empty())
     {
         Step& step = path.back();
@@ -575,10 +589,25 @@ bool IsUnfinished(const Template& type)
             answer = found->second;
             continue;
         }
-        (*known)[parent] = IsUndefinedAhead(parent);
+        (*known)[parent] = undefined(*parent);
         path.push_back({parent, 0});
     }
     return (*known)[&type];
+}
+
+bool HoldsUnfinished(const Type* type)
+{
+    for (int depth = 0; type && depth < 1024; ++depth)
+    {
+        type = Underlying(type);
+        if (const auto* array = dynamic_cast<const ArrayType*>(type))
+            type = array->GetContentType();
+        else if (const auto* record = dynamic_cast<const Template*>(type))
+            return !dynamic_cast<const UnknownType*>(record) && IsUnfinished(*record);
+        else
+            return false;
+    }
+    return false;
 }
 
 bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& root, bool namesWait)
@@ -587,7 +616,7 @@ bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& roo
         return false;
     const std::vector<Slot> slots = FindStandIns(manager, root, false);
     return (namesWait && !slots.empty()) || std::any_of(slots.begin(), slots.end(), [](const Slot& slot) {
-               return IsUndefinedAhead(Underlying(slot.mType));
+               return HoldsUnfinished(slot.mType);
            });
 }
 

@@ -115,6 +115,13 @@ bool IsUndefinedAhead(const Type* type);
 /// Whether `type` or one of its ancestors is such a template: it lacks what that one will give it.
 bool IsUnfinished(const Template& type);
 
+/// Whether a value of `type` would be built of records that lack members still to come: the type is,
+/// below its aliases and arrays, an unfinished template. Such a value waits as well.
+bool HoldsUnfinished(const Type* type);
+
+/// The count of the templates named ahead that nothing has defined yet in `manager`.
+const std::shared_ptr<std::size_t>& UndefinedAheadOf(TemplateManager& manager);
+
 /// Whether the values that `root`'s file put off must wait for the files around it: while other files
 /// wait for their names (`namesWait`), since a value's type may hold their types, and while one is of a
 /// template named ahead that nothing has defined yet.

@@ -3,6 +3,8 @@
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace QuorAssets2009
@@ -14,12 +16,34 @@ namespace QuorAssets2009
 class ForwardTemplate final : public Template
 {
 public:
-    explicit ForwardTemplate(const char* name) : Template(name, 1) {}
+    /// `undefined` counts the registry's templates named ahead that nothing has defined yet.
+    ForwardTemplate(const char* name, std::shared_ptr<std::size_t> undefined)
+        : Template(name, 1), mUndefined(std::move(undefined))
+    {
+        if (mUndefined)
+            ++*mUndefined;
+    }
+    ForwardTemplate(const ForwardTemplate&) = delete;
+    ForwardTemplate& operator=(const ForwardTemplate&) = delete;
+    ~ForwardTemplate() override { Define(); }
 
-    bool mDefined = false;
+    /// An element of the template kind has begun to define it.
+    void Define()
+    {
+        if (!mDefined && mUndefined)
+            --*mUndefined;
+        mDefined = true;
+    }
+
+    bool IsDefined() const { return mDefined; }
+
     /// The templates whose own properties named it, directly or through arrays and references, while it
     /// was undefined: where a definition of another kind finds most of what must take the new object.
     std::vector<Link<Template>> mUsers;
+
+private:
+    bool mDefined = false;
+    std::shared_ptr<std::size_t> mUndefined;
 };
 
 } // namespace QuorAssets2009

@@ -250,6 +250,36 @@ struct SetValueVisitor::Impl
         return true;
     }
 
+    /// Whether the value of `type` waits in a stand-in until its file's values are settled: in its second
+    /// phase, when the first made one; in the first, when its records would lack members that a template
+    /// named ahead is still to give them, in a template file whose end settles it.
+    bool MustWait(const Type& type) const
+    {
+        if (mChildReader)
+            return dynamic_cast<const DeferredValue*>(mResult) != nullptr;
+        return Unfinished(type);
+    }
+
+    /// Whether records of `type` would lack members that a template named ahead is still to give them,
+    /// in a template file whose end settles the values that wait for it.
+    bool Unfinished(const Type& type) const
+    {
+        return mManager && *UndefinedAheadOf(*mManager) != 0 && ReadsTemplateFile(*mManager, Parser()) &&
+               HoldsUnfinished(&type);
+    }
+
+    /// A stand-in for an element of a fixed array that no element gives: built, as the array made it, of
+    /// no text once the file's values are settled.
+    DeferredValue* NewUngivenElement(const Type& content) const
+    {
+        auto* standIn = new DeferredValue(&content, std::string(kValueAttribute.View()), true,
+                                          DeferredValuesOf(*mManager));
+        const int line = Parser() ? Parser()->GetLineCount() : 0;
+        standIn->GetTags().push_back({true, "", {}, line});
+        standIn->GetTags().push_back({false, "", {}, line});
+        return standIn;
+    }
+
     /// The first phase of a record: the reader of its members joins the reader.
     bool BeginRecord(Template& type)
     {
@@ -390,11 +420,9 @@ bool SetValueVisitor::VisitTemplate(Template* type)
     const bool plain = typeid(*type) == typeid(Template);
     if (auto* placeholder = plain ? nullptr : dynamic_cast<UnknownType*>(type))
         return mImpl->Defer(*placeholder);
-    // A template that the file, or one around it, is still to define has no members yet: its value waits
-    // as well, unless nothing settles it later.
-    if (!plain && IsUndefinedAhead(type) &&
-        (mImpl->mChildReader ? dynamic_cast<DeferredValue*>(mImpl->mResult) != nullptr
-                             : mImpl->mManager && ReadsTemplateFile(*mImpl->mManager, mImpl->Parser())))
+    // A template that the file, or one around it, is still to define has no members yet, nor has one
+    // below such a template: its value waits as well, unless nothing settles it later.
+    if (mImpl->MustWait(*type))
         return mImpl->Defer(*type);
     if (!mImpl->mChildReader)
         return mImpl->BeginRecord(*type);
@@ -463,6 +491,7 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
         auto elements =
             std::make_unique<ValueXMLContextParser>(mImpl->mManager, mImpl->mReader, type->GetDimension());
         elements->ShareBudget(mImpl->mBudget, type->GetDimension() != 0 ? type->GetContentType() : nullptr);
+        elements->SetContentType(type->GetContentType());
         mImpl->mChildReader = std::move(elements);
         mImpl->RegisterChild(ValueXMLContextParser::sTagName);
         return true;
@@ -477,6 +506,12 @@ bool SetValueVisitor::VisitArrayType(ArrayType* type)
             array->SetContentValue(index, values[index]);
         else
             delete values[index];
+    // The elements that none gives are records that the array made: of a template still to be completed,
+    // they wait as given ones do, or they would lack what it is still to gain.
+    if (const Type* content = type->GetContentType();
+        fixed && array && content && values.GetCount() < array->GetDimension() && mImpl->Unfinished(*content))
+        for (std::size_t index = values.GetCount(); index < array->GetDimension(); ++index)
+            array->SetContentValue(index, mImpl->NewUngivenElement(*content));
     mImpl->UnregisterChild(ValueXMLContextParser::sTagName);
     return true;
 }

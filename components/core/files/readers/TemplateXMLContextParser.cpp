@@ -233,7 +233,7 @@ void NoteUser(const TemplateManager& manager, const Template* named, Template* u
     if (!named)
         return;
     auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(named->GetFullName(), 1));
-    if (!ahead || ahead->mDefined)
+    if (!ahead || ahead->IsDefined())
         return;
     if (ahead->mUsers.empty() || ahead->mUsers.back() != user)
         ahead->mUsers.emplace_back(user);
@@ -375,12 +375,12 @@ bool TemplateXMLContextParser::BeginTemplate()
     }
     // A template that an "extends" named ahead takes its kind and its file from its definition.
     if (auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(fullName.c_str(), 1));
-        ahead && !ahead->mDefined)
+        ahead && !ahead->IsDefined())
     {
         const Template& kind = *created;
         if (typeid(kind) == typeid(Template))
         {
-            ahead->mDefined = true;
+            ahead->Define();
             ahead->mUsers.clear();
             // What is worked out about the templates below it (whether they are complete) changes.
             NoteChange(*ahead);
@@ -527,7 +527,7 @@ Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int ver
         manager.CreateTemplate(fullName.c_str()); // revives one recycled from another file
     else
     {
-        auto ahead = std::make_unique<ForwardTemplate>(fullName.c_str());
+        auto ahead = std::make_unique<ForwardTemplate>(fullName.c_str(), UndefinedAheadOf(manager));
         if (!manager.AddTemplate(ahead.get()))
             return nullptr;
         first = ahead.release();

@@ -2,12 +2,15 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
+#include "foundation/Text.h"
 #include "model/values/ValueSize.h"
 
 #include <QuorAssets/files/readers/SetValueVisitor.h>
 #include <QuorAssets/files/readers/ValueXMLContextParser.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/types/Type.h>
+#include <QuorAssets/model/types/UnknownType.h>
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -41,6 +44,7 @@ struct ValueXMLContextParser::Impl : PackageXMLContextParser::Impl
     Type* mType = nullptr;
     ValueBudget* mBudget = nullptr;
     const Type* mSlot = nullptr;
+    const Type* mContent = nullptr;
 };
 
 ValueXMLContextParser::ValueXMLContextParser(TemplateManager* manager, XMLParser* parser,
@@ -84,6 +88,14 @@ bool ValueXMLContextParser::OnBeginElement(const char* tag)
     }
     TemplateManager* manager = GetTemplateManager();
     state.mType = manager ? manager->ResolveType(typeName, nullptr) : nullptr;
+    // A type name carries no version: one that names the template of the array's elements means the
+    // version that the array holds, which may be older than the latest when the array's type was read
+    // before the template had its later versions.
+    if (const auto* held = dynamic_cast<const Template*>(state.mContent);
+        held && state.mType != held && dynamic_cast<const Template*>(state.mType) &&
+        !dynamic_cast<const UnknownType*>(held) &&
+        ViewOf(state.mType->GetFullName()) == ViewOf(held->GetFullName()))
+        state.mType = const_cast<Template*>(held);
     if (!state.mType)
     {
         if (!HasOversizedDimension(typeName))
@@ -134,6 +146,11 @@ const Vector<IValue*>& ValueXMLContextParser::GetValues() const
 IValue* ValueXMLContextParser::GetValue() const
 {
     return State().mLastValue;
+}
+
+void ValueXMLContextParser::SetContentType(const Type* content)
+{
+    State().mContent = content;
 }
 
 void ValueXMLContextParser::ShareBudget(ValueBudget* budget, const Type* slot)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -46,7 +47,7 @@ bool IsNamedOnly(const Type& type)
     const TemplateManager* manager = record->GetTemplateManager();
     const Template* first = manager ? manager->GetTemplateVersion(record->GetFullName(), 1) : record;
     const auto* ahead = dynamic_cast<const ForwardTemplate*>(first ? first : record);
-    return ahead && !ahead->mDefined;
+    return ahead && !ahead->IsDefined();
 }
 
 /// What a template file holds, each kind in key order. Recycled items are left out: they are shells that
@@ -275,13 +276,18 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
     std::vector<std::uint64_t> readAt(groups.size(), 0);
+    // Those read ahead of a template that another file defines keep their order among themselves.
+    std::map<std::string_view, std::vector<std::size_t>> readAheadOfOthers;
+    std::vector<std::vector<std::size_t>> earlier(groups.size());
     for (std::size_t group = 0; group < groups.size(); ++group)
         if (const auto read = readAhead.find(ViewOf(groups[group].front()->GetFullName()));
             read != readAhead.end())
         {
             readAt[group] = read->second.mOrder;
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
+                if (const auto filed = groupOf.find(named); filed == groupOf.end())
+                    readAheadOfOthers[named].push_back(group);
+                else if (filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -289,9 +295,17 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                     ahead.insert(groups[group].begin(), groups[group].end());
                 }
         }
+    const auto byReading = [&readAt](std::size_t left, std::size_t right) {
+        return readAt[left] < readAt[right];
+    };
     for (std::vector<std::size_t>& before : readBefore)
-        std::sort(before.begin(), before.end(),
-                  [&readAt](std::size_t left, std::size_t right) { return readAt[left] < readAt[right]; });
+        std::sort(before.begin(), before.end(), byReading);
+    for (auto& [name, readers] : readAheadOfOthers)
+    {
+        std::sort(readers.begin(), readers.end(), byReading);
+        for (std::size_t next = 1; next < readers.size(); ++next)
+            earlier[readers[next]].push_back(readers[next - 1]);
+    }
 
     // A group comes after the groups read before it and those of its parents, depth first. The walk keeps
     // its own stack, so that a line of parents of any length is placed without recursion.
@@ -309,6 +323,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             return;
         placed[group] = true;
         Open opened{group, readBefore[group], 0};
+        opened.mFirst.insert(opened.mFirst.end(), earlier[group].begin(), earlier[group].end());
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
                 if (const Template* parent = version->GetParentAt(i))

@@ -18,6 +18,8 @@ std::string FileIndex::KeyOf(std::string_view fileName)
 
 void FileIndex::Add(Type* type)
 {
+    if (mKeys.contains(type))
+        return Move(type);
     std::string store;
     File(type, LowerCase(ViewOf(type->GetFileName()), store));
 }
@@ -27,10 +29,7 @@ void FileIndex::Remove(const Type* type)
     const auto filed = mKeys.find(type);
     if (filed == mKeys.end())
         return;
-    const auto types = mTypesByFile.find(*filed->second);
-    types->second.erase(const_cast<Type*>(type));
-    if (types->second.empty())
-        mTypesByFile.erase(types);
+    Unfile(filed->second);
     mKeys.erase(filed);
 }
 
@@ -41,18 +40,14 @@ void FileIndex::Move(Type* type)
         return;
     std::string store;
     const std::string_view key = LowerCase(ViewOf(type->GetFileName()), store);
-    if (*filed->second == key)
+    if (*filed->second.mKey == key)
         return;
-    const auto types = mTypesByFile.find(*filed->second);
-    types->second.erase(type);
-    if (types->second.empty())
-        mTypesByFile.erase(types);
-    const auto list = ListOf(key);
-    list->second.insert(type);
-    filed->second = &list->first;
+    Unfile(filed->second);
+    mKeys.erase(filed);
+    File(type, key);
 }
 
-const std::unordered_set<Type*>* FileIndex::TypesOf(std::string_view key) const
+const std::vector<Type*>* FileIndex::TypesOf(std::string_view key) const
 {
     const auto types = mTypesByFile.find(key);
     return types == mTypesByFile.end() ? nullptr : &types->second;
@@ -90,11 +85,26 @@ std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
 void FileIndex::File(Type* type, std::string_view key)
 {
     const auto list = ListOf(key);
-    list->second.insert(type);
-    mKeys[type] = &list->first;
+    mKeys.insert_or_assign(type, Filed{&list->first, list->second.size()});
+    list->second.push_back(type);
 }
 
-StringMap<std::unordered_set<Type*>>::iterator FileIndex::ListOf(std::string_view key)
+void FileIndex::Unfile(const Filed& filed)
+{
+    const auto list = mTypesByFile.find(*filed.mKey);
+    std::vector<Type*>& types = list->second;
+    // The last of the list takes the place of the one that goes.
+    if (filed.mIndex + 1 != types.size())
+    {
+        types[filed.mIndex] = types.back();
+        mKeys.find(types[filed.mIndex])->second.mIndex = filed.mIndex;
+    }
+    types.pop_back();
+    if (types.empty())
+        mTypesByFile.erase(list);
+}
+
+FileIndex::Files::iterator FileIndex::ListOf(std::string_view key)
 {
     const auto found = mTypesByFile.find(key);
     return found != mTypesByFile.end() ? found : mTypesByFile.try_emplace(std::string(key)).first;

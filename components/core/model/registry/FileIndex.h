@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -34,8 +34,8 @@ public:
     void Remove(const Type* type);
     /// Files `type` anew under its current file name; nothing when it is not filed.
     void Move(Type* type);
-    /// The types of the file with that key; null when it has none.
-    const std::unordered_set<Type*>* TypesOf(std::string_view key) const;
+    /// The types of the file with that key, in no particular order; null when it has none.
+    const std::vector<Type*>* TypesOf(std::string_view key) const;
     std::size_t CountOf(std::string_view key) const;
     /// The types of every file that `fileName` names, however it is spelt: relative or absolute, with
     /// "." and ".." or without, in any letter case. Relative names are taken against the current folder.
@@ -43,13 +43,23 @@ public:
     std::vector<Type*> TypesOfFile(std::string_view fileName) const;
 
 private:
-    void File(Type* type, std::string_view key);
-    /// The list of the file with that key, made when there is none.
-    StringMap<std::unordered_set<Type*>>::iterator ListOf(std::string_view key);
+    /// Where a type is filed: the key, held by `mTypesByFile` as long as the type is filed there, and
+    /// the type's place in that file's list.
+    struct Filed
+    {
+        const std::string* mKey;
+        std::size_t mIndex;
+    };
+    using Files = StringMap<std::vector<Type*>>;
 
-    StringMap<std::unordered_set<Type*>> mTypesByFile;
-    /// The key that each type is filed under, held by `mTypesByFile` as long as the type is filed there.
-    std::unordered_map<const Type*, const std::string*> mKeys;
+    void File(Type* type, std::string_view key);
+    /// Takes `type`, filed at `filed`, out of its file's list, and the list out when it is left empty.
+    void Unfile(const Filed& filed);
+    /// The list of the file with that key, made when there is none.
+    Files::iterator ListOf(std::string_view key);
+
+    Files mTypesByFile;
+    FlatMap<const Type*, Filed> mKeys;
 };
 
 } // namespace QuorAssets2009

@@ -131,7 +131,7 @@ TemplateManager::Impl::LoadScope::~LoadScope()
     mRegistry.EndBudgetedLoad();
     if (--mRegistry.mLoads > 0)
         return;
-    mRegistry.mUnfoundNames.clear();
+    mRegistry.mUnfoundNames = {};
     mRegistry.mNormalFileNames.clear();
     mRegistry.mPacMan.KeepFolderListings(false);
 }

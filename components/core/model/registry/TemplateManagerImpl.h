@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
@@ -168,6 +169,9 @@ struct TemplateManager::Impl
     /// How many values that the readers put off until their file's types are known still wait; shared
     /// with each of them, since one may outlive the registry.
     std::shared_ptr<std::size_t> mDeferredValues = std::make_shared<std::size_t>(0);
+    /// How many templates that an "extends" named ahead are still undefined; shared with each of them.
+    /// While there are none, no template lacks what a definition still to come gives it.
+    std::shared_ptr<std::size_t> mUndefinedAhead = std::make_shared<std::size_t>(0);
     /// The template files being read or settled, one inside another, innermost last.
     std::vector<TemplateFileReading*> mReadingFiles;
     /// The views and binding sets that each template file being read put off, by parser: the number of
@@ -184,8 +188,8 @@ struct TemplateManager::Impl
     /// Whether reading `file` failed after `since` files had been read.
     bool FailedSince(const char* file, std::uint64_t since);
     /// The names that the files looked for found nothing, with the number of files read then. A name is
-    /// not looked for again until another file has been read.
-    StringMap<std::uint64_t> mUnfoundNames;
+    /// not looked for again until another file has been read. Flat: a file may look for a name per type.
+    FlatMap<std::string, std::uint64_t, StringHash, std::equal_to<>> mUnfoundNames;
     /// The normalised form of each file name given to a type, so that the disk is asked about a name once
     /// however many types the files define.
     StringMap<std::shared_ptr<const std::string>> mNormalFileNames;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 #include "foundation/Text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace QuorAssets2009
@@ -210,8 +210,9 @@ private:
     /// How many elements at the front of `mItems` are in order; whether any place there is empty.
     mutable std::size_t mSorted = 0;
     mutable bool mGaps = false;
-    mutable std::unordered_map<const T*, Place> mPlaces;
-    StringMap<Holders> mHolders;
+    // Flat tables: the registry holds an entry in each for every type.
+    mutable FlatMap<const T*, Place> mPlaces;
+    FlatMap<std::string, Holders, StringHash, std::equal_to<>> mHolders;
 };
 
 } // namespace QuorAssets2009

@@ -1,3 +1,4 @@
+#include "foundation/FlatMap.h"
 #include "foundation/VersionedKey.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
@@ -52,7 +53,7 @@ void AppendOwnProperties(const Template::Impl& impl, std::vector<Property*>& lis
     {
         if (!property)
             continue;
-        if (!dynamic_cast<PropertyOverride*>(property))
+        if (IsExactly<AttributeProperty>(*property) || !dynamic_cast<PropertyOverride*>(property))
         {
             if (indexed)
                 firstOfName.try_emplace(property->GetName(), list.size());
@@ -104,11 +105,11 @@ void ForEachHeldTemplate(const Template& type, Action action)
         // Aliases and arrays are followed here, so that their own walks are one step deep.
         for (std::size_t steps = 0; part && steps < 4096; ++steps)
         {
-            if (const auto* record = dynamic_cast<const Template*>(part))
+            if (const auto* record = As<Template>(part))
                 return action(record);
-            if (const auto* alias = dynamic_cast<const Alias*>(part))
+            if (const auto* alias = As<Alias>(part))
                 part = alias->GetBaseType();
-            else if (const auto* array = dynamic_cast<const ArrayType*>(part))
+            else if (const auto* array = As<ArrayType>(part))
                 part = array->GetContentType();
             else
                 return;
@@ -119,9 +120,9 @@ void ForEachHeldTemplate(const Template& type, Action action)
         if (parent)
             action(parent);
     for (const Property* property : impl.mProperties)
-        if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+        if (const auto* attribute = AsAttribute(property))
             through(attribute->GetType());
-    if (const auto* function = dynamic_cast<const Function*>(&type))
+    if (const auto* function = As<Function>(&type))
     {
         through(function->GetInputType());
         through(function->GetOutputType());
@@ -139,10 +140,12 @@ void WorkOutPartsFirst(const Template& type, Cache cache, Ask ask)
         const Template* mType;
         bool mPartsPushed;
     };
+    // Parts whose answers are kept, as every part of a template asked in turn here is, are not noted as
+    // seen: the walk of such a template allocates nothing.
     std::vector<Open> open;
-    std::unordered_set<const Template*> seen{&type};
+    FlatMap<const Template*, bool> seen;
     const auto push = [&](const Template* part) {
-        if (seen.insert(part).second && !(ImplOf(*part).*cache).Holds(*part))
+        if (part != &type && !(ImplOf(*part).*cache).Holds(*part) && seen.try_emplace(part, true).second)
             open.push_back({part, false});
     };
     ForEachHeldTemplate(type, push);
@@ -234,8 +237,9 @@ bool CompareRecords(const Template& mine, const Template& theirs)
     struct Open
     {
         WalkKey mKey;
-        std::vector<Property*> mMine;
-        std::vector<Property*> mTheirs;
+        // The lists kept by the two templates, which stay while nothing changes the model.
+        const std::vector<Property*>* mMine;
+        const std::vector<Property*>* mTheirs;
         std::size_t mNext = 0;
     };
     std::vector<Open> open;
@@ -244,7 +248,7 @@ bool CompareRecords(const Template& mine, const Template& theirs)
         if (const bool* known = Answers::Known(key))
             return *known;
         Answers::Keep(key, true);
-        open.push_back({key, InheritedPropertiesOf(a), InheritedPropertiesOf(b)});
+        open.push_back({key, &InheritedPropertiesOf(a), &InheritedPropertiesOf(b)});
         return true;
     };
     if (!start(mine, theirs))
@@ -253,11 +257,11 @@ bool CompareRecords(const Template& mine, const Template& theirs)
     while (!open.empty())
     {
         Open& top = open.back();
-        bool compatible = result && top.mMine.size() == top.mTheirs.size();
-        if (compatible && top.mNext < top.mMine.size())
+        bool compatible = result && top.mMine->size() == top.mTheirs->size();
+        if (compatible && top.mNext < top.mMine->size())
         {
             const std::size_t index = top.mNext++;
-            const MemberComparison members = CompareMembers(*top.mMine[index], *top.mTheirs[index]);
+            const MemberComparison members = CompareMembers(*(*top.mMine)[index], *(*top.mTheirs)[index]);
             if (members.mCompatible && !(members.mMine && !start(*members.mMine, *members.mTheirs)))
                 continue;
             compatible = false;
@@ -336,8 +340,7 @@ int Template::GetAlignment() const
             int alignment = 0;
             const std::size_t count = std::min(impl.mPropertiesByName.Size(), impl.mProperties.size());
             for (std::size_t index = 0; index < count; ++index)
-                if (const auto* property =
-                        dynamic_cast<const AttributeProperty*>(impl.mProperties[index].Get()))
+                if (const auto* property = AsAttribute(impl.mProperties[index].Get()))
                     if (const Type* type = property->GetType())
                         alignment = std::max(alignment, type->GetAlignment());
             for (const Template* parent : impl.mParents)

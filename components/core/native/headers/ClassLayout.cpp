@@ -103,11 +103,14 @@ Span ClassLayout::Element(const Type* content)
     }
     // An element is declared as its own type, aliases included, whose typedef has the alignment of the
     // image: one aligned beyond its size is held in a struct as wide as the image spaces it. A reference
-    // is declared as its 32-bit offset, whatever its alias.
+    // is declared as its 32-bit offset, whatever its alias, and an enumeration as itself, which no alias
+    // of its storage aligns.
     const Type* behind = BehindAliases(const_cast<Type*>(content));
     if (const std::size_t size = ScalarSize(behind))
     {
         const Layout& image = mImage.Of(content);
+        if (dynamic_cast<const Enumeration*>(behind))
+            return {image.mSize, Member(behind).second};
         return {image.mSize, dynamic_cast<const ReferenceType*>(behind) ? size : image.mAlignment};
     }
     const auto [size, alignment] = Member(content);

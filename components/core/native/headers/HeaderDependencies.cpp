@@ -49,6 +49,8 @@ Type* BehindAliases(Type* type)
 
 std::size_t ScalarSize(const Type* type)
 {
+    if (auto* enumeration = dynamic_cast<const Enumeration*>(type))
+        return ScalarSize(StorageOf(enumeration));
     if (dynamic_cast<const BoolType*>(type))
         return 1;
     if (dynamic_cast<const StringType*>(type) || dynamic_cast<const ReferenceType*>(type))

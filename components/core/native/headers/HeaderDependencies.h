@@ -40,8 +40,8 @@ private:
 /// as.
 Type* BehindAliases(Type* type);
 
-/// The bytes of a scalar type as generated code declares it (strings and references as offsets), or 0
-/// for a kind that is no scalar.
+/// The bytes of a scalar type as generated code declares it (strings and references as offsets, an
+/// enumeration as its storage), or 0 for a kind that is no scalar.
 std::size_t ScalarSize(const Type* type);
 
 /// The bytes of an integer type, or 0 for any other type.

@@ -81,6 +81,27 @@ private:
     }
 };
 
+/// Whether C++ keeps `name` for itself, so that no declaration may take it.
+bool IsReservedWord(std::string_view name)
+{
+    static constexpr std::string_view kWords[] = {
+        "alignas",     "alignof",   "and",       "and_eq",    "asm",      "auto",         "bitand",
+        "bitor",       "bool",      "break",     "case",      "catch",    "char",         "char8_t",
+        "char16_t",    "char32_t",  "class",     "compl",     "concept",  "const",        "const_cast",
+        "consteval",   "constexpr", "constinit", "continue",  "co_await", "co_return",    "co_yield",
+        "decltype",    "default",   "delete",    "do",        "double",   "dynamic_cast", "else",
+        "enum",        "explicit",  "export",    "extern",    "false",    "float",        "for",
+        "friend",      "goto",      "if",        "inline",    "int",      "long",         "mutable",
+        "namespace",   "new",       "noexcept",  "not",       "not_eq",   "nullptr",      "operator",
+        "or",          "or_eq",     "private",   "protected", "public",   "register",     "reinterpret_cast",
+        "requires",    "return",    "short",     "signed",    "sizeof",   "static",       "static_assert",
+        "static_cast", "struct",    "switch",    "template",  "this",     "thread_local", "throw",
+        "true",        "try",       "typedef",   "typeid",    "typename", "union",        "unsigned",
+        "using",       "virtual",   "void",      "volatile",  "wchar_t",  "while",        "xor",
+        "xor_eq"};
+    return std::find(std::begin(kWords), std::end(kWords), name) != std::end(kWords);
+}
+
 bool IsRecord(const Type* type)
 {
     return dynamic_cast<const Template*>(type) != nullptr;
@@ -154,6 +175,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mReferredOnly.clear();
     s.mClassLayout = std::make_unique<ClassLayout>(s.mManager->GetRoot());
     s.mRefused = false;
+    s.mEnumerators.clear();
 
     Vector<Type*> listed;
     s.mManager->GetTypesByFileName(templateFile, &listed, true);
@@ -184,10 +206,13 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     const Vector<String> namespaces = PackageNameToNamespace(s.mPackage.c_str());
     for (const String& name : namespaces)
         s.mWriter.OpenNamespace(name);
-    WriteForwardDeclarations(true);
     bool result = true;
-    for (Type* type : s.mWritingOrder)
-        result = type->Visit(this);
+    if (CanName(first, s.mPackage.c_str(), namespaces))
+    {
+        WriteForwardDeclarations(true);
+        for (Type* type : s.mWritingOrder)
+            result = type->Visit(this);
+    }
     for (std::size_t i = namespaces.GetCount(); i-- > 0;)
         s.mWriter.CloseNamespace(namespaces[i]);
     s.mWriter.CloseHeaderFile(guard);
@@ -241,6 +266,8 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
     const auto refuse = [&](const Message& message, MessageArguments arguments) {
         return Refuse(s, type, message, arguments);
     };
+    if (!CanName(type, DeclaredName(s.mManager, type)))
+        return false;
     // A parent that another parent derives from too would be an inaccessible base.
     for (std::size_t i = 0; i < type->GetParentCount(); ++i)
     {
@@ -280,10 +307,29 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
                               {type->GetFullName(), override->GetName()});
             continue;
         }
-        if (auto* member = dynamic_cast<const AttributeProperty*>(property);
-            member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
+        auto* member = dynamic_cast<const AttributeProperty*>(property);
+        if (member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
             return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
+        // A fixed array is declared under the property's own name.
+        auto* array = member ? dynamic_cast<const ArrayType*>(BehindAliases(member->GetType())) : nullptr;
+        if (array && array->GetDimension() != 0 && IsReservedWord(ViewOf(member->GetName())))
+            return refuse(Messages::kHeaderReservedName, {type->GetFullName(), member->GetName()});
     }
+    return true;
+}
+
+bool TypesCPPWriter::CanName(const Type* type, std::string_view name)
+{
+    if (!IsReservedWord(name))
+        return true;
+    return Refuse(*mImpl, type, Messages::kHeaderReservedName, {type->GetFullName(), std::string(name)});
+}
+
+bool TypesCPPWriter::CanName(const Type* first, const char* package, const Vector<String>& namespaces)
+{
+    for (const String& name : namespaces)
+        if (IsReservedWord(name.View()))
+            return Refuse(*mImpl, first, Messages::kHeaderReservedName, {package, name.View()});
     return true;
 }
 
@@ -496,6 +542,19 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
     }
     if (s.mWritingAlias)
         return VisitType(type);
+    if (!CanName(type, type->GetName()))
+        return true;
+    // The enumerators join the namespace of the header, where no other declaration may have their names.
+    const std::string package = type->GetPackageName();
+    for (std::size_t i = 0; i < type->GetItemCount(); ++i)
+    {
+        const std::string name(ShortNameOf(type->GetItemAt(i)->GetName()));
+        if (!CanName(type, name))
+            return true;
+        const std::string qualified = package.empty() ? name : package + "." + name;
+        if (s.mManager->ResolveLoadedType(qualified.c_str()) || !s.mEnumerators.insert(name).second)
+            return Refuse(s, type, Messages::kHeaderNameTaken, {type->GetFullName(), name});
+    }
     std::string items;
     for (std::size_t i = 0; i < type->GetItemCount(); ++i)
     {
@@ -573,7 +632,7 @@ bool TypesCPPWriter::VisitAlias(Alias* type)
         return base ? base->Visit(this) : true;
     if (s.mWritingAlias)
         return VisitType(type);
-    if (!CanAlign(type))
+    if (!CanName(type, DeclaredName(s.mManager, type)) || !CanAlign(type))
         return true;
     ScopedValue writing(s.mWritingAlias, true);
     s.mWriter.Open(s.mOut);

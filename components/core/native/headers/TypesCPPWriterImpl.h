@@ -68,6 +68,8 @@ struct TypesCPPWriter::Impl
     bool mUnaligned = false;
     /// A type of the file could not be declared.
     bool mRefused = false;
+    /// The enumerators declared so far, which share the namespace of the header's types.
+    std::unordered_set<std::string> mEnumerators;
 };
 
 } // namespace QuorAssets2009

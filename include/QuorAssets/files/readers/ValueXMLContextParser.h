@@ -41,6 +41,9 @@ private:
     Vector<IValue*> TakeValues();
     /// The elements count in `budget`; each takes the place of a value of `slot` (null for none).
     void ShareBudget(ValueBudget* budget, const Type* slot);
+    /// The type of the array's elements: an element that names its template by name reads as a record of
+    /// that version, which is the one the array holds, rather than of the latest.
+    QUOR_ASSETS_LOCAL void SetContentType(const Type* content);
 
     struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace QuorAssets2009
@@ -107,6 +108,10 @@ private:
     bool CanDeclare(const Template* type, bool overrides);
     /// As `CanDeclare`, for an alias or any other type whose alignment the header declares.
     bool CanAlign(const Type* type);
+    /// As `CanDeclare`, for the name `name` that the header gives `type`: no word that C++ reserves.
+    bool CanName(const Type* type, std::string_view name);
+    /// As `CanDeclare`, for the namespaces of `package`, refusing the file's first type `first`.
+    bool CanName(const Type* first, const char* package, const Vector<String>& namespaces);
     /// Writes an accessor of the current property, documented by the description of `visited`.
     void WriteAccessor(const Type* visited, const std::string& name, const std::string& returnType,
                        const Vector<String>& params, const Vector<String>& code, bool isConst);

@@ -1,0 +1,82 @@
+// Names that C++ keeps for itself, and enumerators that share their namespace with another declaration,
+// would make a header that does not compile: every style refuses the type with a message instead.
+
+#include "native/support/HeaderRefusals.h"
+#include "support/FileTree.h"
+
+#include <QuorAssets/QuorAssets.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+struct NamesCase
+{
+    const char* mName;
+    const char* mPackage;
+    const char* mTypes;
+    /// What the layout styles report, then what the wrapper style reports; empty where they write.
+    const char* mLayoutMessage;
+    const char* mWrapperMessage;
+};
+
+const NamesCase kCases[] = {
+    {"a template named by a keyword", "a",
+     R"(<template name="do"><attribute name="x" type="INT8"/></template>)",
+     "The header cannot declare 'a.do': C++ reserves the word 'do'",
+     "The header cannot declare 'a.do': C++ reserves the word 'do'"},
+    {"an alias named by a keyword", "a", R"(<type name="auto" type="INT16"/>)",
+     "The header cannot declare 'a.auto': C++ reserves the word 'auto'",
+     "The header cannot declare 'a.auto': C++ reserves the word 'auto'"},
+    {"a fixed array, declared under its property's name, named by a keyword", "a",
+     R"(<template name="R"><attribute name="int" type="INT32[2]"/></template>)",
+     "The header cannot declare 'a.R': C++ reserves the word 'int'", ""},
+    {"a scalar named by a keyword, declared as m and its name", "a",
+     R"(<template name="R"><attribute name="class" type="INT8"/></template>)", "", ""},
+    {"an enumerator named by a keyword", "a",
+     R"(<enum name="Kind" type="INT32"><item name="new" value="1"/></enum>)",
+     "The header cannot declare 'a.Kind': C++ reserves the word 'new'",
+     "The header cannot declare 'a.Kind': C++ reserves the word 'new'"},
+    {"an enumerator named like a template of its package", "a",
+     R"(<enum name="Kind" type="INT32"><item name="R" value="1"/></enum><template name="R"/>)",
+     "The header cannot declare 'a.Kind': its item 'R' has the name of another declaration of its namespace",
+     "The header cannot declare 'a.Kind': its item 'R' has the name of another declaration of its namespace"},
+    {"a package with a keyword among its parts", "a.new", R"(<template name="R"/>)",
+     "The header cannot declare 'a.new': C++ reserves the word 'new'",
+     "The header cannot declare 'a.new': C++ reserves the word 'new'"},
+};
+
+TEST(HeaderNames, EveryStyleRefusesNamesThatCPlusPlusReservesOrThatAnEnumeratorTakes)
+{
+    for (const NamesCase& c : kCases)
+    {
+        SCOPED_TRACE(c.mName);
+        Testing::FileTree files;
+        const std::string file =
+            files.Write("n/Names.template", std::string("<?xml version=\"1.0\"?>\n<templates package=\"") +
+                                                c.mPackage + "\">" + c.mTypes + "</templates>\n");
+        ErrorManager errors;
+        errors.SetVerbose(false);
+        TemplateManager registry;
+        registry.SetErrorManager(&errors);
+        ASSERT_TRUE(registry.LoadTemplateFile(file.c_str()));
+        ASSERT_EQ(errors.GetErrorItemCount(1), 0u);
+
+        const std::unique_ptr<TypesCPPWriter> generators[] = {
+            std::make_unique<TypesCPPWriter>(&registry),
+            std::make_unique<BasePointerTypesCPPWriter>(&registry),
+            std::make_unique<IValueTypesCPPWriter>(&registry)};
+        for (const auto& generator : generators)
+            Testing::ExpectHeaderOutcome(*generator, errors, file,
+                                         generator == generators[2] ? c.mWrapperMessage : c.mLayoutMessage);
+    }
+}
+
+} // namespace
+} // namespace QuorAssets2009
