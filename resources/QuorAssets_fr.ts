@@ -159,8 +159,8 @@
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son alignement %2% n’est pas une puissance de deux</translation>
     </message>
     <message>
-        <source>The header cannot declare &apos;%1%&apos;: C++ reserves the word &apos;%2%&apos;</source>
-        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : C++ réserve le mot &apos;%2%&apos;</translation>
+        <source>The header cannot declare &apos;%1%&apos;: C++ takes no name &apos;%2%&apos;</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : C++ n’accepte pas le nom &apos;%2%&apos;</translation>
     </message>
     <message>
         <source>The header cannot declare &apos;%1%&apos;: its item &apos;%2%&apos; has the name of another declaration of its namespace</source>

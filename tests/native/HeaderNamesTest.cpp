@@ -1,5 +1,6 @@
-// Names that C++ keeps for itself, and enumerators that share their namespace with another declaration,
-// would make a header that does not compile: every style refuses the type with a message instead.
+// Names that C++ keeps for itself or takes for no name (a leading digit), and enumerators that share their
+// namespace with another declaration, would make a header that does not compile: every style refuses the type
+// with a message instead.
 
 #include "native/support/HeaderRefusals.h"
 #include "support/FileTree.h"
@@ -29,27 +30,39 @@ struct NamesCase
 const NamesCase kCases[] = {
     {"a template named by a keyword", "a",
      R"(<template name="do"><attribute name="x" type="INT8"/></template>)",
-     "The header cannot declare 'a.do': C++ reserves the word 'do'",
-     "The header cannot declare 'a.do': C++ reserves the word 'do'"},
+     "The header cannot declare 'a.do': C++ takes no name 'do'",
+     "The header cannot declare 'a.do': C++ takes no name 'do'"},
     {"an alias named by a keyword", "a", R"(<type name="auto" type="INT16"/>)",
-     "The header cannot declare 'a.auto': C++ reserves the word 'auto'",
-     "The header cannot declare 'a.auto': C++ reserves the word 'auto'"},
+     "The header cannot declare 'a.auto': C++ takes no name 'auto'",
+     "The header cannot declare 'a.auto': C++ takes no name 'auto'"},
     {"a fixed array, declared under its property's name, named by a keyword", "a",
      R"(<template name="R"><attribute name="int" type="INT32[2]"/></template>)",
-     "The header cannot declare 'a.R': C++ reserves the word 'int'", ""},
+     "The header cannot declare 'a.R': C++ takes no name 'int'", ""},
+    {"a string, declared by its name and Offset, named with a leading digit", "a",
+     R"(<template name="R"><attribute name="2nd" type="STRING"/></template>)",
+     "The header cannot declare 'a.R': C++ takes no name '2nd'", ""},
     {"a scalar named by a keyword, declared as m and its name", "a",
-     R"(<template name="R"><attribute name="class" type="INT8"/></template>)", "", ""},
+     R"(<template name="R"><attribute name="class" type="INT8"/><attribute name="new" type="STRING"/>
+        <attribute name="3d" type="INT16"/></template>)",
+     "", ""},
     {"an enumerator named by a keyword", "a",
      R"(<enum name="Kind" type="INT32"><item name="new" value="1"/></enum>)",
-     "The header cannot declare 'a.Kind': C++ reserves the word 'new'",
-     "The header cannot declare 'a.Kind': C++ reserves the word 'new'"},
+     "The header cannot declare 'a.Kind': C++ takes no name 'new'",
+     "The header cannot declare 'a.Kind': C++ takes no name 'new'"},
     {"an enumerator named like a template of its package", "a",
      R"(<enum name="Kind" type="INT32"><item name="R" value="1"/></enum><template name="R"/>)",
      "The header cannot declare 'a.Kind': its item 'R' has the name of another declaration of its namespace",
      "The header cannot declare 'a.Kind': its item 'R' has the name of another declaration of its namespace"},
+    {"a template whose name starts with a digit", "a", R"(<template name="2D"/>)",
+     "The header cannot declare 'a.2D': C++ takes no name '2D'",
+     "The header cannot declare 'a.2D': C++ takes no name '2D'"},
+    {"an enumerator that starts with a digit", "a",
+     R"(<enum name="Rank" type="INT8"><item name="1st" value="1"/></enum>)",
+     "The header cannot declare 'a.Rank': C++ takes no name '1st'",
+     "The header cannot declare 'a.Rank': C++ takes no name '1st'"},
     {"a package with a keyword among its parts", "a.new", R"(<template name="R"/>)",
-     "The header cannot declare 'a.new': C++ reserves the word 'new'",
-     "The header cannot declare 'a.new': C++ reserves the word 'new'"},
+     "The header cannot declare 'a.new': C++ takes no name 'new'",
+     "The header cannot declare 'a.new': C++ takes no name 'new'"},
 };
 
 TEST(HeaderNames, EveryStyleRefusesNamesThatCPlusPlusReservesOrThatAnEnumeratorTakes)

@@ -676,8 +676,11 @@ public:
                 const Layout& layout = mLayouts.Of(type);
                 const std::string name = Name(type);
                 const std::string what = ", \"" + std::string(type->GetName()) + " typedef\");";
-                if (layout.mKind == LayoutKind::Number || layout.mKind == LayoutKind::Bool ||
-                    layout.mKind == LayoutKind::String)
+                // An enumeration is declared as its storage, which its alias names as it stands.
+                if (auto* enumeration = dynamic_cast<const Enumeration*>(Behind(type)))
+                    Line("Check(alignof(" + name + ") == alignof(" + Name(enumeration) + ")" + what);
+                else if (layout.mKind == LayoutKind::Number || layout.mKind == LayoutKind::Bool ||
+                         layout.mKind == LayoutKind::String)
                     Line("Check(alignof(" + name + Numbered(") == ", layout.mAlignment) + what);
                 else if (auto* record = dynamic_cast<const Template*>(Behind(type)))
                     Line("Check(sizeof(" + name + ") == sizeof(" + Name(record) + ") && alignof(" + name +

@@ -90,7 +90,7 @@ inline constexpr Message kHeaderMemberTwice{
 inline constexpr Message kHeaderAlignment{
     kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
 inline constexpr Message kHeaderReservedName{kError,
-                                             "The header cannot declare '%1%': C++ reserves the word '%2%'"};
+                                             "The header cannot declare '%1%': C++ takes no name '%2%'"};
 inline constexpr Message kHeaderNameTaken{
     kError,
     "The header cannot declare '%1%': its item '%2%' has the name of another declaration of its namespace"};

@@ -12,7 +12,6 @@
 #include <QuorAssets/model/values/IValueVisitor.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -66,11 +65,10 @@ Instance::Impl::Impl(SlotRoom room, const Type* type, IInstance* owner)
     if (!record)
         return;
     const SlotTable& slots = SlotsOf(*record);
-    assert(slots.mProperties.size() <= room.mCount);
     try
     {
         for (Property* property : slots.mProperties)
-            AddSlot(*property, owner);
+            AddSlot(*property, owner, room);
     }
     catch (...)
     {
@@ -91,17 +89,16 @@ Instance::Impl::Impl(SlotRoom room, const Impl& source, IInstance* owner)
 {
     // Slot by slot from the source, so that a template changed since keeps each value in its slot.
     const std::size_t count = source.Count();
-    assert(count <= room.mCount);
     try
     {
         for (std::size_t index = 0; index < count; ++index)
         {
             const IAttributeInstance* original = source.At(index);
             AttributeProperty* property = original->GetProperty();
-            IAttributeInstance* copy = property ? AddSlot(*property, owner) : nullptr;
+            IAttributeInstance* copy = property ? AddSlot(*property, owner, room) : nullptr;
             if (!copy)
             {
-                AddOtherSlot(original->Clone());
+                AddOtherSlot(std::unique_ptr<IAttributeInstance>(original->Clone()));
                 continue;
             }
             if (const IValue* value = original->GetValue())
@@ -125,27 +122,41 @@ Instance::Impl::~Impl()
     std::destroy_n(mOwnSlots, mOwnCount);
 }
 
-IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner)
+IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner, SlotRoom room)
 {
-    if (typeid(property) == typeid(AttributeProperty))
-    {
-        AttributeInstance* slot = ::new (mOwnSlots + mOwnCount)
-            AttributeInstance(owner, static_cast<AttributeProperty*>(&property));
-        ++mOwnCount;
-        if (mListing)
-            mListing->mInUse.push_back(slot);
-        return slot;
-    }
-    IAttributeInstance* made = property.NewInstance(owner);
-    return made ? AddOtherSlot(made) : nullptr;
+    // The common case first, kept small: a slot of the library's own kind, in its room, and no listing.
+    if (typeid(property) != typeid(AttributeProperty) || mOwnCount == room.mCount || mListing)
+        return AddSlotOtherwise(property, owner, room);
+    AttributeInstance* slot =
+        ::new (mOwnSlots + mOwnCount) AttributeInstance(owner, static_cast<AttributeProperty*>(&property));
+    ++mOwnCount;
+    return slot;
 }
 
-IAttributeInstance* Instance::Impl::AddOtherSlot(IAttributeInstance* slot)
+IAttributeInstance* Instance::Impl::AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room)
 {
-    Listing& listing = Listed();
-    listing.mOthers.emplace_back(slot);
-    listing.mInUse.push_back(slot);
+    if (typeid(property) != typeid(AttributeProperty))
+        return AddOtherSlot(std::unique_ptr<IAttributeInstance>(property.NewInstance(owner)));
+    auto* attribute = static_cast<AttributeProperty*>(&property);
+    // The room was worked out from the same table of slots; past it, a slot would be one of the others.
+    if (mOwnCount == room.mCount)
+        return AddOtherSlot(std::make_unique<AttributeInstance>(owner, attribute));
+    ReserveForOneMore(Listed().mInUse, 4);
+    AttributeInstance* slot = ::new (mOwnSlots + mOwnCount) AttributeInstance(owner, attribute);
+    ++mOwnCount;
+    mListing->mInUse.push_back(slot);
     return slot;
+}
+
+IAttributeInstance* Instance::Impl::AddOtherSlot(std::unique_ptr<IAttributeInstance> slot)
+{
+    if (!slot)
+        return nullptr;
+    Listing& listing = Listed();
+    ReserveForOneMore(listing.mInUse, 4);
+    IAttributeInstance* added = listing.mOthers.emplace_back(std::move(slot)).get();
+    listing.mInUse.push_back(added);
+    return added;
 }
 
 Instance::Impl::Listing& Instance::Impl::Listed() const

@@ -133,12 +133,14 @@ private:
 
     /// Whether the record was settled in the model's present state.
     bool IsSettled(const Template* record, const ModelChange* changes) const;
-    /// Makes the slot of `property` for `owner` and appends it; null when the property makes none.
-    /// The room after this part must have space for it.
-    IAttributeInstance* AddSlot(Property& property, IInstance* owner);
+    /// Makes the slot of `property` for `owner` and appends it, in `room` when it is one of `mOwnSlots`;
+    /// null when the property makes none.
+    IAttributeInstance* AddSlot(Property& property, IInstance* owner, SlotRoom room);
+    /// `AddSlot` but for a slot of the library's own kind in its room, made while there is no listing.
+    IAttributeInstance* AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room);
     /// Takes `slot`, which is not one of `mOwnSlots`, into the listing's others and appends it to the slots
-    /// in use.
-    IAttributeInstance* AddOtherSlot(IAttributeInstance* slot);
+    /// in use; null for none.
+    IAttributeInstance* AddOtherSlot(std::unique_ptr<IAttributeInstance> slot);
     /// The listing, made of `mOwnSlots` when there was none.
     Listing& Listed() const;
     /// Of the slots in use, unsettled, the count and the one at `index`.

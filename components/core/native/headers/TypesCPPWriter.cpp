@@ -81,9 +81,12 @@ private:
     }
 };
 
-/// Whether C++ keeps `name` for itself, so that no declaration may take it.
-bool IsReservedWord(std::string_view name)
+/// Whether `name` cannot name a declaration: C++ keeps it for itself, or it starts with a digit (a
+/// template file allows any word characters).
+bool IsNoName(std::string_view name)
 {
+    if (name.empty() || IsDigit(name.front()))
+        return true;
     static constexpr std::string_view kWords[] = {
         "alignas",     "alignof",   "and",       "and_eq",    "asm",      "auto",         "bitand",
         "bitor",       "bool",      "break",     "case",      "catch",    "char",         "char8_t",
@@ -310,9 +313,14 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         auto* member = dynamic_cast<const AttributeProperty*>(property);
         if (member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
             return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
-        // A fixed array is declared under the property's own name.
-        auto* array = member ? dynamic_cast<const ArrayType*>(BehindAliases(member->GetType())) : nullptr;
-        if (array && array->GetDimension() != 0 && IsReservedWord(ViewOf(member->GetName())))
+        // A fixed array is declared under the property's own name; a dynamic array, a string and a
+        // reference under names that begin with it.
+        const Type* behind = member ? BehindAliases(member->GetType()) : nullptr;
+        const auto* array = dynamic_cast<const ArrayType*>(behind);
+        const std::string_view name = member ? ViewOf(member->GetName()) : std::string_view();
+        const bool named =
+            array || dynamic_cast<const StringType*>(behind) || dynamic_cast<const ReferenceType*>(behind);
+        if (named && ((array && array->GetDimension() != 0) ? IsNoName(name) : IsNoName(name.substr(0, 1))))
             return refuse(Messages::kHeaderReservedName, {type->GetFullName(), member->GetName()});
     }
     return true;
@@ -320,7 +328,7 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
 
 bool TypesCPPWriter::CanName(const Type* type, std::string_view name)
 {
-    if (!IsReservedWord(name))
+    if (!IsNoName(name))
         return true;
     return Refuse(*mImpl, type, Messages::kHeaderReservedName, {type->GetFullName(), std::string(name)});
 }
@@ -328,7 +336,7 @@ bool TypesCPPWriter::CanName(const Type* type, std::string_view name)
 bool TypesCPPWriter::CanName(const Type* first, const char* package, const Vector<String>& namespaces)
 {
     for (const String& name : namespaces)
-        if (IsReservedWord(name.View()))
+        if (IsNoName(name.View()))
             return Refuse(*mImpl, first, Messages::kHeaderReservedName, {package, name.View()});
     return true;
 }

@@ -108,7 +108,8 @@ private:
     bool CanDeclare(const Template* type, bool overrides);
     /// As `CanDeclare`, for an alias or any other type whose alignment the header declares.
     bool CanAlign(const Type* type);
-    /// As `CanDeclare`, for the name `name` that the header gives `type`: no word that C++ reserves.
+    /// As `CanDeclare`, for the name `name` that the header gives `type`: a C++ name, and none that C++
+    /// reserves.
     bool CanName(const Type* type, std::string_view name);
     /// As `CanDeclare`, for the namespaces of `package`, refusing the file's first type `first`.
     bool CanName(const Type* first, const char* package, const Vector<String>& namespaces);
