@@ -488,6 +488,10 @@ int TypesCPPWriter::GetAlignment(const Type*) const
     const Alias* alias = mImpl->mAlias;
     if (!alias || alias->GetAlignment() < 1)
         return 0;
+    // An enumeration is declared as its storage, which no alias aligns further: an alias of it names it
+    // as it stands, and the classes that hold it space it as the image does.
+    if (dynamic_cast<const Enumeration*>(BehindAliases(const_cast<Alias*>(alias))))
+        return 0;
     // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
     // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.
     const int alignment = alias->GetAlignment();
