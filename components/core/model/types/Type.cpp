@@ -168,6 +168,11 @@ void Type::SetFileName(const char* file)
         Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
 }
 
+SharedFileName NameFileAhead(Type& type, TemplateManager& manager, const char* file)
+{
+    return std::exchange(ImplOf(type).mFileName, SharedFileName(Registry::NormalFileName(&manager, file)));
+}
+
 void Type::SetAlignment(int alignment)
 {
     // Storing the alignment a type has already changes nothing worked out from the model.
