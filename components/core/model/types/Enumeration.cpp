@@ -106,7 +106,7 @@ IValue* Enumeration::NewValue(const Type* type, IValueFactory* factory) const
 
 bool Enumeration::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitEnumeration(this);
+    return visitor && visitor->VisitEnumeration(this);
 }
 
 std::size_t Enumeration::GetValueSize() const

@@ -76,7 +76,7 @@ Property& Property::operator=(const Property& other)
 
 bool Property::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitProperty(this);
+    return visitor && visitor->VisitProperty(this);
 }
 
 bool Property::UsesType(Type*, const char*) const

@@ -119,12 +119,12 @@ void Type::SetSearchPath(const char* root)
 
 bool Type::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitType(this);
+    return visitor && visitor->VisitType(this);
 }
 
 bool Type::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitType(this);
+    return visitor && visitor->VisitType(this);
 }
 
 bool Type::IsBinaryCompatible(const Type* other) const
