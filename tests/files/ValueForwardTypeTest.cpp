@@ -249,6 +249,37 @@ TEST(ValueForwardType, AnArrayElementNamingTheArraysTemplateIsARecordOfTheVersio
     EXPECT_EQ(element->GetType(), files.mManager.GetTemplateVersion("geo.P", 1));
 }
 
+TEST(ValueForwardType, ARecordMadeWhileAMemberTypeIsUnresolvedLeavesThatMemberEmpty)
+{
+    // The file of pa.T1 waits, with its placeholder for zz.Missing, for the files of pb that use it;
+    // meanwhile the default of pa.sub.T2's y is made, a record of pa.T1. The placeholder then becomes a
+    // custom type, which makes no value, and nor does the placeholder: next stays empty, not a record of
+    // a type that is gone.
+    TemplateFiles files;
+    files.Write("<templates package='pb'><using package='pa'/><using package='pa.sub'/><using package='pb'/>"
+                "</templates>\n",
+                "pb/f1.template");
+    files.Write("<templates package='pa'/>\n", "pa/f2.template");
+    files.Write("<templates package='pa'><template name='T1'><attribute name='next' type='zz.Missing'/>"
+                "</template></templates>\n",
+                "pa/f3.template");
+    files.Write("<templates package='pa.sub'><using package='pb'/><using package='pa'/><template name='T2'>"
+                "<attribute name='y' type='pa.T1'><defaultvalue/></attribute></template></templates>\n",
+                "pa/sub/f4.template");
+    files.Write("<templates package='pa.sub'><using package='pa.sub'/><template name='T7'>"
+                "<attribute name='label' type='pa.sub.T2'><minvalue/></attribute></template></templates>\n",
+                "pa/sub/f5.template");
+    ASSERT_TRUE(files.Load("<templates package='pb'><using package='pb'/></templates>\n", "pb/f0.template"));
+    for (const Reported& message : files.Messages())
+        EXPECT_EQ(message.mText, "Unknown type 'zz.Missing', creating custom type dynamically");
+    const AttributeProperty* y = files.GetAttribute("pa.sub.T2", "y");
+    const AttributeProperty* label = files.GetAttribute("pa.sub.T7", "label");
+    ASSERT_NE(y, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Describe(y->GetDefaultValue()), "pa.T1 (none)");
+    EXPECT_EQ(Describe(label->GetMinValue()), "pa.sub.T2 (pa.T1 (none))");
+}
+
 TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheElementOnly)
 {
     // A default takes only types loaded already: the package of geo.Point is not read for it.

@@ -8,13 +8,20 @@
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
@@ -104,7 +111,7 @@ private:
 
     void Step()
     {
-        switch (Pick(14))
+        switch (Pick(20))
         {
         case 0:
         case 1: {
@@ -266,6 +273,140 @@ private:
             }
             break;
         }
+        case 13: {
+            // Types built on others: registered in a file, or the caller's and gone again at once.
+            Type* below = AnyType();
+            std::unique_ptr<Type> type;
+            const std::string name = NewName("D");
+            switch (Pick(4))
+            {
+            case 0:
+                type = std::make_unique<Alias>(name.c_str(), below, 1);
+                break;
+            case 1:
+                type = std::make_unique<Enumeration>(name.c_str(), below, 1);
+                break;
+            case 2:
+                type = std::make_unique<ArrayType>((name + "[2]").c_str(), below, Pick(3));
+                break;
+            default:
+                type = std::make_unique<ReferenceType>((name + "*").c_str(), below);
+                break;
+            }
+            type->SetFileName(AnyFile());
+            static_cast<void>(type->GetValueSize());
+            if (Pick(3) != 0 && mRegistry.AddType(type.get()))
+                static_cast<void>(type.release());
+            break;
+        }
+        case 14: {
+            // A registered type that is no template, taken back by its caller, who deletes it.
+            const std::size_t count = mRegistry.GetTypeCount();
+            Type* type = mRegistry.GetTypeAt(Pick(count));
+            if (type && mRegistry.GetType("INT32") != type && type->GetFileName()[0] != '\0')
+            {
+                const std::string key = type->GetKey();
+                const bool enumeration = dynamic_cast<Enumeration*>(type) != nullptr;
+                if (enumeration ? mRegistry.RemoveEnumeration(static_cast<Enumeration*>(type))
+                                : mRegistry.RemoveType(type))
+                    delete type;
+                std::erase(mCustoms, key);
+            }
+            break;
+        }
+        case 15: {
+            // Copies of registered templates, a retyped property and a parent taken away.
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            switch (Pick(3))
+            {
+            case 0: {
+                const std::unique_ptr<Template> copy(type->Clone());
+                static_cast<void>(copy->GetValueSize());
+                static_cast<void>(copy->IsBinaryCompatible(type));
+                break;
+            }
+            case 1:
+                if (type->GetPropertyCount() != 0)
+                    if (auto* property = dynamic_cast<AttributeProperty*>(
+                            type->GetPropertyAt(Pick(type->GetPropertyCount()), true)))
+                        property->SetType(AnyType());
+                break;
+            default:
+                if (type->GetParentCount() != 0)
+                    type->RemoveParent(type->GetParentAt(Pick(type->GetParentCount())));
+                break;
+            }
+            break;
+        }
+        case 16: {
+            // Views and binding sets that show and bind listed properties, which may go before them.
+            Template* type = AnyTemplate();
+            if (!type || type->GetPropertyCount() == 0)
+                break;
+            Property* property = type->GetPropertyAt(Pick(type->GetPropertyCount()), true);
+            if (Pick(2))
+            {
+                auto view = std::make_unique<View>(NewName("w").c_str(), type);
+                view->AddViewItemAt(new ViewProperty(property->GetName(), property), -1);
+                if (mRegistry.AddView(view.get()))
+                    static_cast<void>(view.release());
+            }
+            else
+            {
+                auto set = std::make_unique<BindingSet>(NewName("b").c_str(), type);
+                auto* binding = new Binding(property);
+                binding->SetCondition(".*");
+                set->AddBinding(binding);
+                if (mRegistry.AddBindingSet(set.get()))
+                    static_cast<void>(set.release());
+            }
+            break;
+        }
+        case 17: {
+            // The registry copied and assigned in the middle of it all.
+            TemplateManager copy(mRegistry);
+            Walk(copy);
+            if (Pick(4) == 0)
+            {
+                TemplateManager other;
+                other = copy;
+                Walk(other);
+            }
+            break;
+        }
+        case 18: {
+            // Items of registered enumerations, held by the asset manager or not, which their creator may
+            // delete at any time: after taking them back, or from under the manager.
+            if (mRegistry.GetEnumerationCount() == 0 || Pick(3) == 0)
+            {
+                auto type =
+                    std::make_unique<Enumeration>(NewName("N").c_str(), mRegistry.GetType("INT32"), 4);
+                type->SetFileName(AnyFile());
+                if (mRegistry.AddEnumeration(type.get()))
+                    static_cast<void>(type.release());
+                break;
+            }
+            Enumeration* type = mRegistry.GetEnumerationAt(Pick(mRegistry.GetEnumerationCount()));
+            AssetManager& assets = *mRegistry.GetAssetManager();
+            if (type->GetItemCount() == 0 || Pick(2))
+            {
+                Asset* item = type->CreateItem(NewName("n").c_str());
+                if (!assets.AddAsset(item))
+                    mItems.emplace_back(item);
+                break;
+            }
+            auto* item = dynamic_cast<Asset*>(type->GetItemAt(Pick(type->GetItemCount())));
+            const auto mine = std::find_if(mItems.begin(), mItems.end(),
+                                           [item](const auto& held) { return held.get() == item; });
+            if (mine != mItems.end())
+                mItems.erase(mine);
+            else if (!item || (Pick(2) && !assets.RemoveAsset(item)))
+                break;
+            delete item;
+            break;
+        }
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
@@ -300,6 +441,12 @@ private:
         EXPECT_EQ(registry.GetEnumerationAt(registry.GetEnumerationCount()), nullptr);
         EXPECT_EQ(registry.GetLODAt(registry.GetLODCount()), nullptr);
         EXPECT_EQ(registry.GetSearchPathAt(registry.GetSearchPathCount()), nullptr);
+        for (std::size_t i = 0; i < registry.GetEnumerationCount(); ++i)
+        {
+            const Enumeration* type = registry.GetEnumerationAt(i);
+            for (std::size_t item = 0; item < type->GetItemCount(); ++item)
+                EXPECT_EQ(type->GetItem(type->GetItemAt(item)->GetName()), type->GetItemAt(item));
+        }
         for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
         {
             const Template* type = registry.GetTemplateAt(i);
@@ -328,6 +475,9 @@ private:
                                         mFiles.Path("c.template")};
     std::vector<std::string> mCustoms;
     std::vector<std::unique_ptr<Property>> mRemoved;
+    /// Items that the test made and no asset manager took. Declared after the registry, so that they go
+    /// before it.
+    std::vector<std::unique_ptr<Asset>> mItems;
     int mNames = 0;
 };
 

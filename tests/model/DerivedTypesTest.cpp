@@ -1,6 +1,8 @@
 #include "support/BuiltInTypes.h"
 
 #include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
@@ -152,6 +154,47 @@ TEST(EnumerationType, CopiesOwnTheirItemClones)
     IAsset* clone = copy.GetItemAt(0);
     EXPECT_TRUE(copy.RemoveItem(clone));
     delete clone;
+}
+
+TEST(EnumerationType, AnItemDeletedWhileListedLeavesEveryList)
+{
+    // The items stay their creator's, who may delete one at any time: after a registry's asset manager
+    // handed it back, while the manager still holds it, or while two enumerations list it.
+    BuiltInTypes builtIn;
+    TemplateManager registry;
+    auto* colors = new Enumeration("gfx.Color", &builtIn.mUInt8, 1);
+    ASSERT_TRUE(registry.AddEnumeration(colors));
+    AssetManager& assets = *registry.GetAssetManager();
+    Asset* red = colors->CreateItem("gfx.Red");
+    Asset* green = colors->CreateItem("gfx.Green");
+    Asset* blue = colors->CreateItem("gfx.Blue");
+    ASSERT_TRUE(assets.AddAsset(red));
+    ASSERT_TRUE(assets.AddAsset(green));
+    Enumeration shades("gfx.Shade", &builtIn.mUInt8, 1);
+    shades.AddItem(blue);
+    shades.AddItem(red);
+
+    ASSERT_TRUE(assets.RemoveAsset(red));
+    delete red;
+    delete green;
+    EXPECT_EQ(assets.GetAsset("gfx.Green"), nullptr);
+    delete blue;
+    for (const Enumeration* listing :
+         {static_cast<const Enumeration*>(colors), static_cast<const Enumeration*>(&shades)})
+    {
+        EXPECT_EQ(listing->GetItemCount(), 0u);
+        EXPECT_EQ(listing->GetItem("gfx.Red"), nullptr);
+    }
+
+    // What is listed again is watched again; what an enumeration no longer lists, or outlives, is not.
+    const std::unique_ptr<Asset> kept(colors->CreateItem("gfx.Red"));
+    shades.AddItem(kept.get());
+    const Enumeration copy(*colors);
+    EXPECT_TRUE(shades.RemoveItem(kept.get()));
+    ASSERT_TRUE(registry.RemoveEnumeration(colors));
+    delete colors;
+    EXPECT_EQ(copy.GetItemCount(), 1u) << "a copy lists clones of its own";
+    EXPECT_EQ(shades.GetItemCount(), 0u);
 }
 
 TEST(EnumerationType, ValuesAreTheBasesKindWithTheEnumerationAsType)

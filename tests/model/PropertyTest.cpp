@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace QuorAssets2009
 {
 namespace
@@ -35,6 +37,20 @@ TEST(PropertyName, FullNameFollowsTheOwnerWhenItIsSet)
     width->SetTemplate(&box);
     EXPECT_STREQ(width->GetFullNameKey(), "Box.height");
     EXPECT_FALSE(width->SetName("not valid"));
+
+    // The same owner under a new name, one that the old one begins with or that begins with it, and a
+    // key that the old one begins with: each is taken up at the next `SetTemplate`, which changes nothing
+    // when called again.
+    for (const auto& [owner, key, full] : {std::tuple{"geo.Bo", "height", "Bo.height"},
+                                           {"geo.Boxes", "height", "Boxes.height"},
+                                           {"geo.Boxes", "h", "Boxes.h"},
+                                           {"geo.Boxes", "h", "Boxes.h"}})
+    {
+        ASSERT_TRUE(box.SetName(owner));
+        ASSERT_TRUE(width->SetName(key));
+        width->SetTemplate(&box);
+        EXPECT_STREQ(width->GetFullName(), full) << owner << " " << key;
+    }
 }
 
 /// A property of a client's own kind, which makes no slot in a record.

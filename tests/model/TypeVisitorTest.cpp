@@ -64,7 +64,13 @@ TEST(TypeVisitorDefaults, EveryKindEndsInVisitType)
     {
         EXPECT_TRUE(type->Visit(&visitor)) << type->GetName();
         EXPECT_FALSE(static_cast<const Type*>(type)->Visit(&constVisitor)) << type->GetName();
+        EXPECT_FALSE(type->Visit(static_cast<ITypeVisitor*>(nullptr))) << type->GetName();
+        EXPECT_FALSE(static_cast<const Type*>(type)->Visit(static_cast<ITypeConstVisitor*>(nullptr)));
     }
+    AttributeProperty attribute("a", 1);
+    PropertyOverride override("o", 1);
+    for (Property* property : {static_cast<Property*>(&attribute), static_cast<Property*>(&override)})
+        EXPECT_FALSE(property->Visit(nullptr)) << "a null visitor";
     EXPECT_EQ(visitor.mCount, 21);
     EXPECT_EQ(constVisitor.mCount, 21);
 

@@ -287,6 +287,8 @@ TEST(HeaderCompiledArrays, ArraysOfAnEnumerationOverAnAlignedAliasAreSpacedAsThe
     }
     EXPECT_EQ(at(r.GetLast()), static_cast<std::ptrdiff_t>(image.mMembers[2].mOffset));
     EXPECT_EQ(r.GetLast(), 9);
+    // An alias names the enumeration as it stands, whatever alignment the image gives either.
+    EXPECT_EQ(alignof(layout::fx::RankAlias), alignof(layout::fx::Rank));
 }
 
 TEST(HeaderWrapperTest, WrappersGetAndSetThroughTheValueInterfaces)

@@ -1,4 +1,5 @@
 #include "native/support/HeaderModel.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -268,6 +270,29 @@ TEST(HeaderDriverTest, EnumeratorsBeyondLongLongAreWrittenAsTheCompilerReadsThem
                                  "\tTop = 18446744073709551615U\n"))
         << header;
     EXPECT_TRUE(Contains(header, "\tBottom = -9223372036854775807 - 1,\n\tNear = -5\n")) << header;
+}
+
+TEST(HeaderDriverTest, ARecordOfManyParentsIsWrittenInProportionalTime)
+{
+    // Whether a parent is also the ancestor of another is asked of all the parents at once.
+    const auto write = [](int count) {
+        HeaderModel m;
+        auto* top = new Template("geo.Top", 1);
+        for (int i = 0; i < count; ++i)
+        {
+            std::string name = "geo.P";
+            name += std::to_string(i);
+            top->AddParent(m.Record(name.c_str(), "geo/Many.template", {{"v", m.Get("INT32")}}));
+        }
+        top->SetFileName("geo/Many.template");
+        EXPECT_TRUE(m.registry.AddTemplate(top));
+        TypesCPPWriter writer(&m.registry);
+        std::ostringstream out;
+        const std::clock_t start = std::clock();
+        EXPECT_TRUE(writer.Write("geo/Many.template", &out, nullptr));
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(write, 300);
 }
 
 TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImage)

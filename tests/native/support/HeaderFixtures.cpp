@@ -108,6 +108,8 @@ HeaderFixtures::HeaderFixtures(const std::string& prefix)
     // An enumeration over an INT16 aligned to 8: an image spaces the elements of an array of it 8 apart.
     auto* spaced = Add(new Alias(name(fx, "Spaced").c_str(), Get("INT16"), 8), kindsFile);
     Enumeration* rank = Enum(name(fx, "Rank").c_str(), kindsFile, spaced, {"Low", "High"});
+    // Aligned as the image aligns Rank, which the enumeration itself cannot be.
+    Add(new Alias(name(fx, "RankAlias").c_str(), rank, 8), kindsFile);
     mRanks = Record(name(fx, "Ranks").c_str(), kindsFile,
                     {{"first", Get("INT8")}, {"ranks", Array(rank, 3)}, {"last", Get("INT8")}});
     // Functions and relations take no room in an image, so the layout styles refuse a record that holds

@@ -24,7 +24,7 @@ namespace QuorAssets2009::Testing
 ///   enumeration over FLOAT; aliases of arrays, of an enumeration, of a record, of the function, of the
 ///   relation, of a string, of a reference and of an alias; Spread, whose fixed array of fixed arrays of
 ///   over-aligned dynamic arrays ends each inner array in padding, followed by an INT64; Ranks, with an
-///   array of Rank, an enumeration over an INT16 aligned to 8.
+///   array of Rank, an enumeration over an INT16 aligned to 8, and RankAlias, an alias of Rank aligned to 8.
 /// - fx/Peer.template: Peer, which refers to Kinds, which refers to it.
 class HeaderFixtures : public HeaderModel
 {

@@ -7,6 +7,8 @@
 #include "model/registry/Revival.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelChange.h"
+#include "model/types/ModelLinks.h"
+#include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
 
@@ -358,10 +360,13 @@ bool TemplateXMLContextParser::BeginTemplate()
     }
 
     std::unique_ptr<Template> created(CreateTemplate(fullName.c_str()));
+    // Named after the file before the registry takes it, so that the registry files it there at once
+    // rather than under its former name first.
+    const SharedFileName previous = NameFileAhead(*created, manager, parser.GetSourceName());
     if (manager.AddTemplate(created.get()))
     {
         impl.mTemplate = created.release();
-        impl.mTemplate->SetFileName(parser.GetSourceName());
+        Registry::FileChanged(&manager, impl.mTemplate, previous.c_str(), impl.mTemplate->GetFileName());
         impl.mCreated = true;
         return true;
     }

@@ -8,6 +8,23 @@
 namespace QuorAssets2009
 {
 
+class ItemWatch;
+
+/// A list that holds items it does not own, such as the items of an enumeration, and lets go of each that
+/// is deleted while it is listed.
+class ItemLister
+{
+public:
+    /// `item` is being deleted, as for `ItemOwner::Forget`; the lister lists it no longer.
+    virtual void Unlisted(const PackageItem& item) = 0;
+
+protected:
+    ItemLister() = default;
+    ItemLister(const ItemLister&) = default;
+    ItemLister& operator=(const ItemLister&) = default;
+    ~ItemLister() = default;
+};
+
 /// Whatever deletes the package items it accepted: a package or an asset manager. An item has at most
 /// one owner at a time.
 class ItemOwner
@@ -24,6 +41,13 @@ public:
     virtual void Forget(PackageItem& item) = 0;
     /// One of the items held, an asset, was given another value or none.
     virtual void ValueChanged() {}
+
+    /// Tells `lister` when `item` is deleted, until `Unwatch`; as often as it was given. Only the items
+    /// that some lister watches pay for it.
+    static void Watch(PackageItem& item, ItemLister& lister);
+    static void Unwatch(PackageItem& item, ItemLister& lister);
+    /// This owner as the stand-in that keeps the listers of an item, or null.
+    virtual ItemWatch* AsWatch() { return nullptr; }
 
 protected:
     ItemOwner() = default;

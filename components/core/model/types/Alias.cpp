@@ -104,12 +104,12 @@ int Alias::GetAlignment() const
 
 bool Alias::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitAlias(this);
+    return visitor && visitor->VisitAlias(this);
 }
 
 bool Alias::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitAlias(this);
+    return visitor && visitor->VisitAlias(this);
 }
 
 bool Alias::IsBinaryCompatible(const Type* other) const

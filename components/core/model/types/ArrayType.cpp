@@ -191,12 +191,12 @@ int ArrayType::GetAlignment() const
 
 bool ArrayType::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitArrayType(this);
+    return visitor && visitor->VisitArrayType(this);
 }
 
 bool ArrayType::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitArrayType(this);
+    return visitor && visitor->VisitArrayType(this);
 }
 
 bool ArrayType::UsesType(Type* type, const char* file) const

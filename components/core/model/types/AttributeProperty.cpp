@@ -64,7 +64,7 @@ bool AttributeProperty::IsBinaryCompatible(const Property* other) const
 
 bool AttributeProperty::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitAttributeProperty(this);
+    return visitor && visitor->VisitAttributeProperty(this);
 }
 
 std::size_t AttributeProperty::GetSize() const

@@ -25,12 +25,12 @@ IValue* BoolType::NewValue(const Type* type, IValueFactory* factory) const
 
 bool BoolType::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitBoolType(this);
+    return visitor && visitor->VisitBoolType(this);
 }
 
 bool BoolType::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitBoolType(this);
+    return visitor && visitor->VisitBoolType(this);
 }
 
 std::size_t BoolType::GetValueSize() const

@@ -1,4 +1,5 @@
 #include "foundation/sorted_named_vector.h"
+#include "model/packages/PackageItemImpl.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
@@ -6,34 +7,79 @@
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/values/IAsset.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace QuorAssets2009
 {
 
-struct Enumeration::Impl : Alias::Impl
+/// The items stay their creator's, who may delete them while they are listed: an item of the library's own
+/// kind (an `Asset`) tells the enumeration then, which lets go of it.
+struct Enumeration::Impl : Alias::Impl, ItemLister
 {
     using Alias::Impl::Impl;
     /// A copy starts without items: the enumeration's copy clones them.
-    Impl(const Impl& other) : Alias::Impl(other) {}
+    Impl(const Impl& other) : Alias::Impl(other), ItemLister() {}
+    ~Impl() override { UnwatchAll(); }
     Type::Impl* Copy() const override { return new Impl(*this); }
 
     /// Lists clones of `other`'s items, which this enumeration owns.
     void CloneItems(const Impl& other)
     {
+        UnwatchAll();
         mItems.clear();
         mClones.clear();
         mClones.reserve(other.mItems.size());
         for (const IAsset* item : other.mItems)
         {
             mClones.emplace_back(item->Clone());
-            std::size_t index = 0;
-            mItems.add(mClones.back()->GetName(), mClones.back().get(), index);
+            Add(mClones.back().get());
         }
+    }
+
+    /// Lists `item` in place of any item of its name; false when it replaces one.
+    bool Add(IAsset* item)
+    {
+        const char* const name = item->GetName();
+        if (IAsset* replaced = mItems.get(name))
+            Unwatch(replaced);
+        std::size_t index = 0;
+        const bool added = mItems.add(name, item, index);
+        if (auto* watched = dynamic_cast<PackageItem*>(item);
+            watched && mWatched.emplace(watched, item).second)
+            ItemOwner::Watch(*watched, *this);
+        return added;
+    }
+
+    /// Stops watching `item`, which this enumeration lists no longer.
+    void Unwatch(const IAsset* item)
+    {
+        auto* watched = const_cast<PackageItem*>(dynamic_cast<const PackageItem*>(item));
+        if (watched && mWatched.erase(watched) != 0)
+            ItemOwner::Unwatch(*watched, *this);
+    }
+
+    void UnwatchAll()
+    {
+        for (const auto& [watched, item] : mWatched)
+            ItemOwner::Unwatch(*const_cast<PackageItem*>(watched), *this);
+        mWatched.clear();
+    }
+
+    void Unlisted(const PackageItem& gone) override
+    {
+        // The asset part of `gone` is already destroyed: it is found by its address alone.
+        const auto found = mWatched.find(&gone);
+        if (found == mWatched.end())
+            return;
+        mItems.remove_item(found->second);
+        mWatched.erase(found);
     }
 
     sorted_named_vector<IAsset> mItems;
     std::vector<std::unique_ptr<IAsset>> mClones;
+    /// The listed items that are package items, with the address of each as an `IAsset`.
+    std::unordered_map<const PackageItem*, const IAsset*> mWatched;
 };
 
 Enumeration::Enumeration(const char* name, Type* base, int alignment)
@@ -60,7 +106,7 @@ IValue* Enumeration::NewValue(const Type* type, IValueFactory* factory) const
 
 bool Enumeration::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitEnumeration(this);
+    return visitor && visitor->VisitEnumeration(this);
 }
 
 std::size_t Enumeration::GetValueSize() const
@@ -91,10 +137,7 @@ IAsset* Enumeration::GetItemAt(std::size_t index) const
 
 bool Enumeration::AddItem(IAsset* item)
 {
-    if (!item)
-        return false;
-    std::size_t index = 0;
-    return ImplOf(*this).mItems.add(item->GetName(), item, index);
+    return item && ImplOf(*this).Add(item);
 }
 
 Asset* Enumeration::CreateItem(const char* name)
@@ -117,6 +160,7 @@ bool Enumeration::RemoveItem(IAsset* item)
     if (!item || !impl.mItems.find(item->GetName(), index))
         return false;
     const IAsset* removed = impl.mItems[index];
+    impl.Unwatch(removed);
     impl.mItems.erase(index);
     // A clone of this enumeration's own goes to a caller who holds it; one that the caller named through
     // another item of its name stays with the enumeration, unlisted, and goes with it.

@@ -57,12 +57,12 @@ bool Function::UsesType(Type* type, const char* file) const
 
 bool Function::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitFunction(this);
+    return visitor && visitor->VisitFunction(this);
 }
 
 bool Function::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitFunction(this);
+    return visitor && visitor->VisitFunction(this);
 }
 
 Function& Function::operator=(const Function& other)

@@ -33,13 +33,13 @@ IValue* NumericType<T>::NewValue(const Type* type, IValueFactory* factory) const
 template <class T>
 bool NumericType<T>::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitNumericType(this);
+    return visitor && visitor->VisitNumericType(this);
 }
 
 template <class T>
 bool NumericType<T>::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitNumericType(this);
+    return visitor && visitor->VisitNumericType(this);
 }
 
 template <class T>

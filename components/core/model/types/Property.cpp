@@ -5,11 +5,24 @@
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
+#include <string_view>
+
 namespace QuorAssets2009
 {
 
 namespace
 {
+
+/// Whether `full` is `prefix`, a dot and `key`, the last two NUL-terminated or null for the empty text.
+/// The bytes are compared in one pass, without measuring either.
+bool IsJoinedName(std::string_view full, const char* prefix, const char* key)
+{
+    std::size_t at = 0;
+    for (const char* next = prefix ? prefix : ""; *next; ++next, ++at)
+        if (at == full.size() || full[at] != *next)
+            return false;
+    return at < full.size() && full[at] == '.' && IsText(key, full.substr(at + 1));
+}
 
 /// The data of a property of a client's own kind, which adds none.
 struct PlainPropertyImpl final : Property::Impl
@@ -63,7 +76,7 @@ Property& Property::operator=(const Property& other)
 
 bool Property::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitProperty(this);
+    return visitor && visitor->VisitProperty(this);
 }
 
 bool Property::UsesType(Type*, const char*) const
@@ -90,15 +103,8 @@ void Property::SetTemplate(Template* owner)
 {
     // Nothing changes when it has that owner already, under the names that both have now.
     const Impl& impl = ImplOf(*this);
-    if (owner && impl.mTemplate == owner)
-    {
-        const std::string_view full = impl.mFullName;
-        const std::string_view prefix = ViewOf(owner->GetName());
-        const std::string_view key = ViewOf(GetKey());
-        if (full.size() == prefix.size() + 1 + key.size() && full.starts_with(prefix) &&
-            full[prefix.size()] == '.' && full.ends_with(key))
-            return;
-    }
+    if (owner && impl.mTemplate == owner && IsJoinedName(impl.mFullName, owner->GetName(), GetKey()))
+        return;
     ImplOf(*this).mTemplate = owner;
     UpdateFullName();
     NoteChange(*this);

@@ -18,7 +18,7 @@ PropertyOverride* PropertyOverride::Clone() const
 
 bool PropertyOverride::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitPropertyOverride(this);
+    return visitor && visitor->VisitPropertyOverride(this);
 }
 
 std::size_t PropertyOverride::GetSize() const

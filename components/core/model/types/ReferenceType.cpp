@@ -63,12 +63,12 @@ IValue* ReferenceType::NewValue(const Type* type, IValueFactory* factory) const
 
 bool ReferenceType::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitReferenceType(this);
+    return visitor && visitor->VisitReferenceType(this);
 }
 
 bool ReferenceType::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitReferenceType(this);
+    return visitor && visitor->VisitReferenceType(this);
 }
 
 std::size_t ReferenceType::GetValueSize() const

@@ -37,12 +37,12 @@ IRelationValue* Relation::NewValue(const Type* type, IValueFactory* factory) con
 
 bool Relation::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitRelation(this);
+    return visitor && visitor->VisitRelation(this);
 }
 
 bool Relation::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitRelation(this);
+    return visitor && visitor->VisitRelation(this);
 }
 
 std::size_t Relation::GetValueSize() const

@@ -25,12 +25,12 @@ IValue* StringType::NewValue(const Type* type, IValueFactory* factory) const
 
 bool StringType::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitStringType(this);
+    return visitor && visitor->VisitStringType(this);
 }
 
 bool StringType::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitStringType(this);
+    return visitor && visitor->VisitStringType(this);
 }
 
 std::size_t StringType::GetValueSize() const

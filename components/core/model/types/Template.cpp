@@ -353,12 +353,12 @@ int Template::GetAlignment() const
 
 bool Template::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitTemplate(this);
+    return visitor && visitor->VisitTemplate(this);
 }
 
 bool Template::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitTemplate(this);
+    return visitor && visitor->VisitTemplate(this);
 }
 
 bool Template::IsBinaryCompatible(const Type* other) const

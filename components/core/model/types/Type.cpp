@@ -119,12 +119,12 @@ void Type::SetSearchPath(const char* root)
 
 bool Type::Visit(ITypeConstVisitor* visitor) const
 {
-    return visitor->VisitType(this);
+    return visitor && visitor->VisitType(this);
 }
 
 bool Type::Visit(ITypeVisitor* visitor)
 {
-    return visitor->VisitType(this);
+    return visitor && visitor->VisitType(this);
 }
 
 bool Type::IsBinaryCompatible(const Type* other) const
@@ -166,6 +166,11 @@ void Type::SetFileName(const char* file)
     const SharedFileName previous = std::exchange(impl.mFileName, std::move(normal));
     if (impl.mManager)
         Registry::FileChanged(impl.mManager, this, previous.c_str(), impl.mFileName.c_str());
+}
+
+SharedFileName NameFileAhead(Type& type, TemplateManager& manager, const char* file)
+{
+    return std::exchange(ImplOf(type).mFileName, SharedFileName(Registry::NormalFileName(&manager, file)));
 }
 
 void Type::SetAlignment(int alignment)

@@ -124,6 +124,11 @@ inline bool IsHeld(const Type& type)
     return ImplOf<Type>(type).mHolders.mCount != 0;
 }
 
+/// Names `type`, which no registry holds yet, after `file` as `manager` keeps that name, so that the
+/// registry files it under that file when it takes the type; returns the file name it had. Once the type is
+/// registered, `Registry::FileChanged` with that name says what `SetFileName` would have said.
+SharedFileName NameFileAhead(Type& type, TemplateManager& manager, const char* file);
+
 /// A link from the model to `type`. A custom type that nothing else links to becomes shared by its users.
 Link<Type> LinkTo(Type* type);
 Link<const Type> LinkTo(const Type* type);

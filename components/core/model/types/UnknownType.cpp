@@ -39,6 +39,11 @@ UnknownType* UnknownType::Clone() const
     return new UnknownType(*this);
 }
 
+IInstance* UnknownType::NewValue(const Type*, IValueFactory*) const
+{
+    return nullptr;
+}
+
 bool UnknownType::operator==(const Type* other) const
 {
     return other && std::strcmp(other->GetName(), GetName()) == 0;

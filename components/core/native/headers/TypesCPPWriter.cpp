@@ -227,25 +227,27 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
 namespace
 {
 
-/// Whether `ancestor` is a parent of `type`, or a parent of a parent, and so on.
-bool Inherits(const Template* type, const Template* ancestor)
+/// The templates that the parents of `type` derive from: their parents, the parents of those, and so on,
+/// each once.
+std::unordered_set<const Template*> AncestorsOfParents(const Template* type)
 {
-    std::vector<const Template*> open{type};
-    std::unordered_set<const Template*> seen{type};
+    std::vector<const Template*> open;
+    std::unordered_set<const Template*> reached;
+    const auto reach = [&](const Template* record) {
+        for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+            if (const Template* parent = record->GetParentAt(i); parent && reached.insert(parent).second)
+                open.push_back(parent);
+    };
+    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+        if (const Template* parent = type->GetParentAt(i))
+            reach(parent);
     while (!open.empty())
     {
         const Template* next = open.back();
         open.pop_back();
-        for (std::size_t i = 0; i < next->GetParentCount(); ++i)
-        {
-            const Template* parent = next->GetParentAt(i);
-            if (parent == ancestor)
-                return true;
-            if (parent && seen.insert(parent).second)
-                open.push_back(parent);
-        }
+        reach(next);
     }
-    return false;
+    return reached;
 }
 
 /// Reports why `type` cannot be declared to the registry's error manager, and writes the reason in the
@@ -272,14 +274,12 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
     if (!CanName(type, DeclaredName(s.mManager, type)))
         return false;
     // A parent that another parent derives from too would be an inaccessible base.
-    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+    if (type->GetParentCount() > 1)
     {
-        const Template* parent = type->GetParentAt(i);
-        if (!parent || parent == root)
-            continue;
-        for (std::size_t k = 0; k < type->GetParentCount(); ++k)
-            if (const Template* other = type->GetParentAt(k);
-                other && other != parent && Inherits(other, parent))
+        const std::unordered_set<const Template*> ancestors = AncestorsOfParents(type);
+        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+            if (const Template* parent = type->GetParentAt(i);
+                parent && parent != root && ancestors.contains(parent))
                 return refuse(Messages::kHeaderRepeatedParent, {type->GetFullName(), parent->GetFullName()});
     }
     if (!CanAlign(type))
@@ -487,6 +487,10 @@ int TypesCPPWriter::GetAlignment(const Type*) const
 {
     const Alias* alias = mImpl->mAlias;
     if (!alias || alias->GetAlignment() < 1)
+        return 0;
+    // An enumeration is declared as its storage, which no alias aligns further: an alias of it names it
+    // as it stands, and the classes that hold it space it as the image does.
+    if (dynamic_cast<const Enumeration*>(BehindAliases(const_cast<Alias*>(alias))))
         return 0;
     // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
     // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.

@@ -40,6 +40,7 @@ public:
     virtual Property& operator=(const Property& other);
     virtual int GetBinaryAlignmentSize(std::int64_t offset) const = 0;
     virtual bool IsBinaryCompatible(const Property* other) const = 0;
+    /// The visitor's operation for this kind of property; false for a null visitor.
     virtual bool Visit(ITypeVisitor* visitor);
     /// The bytes the property takes in a record's layout.
     virtual std::size_t GetSize() const = 0;

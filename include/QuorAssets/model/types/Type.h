@@ -61,6 +61,7 @@ public:
     virtual int GetAlignment() const;
     /// Moves the type's file below the search-path folder `root`, into the folders of its package.
     virtual void SetSearchPath(const char* root);
+    /// The visitor's operation for this kind of type; false for a null visitor.
     virtual bool Visit(ITypeConstVisitor* visitor) const;
     virtual bool Visit(ITypeVisitor* visitor);
     /// True when `other` is this very type.

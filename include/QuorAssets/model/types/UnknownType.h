@@ -19,6 +19,10 @@ public:
     ~UnknownType() override;
 
     UnknownType* Clone() const override;
+    /// Null: what the name stands for is not known yet, so no value can be made of it. A record made
+    /// meanwhile leaves the slots of such a type empty, as it does for a type that makes no value, rather
+    /// than hold a record of a placeholder that goes once the name is resolved.
+    IInstance* NewValue(const Type* type = nullptr, IValueFactory* factory = nullptr) const override;
 
     /// Placeholders are the same when their short names are.
     bool operator==(const Type* other) const;
