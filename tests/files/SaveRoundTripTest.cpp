@@ -570,31 +570,30 @@ TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 
 TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
 {
-    // a.template uses its own package first, so b.template is read while P is only named: Z names P
-    // ahead, and only then does B find it, in its first version, the only one then, which its default
-    // is a record of. Written in key order, B would come first and find P whole, with version 2. And
-    // the saved a.template still uses its package, though P needs nothing of b.template: without it,
-    // b.template would be read after P.
-    const std::string b = tree.Write("lane/b.template", R"(<?xml version='1.0'?>
-<templates package='lane'>
-	<template name='Z'><extends template='P'/></template>
+    // a.template uses store.sub first, so b.template is read while P is only named: Z names P ahead,
+    // and only then does B's array find P, in its first version, the only one then. Written in key
+    // order, B would come first and find P whole: an array of version 2.
+    const std::string b = tree.Write("store/sub/b.template", R"(<?xml version='1.0'?>
+<templates package='store.sub'>
+	<using package='store'/>
+	<template name='Z'><extends template='store.P'/></template>
 	<template name='B'>
-		<attribute name='q' type='P[1]'><defaultvalue><value type='lane.P'/></defaultvalue></attribute>
+		<attribute name='c' type='store.Code'/>
+		<attribute name='q' type='store.P[2]'/>
 	</template>
 </templates>)");
-    const std::string a = tree.Write("lane/a.template", R"(<?xml version='1.0'?>
-<templates package='lane'>
-	<using package='lane'/>
-	<template name='P'>
-		<extends version='2' template='Object'/>
-		<attribute name='w' type='INT8' version='2'/>
-	</template>
+    const std::string a = tree.Write("store/a.template", R"(<?xml version='1.0'?>
+<templates package='store'>
+	<using package='store.sub'/>
+	<template name='P'><extends version='2' template='Object'/></template>
+	<type name='Code' type='UINT8'/>
 </templates>)");
     ErrorManager errors;
     const auto first = Registry(errors);
     ASSERT_TRUE(first->LoadTemplateFile(a.c_str()));
     EXPECT_EQ(Messages(errors), "");
-    const std::string savedA = tree.Path("out/lane/a.template"), savedB = tree.Path("out/lane/b.template");
+    const std::string savedA = tree.Path("out/store/a.template"),
+                      savedB = tree.Path("out/store/sub/b.template");
     ASSERT_TRUE(first->SaveTemplateFile(a.c_str(), savedA.c_str()));
     ASSERT_TRUE(first->SaveTemplateFile(b.c_str(), savedB.c_str()));
 
