@@ -167,6 +167,10 @@
         <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : son élément &apos;%2%&apos; porte le nom d’une autre déclaration de son espace de noms</translation>
     </message>
     <message>
+        <source>The header cannot declare &apos;%1%&apos;: the namespace of the empty package holds the built-in type &apos;%2%&apos;</source>
+        <translation>L’en-tête ne peut pas déclarer &apos;%1%&apos; : l’espace de noms du paquet vide contient le type prédéfini &apos;%2%&apos;</translation>
+    </message>
+    <message>
         <source>Unexpected nested &lt;template&gt; elements</source>
         <translation>Éléments &lt;template&gt; imbriqués inattendus</translation>
     </message>

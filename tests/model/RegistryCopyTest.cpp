@@ -226,7 +226,8 @@ TEST(RegistryCopyTest, TheValuesOfACopyAreOfItsOwnTypes)
 TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
 {
     // Every template here is a child of the root, whose list of children the clones join and leave while
-    // the copy is made.
+    // the copy is made; and aliases and enumerations make a chain, each based on the one before, which
+    // the copy links anew.
     TemplateManager source;
     const auto start = Testing::ProcessorClock::now();
     for (int index = 0; index < 40000; ++index)
@@ -235,9 +236,31 @@ TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
         name += std::to_string(index);
         source.CreateTemplate(name.c_str());
     }
+    Type* below = source.GetType("INT32");
+    for (int index = 0; index < 10000; ++index)
+    {
+        std::string name = "A";
+        name += std::to_string(index);
+        if (index % 2)
+        {
+            auto* enumeration = new Enumeration(name.c_str(), below, 1);
+            ASSERT_TRUE(source.AddEnumeration(enumeration));
+            below = enumeration;
+        }
+        else
+        {
+            below = new Alias(name.c_str(), below, 1);
+            ASSERT_TRUE(source.AddType(below));
+        }
+    }
     const auto built = Testing::ProcessorClock::now();
-    const TemplateManager copy(source);
+    TemplateManager copy(source);
     const auto copied = Testing::ProcessorClock::now();
     EXPECT_EQ(copy.GetTemplateCount(), source.GetTemplateCount());
+    const Enumeration* top = copy.GetEnumeration("A9999");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetValueSize(), 4u);
+    EXPECT_TRUE(top->IsA(copy.GetType("INT32")));
+    EXPECT_EQ(top->GetBaseType(), copy.GetType("A9998"));
     EXPECT_LT(copied - built, 2 * (built - start) + std::chrono::milliseconds(100));
 }

@@ -1,5 +1,6 @@
-// Names that C++ keeps for itself or takes for no name (a leading digit), and enumerators that share their
-// namespace with another declaration, would make a header that does not compile: every style refuses the type
+// Names that C++ keeps for itself or takes for no name (a leading digit), enumerators that share their
+// namespace with another declaration, and types of the empty package named like a built-in type, beside
+// which its header declares them, would make a header that does not compile: every style refuses the type
 // with a message instead.
 
 #include "native/support/HeaderRefusals.h"
@@ -60,6 +61,11 @@ const NamesCase kCases[] = {
      R"(<enum name="Rank" type="INT8"><item name="1st" value="1"/></enum>)",
      "The header cannot declare 'a.Rank': C++ takes no name '1st'",
      "The header cannot declare 'a.Rank': C++ takes no name '1st'"},
+    {"a template of the empty package named like a built-in type", "",
+     R"(<template name="FLOAT"><attribute name="x" type="INT8"/></template>)",
+     "The header cannot declare 'FLOAT': the namespace of the empty package holds the built-in type 'FLOAT'",
+     "The header cannot declare 'FLOAT': the namespace of the empty package holds the built-in type 'FLOAT'"},
+    {"a template of another package named like a built-in type", "a", R"(<template name="FLOAT"/>)", "", ""},
     {"a package with a keyword among its parts", "a.new", R"(<template name="R"/>)",
      "The header cannot declare 'a.new': C++ takes no name 'new'",
      "The header cannot declare 'a.new': C++ takes no name 'new'"},

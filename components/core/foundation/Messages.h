@@ -91,6 +91,9 @@ inline constexpr Message kHeaderAlignment{
     kError, "The header cannot declare '%1%': its alignment %2% is no power of two"};
 inline constexpr Message kHeaderReservedName{kError,
                                              "The header cannot declare '%1%': C++ takes no name '%2%'"};
+inline constexpr Message kHeaderBuiltInName{
+    kError,
+    "The header cannot declare '%1%': the namespace of the empty package holds the built-in type '%2%'"};
 inline constexpr Message kHeaderNameTaken{
     kError,
     "The header cannot declare '%1%': its item '%2%' has the name of another declaration of its namespace"};
@@ -271,6 +274,7 @@ inline constexpr const Message* kAll[]{&kMissingHeader,
                                        &kHeaderAlignment,
                                        &kHeaderReservedName,
                                        &kHeaderNameTaken,
+                                       &kHeaderBuiltInName,
                                        &kNestedTemplate,
                                        &kTemplateWithoutName,
                                        &kInvalidTemplateName,

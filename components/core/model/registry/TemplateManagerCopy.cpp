@@ -1,5 +1,6 @@
 #include "model/registry/RetypedValue.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
@@ -49,7 +50,13 @@ public:
         // The setters of bases and contents may change the stored alignment, which is the source's.
         const int alignment = ImplOf(*copy).mAlignment;
         if (auto* alias = dynamic_cast<Alias*>(copy))
-            alias->SetBaseType(Map(alias->GetBaseType()));
+        {
+            // The source holds no loop of values, and neither does its copy: the check that the setter
+            // makes, which walks the whole chain below, is not needed here.
+            Type* const base = Map(alias->GetBaseType());
+            ImplOf(*alias).mBase = LinkTo(base);
+            NoteLinked(*alias, base);
+        }
         else if (auto* array = dynamic_cast<ArrayType*>(copy))
             array->SetContentType(Map(array->GetContentType()));
         else if (auto* reference = dynamic_cast<ReferenceType*>(copy))

@@ -328,9 +328,13 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
 
 bool TypesCPPWriter::CanName(const Type* type, std::string_view name)
 {
-    if (!IsNoName(name))
-        return true;
-    return Refuse(*mImpl, type, Messages::kHeaderReservedName, {type->GetFullName(), std::string(name)});
+    if (IsNoName(name))
+        return Refuse(*mImpl, type, Messages::kHeaderReservedName, {type->GetFullName(), std::string(name)});
+    // The header of the empty package declares its types beside the built-in ones.
+    if (*type->GetPackageName() == '\0' && !IsBuiltIn(type) &&
+        std::find(std::begin(kBuiltInTypes), std::end(kBuiltInTypes), name) != std::end(kBuiltInTypes))
+        return Refuse(*mImpl, type, Messages::kHeaderBuiltInName, {type->GetFullName(), std::string(name)});
+    return true;
 }
 
 bool TypesCPPWriter::CanName(const Type* first, const char* package, const Vector<String>& namespaces)
