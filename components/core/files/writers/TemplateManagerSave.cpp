@@ -1,4 +1,5 @@
 #include "files/readers/ForwardTemplate.h"
+#include "files/writers/BlockPackage.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
@@ -462,7 +463,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
                (inner.size() > block.size() && inner.starts_with(block) && inner[block.size()] == '.');
     };
     std::string_view current = blocks.front();
-    types.SetPackageName(std::string(current).c_str());
+    SetBlockPackage(types, std::string(current).c_str());
     bool nested = false;
     std::unordered_set<std::string_view> begun, finished;
     const auto begin = [&](std::string_view block) {
@@ -484,7 +485,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         xml.WriteAttribute("package", std::string(block).c_str());
         nested = true;
         current = block;
-        types.SetPackageName(std::string(current).c_str());
+        SetBlockPackage(types, std::string(current).c_str());
     };
     begin(current);
     std::size_t rootedLeft =

@@ -1,4 +1,5 @@
 #include "files/readers/TemplateVersions.h"
+#include "files/writers/BlockPackage.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 
@@ -163,9 +164,9 @@ TypeXmlWriter* TypeXmlWriter::Clone() const
     return new TypeXmlWriter(*this);
 }
 
-void TypeXmlWriter::SetPackageName(const char* package)
+void SetBlockPackage(TypeXmlWriter& writer, const char* package)
 {
-    mPackage.emplace(ViewOf(package));
+    writer.mPackage.emplace(ViewOf(package));
 }
 
 std::string TypeXmlWriter::ElementName(const Template& type) const

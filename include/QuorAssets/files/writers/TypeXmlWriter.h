@@ -18,11 +18,11 @@ class Template;
 /// of a template file. Each element carries the object's comment before it and its labels and
 /// descriptions as its last children.
 ///
-/// Names are written short (the reader of a file puts the file's package in front; see `SetPackageName`
-/// for a block of several packages), the types that they refer to by full name. A template is written
-/// with the parents and properties of all its versions up to its own, each once, and with the comment,
-/// labels and descriptions of its version 1, which is the one that a reader of the element fills. Levels of
-/// detail are not written.
+/// Names are written short (the reader of a file puts the file's package in front; a save that holds
+/// several packages in one block names the templates of inner packages from the block's), the types that
+/// they refer to by full name. A template is written with the parents and properties of all its versions
+/// up to its own, each once, and with the comment, labels and descriptions of its version 1, which is the
+/// one that a reader of the element fills. Levels of detail are not written.
 ///
 /// The `IXMLWriter` is borrowed and must outlive the writer; copies share it. Nothing is reported: errors
 /// of the output are the `IXMLWriter`'s.
@@ -36,14 +36,6 @@ public:
 
     /// A copy that the caller owns.
     virtual TypeXmlWriter* Clone() const;
-
-    /// The package of the block that the elements go in ("" for the root package). A template, function
-    /// or relation of a package inside it is then named with the rest of its package in front, as the
-    /// reader takes it (`sub.T` for `pa.sub.T` in a block of `pa`, the full name in a block of the root
-    /// package); other types have no such names and belong in a block of their own package. The assets
-    /// that enumeration items name are named as the block's reader finds them. Until it is set, every
-    /// name is short, as a block of the type's own package reads it.
-    void SetPackageName(const char* package);
 
     /// The object's comment, when it has one, then the opening of `element`. True.
     bool BeginNamedObject(const char* element, NamedObject* object);
@@ -75,6 +67,8 @@ protected:
     bool WriteTemplate(Template* type);
 
 private:
+    friend void SetBlockPackage(TypeXmlWriter& writer, const char* package);
+
     /// The name that the element of `type` carries.
     std::string ElementName(const Template& type) const;
 
