@@ -149,14 +149,21 @@ private:
         case 1:
             return Pick(mScalars);
         case 2:
-        case 3:
-            return Keep(
-                new ArrayType(Name("Array").c_str(), AnyType(depth + 1), Chance(2) ? 0 : 1 + Below(3)));
+        case 3: {
+            // The name, the content and the dimension in separate statements: the order of a call's
+            // arguments is the compiler's, and a seed must make the same model whichever built the test.
+            const std::string name = Name("Array");
+            Type* content = AnyType(depth + 1);
+            const std::size_t dimension = Chance(2) ? 0 : 1 + Below(3);
+            return Keep(new ArrayType(name.c_str(), content, dimension));
+        }
         case 4:
             return mTemplates.empty() ? Pick(mScalars) : AnyTemplate();
-        default:
-            return Keep(new ReferenceType(Name("Ref").c_str(),
+        default: {
+            const std::string name = Name("Ref");
+            return Keep(new ReferenceType(name.c_str(),
                                           mTemplates.empty() || Chance(2) ? Pick(mScalars) : AnyTemplate()));
+        }
         }
     }
 
@@ -174,7 +181,10 @@ private:
             Add(*made, NewMember<PropertyOverride>(property->GetName(), property->GetType()));
         }
         for (std::size_t count = 1 + Below(5); count != 0; --count)
-            Add(*made, NewMember(Name("m").c_str(), AnyType()));
+        {
+            const std::string name = Name("m");
+            Add(*made, NewMember(name.c_str(), AnyType()));
+        }
         mTemplates.push_back(made);
     }
 
