@@ -181,8 +181,38 @@ protected:
         return types;
     }
 
+    /// Writes `files` (paths and texts, without the XML declaration) below "in", loads `entry` of them into
+    /// `mFirst` without a message, saves every file below "out", and loads the saved `entry` into
+    /// `mSecond`, which must report nothing either.
+    void SaveAndReload(const std::vector<std::pair<std::string, std::string>>& files,
+                       const std::string& entry)
+    {
+        for (const auto& [path, text] : files)
+            tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+        mFirst = Registry(mFirstErrors, "in");
+        ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/" + entry).c_str()));
+        ASSERT_EQ(Messages(mFirstErrors), "");
+        for (const auto& [path, text] : files)
+            ASSERT_TRUE(
+                mFirst->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+
+        mSecond = Registry(mSecondErrors, "out");
+        ASSERT_TRUE(mSecond->LoadTemplateFile(tree.Path("out/" + entry).c_str()));
+        EXPECT_EQ(Messages(mSecondErrors), "") << Read(tree.Path("out/" + entry));
+    }
+
+    /// Whether `path` of the files given to `SaveAndReload` reloaded as the model that it was read as.
+    void ExpectReloadedAsRead(const std::string& path)
+    {
+        EXPECT_EQ(Describe(*mSecond, tree.Path("out/" + path).c_str()),
+                  Describe(*mFirst, tree.Path("in/" + path).c_str()))
+            << Read(tree.Path("out/" + path));
+    }
+
     FileTree tree;
     std::string mFile;
+    ErrorManager mFirstErrors, mSecondErrors;
+    std::unique_ptr<TemplateManager> mFirst, mSecond;
 };
 
 TEST_F(SaveRoundTrip, LoadsBackTheSameModelWithoutMessagesAndSavesTheSameBytes)
@@ -593,24 +623,9 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesThatNamedOneOfAnotherFileAhead)
 	<template name='Z'><extends template='p.P'/></template>
 	<template name='R'><attribute name='a' type='p.A'/><attribute name='r' type='p.P*'/></template>
 </templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
     for (const auto& [path, text] : files)
-        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
-    ErrorManager errors;
-    const auto first = Registry(errors, "in");
-    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
-    ASSERT_EQ(Messages(errors), "");
-    for (const auto& [path, text] : files)
-        ASSERT_TRUE(
-            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
-
-    ErrorManager otherErrors;
-    const auto second = Registry(otherErrors, "out");
-    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
-    EXPECT_EQ(Messages(otherErrors), "");
-    for (const auto& [path, text] : files)
-        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
-                  Describe(*first, tree.Path("in/" + path).c_str()))
-            << Read(tree.Path("out/" + path));
+        ExpectReloadedAsRead(path);
 }
 
 TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
@@ -666,23 +681,8 @@ TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
 	</template></templates>)"},
         {"q/c.template",
          R"(<templates package='q'><template name='Z'><extends template='p.sub.R'/></template></templates>)"}};
-    for (const auto& [path, text] : files)
-        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
-    ErrorManager errors;
-    const auto first = Registry(errors, "in");
-    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/b.template").c_str()));
-    ASSERT_EQ(Messages(errors), "");
-    for (const auto& [path, text] : files)
-        ASSERT_TRUE(
-            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
-
-    ErrorManager otherErrors;
-    const auto second = Registry(otherErrors, "out");
-    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/b.template").c_str()));
-    EXPECT_EQ(Messages(otherErrors), "");
-    EXPECT_EQ(Describe(*second, tree.Path("out/p/b.template").c_str()),
-              Describe(*first, tree.Path("in/p/b.template").c_str()))
-        << Read(tree.Path("out/p/b.template"));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/b.template"));
+    ExpectReloadedAsRead("p/b.template");
 }
 
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
@@ -797,25 +797,11 @@ TEST_F(SaveRoundTrip, NamesUsedPackagesInTheOrderTheFileWasReadWith)
 	<view name='V' template='T4'><property name='kind'/></view></templates>)"},
         {"pa/a.template", R"(<templates package='pa'><using package='pb'/>
 	<template name='T1'><extends template='pb.T0'/></template></templates>)"}};
-    for (const auto& [path, text] : files)
-        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
-    ErrorManager errors;
-    const auto first = Registry(errors, "in");
-    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/main.template").c_str()));
-    ASSERT_EQ(Messages(errors), "");
-    for (const auto& [path, text] : files)
-        ASSERT_TRUE(
-            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "main.template"));
     const std::string saved = Read(tree.Path("out/main.template"));
     EXPECT_LT(saved.find("'pb'"), saved.find("'pa'")) << saved;
-
-    ErrorManager otherErrors;
-    const auto second = Registry(otherErrors, "out");
-    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/main.template").c_str()));
-    EXPECT_EQ(Messages(otherErrors), "");
     for (const auto& [path, text] : files)
-        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
-                  Describe(*first, tree.Path("in/" + path).c_str()));
+        ExpectReloadedAsRead(path);
 }
 
 TEST_F(SaveRoundTrip, KeepsTheUsingsThatTheFileWasReadWith)
@@ -828,26 +814,13 @@ TEST_F(SaveRoundTrip, KeepsTheUsingsThatTheFileWasReadWith)
 	<template name='A'><extends template='zz.Fixture'/></template></templates>)"},
         {"p/b.template", R"(<templates package='p'>
 	<template name='B'><extends template='zz.Fixture'/></template></templates>)"}};
-    for (const auto& [path, text] : files)
-        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
-    ErrorManager errors;
-    const auto first = Registry(errors, "in");
-    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
-    ASSERT_EQ(Messages(errors), "");
-    for (const auto& [path, text] : files)
-        ASSERT_TRUE(
-            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
-
-    ErrorManager otherErrors;
-    const auto second = Registry(otherErrors, "out");
-    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
-    EXPECT_EQ(Messages(otherErrors), "");
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
     const auto fileOf = [](TemplateManager& types) {
         const Type* fixture = types.GetTemplate("zz.Fixture");
         return fixture ? std::filesystem::path(fixture->GetFileName()).filename().string() : "";
     };
-    EXPECT_EQ(fileOf(*first), "b.template");
-    EXPECT_EQ(fileOf(*second), fileOf(*first)) << Read(tree.Path("out/p/a.template"));
+    EXPECT_EQ(fileOf(*mFirst), "b.template");
+    EXPECT_EQ(fileOf(*mSecond), fileOf(*mFirst)) << Read(tree.Path("out/p/a.template"));
 }
 
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
@@ -860,28 +833,14 @@ TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
         {"a/mixed.template", R"(<templates package='a'>
 	<template name='sub.T'><attribute name='k' type='INT8'/></template>
 	<templates package='q'><template name='Q'/></templates></templates>)"}};
-    for (const auto& [path, text] : files)
-        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
-    ErrorManager errors;
-    const auto first = Registry(errors, "in");
-    ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/b/user.template").c_str()));
-    ASSERT_EQ(Messages(errors), "");
-    for (const auto& [path, text] : files)
-        ASSERT_TRUE(
-            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
-
-    ErrorManager otherErrors;
-    const auto second = Registry(otherErrors, "out");
-    ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/b/user.template").c_str()));
-    EXPECT_EQ(Messages(otherErrors), "") << Read(tree.Path("out/b/user.template"));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "b/user.template"));
     // The file of a.sub.T keeps its package, by which the using finds it.
     EXPECT_NE(Read(tree.Path("out/a/mixed.template")).find("<templates package='a'>"), std::string::npos);
     for (const auto& [path, text] : files)
     {
-        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
-                  Describe(*first, tree.Path("in/" + path).c_str()));
+        ExpectReloadedAsRead(path);
         ASSERT_TRUE(
-            second->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
+            mSecond->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
         EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path)));
     }
 }
