@@ -1,3 +1,4 @@
+#include "foundation/FreshStack.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 #include "model/types/TemplateImpl.h"
@@ -114,7 +115,7 @@ bool ValueXMLWriter::VisitAttributeInstance(IAttributeInstance* attribute)
     if (IValue* value = attribute->GetValue())
     {
         mImpl->mAttributeMode = true;
-        value->Visit(this);
+        OneLevelDown([&] { value->Visit(this); });
         mImpl->mAttributeMode = false;
     }
     writer.WriteClosingElement();
@@ -210,19 +211,21 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
     const Type* type = value->GetType();
     const auto* array = type ? dynamic_cast<const ArrayType*>(type->GetRootType()) : nullptr;
     const Type* content = array ? array->GetContentType() : nullptr;
-    for (std::size_t i = 0; i < value->GetDimension(); ++i)
-    {
-        mImpl->mAttributeMode = false;
-        std::unique_ptr<IValue> standIn;
-        IValue* element = value->GetContentValue(i);
-        if (!element && content)
+    OneLevelDown([&] {
+        for (std::size_t i = 0; i < value->GetDimension(); ++i)
         {
-            standIn.reset(content->NewValue());
-            element = standIn.get();
+            mImpl->mAttributeMode = false;
+            std::unique_ptr<IValue> standIn;
+            IValue* element = value->GetContentValue(i);
+            if (!element && content)
+            {
+                standIn.reset(content->NewValue());
+                element = standIn.get();
+            }
+            if (element)
+                element->Visit(this);
         }
-        if (element)
-            element->Visit(this);
-    }
+    });
     return true;
 }
 

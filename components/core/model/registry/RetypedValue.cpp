@@ -1,5 +1,7 @@
 #include "model/registry/RetypedValue.h"
 
+#include "foundation/FreshStack.h"
+
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/model/types/Type.h>
 #include <QuorAssets/model/values/IValueVisitor.h>
@@ -157,7 +159,7 @@ IValue* RetypedValue(const IValue* value, const TypeMap& types)
         if (std::unique_ptr<IValue> result(newType ? newType->NewValue() : nullptr); result)
         {
             Filler filler(*result, types);
-            if (value->Visit(&filler))
+            if (OneLevelDown([&] { return value->Visit(&filler); }))
                 return result.release();
         }
     }

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/FreshStack.h"
 #include "model/values/Ordering.h"
 #include "model/values/ValueSize.h"
 
@@ -32,10 +33,23 @@ struct ArrayValue::Impl
     Impl(const Impl& other) : mType(other.mType)
     {
         mElements.reserve(other.mElements.size());
-        for (const auto& element : other.mElements)
-            mElements.push_back(CloneOf(element.get()));
+        OneLevelDown([&] {
+            for (const auto& element : other.mElements)
+                mElements.push_back(CloneOf(element.get()));
+        });
     }
     explicit Impl(const Type* type) : mType(type) {}
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { Clear(); }
+
+    /// Drops every element, and what each holds in turn.
+    void Clear()
+    {
+        OneLevelDown([this] {
+            mElements.clear();
+            mElements.shrink_to_fit();
+        });
+    }
 
     /// The slots in use. A fixed array whose type has been given fewer slots since keeps the elements
     /// past them, but they are no longer its own: no operation reaches them.
@@ -58,10 +72,12 @@ ArrayValue::ArrayValue(const Type* type) : mImpl(new Impl(type))
         dimension != 0 && dimension <= kMaxValueElements)
     {
         const Type* content = array->GetContentType();
-        const std::unique_ptr<IValue> prototype(content ? content->NewValue() : nullptr);
         mImpl->mElements.reserve(dimension);
-        for (std::size_t index = 0; index < dimension; ++index)
-            mImpl->mElements.push_back(CloneOf(prototype.get()));
+        OneLevelDown([&] {
+            const std::unique_ptr<IValue> prototype(content ? content->NewValue() : nullptr);
+            for (std::size_t index = 0; index < dimension; ++index)
+                mImpl->mElements.push_back(CloneOf(prototype.get()));
+        });
     }
 }
 
@@ -97,7 +113,7 @@ IValue* ArrayValue::Resolve(const PropertyPath& path)
     if (index < 0 || static_cast<std::size_t>(index) >= mImpl->SlotCount(GetArrayType()))
         return nullptr;
     IValue* element = mImpl->mElements[static_cast<std::size_t>(index)].get();
-    return element ? element->Resolve(path.GetSecond()) : nullptr;
+    return element ? OneLevelDown([&] { return element->Resolve(path.GetSecond()); }) : nullptr;
 }
 
 const Type* ArrayValue::GetType() const
@@ -114,13 +130,15 @@ std::size_t ArrayValue::GetSize() const
     };
     if (FixedDimensionOf(array) == 0)
         return padded(8);
-    std::size_t offset = 0;
-    for (std::size_t index = 0; index < mImpl->SlotCount(array); ++index)
-    {
-        const IValue* element = mImpl->mElements[index].get();
-        offset = padded(padded(offset) + (element ? element->GetSize() : 0));
-    }
-    return padded(offset);
+    return OneLevelDown([&] {
+        std::size_t offset = 0;
+        for (std::size_t index = 0; index < mImpl->SlotCount(array); ++index)
+        {
+            const IValue* element = mImpl->mElements[index].get();
+            offset = padded(padded(offset) + (element ? element->GetSize() : 0));
+        }
+        return padded(offset);
+    });
 }
 
 int ArrayValue::Compare(const IValue* other) const
@@ -130,10 +148,13 @@ int ArrayValue::Compare(const IValue* other) const
     const std::size_t count = mImpl->SlotCount(GetArrayType());
     if (const int order = Order(count, that.GetDimension()); order != 0)
         return order;
-    for (std::size_t index = 0; index < count; ++index)
-        if (const int order = OrderPresent(elements[index].get(), that.GetContentValue(index)); order != 0)
-            return order;
-    return 0;
+    return OneLevelDown([&] {
+        for (std::size_t index = 0; index < count; ++index)
+            if (const int order = OrderPresent(elements[index].get(), that.GetContentValue(index));
+                order != 0)
+                return order;
+        return 0;
+    });
 }
 
 bool ArrayValue::Visit(IValueConstVisitor* visitor) const
@@ -178,8 +199,7 @@ const ArrayType* ArrayValue::GetArrayType() const
 
 void ArrayValue::ClearValues()
 {
-    mImpl->mElements.clear();
-    mImpl->mElements.shrink_to_fit();
+    mImpl->Clear();
 }
 
 } // namespace QuorAssets2009

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/FreshStack.h"
 #include "model/values/InstanceImpl.h"
 
 #include <QuorAssets/foundation/Exceptions.h>
@@ -14,6 +15,22 @@ namespace QuorAssets2009
 struct FunctionValue::Impl : Instance::Impl
 {
     using Instance::Impl::Impl;
+    ~Impl() override
+    {
+        OneLevelDown([this] {
+            mInput.reset();
+            mOutput.reset();
+        });
+    }
+
+    /// Gives this part clones of `source`'s input and output.
+    void CopyEnds(const FunctionValue& source)
+    {
+        OneLevelDown([&] {
+            mInput = CloneOf(source.GetInput());
+            mOutput = CloneOf(source.GetOutput());
+        });
+    }
 
     std::unique_ptr<IValue> mInput;
     std::unique_ptr<IValue> mOutput;
@@ -53,16 +70,15 @@ FunctionValue::FunctionValue(const Type* type) : mImpl(Impl::Make<Impl>(RootFunc
 {
     // A value made by the declared type always fits it.
     if (const Function* function = GetType())
-    {
-        mImpl->mInput.reset(NewValueOf(function->GetInputType()));
-        mImpl->mOutput.reset(NewValueOf(function->GetOutputType()));
-    }
+        OneLevelDown([&] {
+            mImpl->mInput.reset(NewValueOf(function->GetInputType()));
+            mImpl->mOutput.reset(NewValueOf(function->GetOutputType()));
+        });
 }
 
 FunctionValue::FunctionValue(const FunctionValue& other) : mImpl(Impl::Copy(*other.mImpl, this))
 {
-    mImpl->mInput = CloneOf(other.GetInput());
-    mImpl->mOutput = CloneOf(other.GetOutput());
+    mImpl->CopyEnds(other);
 }
 
 FunctionValue& FunctionValue::operator=(const FunctionValue& other)
@@ -70,8 +86,7 @@ FunctionValue& FunctionValue::operator=(const FunctionValue& other)
     if (this != &other)
     {
         auto copy = Impl::Copy(*other.mImpl, this);
-        copy->mInput = CloneOf(other.GetInput());
-        copy->mOutput = CloneOf(other.GetOutput());
+        copy->CopyEnds(other);
         mImpl = std::move(copy);
     }
     return *this;
@@ -98,7 +113,7 @@ IValue* FunctionValue::Resolve(const PropertyPath& path)
     if (first == "input" || first == "output")
     {
         IValue* end = first == "input" ? GetInput() : GetOutput();
-        return end ? end->Resolve(path.GetSecond()) : nullptr;
+        return end ? OneLevelDown([&] { return end->Resolve(path.GetSecond()); }) : nullptr;
     }
     return mImpl->Resolve(path);
 }
@@ -112,7 +127,8 @@ std::size_t FunctionValue::GetSize() const
 {
     const IValue* input = GetInput();
     const IValue* output = GetOutput();
-    return mImpl->GetSize() + (input ? input->GetSize() : 0) + (output ? output->GetSize() : 0);
+    return mImpl->GetSize() +
+           OneLevelDown([&] { return (input ? input->GetSize() : 0) + (output ? output->GetSize() : 0); });
 }
 
 int FunctionValue::Compare(const IValue* other) const

@@ -1,4 +1,5 @@
 #include "foundation/ExactClass.h"
+#include "foundation/FreshStack.h"
 #include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TemplateImpl.h"
@@ -91,24 +92,26 @@ Instance::Impl::Impl(SlotRoom room, const Impl& source, IInstance* owner)
     const std::size_t count = source.Count();
     try
     {
-        for (std::size_t index = 0; index < count; ++index)
-        {
-            const IAttributeInstance* original = source.At(index);
-            AttributeProperty* property = original->GetProperty();
-            IAttributeInstance* copy = property ? AddSlot(*property, owner, room) : nullptr;
-            if (!copy)
+        OneLevelDown([&] {
+            for (std::size_t index = 0; index < count; ++index)
             {
-                AddOtherSlot(std::unique_ptr<IAttributeInstance>(original->Clone()));
-                continue;
+                const IAttributeInstance* original = source.At(index);
+                AttributeProperty* property = original->GetProperty();
+                IAttributeInstance* copy = property ? AddSlot(*property, owner, room) : nullptr;
+                if (!copy)
+                {
+                    AddOtherSlot(std::unique_ptr<IAttributeInstance>(original->Clone()));
+                    continue;
+                }
+                if (const IValue* value = original->GetValue())
+                {
+                    if (IsExactly<AttributeInstance>(*copy))
+                        SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
+                    else
+                        copy->SetValue(value->Clone());
+                }
             }
-            if (const IValue* value = original->GetValue())
-            {
-                if (IsExactly<AttributeInstance>(*copy))
-                    SetCopyOfValue(static_cast<AttributeInstance&>(*copy), *value);
-                else
-                    copy->SetValue(value->Clone());
-            }
-        }
+        });
     }
     catch (...)
     {
@@ -119,7 +122,11 @@ Instance::Impl::Impl(SlotRoom room, const Impl& source, IInstance* owner)
 
 Instance::Impl::~Impl()
 {
-    std::destroy_n(mOwnSlots, mOwnCount);
+    // The values of the slots go with them, each holding what it holds in turn.
+    OneLevelDown([this] {
+        std::destroy_n(mOwnSlots, mOwnCount);
+        mListing.reset();
+    });
 }
 
 IAttributeInstance* Instance::Impl::AddSlot(Property& property, IInstance* owner, SlotRoom room)
@@ -318,7 +325,7 @@ IAttributeInstance* Instance::Impl::Lookup(const char* name) const
 IValue* Instance::Impl::Resolve(const PropertyPath& path) const
 {
     IAttributeInstance* attribute = Lookup(path.GetElement(0).GetElement());
-    return attribute ? attribute->Resolve(path.GetSecond()) : nullptr;
+    return attribute ? OneLevelDown([&] { return attribute->Resolve(path.GetSecond()); }) : nullptr;
 }
 
 std::size_t Instance::Impl::GetSize() const
@@ -326,15 +333,17 @@ std::size_t Instance::Impl::GetSize() const
     const Template* record = GetTemplate();
     if (!record)
         return 0;
-    std::size_t offset = 0;
-    for (const Property* property : InheritedPropertiesOf(*record))
-        if (const IAttributeInstance* attribute = Find(property->GetFullName()))
-        {
-            if (const AttributeProperty* slot = attribute->GetProperty())
-                offset += static_cast<std::size_t>(slot->GetBinaryAlignmentSize(std::int64_t(offset)));
-            offset += attribute->GetSize();
-        }
-    return offset;
+    return OneLevelDown([&] {
+        std::size_t offset = 0;
+        for (const Property* property : InheritedPropertiesOf(*record))
+            if (const IAttributeInstance* attribute = Find(property->GetFullName()))
+            {
+                if (const AttributeProperty* slot = attribute->GetProperty())
+                    offset += static_cast<std::size_t>(slot->GetBinaryAlignmentSize(std::int64_t(offset)));
+                offset += attribute->GetSize();
+            }
+        return offset;
+    });
 }
 
 int Instance::Impl::Compare(const IValue* other) const
@@ -343,14 +352,16 @@ int Instance::Impl::Compare(const IValue* other) const
     const std::size_t count = SlotCount();
     if (const int order = Order(count, that.GetAttributeInstanceCount()); order != 0)
         return order;
-    for (std::size_t index = 0; index < count; ++index)
-    {
-        const IAttributeInstance* mine = At(index);
-        const IAttributeInstance* theirs = that.GetAttributeInstanceAt(index);
-        if (const int order = mine && theirs ? mine->Compare(theirs) : 0; order != 0)
-            return order;
-    }
-    return 0;
+    return OneLevelDown([&] {
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            const IAttributeInstance* mine = At(index);
+            const IAttributeInstance* theirs = that.GetAttributeInstanceAt(index);
+            if (const int order = mine && theirs ? mine->Compare(theirs) : 0; order != 0)
+                return order;
+        }
+        return 0;
+    });
 }
 
 Instance::Instance(const Type* type) : mImpl(Impl::Make<Impl>(RootTemplateOf(type), this)) {}

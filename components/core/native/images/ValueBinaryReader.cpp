@@ -166,7 +166,7 @@ bool ValueBinaryReader::VisitAttributeInstance(IAttributeInstance* attribute)
     if (!actual)
         return false;
     impl.mExpected.Set(value, *actual);
-    return value->Visit(this);
+    return OneLevelDown([&] { return value->Visit(this); });
 }
 
 bool ValueBinaryReader::VisitInstance(IInstance* value)
@@ -241,29 +241,31 @@ bool ValueBinaryReader::VisitArrayValue(IArrayValue* value)
     // target. A slot that is empty, or whose element does not fit, gets a new value of the content type.
     const Slot slot{layout->mContent, layout->mElement};
     const auto readElements = [&](std::size_t count) {
-        for (std::size_t index = 0; index < count; ++index)
-        {
-            IValue* held = index < value->GetDimension() ? value->GetContentValue(index) : nullptr;
-            if (const Layout* fit = held ? slot.Fit(*held, impl.mLayouts) : nullptr)
+        return OneLevelDown([&] {
+            for (std::size_t index = 0; index < count; ++index)
             {
-                impl.mExpected.Set(held, *fit);
-                if (!held->Visit(this))
+                IValue* held = index < value->GetDimension() ? value->GetContentValue(index) : nullptr;
+                if (const Layout* fit = held ? slot.Fit(*held, impl.mLayouts) : nullptr)
+                {
+                    impl.mExpected.Set(held, *fit);
+                    if (!held->Visit(this))
+                        return false;
+                    continue;
+                }
+                std::unique_ptr<IValue> element(layout->mContent ? layout->mContent->NewValue() : nullptr);
+                if (!element)
+                {
+                    impl.SkipValue(*layout->mElement);
+                    continue;
+                }
+                impl.mExpected.Set(element.get(), *layout->mElement);
+                if (!element->Visit(this))
                     return false;
-                continue;
+                value->SetContentValue(index, element.get());
+                element.release();
             }
-            std::unique_ptr<IValue> element(layout->mContent ? layout->mContent->NewValue() : nullptr);
-            if (!element)
-            {
-                impl.SkipValue(*layout->mElement);
-                continue;
-            }
-            impl.mExpected.Set(element.get(), *layout->mElement);
-            if (!element->Visit(this))
-                return false;
-            value->SetContentValue(index, element.get());
-            element.release();
-        }
-        return true;
+            return true;
+        });
     };
 
     impl.AlignTo(layout->mAlignment);

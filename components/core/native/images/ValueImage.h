@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FreshStack.h"
 #include "native/images/Layout.h"
 
 #include <QuorAssets/foundation/Exceptions.h>
@@ -224,7 +225,7 @@ bool WriteMember(Impl& impl, Writer& writer, IAttributeInstance* attribute)
     if (padded)
         impl.PadTo(actual->mAlignment);
     impl.mExpected.Set(value.Get(), *actual);
-    value.Get()->Visit(&writer);
+    OneLevelDown([&] { value.Get()->Visit(&writer); });
     if (padded)
         impl.PadTo(actual->mAlignment);
     return true;
@@ -318,7 +319,7 @@ bool WriteArrayElement(Impl& impl, Writer& writer, IArrayValue& array, std::size
     if (!actual)
         throw BinaryWriterException();
     impl.mExpected.Set(element.Get(), *actual);
-    return element.Get()->Visit(&writer);
+    return OneLevelDown([&] { return element.Get()->Visit(&writer); });
 }
 
 } // namespace QuorAssets2009

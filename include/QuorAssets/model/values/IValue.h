@@ -9,6 +9,11 @@
 /// input and output, a relation's source and target. An operation that hands a value in passes it to the
 /// receiver; getters lend pointers that the receiver keeps; `Clone` and `Type::NewValue` give the caller
 /// a new object. A value links to its type without owning it; its type reads as null once deleted.
+///
+/// Values nest as deep as their types do, with no bound. The library's values and its walkers of values
+/// (sizes, copies, assignment, comparison, resolution, destruction, the XML and binary writers and the
+/// binary reader) reach any depth: every 256 levels down, a walk goes on on a fresh stack that the library
+/// allocates on the calling thread, so no depth exhausts the caller's stack.
 
 namespace QuorAssets2009
 {
