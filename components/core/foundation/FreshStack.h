@@ -24,9 +24,14 @@ bool RunOnFreshStack(const std::function<bool()>& work);
 /// alike, since they share the stack; a level of the deepest walk takes a few kilobytes at most.
 inline constexpr std::size_t kLevelsPerStack = 256;
 
-/// The levels that walks of values have gone down on the calling thread.
+/// The levels that walks of values have gone down on the calling thread. Counted at every level of
+/// every walk, so where the platform allows, the count lies in the thread's own static block, reached
+/// without a call.
 struct ValueLevels
 {
+#if defined(__ELF__)
+    [[gnu::tls_model("initial-exec")]]
+#endif
     static inline thread_local std::size_t tDown = 0;
 };
 
