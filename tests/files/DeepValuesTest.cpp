@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "foundation/FreshStack.h"
 #include "support/BuiltInTypes.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
@@ -193,6 +194,53 @@ TEST(DeepValues, EveryWalkOfAValueNestedTensOfThousandsDeepRunsToItsEnd)
         value.reset();
         copy.reset();
     }
+}
+
+TEST(DeepValues, AWalkThatStepsOverTheEndOfAStackAtEveryElementTakesNoNewStackEachTime)
+{
+    // 600 records, each holding the one before and 100 numbers: somewhere down the line, each number
+    // lies one level past the end of a stack, and every walk steps over that end 100 times.
+    constexpr int kLevels = 600;
+    constexpr std::size_t kNumbers = 100;
+    BuiltInTypes builtIn;
+    ArrayType numbers("INT16[]", &builtIn.mInt16, 0);
+    std::vector<std::unique_ptr<Template>> records;
+    for (int level = 0; level < kLevels; ++level)
+    {
+        std::string name = "R";
+        name += std::to_string(level);
+        records.push_back(std::make_unique<Template>(name.c_str(), 1));
+        for (auto [member, type] : {std::pair<const char*, Type*>{"numbers", &numbers},
+                                    {"inner", level > 0 ? records[records.size() - 2].get() : nullptr}})
+            if (type)
+            {
+                auto* property = new AttributeProperty(member, 1);
+                property->SetType(type);
+                records.back()->AddProperty(property, -1);
+            }
+    }
+    std::unique_ptr<IInstance> value(records.back()->NewValue());
+    for (IInstance* level = value.get(); level;)
+    {
+        auto& array = dynamic_cast<IArrayValue&>(*level->GetAttributeInstance("numbers")->GetValue());
+        for (std::size_t index = 0; index < kNumbers; ++index)
+            array.SetContentValue(index, builtIn.mInt16.NewValue());
+        const IAttributeInstance* inner = level->GetAttributeInstance("inner");
+        level = inner ? dynamic_cast<IInstance*>(inner->GetValue()) : nullptr;
+    }
+
+    const std::size_t before = FreshStacksMade();
+    ValueBinaryWriter binary;
+    ASSERT_GT(binary.Write(value.get(), 0), 2 * kNumbers * kLevels);
+    ElementCount xml;
+    ValueXMLWriter writer(&xml, "v", "asset");
+    value->Visit(&writer);
+    EXPECT_EQ(xml.mOpened["value"], kNumbers * kLevels);
+    std::unique_ptr<IValue> copy(value->Clone());
+    EXPECT_EQ(copy->Compare(value.get()), 0);
+    copy.reset();
+    value.reset();
+    EXPECT_LE(FreshStacksMade() - before, 4u) << "stacks are taken again once given back";
 }
 
 } // namespace

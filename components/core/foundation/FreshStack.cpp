@@ -7,30 +7,104 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
 
+namespace
+{
+
+namespace context = boost::context;
+
+/// The stacks that finished runs gave back on this thread, kept for the next few. A walk that steps
+/// over the boundary of a stack once per element of a long array then costs a switch of stacks each
+/// time, not a new mapping of memory.
+class SpareStacks
+{
+public:
+    SpareStacks() = default;
+    SpareStacks(const SpareStacks&) = delete;
+    SpareStacks& operator=(const SpareStacks&) = delete;
+    ~SpareStacks()
+    {
+        for (context::stack_context& stack : mSpare)
+            mMaker.deallocate(stack);
+    }
+
+    std::size_t Made() const { return mMade; }
+
+    context::stack_context Take()
+    {
+        if (mSpare.empty())
+        {
+            context::stack_context made = mMaker.allocate();
+            ++mMade;
+            return made;
+        }
+        const context::stack_context stack = mSpare.back();
+        mSpare.pop_back();
+        return stack;
+    }
+
+    void Give(context::stack_context& stack) noexcept
+    {
+        if (mSpare.size() < kKept)
+            try
+            {
+                mSpare.push_back(stack);
+                return;
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+        mMaker.deallocate(stack);
+    }
+
+private:
+    /// Enough for a run that crosses one boundary again and again, and for a few nested in it; deeper
+    /// runs give their stacks back to the system.
+    static constexpr std::size_t kKept = 4;
+
+    context::protected_fixedsize_stack mMaker{kFreshStackSize};
+    std::vector<context::stack_context> mSpare;
+    std::size_t mMade = 0;
+};
+
+thread_local SpareStacks tSpareStacks;
+
+/// Hands out the calling thread's spare stacks, and makes new ones when there are none.
+struct SpareStackAllocator
+{
+    context::stack_context allocate() { return tSpareStacks.Take(); }
+    void deallocate(context::stack_context& stack) noexcept { tSpareStacks.Give(stack); }
+};
+
+} // namespace
+
+std::size_t FreshStacksMade()
+{
+    return tSpareStacks.Made();
+}
+
 bool RunOnFreshStack(const std::function<bool()>& work)
 {
-    namespace context = boost::context;
     bool result = false;
     std::exception_ptr failure;
     context::fiber reader;
     try
     {
-        reader = context::fiber(std::allocator_arg, context::protected_fixedsize_stack(kFreshStackSize),
-                                [&](context::fiber&& caller) {
-                                    try
-                                    {
-                                        result = work();
-                                    }
-                                    catch (...)
-                                    {
-                                        failure = std::current_exception();
-                                    }
-                                    return std::move(caller);
-                                });
+        reader = context::fiber(std::allocator_arg, SpareStackAllocator(), [&](context::fiber&& caller) {
+            try
+            {
+                result = work();
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            return std::move(caller);
+        });
     }
     catch (const std::bad_alloc&)
     {

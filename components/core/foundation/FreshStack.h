@@ -13,12 +13,15 @@ namespace QuorAssets2009
 /// the loaders put on one stack, with a wide margin.
 inline constexpr std::size_t kFreshStackSize = std::size_t(16) << 20;
 
-/// Runs `work` to its end on a new stack of `kFreshStackSize` bytes, with a guard page below it, and
-/// returns its result; the stack is freed when it returns. It runs on the calling thread, which only
-/// switches stacks: thread-local state, the thread's identity and the order of calls stay as they are.
-/// An exception that `work` throws is thrown again on the caller's stack. When no stack can be had,
-/// `work` runs on the caller's stack.
+/// Runs `work` to its end on a stack of its own of `kFreshStackSize` bytes, with a guard page below it,
+/// and returns its result. It runs on the calling thread, which only switches stacks: thread-local state,
+/// the thread's identity and the order of calls stay as they are. An exception that `work` throws is
+/// thrown again on the caller's stack. When no stack can be had, `work` runs on the caller's stack. The
+/// thread keeps a few of the stacks that runs gave back for its next runs, and frees them when it ends.
 bool RunOnFreshStack(const std::function<bool()>& work);
+
+/// How many stacks `RunOnFreshStack` has had made for the calling thread so far.
+std::size_t FreshStacksMade();
 
 /// How many levels down into nested values a thread goes on one stack. The levels of every walk count
 /// alike, since they share the stack; a level of the deepest walk takes a few kilobytes at most.
