@@ -549,6 +549,30 @@ TEST_F(SaveRoundTrip, WritesTheTemplatesOfAFileThatWasReadInTheOrderRead)
 	<view name='V' template='q.T0'/>
 </templates>)"),
                     &saved);
+    // r.sub.B is an ancestor of r.A through s.C, another file's. Written after r.A, as key order has it,
+    // it would be a stand-in while r.A is read: r.A's override would find nothing to override, and its
+    // version 2 would list it as its own.
+    const FileTree other;
+    for (const FileTree* root : {static_cast<const FileTree*>(&tree), &other})
+        root->Write("s/f.template", R"(<?xml version='1.0'?>
+<templates package='s'>
+	<using package='r'/>
+	<template name='C'><extends template='r.sub.B' templateVersion='2'/></template>
+</templates>)");
+    ExpectRoundTrip(tree, tree.Write("r/f.template", R"(<?xml version='1.0'?>
+<templates package='r'>
+	<using package='s'/>
+	<template name='sub.B'>
+		<extends version='2' template='Object'/>
+		<attribute name='label' type='INT8' version='2'/>
+	</template>
+	<template name='A'>
+		<extends template='s.C'/>
+		<extends version='2' template='Object'/>
+		<override name='label' type='INT8' defaultvalue='42'/>
+	</template>
+</templates>)"),
+                    &other);
 }
 
 TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
