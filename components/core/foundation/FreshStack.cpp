@@ -3,6 +3,15 @@
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOR_ASSETS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUOR_ASSETS_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <exception>
 #include <memory>
 #include <new>
@@ -36,14 +45,18 @@ public:
 
     context::stack_context Take()
     {
+        context::stack_context stack;
         if (mSpare.empty())
         {
-            context::stack_context made = mMaker.allocate();
+            stack = mMaker.allocate();
             ++mMade;
-            return made;
         }
-        const context::stack_context stack = mSpare.back();
-        mSpare.pop_back();
+        else
+        {
+            stack = mSpare.back();
+            mSpare.pop_back();
+        }
+        ForgetFrames(stack);
         return stack;
     }
 
@@ -62,6 +75,16 @@ public:
     }
 
 private:
+    /// The address sanitizer marks the frames of a stack as they come and go, and a run leaves its stack
+    /// from inside its frames, which stay marked: a stack used again, or mapped where one was before,
+    /// is first marked free of them.
+    static void ForgetFrames([[maybe_unused]] const context::stack_context& stack)
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(QUOR_ASSETS_ADDRESS_SANITIZER)
+        __asan_unpoison_memory_region(static_cast<char*>(stack.sp) - stack.size, stack.size);
+#endif
+    }
+
     /// Enough for a run that crosses one boundary again and again, and for a few nested in it; deeper
     /// runs give their stacks back to the system.
     static constexpr std::size_t kKept = 4;
