@@ -21,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace QuorAssets2009;
@@ -416,6 +417,86 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughAnyDepthAndWidthOfParents)
                   steps == 10 ? ladder.GetViewAt(ladder.GetTemplate("Q"), 0) : nullptr);
         EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1)) << steps;
     }
+}
+
+// A registered view or binding set given another template is filed under that one from then on: found,
+// removed and deleted with it. One that cannot be filed there keeps the template it has.
+template <class T>
+struct FiledKind
+{
+    static bool Add(TemplateManager& registry, T* item)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.AddView(item);
+        else
+            return registry.AddBindingSet(item);
+    }
+    static bool Remove(TemplateManager& registry, T* item)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.RemoveView(item);
+        else
+            return registry.RemoveBindingSet(item);
+    }
+    static T* Get(TemplateManager& registry, const Template* type, const char* name)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.GetView(type, name, false);
+        else
+            return registry.GetBindingSet(type, name, false);
+    }
+};
+
+template <class T>
+class FiledUnderItsTemplate : public testing::Test
+{
+};
+using FiledKinds = testing::Types<View, BindingSet>;
+TYPED_TEST_SUITE(FiledUnderItsTemplate, FiledKinds);
+
+TYPED_TEST(FiledUnderItsTemplate, MovesWithTheTemplateItIsGiven)
+{
+    using Kind = FiledKind<TypeParam>;
+    static int deleted = 0;
+    struct Counted : TypeParam
+    {
+        using TypeParam::TypeParam;
+        ~Counted() override { ++deleted; }
+    };
+    deleted = 0;
+    TemplateManager registry;
+    Template* first = Register(registry, "First");
+    Template* second = Register(registry, "Second");
+    Template* taken = Register(registry, "Taken");
+    auto* item = new Counted("Main", first);
+    ASSERT_TRUE(Kind::Add(registry, item));
+    ASSERT_TRUE(Kind::Add(registry, new Counted("Main", taken)));
+
+    item->SetTemplate(second);
+    EXPECT_EQ(item->GetTemplate(), second);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+    EXPECT_EQ(Kind::Get(registry, first, "Main"), nullptr);
+    // Refused: nowhere to file it, or another of its name filed there.
+    item->SetTemplate(nullptr);
+    item->SetTemplate(taken);
+    EXPECT_EQ(item->GetTemplate(), second);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+
+    // The former template takes nothing with it; the new one does.
+    ASSERT_TRUE(registry.RemoveTemplate(first));
+    delete first;
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+    ASSERT_TRUE(Kind::Remove(registry, item));
+    ASSERT_TRUE(Kind::Add(registry, item)) << "removed from where it was filed, it can be filed again";
+    ASSERT_TRUE(registry.RemoveTemplate(second));
+    EXPECT_EQ(deleted, 1);
+    delete second;
+
+    // One that no registry holds just takes the template.
+    TypeParam loose("Loose", taken);
+    loose.SetTemplate(nullptr);
+    EXPECT_EQ(loose.GetTemplate(), nullptr);
 }
 
 TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)
