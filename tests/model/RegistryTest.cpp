@@ -1,4 +1,6 @@
+#include "support/FileTree.h"
 #include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -418,6 +421,63 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughAnyDepthAndWidthOfParents)
         EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1)) << steps;
     }
 }
+
+#ifndef _WIN32
+// A registered type's file is spelled as the disk spells it, also after the folder changed; what the
+// registry read of a folder serves for the next names in it while the folder stays as it was, so that
+// naming the files of many types costs no reading of a large folder each time.
+TEST(RegistryTest, FileNamesOfTypesFollowTheDiskWithoutReadingTheFolderEachTime)
+{
+    namespace fs = std::filesystem;
+    // What the registry read of a folder is kept only once the folder has not changed for a while: its
+    // times are set back, to the same time each time, which still changes its status.
+    const auto settle = [](const std::string& folder) {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const auto settleAt = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const Testing::FileTree tree;
+    const std::string folder = tree.MakeFolder("models");
+    TemplateManager registry;
+    auto* type = new Enumeration("E", registry.GetType("INT32"), 4);
+    ASSERT_TRUE(registry.AddEnumeration(type));
+    const auto spelled = [&](const char* name) {
+        type->SetFileName((folder + "/" + name).c_str());
+        const std::string file = type->GetFileName();
+        return file.substr(file.rfind('/') + 1);
+    };
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "model.template");
+    tree.Write("models/MODEL.template");
+    EXPECT_EQ(spelled("model.template"), "MODEL.template");
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "MODEL.template");
+    fs::rename(folder + "/MODEL.template", folder + "/Model.template");
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "Model.template") << "the same times, but a later change";
+    fs::remove(folder + "/Model.template");
+    EXPECT_EQ(spelled("model.template"), "model.template");
+
+    const auto cost = [&settle](int count) {
+        const Testing::FileTree many;
+        for (int i = 0; i < count; ++i)
+            many.Write(std::to_string(i).append(".asset"));
+        settle(many.Path());
+        const std::string file = many.Path("model.template");
+        TemplateManager registry;
+        const auto start = Testing::ProcessorClock::now();
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = std::string(1, 'E').append(std::to_string(i));
+            auto* named = new Enumeration(name.c_str(), registry.GetType("INT32"), 4);
+            EXPECT_TRUE(registry.AddEnumeration(named));
+            named->SetFileName(file.c_str());
+        }
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(cost, 300);
+}
+#endif
 
 // A registered view or binding set given another template is filed under that one from then on: found,
 // removed and deleted with it. One that cannot be filed there keeps the template it has.

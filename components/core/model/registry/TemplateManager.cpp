@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/SpelledFileNames.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
@@ -139,7 +140,7 @@ TemplateManager::Impl::LoadScope::~LoadScope()
 std::shared_ptr<const std::string> TemplateManager::Impl::NormalFileName(const char* file)
 {
     if (mLoads == 0)
-        return std::make_shared<const std::string>(MakeFileName(file).View());
+        return std::make_shared<const std::string>(MakeFileName(file, mSpellings).View());
     const std::string_view name = ViewOf(file);
     auto known = mNormalFileNames.find(name);
     if (known == mNormalFileNames.end())
