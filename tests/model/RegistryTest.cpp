@@ -2,6 +2,8 @@
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
 
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -478,6 +480,46 @@ TEST(RegistryTest, FileNamesOfTypesFollowTheDiskWithoutReadingTheFolderEachTime)
     Testing::ExpectTenTimesTheItemsToCostInProportion(cost, 300);
 }
 #endif
+
+// A type that names a registry without being held by it (given the registry by hand, or a custom type
+// that loading made for a name that nothing defines) names none once that registry is gone, and renaming
+// or refiling it asks nothing of it.
+TEST(RegistryTest, ATypeNamesNoRegistryOnceThatIsGone)
+{
+    Alias byHand("ByHand", nullptr, 4), beforeAssignment("Assigned", nullptr, 4);
+    std::unique_ptr<Template> kept;
+    {
+        const Testing::FileTree tree;
+        ErrorManager errors;
+        TemplateManager registry;
+        registry.SetErrorManager(&errors);
+        const std::string file =
+            tree.Write("t.template", "<?xml version='1.0' encoding='UTF-8'?><templates><template name='T'>"
+                                     "<attribute name='a' type='Missing'/></template></templates>");
+        errors.SetVerbose(false);
+        EXPECT_TRUE(registry.LoadTemplateFile(file.c_str()));
+        ASSERT_EQ(errors.GetErrorItemCount(0xF), 1u);
+        EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(),
+                     "Unknown type 'Missing', creating custom type dynamically");
+        kept.reset(registry.GetTemplate("T"));
+        ASSERT_TRUE(registry.RemoveTemplate(kept.get()));
+        byHand.SetTemplateManager(&registry);
+        beforeAssignment.SetTemplateManager(&registry);
+        registry = TemplateManager();
+        EXPECT_EQ(beforeAssignment.GetTemplateManager(), &registry) << "still the same registry";
+    }
+    const auto* attribute = dynamic_cast<const AttributeProperty*>(kept->GetProperty("a", false));
+    ASSERT_NE(attribute, nullptr);
+    ASSERT_NE(attribute->GetType(), nullptr);
+    for (Type* type :
+         {static_cast<Type*>(&byHand), static_cast<Type*>(&beforeAssignment), attribute->GetType()})
+    {
+        EXPECT_EQ(type->GetTemplateManager(), nullptr);
+        EXPECT_TRUE(type->SetName("geo.Renamed"));
+        type->SetFileName("renamed.template");
+        EXPECT_STREQ(type->GetFullName(), "geo.Renamed");
+    }
+}
 
 // A registered view or binding set given another template is filed under that one from then on: found,
 // removed and deleted with it. One that cannot be filed there keeps the template it has.

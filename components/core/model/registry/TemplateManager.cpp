@@ -50,6 +50,7 @@ bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 
 TemplateManager::TemplateManager() : mImpl(std::make_unique<Impl>())
 {
+    mImpl->mHandle = std::make_shared<Registry::Handle>(Registry::Handle{this});
     mImpl->Install(*this);
 }
 
@@ -85,6 +86,8 @@ void TemplateManager::Impl::Install(TemplateManager& self)
 TemplateManager::~TemplateManager()
 {
     mImpl->DeleteContents();
+    // A type that the registry never held may still name it.
+    mImpl->mHandle->mRegistry = nullptr;
 }
 
 void TemplateManager::Impl::DeleteContents()
