@@ -203,7 +203,8 @@ Span ClassLayout::Element(const Type* content)
     if (UnderAlignedCounts(content))
     {
         const auto [size, alignment] = Member(content);
-        element = {size + ArrayTail(content), std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
+        element = {size + ArrayTail(content),
+                   std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
     // An element is declared as its own type, aliases included, whose typedef has the alignment of the
     // image: one aligned beyond its size is held in a struct as wide as the image spaces it. A reference
@@ -232,16 +233,17 @@ std::size_t ClassLayout::ElementPadding(const Type* content)
         auto* array = dynamic_cast<const ArrayType*>(Behind(at));
         return array && array->GetDimension() != 0 ? array->GetContentType() : nullptr;
     };
-    return Chained(mElementPadding, content, next, [&](const Type* at, const std::size_t* below) -> std::size_t {
-        if (below)
-            return *below;
-        auto* array = dynamic_cast<const ArrayType*>(Behind(at));
-        if (array)
-            return 0; // a dynamic array, or one without a content
-        const std::size_t size = ScalarSizeOf(Behind(at));
-        const std::size_t stride = mImage.Of(at).mSize;
-        return size != 0 && stride > size ? stride - size : 0;
-    });
+    return Chained(mElementPadding, content, next,
+                   [&](const Type* at, const std::size_t* below) -> std::size_t {
+                       if (below)
+                           return *below;
+                       auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+                       if (array)
+                           return 0; // a dynamic array, or one without a content
+                       const std::size_t size = ScalarSizeOf(Behind(at));
+                       const std::size_t stride = mImage.Of(at).mSize;
+                       return size != 0 && stride > size ? stride - size : 0;
+                   });
 }
 
 std::size_t ClassLayout::ArrayTail(const Type* array)

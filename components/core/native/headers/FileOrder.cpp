@@ -201,7 +201,8 @@ std::vector<Type*> FileOrder::PlacedOrder() const
                     walk.emplace_back(user, 0);
                     continue;
                 }
-                above[circle] = earlier(above[circle], first[user] != order.end() ? first[user] : above[user]);
+                above[circle] =
+                    earlier(above[circle], first[user] != order.end() ? first[user] : above[user]);
                 continue;
             }
             known[circle] = true;
