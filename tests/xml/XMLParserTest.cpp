@@ -115,6 +115,9 @@ TEST(XMLParser, FaultyAttributeEndsTheListButNotTheElement)
         {"<e a='1' b c='3'/>", "<e> a=1", "1 1: Missing equal operator"},
         {"<e a='1' b=2 c='3'/>", "<e> a=1", "1 1: Missing beginning quote"},
         {"<e a='1' b='2/>", "<e> a=1", "1 1: Missing closing quote"},
+        // The same where the tag's '>' ends the name or the blanks after '='.
+        {"<e a='1' bb></e>", "<e> a=1", "1 1: Missing equal operator"},
+        {"<e a='1' b= ></e>", "<e> a=1", "1 1: Missing beginning quote"},
     };
     for (const Case& c : cases)
     {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
 {
     if (const XMLParser* parser = reader.GetParser())
         Report(*parser, message, arguments);
+}
+
+/// Out of line, so that the callers' common path stays short.
+[[gnu::noinline]] void EndSkipOf(XMLContextParser& reader, const char* name)
+{
+    reader.UnRegisterUnknownElement(name);
 }
 
 } // namespace
@@ -87,7 +94,9 @@ bool XMLContextParser::OnComment(const char* text)
 
 bool XMLContextParser::OnText(const char* text)
 {
-    mImpl->mText = text;
+    // Mostly the same line break and indentation as the text before: that needs no copy.
+    if (String& kept = mImpl->mText; !text || std::strcmp(kept.View().data(), text) != 0)
+        kept = text;
     return true;
 }
 
@@ -156,9 +165,10 @@ bool XMLContextParser::IsUnknownElementRegistered() const
 
 bool XMLContextParser::IsUnknownElementRegistered(const char* name)
 {
+    // Asked at the end of every element: the common answer takes no call.
     if (!mImpl->mSkipping)
         return false;
-    UnRegisterUnknownElement(name);
+    EndSkipOf(*this, name);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,15 +34,13 @@ struct XMLContextParser::Impl
     /// registered again for each element cost no allocation, and an entry stays where it is.
     std::vector<Entry> mRegistry;
 
-    /// Whether `key` is the NUL-terminated `name`. The loop stops at the first differing byte, so a
-    /// shorter name is never read past its end, and no length of the name is needed.
+    /// Whether `key` is the NUL-terminated `name`. Names mostly differ in their first byte, which is
+    /// looked at before the rest. `strcmp` stops at the first NUL, so a shorter name is never read past
+    /// its end, and no length of the name is needed.
     static bool IsName(const std::string& key, const char* name)
     {
-        const std::size_t size = key.size();
-        for (std::size_t index = 0; index < size; ++index)
-            if (key[index] != name[index])
-                return false;
-        return name[size] == '\0';
+        const char* const text = key.c_str();
+        return text[0] == name[0] && (name[0] == '\0' || std::strcmp(text + 1, name + 1) == 0);
     }
 
     Entry* Find(const char* name)

@@ -150,8 +150,8 @@ struct XMLParser::Impl : Parser::Impl
         return {mNames.data() + element.mNameBegin, element.mNameLength};
     }
 
-    /// Reads the start tag [tag, tag + length), which may be changed, into `mCurrent`. Returns the
-    /// element's name, cut out of the tag, so followed by a NUL.
+    /// Reads the start tag [tag, tag + length), which may be changed and is followed by its '>', into
+    /// `mCurrent`. Returns the element's name, cut out of the tag, so followed by a NUL.
     std::string_view ReadStartTag(const Parser& parser, char* tag, std::size_t length);
 
     bool Begin(const Parser& parser, const char* name, std::size_t length);
@@ -180,8 +180,9 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
     mCurrent.mFirstBytes = 0;
     mAttributes.resize(mCurrent.mBegin);
 
+    // The '>' after the tag stops every scan below, so the scans need no look at the length.
     std::size_t p = 0;
-    while (p < length && IsNameCharacter(tag[p]))
+    while (IsNameCharacter(tag[p]))
         ++p;
     char* const name = tag;
     char* const nameEnd = tag + p;
@@ -190,26 +191,26 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
     // The last character never starts an attribute: it is the '/' of an empty-element tag, or ignored.
     while (p + 1 < length)
     {
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
         const std::size_t nameBegin = p;
-        while (p < length && IsNameCharacter(tag[p]))
+        while (IsNameCharacter(tag[p]))
             ++p;
         if (p == nameBegin)
             break;
         const std::string_view attributeName(tag + nameBegin, p - nameBegin);
 
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
-        if (p == length || tag[p] != '=')
+        if (tag[p] != '=')
         {
             Report(parser, Messages::kMissingEqual);
             break;
         }
         ++p;
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
-        if (p == length || (tag[p] != '"' && tag[p] != '\''))
+        if (tag[p] != '"' && tag[p] != '\'')
         {
             Report(parser, Messages::kMissingBeginningQuote);
             break;
@@ -295,7 +296,9 @@ const char* XMLParser::Impl::Find(const char* name) const
     for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
     {
         const std::string_view attribute = mAttributes[at].mName;
-        std::size_t index = 0;
+        if (attribute[0] != name[0])
+            continue;
+        std::size_t index = 1;
         while (index < attribute.size() && attribute[index] == name[index])
             ++index;
         if (index == attribute.size() && name[index] == '\0')

@@ -29,6 +29,8 @@ ElementXMLContextParser::~ElementXMLContextParser() = default;
 void ElementXMLContextParser::Activate()
 {
     XMLContextParser::Activate();
+    if (mImpl->mChildReaders.empty())
+        return;
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
     const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
     for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
@@ -38,6 +40,8 @@ void ElementXMLContextParser::Activate()
 void ElementXMLContextParser::DeActivate()
 {
     XMLContextParser::DeActivate();
+    if (mImpl->mChildReaders.empty())
+        return;
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
     const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
     for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
