@@ -1,3 +1,4 @@
+#include "foundation/OutOfLine.h"
 #include "foundation/Text.h"
 #include "xml/ParserImpl.h"
 #include "xml/XMLContextParserImpl.h"
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +25,7 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
         Report(*parser, message, arguments);
 }
 
-/// Out of line, so that the callers' common path stays short.
-[[gnu::noinline]] void EndSkipOf(XMLContextParser& reader, const char* name)
+QUOR_ASSETS_OUT_OF_LINE void EndSkipOf(XMLContextParser& reader, const char* name)
 {
     reader.UnRegisterUnknownElement(name);
 }
@@ -94,22 +93,27 @@ bool XMLContextParser::OnComment(const char* text)
 
 bool XMLContextParser::OnText(const char* text)
 {
-    // Mostly the same line break and indentation as the text before: that needs no copy.
-    if (String& kept = mImpl->mText; !text || std::strcmp(kept.View().data(), text) != 0)
+    // Mostly the same line break and indentation as the text before: that needs no copy. The texts are
+    // short, so a loop compares them faster than a call would.
+    String& kept = mImpl->mText;
+    const std::string_view known = kept.View();
+    std::size_t at = 0;
+    if (text)
+        while (at < known.size() && text[at] != '\0' && known[at] == text[at])
+            ++at;
+    if (!text || at != known.size() || text[at] != '\0')
         kept = text;
     return true;
 }
 
 void XMLContextParser::Activate()
 {
-    if (XMLParser* parser = GetParser())
-        parser->SetXMLListener(this);
-    mImpl->mActive = true;
+    XMLContextParserAccess::Activate(*this);
 }
 
 void XMLContextParser::DeActivate()
 {
-    mImpl->mActive = false;
+    XMLContextParserAccess::DeActivate(*this);
 }
 
 bool XMLContextParser::IsActive() const

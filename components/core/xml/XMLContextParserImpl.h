@@ -65,13 +65,31 @@ struct XMLContextParser::Impl
 };
 
 /// What the element readers of the library use to register their child readers without looking their
-/// names up each time: a reader registers the same children under the same names at every element.
+/// names up each time (a reader registers the same children under the same names at every element), and
+/// to ask the questions of every element without a call out of their own code.
 struct XMLContextParserAccess
 {
     using Data = XMLContextParser::Impl;
     using Entry = Data::Entry;
     static Data& Of(XMLContextParser& reader) { return *reader.mImpl; }
     static const Data& Of(const XMLContextParser& reader) { return *reader.mImpl; }
+
+    /// `XMLContextParser::IsUnknownElementRegistered()`.
+    static bool IsSkipping(const XMLContextParser& reader) { return reader.mImpl->mSkipping; }
+    /// `XMLContextParser::IsActive()`.
+    static bool IsActive(const XMLContextParser& reader) { return reader.mImpl->mActive; }
+    /// `XMLContextParser::GetElementName()`.
+    static const char* ElementName(const XMLContextParser& reader) { return reader.mImpl->mElementName; }
+
+    /// What `XMLContextParser::Activate` does: the reader becomes its parser's listener.
+    static void Activate(XMLContextParser& reader)
+    {
+        if (XMLParser* parser = reader.GetParser())
+            parser->SetXMLListener(&reader);
+        reader.mImpl->mActive = true;
+    }
+    /// What `XMLContextParser::DeActivate` does.
+    static void DeActivate(XMLContextParser& reader) { reader.mImpl->mActive = false; }
 };
 
 /// Counts the changes of element names of every reader, so that a reader that keeps where its child
