@@ -26,8 +26,6 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
 
 } // namespace
 
-std::atomic<std::uint64_t> gElementNameChanges{0};
-
 XMLContextParser::XMLContextParser(XMLParser* parser) : mImpl(std::make_unique<Impl>())
 {
     if (!parser)
@@ -192,7 +190,8 @@ const char* XMLContextParser::GetElementName() const
 void XMLContextParser::SetElementName(const char* name)
 {
     mImpl->mElementName = name;
-    gElementNameChanges.fetch_add(1, std::memory_order_relaxed);
+    if (XMLContextParser* parent = mImpl->mParent)
+        ++parent->mImpl->mChildRenames;
 }
 
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
@@ -205,8 +204,7 @@ void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextPars
 void ChildPlaces::Find(XMLContextParserAccess::Data& registry,
                        const std::vector<std::unique_ptr<XMLContextParser>>& children)
 {
-    // Read first: a rename while the names are looked at then shows at the next registration.
-    mNameChanges = ElementNameChanges();
+    mNameChanges = registry.mChildRenames;
     mPlaces.clear();
     for (const auto& child : children)
         mPlaces.push_back(registry.Place(XMLContextParserAccess::Of(*child).mElementName));
