@@ -111,7 +111,7 @@ private:
 
     void Step()
     {
-        switch (Pick(20))
+        switch (Pick(21))
         {
         case 0:
         case 1: {
@@ -407,6 +407,35 @@ private:
             delete item;
             break;
         }
+        case 19: {
+            // Another registry, whose templates this one's take as parents and member types; it goes, and
+            // another takes its place, at any time.
+            if (!mOther || Pick(4) == 0)
+            {
+                mOther = std::make_unique<TemplateManager>();
+                break;
+            }
+            Template* far = mOther->CreateTemplate(NewName("O").c_str());
+            if (Pick(2))
+            {
+                auto* member = new AttributeProperty("o", 1);
+                member->SetType(mOther->GetType("INT16"));
+                far->AddProperty(member, -1);
+            }
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            if (Pick(2))
+            {
+                type->AddParent(far);
+                break;
+            }
+            auto property = std::make_unique<AttributeProperty>(NewName("o").c_str(), type->GetVersion());
+            property->SetType(far);
+            if (type->AddProperty(property.get(), -1))
+                property.release();
+            break;
+        }
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
@@ -450,6 +479,9 @@ private:
         for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
         {
             const Template* type = registry.GetTemplateAt(i);
+            for (std::size_t p = 0; p < type->GetParentCount(); ++p)
+                ASSERT_NE(type->GetParentAt(p), nullptr)
+                    << type->GetKey() << " counts a parent it does not have";
             for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
             {
                 const Property* property = type->GetPropertyAt(p, true);
@@ -478,6 +510,9 @@ private:
     /// Items that the test made and no asset manager took. Declared after the registry, so that they go
     /// before it.
     std::vector<std::unique_ptr<Asset>> mItems;
+    /// Declared after the registry, so that it goes first, and with it the parents and member types that
+    /// the registry's templates took from it.
+    std::unique_ptr<TemplateManager> mOther;
     int mNames = 0;
 };
 
