@@ -439,20 +439,23 @@ private:
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
-            std::vector<std::pair<const Template*, std::size_t>> views;
+            const auto annotations = [this](const Template* type) {
+                return std::pair(mRegistry.GetViewCount(type), mRegistry.GetBindingSetCount(type));
+            };
+            std::vector<std::pair<const Template*, std::pair<std::size_t, std::size_t>>> before;
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
-                views.emplace_back(mRegistry.GetTemplateAt(i),
-                                   mRegistry.GetViewCount(mRegistry.GetTemplateAt(i)));
+                before.emplace_back(mRegistry.GetTemplateAt(i), annotations(mRegistry.GetTemplateAt(i)));
             mRegistry.UnloadTemplateFile(file, Pick(2) != 0);
-            // Only what the unload removed takes its views with it: what stays keeps them all.
+            // Only what the unload removed takes its views and binding sets with it: what stays keeps them
+            // all.
             std::unordered_set<const Template*> kept;
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
                 kept.insert(mRegistry.GetTemplateAt(i));
-            for (const auto& [type, count] : views)
+            for (const auto& [type, counts] : before)
             {
                 if (kept.count(type))
                 {
-                    EXPECT_EQ(mRegistry.GetViewCount(type), count) << type->GetKey() << " lost views";
+                    EXPECT_EQ(annotations(type), counts) << type->GetKey() << " lost views or binding sets";
                 }
             }
             if (Pick(2))
