@@ -685,6 +685,63 @@ TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
     ExpectReloadedAsRead("p/b.template");
 }
 
+TEST_F(SaveRoundTrip, NamesNoTypeOnAValueOfTheTypeThatItsPropertyGives)
+{
+    // p's file waits at its "using" while q's is read, so q.Alias is an alias of a name still to be
+    // defined when T is read, and T's default waits for it. Built then, the value's type is p.Code, the
+    // last alias of the chain, as any value of q.Alias is. Named on the element, p.Code is defined by
+    // then, but q.Alias is still no type to check it against: the reload refused the default.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='q'/>
+	<type name='Code' type='INT16[2]'/>
+	<template name='T'>
+		<attribute name='c' type='q.Alias'><defaultvalue><value type='INT16' value='7'/></defaultvalue></attribute>
+	</template></templates>)"},
+        {"q/b.template", R"(<templates package='q'><type name='Alias' type='p.Code'/></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersTo)
+{
+    // a.template is read first: T3 names q.T1 ahead, and the saved file uses q for it, so the reload reads
+    // b.template first, where T5 names q.sub.T4 ahead; T6's reference then finds that stand-in. T6 was
+    // read ahead of what it refers to, not of what it inherits: its binding set stays at its element,
+    // where the first save put it, and the second save gives the same bytes.
+    const std::vector<std::string> paths = {"q/a.template", "q/b.template"};
+    tree.Write("in/q/a.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<template name='T3'><extends template='q.T1'/></template>
+	<template name='sub.T4'/>
+	<template name='T6'><attribute name='y' type='q.sub.T4*'/></template>
+	<bindingset name='B0' template='T6'/>
+</templates>)");
+    tree.Write("in/q/b.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<template name='T5'><extends template='q.sub.T4'/></template>
+	<template name='T1'/>
+</templates>)");
+    ErrorManager errors, otherErrors;
+    const auto first = Registry(errors, "in");
+    const auto second = Registry(otherErrors, "out");
+    for (const std::string& path : paths)
+        ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/" + path).c_str()));
+    for (const std::string& path : paths)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+    for (const std::string& path : paths)
+        ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/" + path).c_str()));
+    EXPECT_EQ(Messages(errors) + Messages(otherErrors), "");
+    for (const std::string& path : paths)
+    {
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()));
+        ASSERT_TRUE(
+            second->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
+        EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path))) << path;
+    }
+}
+
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)
 {
     // Versions 1, 2147483646 and 2147483647 of T: the save looks at the versions there are, not at every

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -250,12 +251,69 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
             annotation->Visit(&writer);
 }
 
+/// Leaves in `ahead` only the templates of `ordered` that are written before an ancestor of theirs that
+/// the file holds (a parent, or one further up, also through templates of other files): their views and
+/// binding sets show what they inherit, and go after every template. One that was read ahead of what it
+/// only holds or refers to keeps them at its element, as the file saved again from the reloaded model,
+/// which reads it with its types defined, does.
+void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ordered,
+                                  std::unordered_set<const Template*>& ahead)
+{
+    if (ahead.empty())
+        return;
+    std::unordered_map<std::string_view, std::size_t> writtenAt;
+    for (std::size_t at = 0; at < ordered.size(); ++at)
+        writtenAt.emplace(ViewOf(ordered[at].front()->GetFullName()), at + 1);
+    // One past the last place at which an ancestor of a template is written, 0 for none; each template
+    // is settled once, after its parents, by a walk with its own stack.
+    std::unordered_map<const Template*, std::size_t> lastAncestor;
+    const auto settle = [&](const Template* start) {
+        std::vector<std::pair<const Template*, std::size_t>> path;
+        if (lastAncestor.emplace(start, 0).second)
+            path.emplace_back(start, 0);
+        while (!path.empty())
+        {
+            auto& [type, next] = path.back();
+            if (next == type->GetParentCount())
+            {
+                std::size_t last = 0;
+                for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+                    if (const Template* parent = type->GetParentAt(i))
+                    {
+                        const auto written = writtenAt.find(ViewOf(parent->GetFullName()));
+                        last = std::max(
+                            {last, lastAncestor[parent], written != writtenAt.end() ? written->second : 0});
+                    }
+                lastAncestor[type] = last;
+                path.pop_back();
+                continue;
+            }
+            if (const Template* parent = type->GetParentAt(next++);
+                parent && lastAncestor.emplace(parent, 0).second)
+                path.emplace_back(parent, 0);
+        }
+        return lastAncestor[start];
+    };
+    for (std::size_t at = 0; at < ordered.size(); ++at)
+    {
+        const std::vector<Template*>& versions = ordered[at];
+        if (!ahead.contains(versions.front()))
+            continue;
+        const bool beforeAnAncestor =
+            std::any_of(versions.begin(), versions.end(),
+                        [&](const Template* version) { return settle(version) > at + 1; });
+        if (!beforeAnAncestor)
+            for (const Template* version : versions)
+                ahead.erase(version);
+    }
+}
+
 /// The versions of each template, grouped, in the order in which they are written: key order, except that
 /// a template of the file comes after the parents that the file holds. A template read before its parent
 /// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
 /// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
-/// what its versions list, and the versions that its type names find, depend on it. Such templates are
-/// marked in `ahead`.
+/// what its versions list, and the versions that its type names find, depend on it. Those of them that
+/// are written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
                                                   std::unordered_set<const Template*>& ahead)
@@ -364,6 +422,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             place(target);
         place(group);
     }
+    KeepWrittenAheadOfAnAncestor(ordered, ahead);
     return ordered;
 }
 
