@@ -664,6 +664,28 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
     EXPECT_EQ(Describe(*second, savedB.c_str()), Describe(*first, b.c_str())) << Read(savedB);
 }
 
+TEST_F(SaveRoundTrip, WritesATemplateAfterWhatTheFileHoldsAboveAParentOfAnotherFile)
+{
+    // p.sub.T4, read while p's file waits at its "using", extends version 2 of p.sub.T1, which p's file
+    // defines. F's second version extends T4, and T1's t hides F's own there. Written before sub.T1, as
+    // key order has it, F would meet T4 without what T1 gives it, and its second version would list its
+    // own t as well.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='p.sub'/>
+	<template name='sub.T1'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT64' version='2'/>
+	</template>
+	<function name='F'>
+		<extends version='2' template='p.sub.T4'/>
+		<attribute name='t' type='INT8'/>
+	</function></templates>)"},
+        {"p/sub/b.template", R"(<templates package='p.sub'><using package='p'/>
+	<template name='T4'><extends template='p.sub.T1' templateVersion='2'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
+}
+
 TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
 {
     // q's Z names p.sub.R while p's file waits at its "using", so a stand-in of R's first version exists

@@ -320,16 +320,22 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
 {
     std::vector<std::vector<Template*>> groups;
     std::unordered_map<std::string_view, std::size_t> groupOf;
+    // The full name of each group, which stays when the group is moved to the order.
+    std::vector<std::string_view> nameOf;
     for (Template* type : templates)
     {
         const auto [at, added] = groupOf.emplace(ViewOf(type->GetFullName()), groups.size());
         if (added)
+        {
             groups.emplace_back();
+            nameOf.push_back(at->first);
+        }
         groups[at->second].push_back(type);
     }
 
     // The groups that were read ahead of each group, in the order read (the first may be the one that
-    // named it, which the others then found), and the templates that each was read ahead of.
+    // named it, which the others then found), and the templates that each was read ahead of (of this
+    // file or another).
     std::vector<std::vector<std::size_t>> readBefore(groups.size());
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
@@ -343,7 +349,9 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             readAt[group] = read->second.mOrder;
             namedAhead.push_back(group);
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
+                if (const auto filed = groupOf.find(named); filed == groupOf.end())
+                    aheadOf[group].insert(named);
+                else if (filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -373,17 +381,62 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         std::size_t mNext;
     };
     std::vector<Open> open;
+    // The nearest ancestors that the file holds of a parent of another file: a template read before them
+    // would find that parent without what they give it. Each template of another file is walked once,
+    // with the walk's own stack.
+    std::unordered_map<const Template*, std::vector<std::size_t>> heldAbove;
+    const auto ancestorsHeld = [&](const Template* outside) -> const std::vector<std::size_t>& {
+        std::vector<std::pair<const Template*, std::size_t>> path;
+        if (heldAbove.try_emplace(outside).second)
+            path.emplace_back(outside, 0);
+        while (!path.empty())
+        {
+            const Template* type = path.back().first;
+            if (const std::size_t next = path.back().second++; next < type->GetParentCount())
+            {
+                const Template* parent = type->GetParentAt(next);
+                if (parent && !groupOf.contains(ViewOf(parent->GetFullName())) &&
+                    heldAbove.try_emplace(parent).second)
+                    path.emplace_back(parent, 0);
+                continue;
+            }
+            std::vector<std::size_t> held;
+            for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+                if (const Template* parent = type->GetParentAt(i))
+                {
+                    if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
+                        filed != groupOf.end())
+                        held.push_back(filed->second);
+                    else
+                        held.insert(held.end(), heldAbove[parent].begin(), heldAbove[parent].end());
+                }
+            std::sort(held.begin(), held.end());
+            held.erase(std::unique(held.begin(), held.end()), held.end());
+            heldAbove[type] = std::move(held);
+            path.pop_back();
+        }
+        return heldAbove[outside];
+    };
     const auto enter = [&](std::size_t group) {
         if (placed[group])
             return;
         placed[group] = true;
         Open opened{group, readBefore[group], 0};
+        const auto after = [&](std::size_t held) {
+            if (held != group && !aheadOf[group].contains(nameOf[held]))
+                opened.mFirst.push_back(held);
+        };
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
                 if (const Template* parent = version->GetParentAt(i))
+                {
                     if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
-                        filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
-                        opened.mFirst.push_back(filed->second);
+                        filed != groupOf.end())
+                        after(filed->second);
+                    else if (!aheadOf[group].contains(ViewOf(parent->GetFullName())))
+                        for (const std::size_t held : ancestorsHeld(parent))
+                            after(held);
+                }
         // A template that named nothing ahead found the templates of its record values defined, or not
         // named at all; read before one of the file, a record would meet a stand-in that another file
         // made for it, and lack its members.
