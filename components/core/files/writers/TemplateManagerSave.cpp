@@ -251,6 +251,27 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
             annotation->Visit(&writer);
 }
 
+/// The template that `type` is, or holds or refers to through aliases, arrays and references; null for
+/// none.
+const Type* TemplateBelow(const Type* type)
+{
+    for (int depth = 0; type && depth < 1024; ++depth)
+        if (const auto* alias = dynamic_cast<const Alias*>(type))
+            type = alias->GetBaseType();
+        else if (const auto* array = dynamic_cast<const ArrayType*>(type))
+            type = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+            type = reference->GetReferencedType();
+        else
+            return dynamic_cast<const Template*>(type) ? type : nullptr;
+    return nullptr;
+}
+
+const Type* TypeOf(const IValue* value)
+{
+    return value ? value->GetType() : nullptr;
+}
+
 /// Leaves in `ahead` only the templates of `ordered` that are written before an ancestor of theirs that
 /// the file holds (a parent, or one further up, also through templates of other files): their views and
 /// binding sets show what they inherit, and go after every template. One that was read ahead of what it
@@ -437,21 +458,31 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         for (const std::size_t held : ancestorsHeld(parent))
                             after(held);
                 }
-        // A template that named nothing ahead found the templates of its record values defined, or not
-        // named at all; read before one of the file, a record would meet a stand-in that another file
-        // made for it, and lack its members.
+        // A template that named nothing ahead found the templates of its record values and of its
+        // properties' types defined, or not named at all; read before one of the file, a record would
+        // meet a stand-in that another file made for it, and lack its members, and a reference or array
+        // would find the versions that the stand-in has.
+        const auto afterDefined = [&](const Type* named, bool evenReadAhead) {
+            if (const auto* record = dynamic_cast<const Template*>(named))
+                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
+                    filed != groupOf.end() && filed->second != group &&
+                    (evenReadAhead || readAt[filed->second] == 0))
+                    opened.mFirst.push_back(filed->second);
+        };
         if (readAt[group] == 0)
             for (const Template* version : groups[group])
+            {
                 for (std::size_t i = 0; const Property* listed = version->GetPropertyAt(i, false); ++i)
                     if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
-                        for (const IValue* value :
-                             {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
-                            if (const auto* record =
-                                    value ? dynamic_cast<const Template*>(value->GetType()) : nullptr)
-                                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
-                                    filed != groupOf.end() && filed->second != group &&
-                                    readAt[filed->second] == 0)
-                                    opened.mFirst.push_back(filed->second);
+                        for (const Type* named :
+                             {TemplateBelow(property->GetType()), TypeOf(property->GetDefaultValue()),
+                              TypeOf(property->GetMaxValue()), TypeOf(property->GetMinValue())})
+                            afterDefined(named, false);
+                // The input and output of a function find the versions that there are when it is read.
+                if (const auto* function = dynamic_cast<const Function*>(version))
+                    for (const Type* end : {function->GetInputType(), function->GetOutputType()})
+                        afterDefined(TemplateBelow(end), true);
+            }
         open.push_back(std::move(opened));
     };
     const auto place = [&](std::size_t group) {
