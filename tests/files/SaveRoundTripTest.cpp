@@ -764,27 +764,20 @@ TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersT
     }
 }
 
-TEST_F(SaveRoundTrip, WritesATemplateAfterTheTemplatesOfTheFileThatItsTypesName)
+TEST_F(SaveRoundTrip, WritesAFunctionAfterTheTemplateOfItsFileThatItsOutputNames)
 {
     // q.Q, read while p's file waits at its "using", names p.Z ahead: a stand-in with one version is there
-    // until Z is defined. A's reference and F's output were read after Z, and found its second version.
-    // Written first, as key order has it, they would find the stand-in's first. Z named a parent ahead
-    // in the second case, which does not keep F's output from waiting for it.
-    const std::string q = R"(<templates package='q'><using package='p'/>
-	<template name='Q'><extends template='p.Z'/></template></templates>)";
-    for (const char* second : {"<template name='Z'><extends version='2' template='Object'/></template>\n"
-                               "<template name='A'><attribute name='r' type='p.Z*'/></template>",
-                               "<template name='Z'><extends version='2' template='p.Base'/></template>\n"
-                               "<function name='F'><output type='p.Z'/></function>"})
-    {
-        SCOPED_TRACE(second);
-        const std::vector<std::pair<std::string, std::string>> files = {
-            {"p/a.template",
-             std::string("<templates package='p'><using package='q'/>") + second + "</templates>"},
-            {"q/b.template", q}};
-        ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
-        ExpectReloadedAsRead("p/a.template");
-    }
+    // until Z is defined. F's output was read after Z, and found its second version; written first, as
+    // key order has it, F would find the stand-in's first. That Z named a parent ahead itself does not
+    // keep F from waiting for it.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='q'/>
+	<template name='Z'><extends version='2' template='p.Base'/></template>
+	<function name='F'><output type='p.Z'/></function></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<template name='Q'><extends template='p.Z'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
 }
 
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)

@@ -267,11 +267,6 @@ const Type* TemplateBelow(const Type* type)
     return nullptr;
 }
 
-const Type* TypeOf(const IValue* value)
-{
-    return value ? value->GetType() : nullptr;
-}
-
 /// Leaves in `ahead` only the templates of `ordered` that are written before an ancestor of theirs that
 /// the file holds (a parent, or one further up, also through templates of other files): their views and
 /// binding sets show what they inherit, and go after every template. One that was read ahead of what it
@@ -458,10 +453,9 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         for (const std::size_t held : ancestorsHeld(parent))
                             after(held);
                 }
-        // A template that named nothing ahead found the templates of its record values and of its
-        // properties' types defined, or not named at all; read before one of the file, a record would
-        // meet a stand-in that another file made for it, and lack its members, and a reference or array
-        // would find the versions that the stand-in has.
+        // A template that named nothing ahead found the templates of its record values defined, or not
+        // named at all; read before one of the file, a record would meet a stand-in that another file
+        // made for it, and lack its members.
         const auto afterDefined = [&](const Type* named, bool evenReadAhead) {
             if (const auto* record = dynamic_cast<const Template*>(named))
                 if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
@@ -474,10 +468,9 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             {
                 for (std::size_t i = 0; const Property* listed = version->GetPropertyAt(i, false); ++i)
                     if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
-                        for (const Type* named :
-                             {TemplateBelow(property->GetType()), TypeOf(property->GetDefaultValue()),
-                              TypeOf(property->GetMaxValue()), TypeOf(property->GetMinValue())})
-                            afterDefined(named, false);
+                        for (const IValue* value :
+                             {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
+                            afterDefined(value ? value->GetType() : nullptr, false);
                 // The input and output of a function find the versions that there are when it is read.
                 if (const auto* function = dynamic_cast<const Function*>(version))
                     for (const Type* end : {function->GetInputType(), function->GetOutputType()})
