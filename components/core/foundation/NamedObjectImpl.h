@@ -90,18 +90,20 @@ struct QUOR_ASSETS_LOCAL ObjectConstruction
 template <class T, class Data, class... ObjectArguments, class... Arguments>
 T* MakeWithData(std::tuple<ObjectArguments...> objectArguments, Arguments&&... arguments)
 {
-    const auto [object, data] = AnchoredImpl::AllocateWithObject(sizeof(T), sizeof(Data));
+    const AnchoredImpl::ObjectAndData memory = AnchoredImpl::AllocateWithObject(sizeof(T), sizeof(Data));
     try
     {
-        Data* made = ::new (data) Data(std::forward<Arguments>(arguments)...);
+        Data* made = ::new (memory.mData) Data(std::forward<Arguments>(arguments)...);
         // Should the object's constructor fail, its `NamedObject` part, made first, has destroyed the data.
         return std::apply(
-            [&](ObjectArguments... leading) { return ObjectConstruction::In<T>(object, made, leading...); },
+            [&](ObjectArguments... leading) {
+                return ObjectConstruction::In<T>(memory.mObject, made, leading...);
+            },
             objectArguments);
     }
     catch (...)
     {
-        AnchoredImpl::FreeWithObject(object);
+        AnchoredImpl::FreeWithObject(memory.mObject);
         throw;
     }
 }
