@@ -519,6 +519,62 @@ TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition
                     &saved);
 }
 
+TEST_F(SaveRoundTrip, WritesTheTemplatesOfAFileThatWasReadInTheOrderRead)
+{
+    // B was defined when C's reference named it. Written after C, as key order has it, B would be read
+    // while A's "extends" had only named it: C would be noted as read ahead of it, and its view would move.
+    ExpectRoundTrip(tree, tree.Write("geo/named.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'><extends template='C'/><extends template='B'/></template>
+	<template name='B'/>
+	<template name='C'><attribute name='r' type='B*'/></template>
+	<view name='V' template='C'/>
+</templates>)"));
+    // q's file waits at its "using" while p's is read, and p.T2 names q.T1 ahead. q.T1 was read before
+    // q.T0, whose parent p.T2 it is an ancestor of; read after q.T0, it would make q.T0 a template read
+    // ahead of it.
+    const FileTree saved;
+    for (const FileTree* root : {static_cast<const FileTree*>(&tree), &saved})
+        root->Write("p/f.template", R"(<?xml version='1.0'?>
+<templates package='p'>
+	<using package='q'/>
+	<template name='T2'><extends template='q.T1'/></template>
+	<template name='T0'/>
+</templates>)");
+    ExpectRoundTrip(tree, tree.Write("q/f.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<using package='p'/>
+	<template name='T1'><extends template='p.T0'/></template>
+	<template name='T0'><extends template='p.T2'/></template>
+	<view name='V' template='q.T0'/>
+</templates>)"),
+                    &saved);
+    // r.sub.B is an ancestor of r.A through s.C, another file's. Written after r.A, as key order has it,
+    // it would be a stand-in while r.A is read: r.A's override would find nothing to override, and its
+    // version 2 would list it as its own.
+    const FileTree other;
+    for (const FileTree* root : {static_cast<const FileTree*>(&tree), &other})
+        root->Write("s/f.template", R"(<?xml version='1.0'?>
+<templates package='s'>
+	<using package='r'/>
+	<template name='C'><extends template='r.sub.B' templateVersion='2'/></template>
+</templates>)");
+    ExpectRoundTrip(tree, tree.Write("r/f.template", R"(<?xml version='1.0'?>
+<templates package='r'>
+	<using package='s'/>
+	<template name='sub.B'>
+		<extends version='2' template='Object'/>
+		<attribute name='label' type='INT8' version='2'/>
+	</template>
+	<template name='A'>
+		<extends template='s.C'/>
+		<extends version='2' template='Object'/>
+		<override name='label' type='INT8' defaultvalue='42'/>
+	</template>
+</templates>)"),
+                    &other);
+}
+
 TEST_F(SaveRoundTrip, KeepsWhatTheOrderOfReadingDecidedAboutVersions)
 {
     // Z was read while P was only named: its n found version 1 of P, and its version 2 lists its own t,

@@ -123,6 +123,22 @@ TEST(TemplateElements, ViewsAndBindingSetsOfAParentNamedAheadStayWithItsDefiniti
     }
 }
 
+TEST(TemplateElements, AViewWaitsForALaterVersionOfAParentNamedAhead)
+{
+    // A's parent is version 2 of P, which only A's "extends" has named when the view is read: the view
+    // is read again once P is defined, and then finds what P's version 2 gives.
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates package='p'>
+        <template name='A'><extends template='P' templateVersion='2'/><attribute name='a' type='INT8'/></template>
+        <view name='V' template='A'><property name='px'/><property name='a'/></view>
+        <template name='P'><extends version='2' template='Object'/><attribute name='px' type='INT8' version='2'/></template>
+    </templates>)"));
+    EXPECT_TRUE(files.Messages().empty()) << files.Messages().front();
+    const View* view = files.mManager.GetView(files.GetTemplate("p.A"), "V", false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewItemCount(), 2u);
+}
+
 TEST(TemplateElements, ParentThatNothingDefinesIsAnEmptyTemplate)
 {
     TemplateFiles files;

@@ -315,6 +315,13 @@ private:
 
     // Random choices.
     bool Chance(double p) { return std::bernoulli_distribution(p)(mRandom); }
+    /// Two draws, the first the low half. (Each draw of the generator is a statement of its own, or an
+    /// operand whose order the language fixes: a seed makes the same files whichever compiler built it.)
+    std::uint64_t SixtyFourBits()
+    {
+        const std::uint64_t low = mRandom();
+        return low | (std::uint64_t(mRandom()) << 32);
+    }
     std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(mRandom); }
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
     template <class T>
@@ -526,8 +533,10 @@ private:
                 return NameFrom(file, target.mFile, target.mPackage, target.mName) + "*";
         }
         if (choice >= 8)
-            return TypeText(file, below, depth + 1) + "[" + std::to_string(Chance(0.4) ? 0 : Between(1, 3)) +
-                   "]";
+        {
+            const std::string content = TypeText(file, below, depth + 1);
+            return content + "[" + std::to_string(Chance(0.4) ? 0 : Between(1, 3)) + "]";
+        }
         return BuiltIn(false);
     }
 
@@ -864,7 +873,10 @@ private:
             names.push_back(name);
         if (!names.empty())
             for (int i = Between(0, 2); i > 0; --i)
-                set.mBindings.emplace_back(Pick(names), Pick(conditions));
+            {
+                const std::string& name = Pick(names);
+                set.mBindings.emplace_back(name, Pick(conditions));
+            }
         mBindingSets.push_back(set);
     }
 
@@ -1381,8 +1393,7 @@ private:
             if (Chance(0.5))
                 return Pick(special);
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-            const T random =
-                std::bit_cast<T>(static_cast<Bits>(mRandom() | (std::uint64_t(mRandom()) << 32)));
+            const T random = std::bit_cast<T>(static_cast<Bits>(SixtyFourBits()));
             return std::isnan(random) ? T(1) : random;
         }
         else if constexpr (std::is_same_v<T, bool>)
@@ -1393,7 +1404,7 @@ private:
             const std::vector<T> special = {T(0), T(1), Limits::max(), Limits::min(), T(Limits::max() / 3)};
             if (Chance(0.5))
                 return Pick(special);
-            return static_cast<T>(mRandom() | (std::uint64_t(mRandom()) << 32));
+            return static_cast<T>(SixtyFourBits());
         }
     }
 

@@ -115,6 +115,9 @@ TEST(XMLParser, FaultyAttributeEndsTheListButNotTheElement)
         {"<e a='1' b c='3'/>", "<e> a=1", "1 1: Missing equal operator"},
         {"<e a='1' b=2 c='3'/>", "<e> a=1", "1 1: Missing beginning quote"},
         {"<e a='1' b='2/>", "<e> a=1", "1 1: Missing closing quote"},
+        // The same where the tag's '>' ends the name or the blanks after '='.
+        {"<e a='1' bb></e>", "<e> a=1", "1 1: Missing equal operator"},
+        {"<e a='1' b= ></e>", "<e> a=1", "1 1: Missing beginning quote"},
     };
     for (const Case& c : cases)
     {
@@ -176,6 +179,65 @@ TEST(XMLParser, StructuralFaultsStopTheDocument)
         EXPECT_EQ(outcome.mEvents, c.mEvents) << c.mText;
         EXPECT_EQ(outcome.mMessages, Strings{c.mMessage}) << c.mText;
     }
+}
+
+TEST(XMLParser, EndTagMustMatchTheWholeNameOfAnyLength)
+{
+    // Names of every length up to past two words, closed by themselves and by names that differ in one
+    // byte (first, middle or last) or in length only.
+    for (std::size_t length = 1; length <= 20; ++length)
+    {
+        std::string name;
+        for (std::size_t at = 0; at < length; ++at)
+            name += static_cast<char>('a' + at % 26);
+        EXPECT_EQ(ReadBody("<" + name + "><b/></" + name + ">").mEvents,
+                  (Strings{"<" + name + ">", "<b>", "</b>", "</" + name + ">"}))
+            << name;
+
+        Strings others{name + "x"};
+        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1})
+        {
+            std::string other = name;
+            other[at] = 'Z';
+            others.push_back(other);
+        }
+        if (length > 1)
+            others.push_back(name.substr(0, length - 1));
+        for (const std::string& other : others)
+        {
+            const Outcome outcome = ReadBody("<" + name + "></" + other + ">");
+            EXPECT_FALSE(outcome.mResult) << name << " " << other;
+            EXPECT_EQ(outcome.mMessages, Strings{"1 1: Attempting to close element <" + other +
+                                                 ">, which does not match current element <" + name + ">"});
+        }
+    }
+}
+
+TEST(XMLParser, ElementsBegunFromOutsideTheDocumentKeepTheirNames)
+{
+    struct DrivenParser : XMLParser
+    {
+        using XMLParser::BeginElement;
+        using XMLParser::EndElement;
+        using XMLParser::XMLParser;
+    };
+    MessageLog messages;
+    EventLog events;
+    DrivenParser parser(&messages);
+    parser.SetXMLListener(&events);
+    {
+        const std::string outer = "outer_element_name";
+        const std::string inner = "inner";
+        EXPECT_TRUE(parser.BeginElement(outer.c_str()));
+        EXPECT_TRUE(parser.BeginElement(inner.c_str()));
+    } // The names given are gone; the parser holds its own.
+    EXPECT_TRUE(parser.IsElementName("inner"));
+    EXPECT_TRUE(parser.EndElement(std::string("inner").c_str()));
+    EXPECT_FALSE(parser.EndElement("outer_element_namE"));
+    EXPECT_TRUE(parser.EndElement(std::string("outer_element_name").c_str()));
+    EXPECT_EQ(events.mEvents,
+              (Strings{"<outer_element_name>", "<inner>", "</inner>", "</outer_element_name>"}));
+    EXPECT_EQ(messages.mMessages.size(), 1u);
 }
 
 TEST(XMLParser, NestingIsLimitedTo256Levels)

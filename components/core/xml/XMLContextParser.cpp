@@ -1,3 +1,4 @@
+#include "foundation/OutOfLine.h"
 #include "foundation/Text.h"
 #include "xml/ParserImpl.h"
 #include "xml/XMLContextParserImpl.h"
@@ -22,6 +23,11 @@ void ReportThrough(const XMLContextParser& reader, const Message& message, Messa
 {
     if (const XMLParser* parser = reader.GetParser())
         Report(*parser, message, arguments);
+}
+
+QUOR_ASSETS_OUT_OF_LINE void EndSkipOf(XMLContextParser& reader, const char* name)
+{
+    reader.UnRegisterUnknownElement(name);
 }
 
 } // namespace
@@ -87,20 +93,27 @@ bool XMLContextParser::OnComment(const char* text)
 
 bool XMLContextParser::OnText(const char* text)
 {
-    mImpl->mText = text;
+    // Mostly the same line break and indentation as the text before: that needs no copy. The texts are
+    // short, so a loop compares them faster than a call would.
+    String& kept = mImpl->mText;
+    const std::string_view known = kept.View();
+    std::size_t at = 0;
+    if (text)
+        while (at < known.size() && text[at] != '\0' && known[at] == text[at])
+            ++at;
+    if (!text || at != known.size() || text[at] != '\0')
+        kept = text;
     return true;
 }
 
 void XMLContextParser::Activate()
 {
-    if (XMLParser* parser = GetParser())
-        parser->SetXMLListener(this);
-    mImpl->mActive = true;
+    XMLContextParserAccess::Activate(*this);
 }
 
 void XMLContextParser::DeActivate()
 {
-    mImpl->mActive = false;
+    XMLContextParserAccess::DeActivate(*this);
 }
 
 bool XMLContextParser::IsActive() const
@@ -156,9 +169,10 @@ bool XMLContextParser::IsUnknownElementRegistered() const
 
 bool XMLContextParser::IsUnknownElementRegistered(const char* name)
 {
+    // Asked at the end of every element: the common answer takes no call.
     if (!mImpl->mSkipping)
         return false;
-    UnRegisterUnknownElement(name);
+    EndSkipOf(*this, name);
     return true;
 }
 

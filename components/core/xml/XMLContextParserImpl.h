@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,15 +34,13 @@ struct XMLContextParser::Impl
     /// registered again for each element cost no allocation, and an entry stays where it is.
     std::vector<Entry> mRegistry;
 
-    /// Whether `key` is the NUL-terminated `name`. The loop stops at the first differing byte, so a
-    /// shorter name is never read past its end, and no length of the name is needed.
+    /// Whether `key` is the NUL-terminated `name`. Names mostly differ in their first byte, which is
+    /// looked at before the rest. `strcmp` stops at the first NUL, so a shorter name is never read past
+    /// its end, and no length of the name is needed.
     static bool IsName(const std::string& key, const char* name)
     {
-        const std::size_t size = key.size();
-        for (std::size_t index = 0; index < size; ++index)
-            if (key[index] != name[index])
-                return false;
-        return name[size] == '\0';
+        const char* const text = key.c_str();
+        return text[0] == name[0] && (name[0] == '\0' || std::strcmp(text + 1, name + 1) == 0);
     }
 
     Entry* Find(const char* name)
@@ -66,13 +65,31 @@ struct XMLContextParser::Impl
 };
 
 /// What the element readers of the library use to register their child readers without looking their
-/// names up each time: a reader registers the same children under the same names at every element.
+/// names up each time (a reader registers the same children under the same names at every element), and
+/// to ask the questions of every element without a call out of their own code.
 struct XMLContextParserAccess
 {
     using Data = XMLContextParser::Impl;
     using Entry = Data::Entry;
     static Data& Of(XMLContextParser& reader) { return *reader.mImpl; }
     static const Data& Of(const XMLContextParser& reader) { return *reader.mImpl; }
+
+    /// `XMLContextParser::IsUnknownElementRegistered()`.
+    static bool IsSkipping(const XMLContextParser& reader) { return reader.mImpl->mSkipping; }
+    /// `XMLContextParser::IsActive()`.
+    static bool IsActive(const XMLContextParser& reader) { return reader.mImpl->mActive; }
+    /// `XMLContextParser::GetElementName()`.
+    static const char* ElementName(const XMLContextParser& reader) { return reader.mImpl->mElementName; }
+
+    /// What `XMLContextParser::Activate` does: the reader becomes its parser's listener.
+    static void Activate(XMLContextParser& reader)
+    {
+        if (XMLParser* parser = reader.GetParser())
+            parser->SetXMLListener(&reader);
+        reader.mImpl->mActive = true;
+    }
+    /// What `XMLContextParser::DeActivate` does.
+    static void DeActivate(XMLContextParser& reader) { reader.mImpl->mActive = false; }
 };
 
 /// Counts the changes of element names of every reader, so that a reader that keeps where its child

@@ -103,9 +103,39 @@ struct Table
 
 struct OpenElement
 {
-    std::size_t mNameBegin; ///< In `XMLParser::Impl::mNames`.
+    /// The name where it stands in the document, which keeps it until the document is over; null for a
+    /// name given from elsewhere, which is copied to `XMLParser::Impl::mNames` from `mNameBegin` on.
+    const char* mName;
+    std::size_t mNameBegin;
     std::size_t mNameLength;
 };
+
+/// Whether the word of type `Word` at `a` is the one at `b`.
+template <class Word>
+bool SameWord(const char* a, const char* b)
+{
+    Word left;
+    Word right;
+    std::memcpy(&left, a, sizeof(Word));
+    std::memcpy(&right, b, sizeof(Word));
+    return left == right;
+}
+
+/// Whether the `size` bytes at `a` and at `b` are the same. Element names are short: two words that may
+/// overlap compare them with no call and no loop, and no byte outside either range is read.
+bool SameBytes(const char* a, const char* b, std::size_t size)
+{
+    if (size > 16)
+        return std::memcmp(a, b, size) == 0;
+    if (size >= 8)
+        return SameWord<std::uint64_t>(a, b) && SameWord<std::uint64_t>(a + size - 8, b + size - 8);
+    if (size >= 4)
+        return SameWord<std::uint32_t>(a, b) && SameWord<std::uint32_t>(a + size - 4, b + size - 4);
+    for (std::size_t at = 0; at < size; ++at)
+        if (a[at] != b[at])
+            return false;
+    return true;
+}
 
 template <class T>
 constexpr const char* kTypeName = nullptr;
@@ -147,14 +177,15 @@ struct XMLParser::Impl : Parser::Impl
 
     std::string_view NameOf(const OpenElement& element) const
     {
-        return {mNames.data() + element.mNameBegin, element.mNameLength};
+        return {element.mName ? element.mName : mNames.data() + element.mNameBegin, element.mNameLength};
     }
 
-    /// Reads the start tag [tag, tag + length), which may be changed, into `mCurrent`. Returns the
-    /// element's name, cut out of the tag, so followed by a NUL.
+    /// Reads the start tag [tag, tag + length), which may be changed and is followed by its '>', into
+    /// `mCurrent`. Returns the element's name, cut out of the tag, so followed by a NUL.
     std::string_view ReadStartTag(const Parser& parser, char* tag, std::size_t length);
 
-    bool Begin(const Parser& parser, const char* name, std::size_t length);
+    /// `inDocument`: the name stands in the document, which keeps it while the element is open.
+    bool Begin(const Parser& parser, const char* name, std::size_t length, bool inDocument);
     bool End(const Parser& parser, const char* name, std::size_t length);
     /// Reports the innermost element left open, if any: true when there is none.
     bool CheckAllClosed(const Parser& parser) const;
@@ -180,8 +211,9 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
     mCurrent.mFirstBytes = 0;
     mAttributes.resize(mCurrent.mBegin);
 
+    // The '>' after the tag stops every scan below, so the scans need no look at the length.
     std::size_t p = 0;
-    while (p < length && IsNameCharacter(tag[p]))
+    while (IsNameCharacter(tag[p]))
         ++p;
     char* const name = tag;
     char* const nameEnd = tag + p;
@@ -190,26 +222,26 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
     // The last character never starts an attribute: it is the '/' of an empty-element tag, or ignored.
     while (p + 1 < length)
     {
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
         const std::size_t nameBegin = p;
-        while (p < length && IsNameCharacter(tag[p]))
+        while (IsNameCharacter(tag[p]))
             ++p;
         if (p == nameBegin)
             break;
         const std::string_view attributeName(tag + nameBegin, p - nameBegin);
 
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
-        if (p == length || tag[p] != '=')
+        if (tag[p] != '=')
         {
             Report(parser, Messages::kMissingEqual);
             break;
         }
         ++p;
-        while (p < length && IsTagSpace(tag[p]))
+        while (IsTagSpace(tag[p]))
             ++p;
-        if (p == length || (tag[p] != '"' && tag[p] != '\''))
+        if (tag[p] != '"' && tag[p] != '\'')
         {
             Report(parser, Messages::kMissingBeginningQuote);
             break;
@@ -231,15 +263,20 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
     return {name, static_cast<std::size_t>(nameEnd - name)};
 }
 
-bool XMLParser::Impl::Begin(const Parser& parser, const char* name, std::size_t length)
+bool XMLParser::Impl::Begin(const Parser& parser, const char* name, std::size_t length, bool inDocument)
 {
     if (mOpen.size() == kMaxDepth)
     {
         Report(parser, Messages::kNestedTooDeep, {std::to_string(kMaxDepth)});
         return false;
     }
-    mOpen.push_back({mNames.size(), length});
-    mNames.append(name, length);
+    if (inDocument)
+        mOpen.push_back({name, mNames.size(), length});
+    else
+    {
+        mOpen.push_back({nullptr, mNames.size(), length});
+        mNames.append(name, length);
+    }
     mTables.push_back(mCurrent);
     if (mSkipDepth != 0 || !mXMLListener)
         return true;
@@ -261,7 +298,7 @@ bool XMLParser::Impl::End(const Parser& parser, const char* name, std::size_t le
         deliver = false;
 
     const OpenElement innermost = mOpen.back();
-    if (closing != NameOf(innermost))
+    if (length != innermost.mNameLength || !SameBytes(name, NameOf(innermost).data(), length))
     {
         Report(parser, Messages::kClosingOtherElement, {closing, NameOf(innermost)});
         return false;
@@ -295,7 +332,9 @@ const char* XMLParser::Impl::Find(const char* name) const
     for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
     {
         const std::string_view attribute = mAttributes[at].mName;
-        std::size_t index = 0;
+        if (attribute[0] != name[0])
+            continue;
+        std::size_t index = 1;
         while (index < attribute.size() && attribute[index] == name[index])
             ++index;
         if (index == attribute.size() && name[index] == '\0')
@@ -428,7 +467,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
         // a reader that skips it goes on with what follows.
         const bool empty = length >= 1 && (tag[length - 1] == '/' || tag[0] == '?');
         const std::string_view name = state.ReadStartTag(*this, tag, length);
-        if (!state.Begin(*this, name.data(), name.size()) ||
+        if (!state.Begin(*this, name.data(), name.size(), true) ||
             (empty && !state.End(*this, name.data(), name.size())))
             return false;
     }
@@ -468,7 +507,7 @@ void XMLParser::SkipCurrentElementContent()
 bool XMLParser::BeginElement(const char* name)
 {
     name = name ? name : "";
-    return State().Begin(*this, name, std::strlen(name));
+    return State().Begin(*this, name, std::strlen(name), false);
 }
 
 bool XMLParser::EndElement(const char* name)

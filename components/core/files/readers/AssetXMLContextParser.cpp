@@ -115,9 +115,9 @@ AssetXMLContextParser::Impl& AssetXMLContextParser::State() const
 
 bool AssetXMLContextParser::OnBeginElement(const char* tag)
 {
-    if (IsUnknownElementRegistered())
+    if (XMLContextParserAccess::IsSkipping(*this))
         return true;
-    if (!IsTag(tag, GetElementName()))
+    if (!IsTag(tag, XMLContextParserAccess::ElementName(*this)))
         return XMLContextParser::OnBeginElement(tag);
 
     Impl& state = State();
@@ -193,7 +193,7 @@ bool AssetXMLContextParser::OnEndElement(const char* tag)
     if (IsUnknownElementRegistered(tag))
         return true;
     Impl& state = State();
-    if (IsTag(tag, GetElementName()))
+    if (IsTag(tag, XMLContextParserAccess::ElementName(*this)))
     {
         if (state.mVisitor && state.mType)
             state.mType->Visit(state.mVisitor.get());

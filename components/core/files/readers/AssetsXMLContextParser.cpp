@@ -75,7 +75,7 @@ AssetsXMLContextParser::Impl& AssetsXMLContextParser::State() const
 
 bool AssetsXMLContextParser::OnBeginElement(const char* tag)
 {
-    if (IsUnknownElementRegistered())
+    if (XMLContextParserAccess::IsSkipping(*this))
         return true;
     const bool isRoot = IsTag(tag, Tags::kAssets);
     if (isRoot || IsTag(tag, Tags::kUsing))

@@ -61,9 +61,9 @@ AttributeInstanceXMLContextParser::Impl& AttributeInstanceXMLContextParser::Stat
 
 bool AttributeInstanceXMLContextParser::OnBeginElement(const char* tag)
 {
-    if (IsUnknownElementRegistered())
+    if (XMLContextParserAccess::IsSkipping(*this))
         return true;
-    if (IsActive() || !IsTag(tag, Tags::kAttributeInstance))
+    if (XMLContextParserAccess::IsActive(*this) || !IsTag(tag, Tags::kAttributeInstance))
         return XMLContextParser::OnBeginElement(tag);
 
     Impl& state = State();
@@ -111,7 +111,7 @@ bool AttributeInstanceXMLContextParser::OnEndElement(const char* tag)
     if (IsUnknownElementRegistered(tag))
         return true;
     Impl& state = State();
-    if (IsActive() && IsTag(tag, Tags::kAttributeInstance) && state.mCurrent)
+    if (XMLContextParserAccess::IsActive(*this) && IsTag(tag, Tags::kAttributeInstance) && state.mCurrent)
     {
         if (AttributeProperty* property = state.mCurrent->GetProperty(); property && state.mVisitor)
         {

@@ -80,10 +80,13 @@ inline constexpr LabelRefusal kProperty{nullptr, nullptr, false};
 /// Whether two element names are the same; null is no name.
 inline bool IsTag(const char* tag, const char* name)
 {
-    // Asked for every element, mostly of names that differ in the first byte: no lengths are measured,
-    // and the rest is compared only when the first bytes agree.
+    // Asked for every element, mostly of names that differ in their first two bytes ("asset" and
+    // "attribute" share the first): no lengths are measured, and the rest is compared only when the first
+    // two bytes agree.
     const char* text = tag ? tag : "";
-    return text[0] == name[0] && (text[0] == '\0' || std::strcmp(text + 1, name + 1) == 0);
+    return text[0] == name[0] &&
+           (text[0] == '\0' ||
+            (text[1] == name[1] && (text[1] == '\0' || std::strcmp(text + 2, name + 2) == 0)));
 }
 
 } // namespace QuorAssets2009

@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/ElementXMLContextParserImpl.h"
+#include "foundation/OutOfLine.h"
 #include "xml/ParserImpl.h"
 #include "xml/XMLContextParserImpl.h"
 
@@ -26,28 +27,50 @@ ElementXMLContextParser::ElementXMLContextParser(Impl* impl, const char* element
 
 ElementXMLContextParser::~ElementXMLContextParser() = default;
 
-void ElementXMLContextParser::Activate()
+namespace
 {
-    XMLContextParser::Activate();
-    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
-    const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
-    for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
-        registry.mRegistry[places[index]].mReader = mImpl->mChildReaders[index].get();
+
+/// Registers the child readers of `reader`, whose private data is `impl`, under their element names.
+QUOR_ASSETS_OUT_OF_LINE void RegisterChildReaders(XMLContextParser& reader,
+                                                  ElementXMLContextParser::Impl& impl)
+{
+    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(reader);
+    const std::size_t* places = impl.mChildPlaces.Of(registry, impl.mChildReaders);
+    for (std::size_t index = 0; index < impl.mChildReaders.size(); ++index)
+        registry.mRegistry[places[index]].mReader = impl.mChildReaders[index].get();
 }
 
-void ElementXMLContextParser::DeActivate()
+QUOR_ASSETS_OUT_OF_LINE void UnregisterChildReaders(XMLContextParser& reader,
+                                                    ElementXMLContextParser::Impl& impl)
 {
-    XMLContextParser::DeActivate();
-    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(*this);
-    const std::size_t* places = mImpl->mChildPlaces.Of(registry, mImpl->mChildReaders);
-    for (std::size_t index = 0; index < mImpl->mChildReaders.size(); ++index)
+    XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(reader);
+    const std::size_t* places = impl.mChildPlaces.Of(registry, impl.mChildReaders);
+    for (std::size_t index = 0; index < impl.mChildReaders.size(); ++index)
     {
         XMLContextParserAccess::Entry& entry = registry.mRegistry[places[index]];
         if (entry.mReader)
             entry.mReader = nullptr;
         else
-            UnRegister(mImpl->mChildReaders[index]->GetElementName()); // reports that nothing was registered
+            reader.UnRegister(
+                impl.mChildReaders[index]->GetElementName()); // reports that nothing was registered
     }
+}
+
+} // namespace
+
+// Both are called at every element; most readers of values have no child readers of their own.
+void ElementXMLContextParser::Activate()
+{
+    XMLContextParserAccess::Activate(*this); // the base's work, without a call
+    if (!mImpl->mChildReaders.empty())
+        RegisterChildReaders(*this, *mImpl);
+}
+
+void ElementXMLContextParser::DeActivate()
+{
+    XMLContextParserAccess::DeActivate(*this); // the base's work, without a call
+    if (!mImpl->mChildReaders.empty())
+        UnregisterChildReaders(*this, *mImpl);
 }
 
 void ElementXMLContextParser::FinishFile()

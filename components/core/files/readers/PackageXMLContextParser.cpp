@@ -1,5 +1,6 @@
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "foundation/Containers.h"
+#include "foundation/OutOfLine.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 
@@ -21,6 +22,21 @@ PackageXMLContextParser::Impl* WithState(PackageXMLContextParser::Impl* impl)
     impl->mOwnedPlaceholders = std::make_unique<Vector<UnknownType*>>();
     impl->mPlaceholders = impl->mOwnedPlaceholders.get();
     return impl;
+}
+
+/// Gives the state in use by `reader` to every package-aware reader registered in it.
+QUOR_ASSETS_OUT_OF_LINE void HandDownState(const PackageXMLContextParser& reader,
+                                           PackageXMLContextParser::Impl& state)
+{
+    const auto& registry = XMLContextParserAccess::Of(reader).mRegistry;
+    for (std::size_t index = 0; index < registry.size(); ++index)
+        if (XMLContextParser* child = registry[index].mReader)
+            if (PackageXMLContextParser* taker = state.AsPackageReader(*child, index))
+            {
+                taker->SetCurrentPackage(state.mPackage);
+                taker->SetUsingPackages(state.mUsingPackages);
+                taker->SetUnknownTypes(state.mPlaceholders);
+            }
 }
 
 } // namespace
@@ -138,16 +154,10 @@ void PackageXMLContextParser::SetUnknownTypes(Vector<UnknownType*>* placeholders
 
 void PackageXMLContextParser::DeActivate()
 {
-    Impl& impl = GetImplAs<Impl>();
-    const auto& registry = XMLContextParserAccess::Of(*this).mRegistry;
-    for (std::size_t index = 0; index < registry.size(); ++index)
-        if (XMLContextParser* child = registry[index].mReader)
-            if (PackageXMLContextParser* reader = impl.AsPackageReader(*child, index))
-            {
-                reader->SetCurrentPackage(impl.mPackage);
-                reader->SetUsingPackages(impl.mUsingPackages);
-                reader->SetUnknownTypes(impl.mPlaceholders);
-            }
+    // A reader that never registered a child reader, as the reader of a record's members, has nothing
+    // to hand down.
+    if (!XMLContextParserAccess::Of(*this).mRegistry.empty())
+        HandDownState(*this, GetImplAs<Impl>());
     ElementXMLContextParser::DeActivate();
 }
 

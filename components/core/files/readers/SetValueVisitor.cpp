@@ -256,7 +256,14 @@ struct SetValueVisitor::Impl
     bool MustWait(const Type& type) const
     {
         if (mChildReader)
-            return dynamic_cast<const DeferredValue*>(mResult) != nullptr;
+        {
+            // Mostly a record of the library's own class, which costs far less to tell than a search of
+            // the class hierarchy.
+            if (!mResult || IsExactly<Instance>(*mResult))
+                return false;
+            return IsExactly<DeferredValue>(*mResult) ||
+                   dynamic_cast<const DeferredValue*>(mResult) != nullptr;
+        }
         return Unfinished(type);
     }
 

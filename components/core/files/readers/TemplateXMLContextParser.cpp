@@ -360,6 +360,8 @@ bool TemplateXMLContextParser::BeginTemplate()
         return true;
     }
 
+    TemplateManagerAccess::Data& data = TemplateManagerAccess::Of(manager);
+    data.mReadOrder[fullName] = ++data.mTemplatesRead;
     std::unique_ptr<Template> created(CreateTemplate(fullName.c_str()));
     // Named after the file before the registry takes it, so that the registry files it there at once
     // rather than under its former name first.

@@ -250,14 +250,16 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
             annotation->Visit(&writer);
 }
 
-/// The versions of each template, grouped, in the order in which they are written: key order, except that
-/// a template of the file comes after the parents that the file holds. A template read before its parent
+/// The versions of each template, grouped, in the order in which they are written: for a file whose
+/// templates were all read, the order read; else key order, except that a template of the file comes
+/// after the parents that the file holds. A template read before its parent
 /// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
 /// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
 /// what its versions list, and the versions that its type names find, depend on it. Such templates are
 /// marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
+                                                  const StringMap<std::uint64_t>& readOrder,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
@@ -328,8 +330,11 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         opened.mFirst.push_back(filed->second);
         // A template that named nothing ahead found the templates of its record values defined, or not
         // named at all; read before one of the file, a record would meet a stand-in that another file
-        // made for it, and lack its members.
+        // made for it, and lack its members. (One read after it was not defined yet: its records were
+        // settled after the file.)
         if (readAt[group] == 0)
+        {
+            const auto readFirst = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
             for (const Template* version : groups[group])
                 for (std::size_t i = 0; const Property* listed = version->GetPropertyAt(i, false); ++i)
                     if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
@@ -340,7 +345,11 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                                 if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
                                     filed != groupOf.end() && filed->second != group &&
                                     readAt[filed->second] == 0)
-                                    opened.mFirst.push_back(filed->second);
+                                    if (const auto read = readOrder.find(ViewOf(record->GetFullName()));
+                                        readFirst == readOrder.end() || read == readOrder.end() ||
+                                        read->second < readFirst->second)
+                                        opened.mFirst.push_back(filed->second);
+        }
         open.push_back(std::move(opened));
     };
     const auto place = [&](std::size_t group) {
@@ -356,8 +365,29 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             open.pop_back();
         }
     };
-    // A template read ahead comes where the first template it was read ahead of is placed, among the
-    // others read ahead of it in the order read: the first of them may be what made it known to the rest.
+    // A file whose templates were all read is written in the order read: what each template found
+    // defined, named ahead or not named at all is then what it finds again. Every rule above agrees with
+    // that order; they still hold where the model was changed since.
+    std::vector<std::uint64_t> readFirst(groups.size(), 0);
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        if (const auto read = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
+            read != readOrder.end())
+            readFirst[group] = read->second;
+    if (std::find(readFirst.begin(), readFirst.end(), 0) == readFirst.end())
+    {
+        std::vector<std::size_t> byOrder(groups.size());
+        for (std::size_t group = 0; group < groups.size(); ++group)
+            byOrder[group] = group;
+        std::sort(byOrder.begin(), byOrder.end(), [&readFirst](std::size_t left, std::size_t right) {
+            return readFirst[left] < readFirst[right];
+        });
+        for (const std::size_t group : byOrder)
+            place(group);
+        return ordered;
+    }
+    // Otherwise in key order, where a template read ahead comes where the first template it was read
+    // ahead of is placed, among the others read ahead of it in the order read: the first of them may be
+    // what made it known to the rest.
     for (std::size_t group = 0; group < groups.size(); ++group)
     {
         for (const std::size_t target : targets[group])
@@ -381,7 +411,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     // the order in which their templates are written; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
     const std::vector<std::vector<Template*>> groups =
-        GroupVersions(contents.mTemplates, mImpl->mReadAhead, ahead);
+        GroupVersions(contents.mTemplates, mImpl->mReadAhead, mImpl->mReadOrder, ahead);
     std::set<std::string> packages;
     for (const Type* type : contents.mTypes)
         packages.emplace(ViewOf(type->GetPackageName()));

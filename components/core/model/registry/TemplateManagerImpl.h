@@ -209,6 +209,11 @@ struct TemplateManager::Impl
     StringMap<ReadAhead> mReadAhead;
     /// How many templates `mReadAhead` has noted, for the order in which they were read.
     std::uint64_t mReadAheadCount = 0;
+    /// Under a template's full name, when its element was last read: the templates read before it, of
+    /// its file or of another, were defined when it was read. A saved file writes a template that names
+    /// one of its own read so after it again.
+    StringMap<std::uint64_t> mReadOrder;
+    std::uint64_t mTemplatesRead = 0;
     /// Under a template's full name, the latest version that its versions share, so that a new version
     /// raises it for all of them at once.
     StringMap<SharedLatestVersion> mLatestVersions;
