@@ -50,6 +50,11 @@ std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
 /// DOUBLE. A template "T" holds a member of the first.
 std::string AliasesNamedAhead(std::size_t count);
 
+/// A chain of `count` types "chain.K<i>" in one file, aliases at even places and enumerations at odd ones,
+/// each based on the one before and "K0" on INT32; written as a saved file has them, the aliases and then
+/// the enumerations, each in the order of their names, so that most bases are named ahead.
+std::string AliasesAndEnumerationsAsSaved(std::size_t count);
+
 /// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
 /// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those
 /// exist, so that loading any file loads the files it uses.

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/SpelledFileNames.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
@@ -49,6 +50,7 @@ bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 
 TemplateManager::TemplateManager() : mImpl(std::make_unique<Impl>())
 {
+    mImpl->mHandle = std::make_shared<Registry::Handle>(Registry::Handle{this});
     mImpl->Install(*this);
 }
 
@@ -84,6 +86,8 @@ void TemplateManager::Impl::Install(TemplateManager& self)
 TemplateManager::~TemplateManager()
 {
     mImpl->DeleteContents();
+    // A type that the registry never held may still name it.
+    mImpl->mHandle->mRegistry = nullptr;
 }
 
 void TemplateManager::Impl::DeleteContents()
@@ -139,7 +143,7 @@ TemplateManager::Impl::LoadScope::~LoadScope()
 std::shared_ptr<const std::string> TemplateManager::Impl::NormalFileName(const char* file)
 {
     if (mLoads == 0)
-        return std::make_shared<const std::string>(MakeFileName(file).View());
+        return std::make_shared<const std::string>(MakeFileName(file, mSpellings).View());
     const std::string_view name = ViewOf(file);
     auto known = mNormalFileNames.find(name);
     if (known == mNormalFileNames.end())
