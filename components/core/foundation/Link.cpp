@@ -1,6 +1,5 @@
 #include "foundation/NamedObjectImpl.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -96,10 +95,9 @@ constexpr std::size_t RoomFor(std::size_t size)
 /// Where the data of an `AnchoredImpl` begins in its memory: after the anchor.
 constexpr std::size_t kAnchorRoom = RoomFor(sizeof(Anchor));
 
-/// How many blocks are waiting, on any thread, for the `Object::operator delete` that would free them, and
-/// the one that this thread's is about to be asked to free: an object made in one block with its data,
-/// deleted while links to it are left (see `AnchoredImpl::operator delete`).
-std::atomic<std::size_t> gBlocksKept{0};
+/// The block that this thread's `Object::operator delete` is about to be asked to free and is to keep: that
+/// of an object made in one block with its data, deleted while links to it are left (see
+/// `AnchoredImpl::operator delete`).
 thread_local void* tBlockKept = nullptr;
 
 } // namespace
@@ -148,10 +146,7 @@ void AnchoredImpl::operator delete(void* data) noexcept
     // The block is the object's, whose deletion frees it next, on this thread, unless links are left: then
     // that deletion leaves it to the last of them.
     if (!unlinked)
-    {
         tBlockKept = AnchorAccess::BlockOf(*anchor);
-        gBlocksKept.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 AnchoredImpl::ObjectAndData AnchoredImpl::AllocateWithObject(std::size_t objectSize, std::size_t dataSize)
@@ -169,10 +164,9 @@ void AnchoredImpl::FreeWithObject(void* object) noexcept
 
 bool AnchoredImpl::IsKeptForLinks(void* object) noexcept
 {
-    if (gBlocksKept.load(std::memory_order_relaxed) == 0 || tBlockKept != object)
+    if (!object || tBlockKept != object)
         return false;
     tBlockKept = nullptr;
-    gBlocksKept.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
