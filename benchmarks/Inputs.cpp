@@ -1,8 +1,10 @@
 #include "Inputs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace QuorAssets2009::Bench
 {
@@ -155,6 +157,16 @@ std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents)
     return text + "</templates>\n";
 }
 
+std::string LineOfParents(std::size_t count)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    text += "<template name='C0'>\n  <attribute name='a' type='INT16'/>\n</template>\n";
+    for (std::size_t i = 1; i < count; ++i)
+        text += "<template name='C" + Number(i) + "'>\n  <extends template='C" + Number(i - 1) +
+                "'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
 std::string AliasesNamedAhead(std::size_t count)
 {
     std::string text = std::string(kHeader) + "<templates package='chain'>\n";
@@ -162,6 +174,30 @@ std::string AliasesNamedAhead(std::size_t count)
         text += "<type name='A" + Number(i) + "' type='A" + Number(i - 1) + "'/>\n";
     text += "<type name='A0' type='DOUBLE'/>\n";
     text += "<template name='T'>\n  <attribute name='a' type='A" + Number(count - 1) + "'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
+std::string AliasesAndEnumerationsAsSaved(std::size_t count)
+{
+    std::vector<std::string> aliases, enumerations;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::string element = i % 2 == 0 ? "<type name='K" : "<enum name='K";
+        element.append(Number(i)).append("' type='");
+        if (i == 0)
+            element.append("INT32");
+        else
+            element.append("K").append(Number(i - 1));
+        element.append("'/>\n");
+        (i % 2 == 0 ? aliases : enumerations).push_back(std::move(element));
+    }
+    std::sort(aliases.begin(), aliases.end());
+    std::sort(enumerations.begin(), enumerations.end());
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    for (const std::string& element : aliases)
+        text += element;
+    for (const std::string& element : enumerations)
+        text += element;
     return text + "</templates>\n";
 }
 

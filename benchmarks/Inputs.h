@@ -46,9 +46,18 @@ std::string ManyTemplates(std::size_t count);
 /// `arrays`, as an array of two. With `parents`, each also extends the one before it.
 std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
 
+/// A line of `count` templates in one file, each extending the one before it; only the first declares a
+/// member.
+std::string LineOfParents(std::size_t count);
+
 /// A chain of `count` aliases in one file, each named before the alias it stands for; the last stands for
 /// DOUBLE. A template "T" holds a member of the first.
 std::string AliasesNamedAhead(std::size_t count);
+
+/// A chain of `count` types "chain.K<i>" in one file, aliases at even places and enumerations at odd ones,
+/// each based on the one before and "K0" on INT32; written as a saved file has them, the aliases and then
+/// the enumerations, each in the order of their names, so that most bases are named ahead.
+std::string AliasesAndEnumerationsAsSaved(std::size_t count);
 
 /// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
 /// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those

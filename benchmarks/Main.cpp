@@ -8,6 +8,7 @@
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/model/values/IValue.h>
@@ -52,8 +53,11 @@ struct Inputs
     std::map<std::size_t, std::string> mItems, mTemplates, mArrays, mNodes, mFiles, mPackages;
     /// Chains of templates through members, arrays and parents.
     std::map<std::size_t, std::string> mMemberChains, mArrayChains, mParentChains;
-    /// Chains of aliases, each named before the one it stands for.
-    std::map<std::size_t, std::string> mAliasChains;
+    /// Chains of aliases, each named before the one it stands for; chains of aliases and enumerations as a
+    /// saved file has them.
+    std::map<std::size_t, std::string> mAliasChains, mSavedChains;
+    /// Lines of parents with one member, at the first.
+    std::map<std::size_t, std::string> mParentLines;
 
     Inputs()
     {
@@ -76,6 +80,9 @@ struct Inputs
             mParentChains[count] =
                 mScratch.Write("parents" + size + ".template", ChainOfTemplates(count, false, true));
             mAliasChains[count] = mScratch.Write("aliases" + size + ".template", AliasesNamedAhead(count));
+            mParentLines[count] = mScratch.Write("line" + size + ".template", LineOfParents(count));
+            mSavedChains[count] =
+                mScratch.Write("saved" + size + ".template", AliasesAndEnumerationsAsSaved(count));
         }
         for (std::size_t count : {kFiles, kFiles / 10})
         {
@@ -260,6 +267,23 @@ void LoadAliasChain(benchmark::State& state, const std::string& file)
             state.SkipWithError("the chain does not load");
         const Template* top = registry.mManager->GetTemplate("chain.T");
         if (!top || top->GetValueSize() != 8 || top->GetAlignment() != 8)
+            state.SkipWithError("the chain is not whole");
+    }
+}
+
+/// Loads a chain of aliases and enumerations as a saved file has it and asks its top for its size.
+void LoadSavedChain(benchmark::State& state, const std::string& file, std::size_t count)
+{
+    for (auto _ : state)
+    {
+        Registry registry;
+        if (!registry.mManager->LoadTemplateFile(file.c_str()))
+            state.SkipWithError("the chain does not load");
+        const std::string top = "chain.K" + std::to_string(count - 1);
+        const Type* type = registry.mManager->GetEnumeration(top.c_str());
+        if (!type)
+            type = registry.mManager->GetType(top.c_str());
+        if (!type || type->GetValueSize() != 4 || !type->IsA(registry.mManager->GetType("chain.K0")))
             state.SkipWithError("the chain is not whole");
     }
 }
@@ -628,6 +652,14 @@ int main(int argc, char** argv)
             add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, false));
         for (const auto& [count, file] : inputs.mAliasChains)
             add("alias chain/" + std::to_string(count), std::bind(LoadAliasChain, _1, file));
+        for (const auto& [count, file] : inputs.mParentLines)
+            add("header of parents/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mAliasChains)
+            add("header of aliases/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mSavedChains)
+            add("saved chain/" + std::to_string(count), std::bind(LoadSavedChain, _1, file, count));
+        for (const auto& [count, file] : inputs.mSavedChains)
+            add("header of enumerations/" + std::to_string(count), std::bind(WriteHeader, _1, file));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
@@ -657,6 +689,11 @@ int main(int argc, char** argv)
             tenTimes("chain of arrays (1,000 -> 10,000)", "array chain", kChain),
             tenTimes("chain of parents (1,000 -> 10,000)", "parent chain", kChain),
             tenTimes("chain of aliases named ahead (1,000 -> 10,000)", "alias chain", kChain),
+            tenTimes("layout header of a line of parents (1,000 -> 10,000)", "header of parents", kChain),
+            tenTimes("layout header of a chain of aliases (1,000 -> 10,000)", "header of aliases", kChain),
+            tenTimes("saved chain of aliases and enumerations (1,000 -> 10,000)", "saved chain", kChain),
+            tenTimes("layout header of aliases and enumerations (1,000 -> 10,000)", "header of enumerations",
+                     kChain),
         };
         PrintTable(collector, rows, item);
         gInputs = nullptr;

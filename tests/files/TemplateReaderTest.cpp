@@ -5,7 +5,9 @@
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Relation.h>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -291,6 +294,52 @@ TEST(TemplateElements, ParentsNamedAheadThatAttributesUseBecomeFunctionsInPropor
         return seconds.count();
     };
     Testing::ExpectTenTimesTheItemsToCostInProportion(load, 400);
+}
+
+// A chain of aliases and enumerations, each based on the one before, as a saved file gives it back: the
+// aliases first, then the enumerations, each in the order of their names, so that most bases are named
+// ahead and most of the links that take their definitions lie in the middle of the chain.
+TEST(TemplateElements, ChainOfAliasesAndEnumerationsNamedAheadLoadsInProportionalTime)
+{
+    const auto name = [](int i) {
+        std::string text = "K";
+        return text.append(std::to_string(i));
+    };
+    const auto load = [&name](int count) {
+        std::vector<std::string> aliases, enumerations;
+        for (int i = 0; i < count; ++i)
+        {
+            std::string element = i % 2 == 0 ? "<type name='" : "<enum name='";
+            element.append(name(i)).append("' type='");
+            element.append(i == 0 ? "INT32" : name(i - 1)).append("'/>");
+            (i % 2 == 0 ? aliases : enumerations).push_back(std::move(element));
+        }
+        std::sort(aliases.begin(), aliases.end());
+        std::sort(enumerations.begin(), enumerations.end());
+        std::string xml = "<templates>";
+        for (const std::string& element : aliases)
+            xml += element;
+        for (const std::string& element : enumerations)
+            xml += element;
+        xml += "</templates>";
+
+        TemplateFiles files;
+        const auto start = Testing::ProcessorClock::now();
+        EXPECT_TRUE(files.Load(xml));
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        // An even count ends with an enumeration based on an alias.
+        const Enumeration* top = files.mManager.GetEnumeration(name(count - 1).c_str());
+        EXPECT_NE(top, nullptr);
+        if (top)
+        {
+            EXPECT_EQ(top->GetBaseType(), files.mManager.GetType(name(count - 2).c_str()));
+            EXPECT_TRUE(top->IsA(files.mManager.GetType("K0")));
+            EXPECT_EQ(top->GetValueSize(), 4);
+        }
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 1000);
 }
 
 TEST(TemplateElements, LongLinesOfParentsLoadWithoutADeepStack)

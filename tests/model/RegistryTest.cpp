@@ -1,5 +1,9 @@
+#include "support/FileTree.h"
 #include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -18,9 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace QuorAssets2009;
@@ -416,6 +422,183 @@ TEST(RegistryTest, ViewsAndBindingSetsAreFoundThroughAnyDepthAndWidthOfParents)
                   steps == 10 ? ladder.GetViewAt(ladder.GetTemplate("Q"), 0) : nullptr);
         EXPECT_LT(Testing::ProcessorClock::now() - start, std::chrono::seconds(1)) << steps;
     }
+}
+
+#ifndef _WIN32
+// A registered type's file is spelled as the disk spells it, also after the folder changed; what the
+// registry read of a folder serves for the next names in it while the folder stays as it was, so that
+// naming the files of many types costs no reading of a large folder each time.
+TEST(RegistryTest, FileNamesOfTypesFollowTheDiskWithoutReadingTheFolderEachTime)
+{
+    namespace fs = std::filesystem;
+    // What the registry read of a folder is kept only once the folder has not changed for a while: its
+    // times are set back, to the same time each time, which still changes its status.
+    const auto settle = [](const std::string& folder) {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const auto settleAt = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const Testing::FileTree tree;
+    const std::string folder = tree.MakeFolder("models");
+    TemplateManager registry;
+    auto* type = new Enumeration("E", registry.GetType("INT32"), 4);
+    ASSERT_TRUE(registry.AddEnumeration(type));
+    const auto spelled = [&](const char* name) {
+        type->SetFileName((folder + "/" + name).c_str());
+        const std::string file = type->GetFileName();
+        return file.substr(file.rfind('/') + 1);
+    };
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "model.template");
+    tree.Write("models/MODEL.template");
+    EXPECT_EQ(spelled("model.template"), "MODEL.template");
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "MODEL.template");
+    fs::rename(folder + "/MODEL.template", folder + "/Model.template");
+    fs::last_write_time(folder, settleAt);
+    EXPECT_EQ(spelled("model.template"), "Model.template") << "the same times, but a later change";
+    fs::remove(folder + "/Model.template");
+    EXPECT_EQ(spelled("model.template"), "model.template");
+
+    const auto cost = [&settle](int count) {
+        const Testing::FileTree many;
+        for (int i = 0; i < count; ++i)
+            many.Write(std::to_string(i).append(".asset"));
+        settle(many.Path());
+        const std::string file = many.Path("model.template");
+        TemplateManager registry;
+        const auto start = Testing::ProcessorClock::now();
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = std::string(1, 'E').append(std::to_string(i));
+            auto* named = new Enumeration(name.c_str(), registry.GetType("INT32"), 4);
+            EXPECT_TRUE(registry.AddEnumeration(named));
+            named->SetFileName(file.c_str());
+        }
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(cost, 300);
+}
+#endif
+
+// A type that names a registry without being held by it (given the registry by hand, or a custom type
+// that loading made for a name that nothing defines) names none once that registry is gone, and renaming
+// or refiling it asks nothing of it.
+TEST(RegistryTest, ATypeNamesNoRegistryOnceThatIsGone)
+{
+    Alias byHand("ByHand", nullptr, 4), beforeAssignment("Assigned", nullptr, 4);
+    std::unique_ptr<Template> kept;
+    {
+        const Testing::FileTree tree;
+        ErrorManager errors;
+        TemplateManager registry;
+        registry.SetErrorManager(&errors);
+        const std::string file =
+            tree.Write("t.template", "<?xml version='1.0' encoding='UTF-8'?><templates><template name='T'>"
+                                     "<attribute name='a' type='Missing'/></template></templates>");
+        errors.SetVerbose(false);
+        EXPECT_TRUE(registry.LoadTemplateFile(file.c_str()));
+        ASSERT_EQ(errors.GetErrorItemCount(0xF), 1u);
+        EXPECT_STREQ(errors.GetErrorItemAt(0)->GetErrorMessage(),
+                     "Unknown type 'Missing', creating custom type dynamically");
+        kept.reset(registry.GetTemplate("T"));
+        ASSERT_TRUE(registry.RemoveTemplate(kept.get()));
+        byHand.SetTemplateManager(&registry);
+        beforeAssignment.SetTemplateManager(&registry);
+        registry = TemplateManager();
+        EXPECT_EQ(beforeAssignment.GetTemplateManager(), &registry) << "still the same registry";
+    }
+    const auto* attribute = dynamic_cast<const AttributeProperty*>(kept->GetProperty("a", false));
+    ASSERT_NE(attribute, nullptr);
+    ASSERT_NE(attribute->GetType(), nullptr);
+    for (Type* type :
+         {static_cast<Type*>(&byHand), static_cast<Type*>(&beforeAssignment), attribute->GetType()})
+    {
+        EXPECT_EQ(type->GetTemplateManager(), nullptr);
+        EXPECT_TRUE(type->SetName("geo.Renamed"));
+        type->SetFileName("renamed.template");
+        EXPECT_STREQ(type->GetFullName(), "geo.Renamed");
+    }
+}
+
+// A registered view or binding set given another template is filed under that one from then on: found,
+// removed and deleted with it. One that cannot be filed there keeps the template it has.
+template <class T>
+struct FiledKind
+{
+    static bool Add(TemplateManager& registry, T* item)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.AddView(item);
+        else
+            return registry.AddBindingSet(item);
+    }
+    static bool Remove(TemplateManager& registry, T* item)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.RemoveView(item);
+        else
+            return registry.RemoveBindingSet(item);
+    }
+    static T* Get(TemplateManager& registry, const Template* type, const char* name)
+    {
+        if constexpr (std::is_same_v<T, View>)
+            return registry.GetView(type, name, false);
+        else
+            return registry.GetBindingSet(type, name, false);
+    }
+};
+
+template <class T>
+class FiledUnderItsTemplate : public testing::Test
+{
+};
+using FiledKinds = testing::Types<View, BindingSet>;
+TYPED_TEST_SUITE(FiledUnderItsTemplate, FiledKinds);
+
+TYPED_TEST(FiledUnderItsTemplate, MovesWithTheTemplateItIsGiven)
+{
+    using Kind = FiledKind<TypeParam>;
+    static int deleted = 0;
+    struct Counted : TypeParam
+    {
+        using TypeParam::TypeParam;
+        ~Counted() override { ++deleted; }
+    };
+    deleted = 0;
+    TemplateManager registry;
+    Template* first = Register(registry, "First");
+    Template* second = Register(registry, "Second");
+    Template* taken = Register(registry, "Taken");
+    auto* item = new Counted("Main", first);
+    ASSERT_TRUE(Kind::Add(registry, item));
+    ASSERT_TRUE(Kind::Add(registry, new Counted("Main", taken)));
+
+    item->SetTemplate(second);
+    EXPECT_EQ(item->GetTemplate(), second);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+    EXPECT_EQ(Kind::Get(registry, first, "Main"), nullptr);
+    // Refused: nowhere to file it, or another of its name filed there.
+    item->SetTemplate(nullptr);
+    item->SetTemplate(taken);
+    EXPECT_EQ(item->GetTemplate(), second);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+
+    // The former template takes nothing with it; the new one does.
+    ASSERT_TRUE(registry.RemoveTemplate(first));
+    delete first;
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(Kind::Get(registry, second, "Main"), item);
+    ASSERT_TRUE(Kind::Remove(registry, item));
+    ASSERT_TRUE(Kind::Add(registry, item)) << "removed from where it was filed, it can be filed again";
+    ASSERT_TRUE(registry.RemoveTemplate(second));
+    EXPECT_EQ(deleted, 1);
+    delete second;
+
+    // One that no registry holds just takes the template.
+    TypeParam loose("Loose", taken);
+    loose.SetTemplate(nullptr);
+    EXPECT_EQ(loose.GetTemplate(), nullptr);
 }
 
 TEST(RegistryTest, DeletesTheViewsAndBindingSetsOfTemplatesItDoesNotHold)

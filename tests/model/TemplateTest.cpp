@@ -182,6 +182,31 @@ TEST(TemplateParents, LongChainsOfMembersAndAliasesAreComparedWithoutADeepStack)
     ASSERT_NE(enumerated, nullptr);
     EXPECT_EQ(enumerated->GetType(), enumerations.front().get());
 
+    // Arrays of arrays and references to references compare a level at a time too, down to what they
+    // hold or lead to; one more level on either side, or another bottom, tells them apart.
+    const auto arrays = [](Type* bottom, int levels) {
+        std::vector<std::unique_ptr<ArrayType>> made;
+        made.push_back(std::make_unique<ArrayType>("R", bottom, 2));
+        for (int index = 1; index < levels; ++index)
+            made.push_back(std::make_unique<ArrayType>("R", made.back().get(), 1));
+        return made;
+    };
+    const auto references = [](Type* bottom, int levels) {
+        std::vector<std::unique_ptr<ReferenceType>> made;
+        made.push_back(std::make_unique<ReferenceType>("P", bottom));
+        for (int index = 1; index < levels; ++index)
+            made.push_back(std::make_unique<ReferenceType>("P", made.back().get()));
+        return made;
+    };
+    const auto sameLength = arrays(&builtIn.mInt32, kAliases), other = arrays(&builtIn.mInt32, kAliases);
+    EXPECT_TRUE(sameLength.back()->IsA(other.back().get()));
+    EXPECT_FALSE(sameLength.back()->IsA(arrays(&builtIn.mInt32, kAliases + 1).back().get()));
+    EXPECT_FALSE(sameLength.back()->IsA(arrays(&builtIn.mInt16, kAliases).back().get()));
+    const auto led = references(&builtIn.mInt32, kAliases), alsoLed = references(&builtIn.mInt32, kAliases);
+    EXPECT_TRUE(led.back()->IsA(alsoLed.back().get()));
+    EXPECT_FALSE(led.back()->IsA(references(&builtIn.mInt32, kAliases + 1).back().get()));
+    EXPECT_FALSE(led.back()->IsA(references(&builtIn.mInt16, kAliases).back().get()));
+
     const auto chain = [](Type* bottom) {
         std::vector<std::unique_ptr<Template>> made;
         made.push_back(std::make_unique<Template>("C0", 1));
@@ -259,6 +284,22 @@ TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)
     child->AddParent(parent.get());
     child.reset();
     EXPECT_EQ(parent->GetChildCount(), 0u);
+
+    // Also when the parent goes with its registry: a child of another registry then has that one's root,
+    // and a child of none has no parent left.
+    TemplateManager home;
+    Template* registered = home.CreateTemplate("Registered");
+    Template unregistered("Unregistered", 1);
+    {
+        TemplateManager other;
+        Template* far = other.CreateTemplate("Far");
+        ASSERT_TRUE(registered->AddParent(far));
+        ASSERT_TRUE(unregistered.AddParent(far));
+        ASSERT_TRUE(unregistered.AddParent(other.GetRoot()));
+    }
+    ASSERT_EQ(registered->GetParentCount(), 1u);
+    EXPECT_EQ(registered->GetParentAt(0), home.GetRoot());
+    EXPECT_EQ(unregistered.GetParentCount(), 0u);
 }
 
 TEST(TemplateProperties, SecondPropertyOfANameAndVersionIsRefused)

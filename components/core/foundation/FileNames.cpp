@@ -2,6 +2,7 @@
 #define BOOST_FILESYSTEM_VERSION 3
 
 #include "foundation/Containers.h"
+#include "foundation/SpelledFileNames.h"
 #include "foundation/Text.h"
 #include "platform/Platform.h"
 
@@ -40,7 +41,9 @@ constexpr bool IsSlash(char c)
     return c == '/' || c == '\\';
 }
 
-std::string NormalizePath(std::string_view text)
+/// The path with its dots resolved and its separators made the system's, spelled on disk by `spell`.
+template <class Spell>
+std::string NormalizePath(std::string_view text, Spell spell)
 {
     // One final separator goes, unless it is all of the root folder ("/", "C:\").
     if (!text.empty() && IsSlash(text.back()) && fs::path(text.begin(), text.end()).has_relative_path())
@@ -61,7 +64,12 @@ std::string NormalizePath(std::string_view text)
     if (normal.empty())
         return ".";
     // On Windows '/' becomes '\', so that both spellings give one name.
-    return Platform::LongPathName(normal.make_preferred().string());
+    return spell(normal.make_preferred().string());
+}
+
+std::string NormalizePath(std::string_view text)
+{
+    return NormalizePath(text, [](const std::string& path) { return Platform::LongPathName(path); });
 }
 
 struct FolderEntry
@@ -117,6 +125,12 @@ void ListFolder(const std::vector<FolderEntry>& entries, bool recursive, EntryTy
 String MakeFileName(const char* path)
 {
     return StringOf(NormalizePath(ViewOf(path)));
+}
+
+String MakeFileName(const char* path, Platform::FolderSpellings& spellings)
+{
+    return StringOf(NormalizePath(
+        ViewOf(path), [&spellings](const std::string& text) { return spellings.LongPathName(text); }));
 }
 
 String MakeFileNameToLower(const char* path)

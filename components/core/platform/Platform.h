@@ -40,6 +40,25 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
+/// Answers the question of `LongPathName` as it does, keeping what it reads of a folder for the next
+/// questions about names in it: a kept listing serves while the folder's status shows no change since it
+/// was read (a listing read within a short while after the folder last changed is not kept, since a
+/// change in the same tick of its clock would not show). Not copied: the listings are its own.
+class FolderSpellings
+{
+public:
+    FolderSpellings();
+    FolderSpellings(const FolderSpellings&) = delete;
+    FolderSpellings& operator=(const FolderSpellings&) = delete;
+    ~FolderSpellings();
+
+    std::string LongPathName(std::string_view path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
 /// Reads the whole file in text mode (CR LF becomes LF) into `text`, in large blocks, and closes it.
 /// False when it cannot be opened or read; `text` is then empty.
 bool ReadTextFile(const char* path, std::string& text);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,7 +114,10 @@ bool WriteAll(int file, std::string_view text)
 
 } // namespace
 
-std::string LongPathName(std::string_view path)
+/// `LongPathName`, with `findIgnoringCase(folder, element)` asked for each element that does not exist
+/// as written.
+template <class Find>
+std::string SpellPath(std::string_view path, Find findIgnoringCase)
 {
     std::string result;
     std::size_t position = path.find_first_not_of('/');
@@ -124,7 +128,7 @@ std::string LongPathName(std::string_view path)
         const std::string_view element = path.substr(position, end - position);
         if (element != "." && element != ".." && !EntryExists(result + std::string(element)))
         {
-            const std::optional<std::string> onDisk = FindIgnoringCase(result, element);
+            const std::optional<std::string> onDisk = findIgnoringCase(result, element);
             if (!onDisk)
                 return result.append(path.substr(position));
             result += *onDisk;
@@ -139,6 +143,11 @@ std::string LongPathName(std::string_view path)
     return result;
 }
 
+std::string LongPathName(std::string_view path)
+{
+    return SpellPath(path, FindIgnoringCase);
+}
+
 /// The entries of one folder: each name, and for each name in lower case the smallest entry that has it
 /// without regard to case, as `FindIgnoringCase` chooses.
 struct Listing
@@ -146,6 +155,111 @@ struct Listing
     std::unordered_set<std::string> mNames;
     std::unordered_map<std::string, std::string> mByLowerCase;
 };
+
+namespace
+{
+
+std::optional<Listing> ReadListing(const std::string& folder)
+{
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries)
+        return std::nullopt;
+    Listing listing;
+    while (const dirent* entry = ::readdir(entries))
+    {
+        const std::string_view name = entry->d_name;
+        listing.mNames.emplace(name);
+        auto [folded, added] = listing.mByLowerCase.try_emplace(LowerCase(name), name);
+        if (!added && name < folded->second)
+            folded->second = name;
+    }
+    ::closedir(entries);
+    return listing;
+}
+
+/// What tells that a folder changed: the entry itself, and the times of its last change, which any
+/// entry made, removed or renamed in it moves on.
+struct FolderStamp
+{
+    dev_t mDevice;
+    ino_t mNode;
+    timespec mModified;
+    timespec mChanged;
+
+    explicit FolderStamp(const struct stat& status)
+        : mDevice(status.st_dev), mNode(status.st_ino), mModified(status.st_mtim), mChanged(status.st_ctim)
+    {
+    }
+    bool operator==(const FolderStamp& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return mDevice == other.mDevice && mNode == other.mNode && same(mModified, other.mModified) &&
+               same(mChanged, other.mChanged);
+    }
+    /// Whether the folder was last modified at least two seconds before `time`: a change after that bears
+    /// a later time even where the file system keeps whole seconds, or two (as some do).
+    bool SettledBefore(const timespec& time) const
+    {
+        return mModified.tv_sec + 2 < time.tv_sec ||
+               (mModified.tv_sec + 2 == time.tv_sec && mModified.tv_nsec < time.tv_nsec);
+    }
+};
+
+} // namespace
+
+struct FolderSpellings::Impl
+{
+    struct Kept
+    {
+        FolderStamp mStamp;
+        Listing mListing;
+    };
+
+    std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view name)
+    {
+        const std::string path = folder.empty() ? "." : folder;
+        struct stat status;
+        if (::stat(path.c_str(), &status) != 0)
+            return Platform::FindIgnoringCase(folder, name);
+        const FolderStamp stamp(status);
+        auto kept = mFolders.find(folder);
+        if (kept == mFolders.end() || !(kept->second.mStamp == stamp))
+        {
+            if (kept != mFolders.end())
+                mFolders.erase(kept);
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            std::optional<Listing> listing = ReadListing(folder);
+            if (!listing)
+                return std::nullopt;
+            if (!stamp.SettledBefore(now))
+                return Find(*listing, name);
+            kept = mFolders.emplace(folder, Kept{stamp, std::move(*listing)}).first;
+        }
+        return Find(kept->second.mListing, name);
+    }
+
+    static std::optional<std::string> Find(const Listing& listing, std::string_view name)
+    {
+        const auto folded = listing.mByLowerCase.find(LowerCase(name));
+        return folded == listing.mByLowerCase.end() ? std::nullopt : std::optional(folded->second);
+    }
+
+    std::unordered_map<std::string, Kept> mFolders;
+};
+
+FolderSpellings::FolderSpellings() : mImpl(std::make_unique<Impl>()) {}
+
+FolderSpellings::~FolderSpellings() = default;
+
+std::string FolderSpellings::LongPathName(std::string_view path)
+{
+    return SpellPath(path, [this](const std::string& folder, std::string_view name) {
+        return mImpl->FindIgnoringCase(folder, name);
+    });
+}
 
 struct FolderListings::Impl
 {
@@ -158,23 +272,7 @@ struct FolderListings::Impl
         return at->second ? &*at->second : nullptr;
     }
 
-    static std::optional<Listing> Read(const std::string& folder)
-    {
-        DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
-        if (!entries)
-            return std::nullopt;
-        Listing listing;
-        while (const dirent* entry = ::readdir(entries))
-        {
-            const std::string_view name = entry->d_name;
-            listing.mNames.emplace(name);
-            auto [folded, added] = listing.mByLowerCase.try_emplace(LowerCase(name), name);
-            if (!added && name < folded->second)
-                folded->second = name;
-        }
-        ::closedir(entries);
-        return listing;
-    }
+    static std::optional<Listing> Read(const std::string& folder) { return ReadListing(folder); }
 
     std::unordered_map<std::string, std::optional<Listing>> mListings;
 };

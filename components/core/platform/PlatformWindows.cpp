@@ -82,6 +82,20 @@ std::optional<std::string> FolderListings::FindEntry(std::string_view path)
     return onDisk;
 }
 
+struct FolderSpellings::Impl
+{
+};
+
+FolderSpellings::FolderSpellings() : mImpl(std::make_unique<Impl>()) {}
+
+FolderSpellings::~FolderSpellings() = default;
+
+// The system is asked each time: it lists no folder to answer.
+std::string FolderSpellings::LongPathName(std::string_view path)
+{
+    return Platform::LongPathName(path);
+}
+
 bool ReadTextFile(const char* path, std::string& text)
 {
     text.clear();

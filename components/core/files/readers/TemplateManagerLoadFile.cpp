@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/Containment.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TypeKinds.h"
 #include "xml/ParserImpl.h"
@@ -142,6 +143,7 @@ bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
 struct Settlement
 {
     UnknownType* mPlaceholder;
+    Type* mReplacement;
     std::unique_ptr<Type> mMade; ///< the replacement when the name stands for nothing
     std::unique_ptr<SubstituteTypeVisitor> mSubstitution;
 };
@@ -243,26 +245,38 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         if (standsForValueOnly(placeholder))
             continue;
         const char* name = WrittenNameOf(*placeholder);
-        Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr});
+        Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr, nullptr});
         Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
         if (!replacement)
         {
             settlement.mMade = MakeUndefined(manager, parser, ViewOf(name));
             replacement = settlement.mMade.get();
         }
+        settlement.mReplacement = replacement;
         settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
-        // The placeholder itself first: that hands its parents and children to a template replacing it.
-        placeholder->Visit(settlement.mSubstitution.get());
-        substitute(settlement);
     }
 
-    if (std::any_of(settlements.begin(), settlements.end(), [](const Settlement& settlement) {
-            return Anchor::CountLinks(*settlement.mPlaceholder) > 0;
-        }))
+    // Every replacement is known before any use is linked to one, so that the links' checks can go by an
+    // order of the types below them all rather than search below each again.
     {
-        FindUsers(AllTypes(manager), users);
+        HoldingOrder::Replacements replacements;
+        for (const Settlement& settlement : settlements)
+            replacements.emplace(settlement.mPlaceholder, settlement.mReplacement);
+        HoldingOrder order(std::move(replacements));
         for (Settlement& settlement : settlements)
+        {
+            // The placeholder itself first: that hands its parents and children to a template replacing it.
+            settlement.mPlaceholder->Visit(settlement.mSubstitution.get());
             substitute(settlement);
+        }
+        if (std::any_of(settlements.begin(), settlements.end(), [](const Settlement& settlement) {
+                return Anchor::CountLinks(*settlement.mPlaceholder) > 0;
+            }))
+        {
+            FindUsers(AllTypes(manager), users);
+            for (Settlement& settlement : settlements)
+                substitute(settlement);
+        }
     }
 
     for (Settlement& settlement : settlements)

@@ -67,6 +67,9 @@ Template* BindingSet::GetTemplate() const
 
 void BindingSet::SetTemplate(Template* owner)
 {
+    // One that a registry holds is filed under its template, and moves with it or keeps it.
+    if (ImplOf(*this).mHolder.mRegistry && !FileUnder(*this, owner))
+        return;
     ImplOf(*this).mTemplate = owner;
 }
 

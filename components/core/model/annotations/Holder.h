@@ -7,6 +7,7 @@ namespace QuorAssets2009
 
 class BindingSet;
 class LOD;
+class Template;
 class TemplateManager;
 class View;
 
@@ -19,6 +20,9 @@ struct Holder
     Holder& operator=(const Holder&) { return *this; }
 
     const TemplateManager* mRegistry = nullptr;
+    /// The template under which the registry files the view or binding set; only a key, since that
+    /// template may be gone.
+    const Template* mFiledUnder = nullptr;
     /// The key (`FileIndex::KeyOf`) of the template file whose reading made the view or binding set; empty
     /// for one that a caller made. Unloading a file tells by it what the file itself defined.
     std::string mFile;
@@ -30,5 +34,11 @@ struct Holder
 Holder& HolderOf(const View& view);
 Holder& HolderOf(const BindingSet& bindingSet);
 Holder& HolderOf(const LOD& lod);
+
+/// Files a view or binding set that a registry holds under `owner` from now on, in place of its template;
+/// false, with nothing changed, for a null `owner` or one under which another of its name is filed. What
+/// a caller moved is the caller's: no file reading undoes it.
+bool FileUnder(View& view, Template* owner);
+bool FileUnder(BindingSet& bindingSet, Template* owner);
 
 } // namespace QuorAssets2009

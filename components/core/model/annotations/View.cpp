@@ -35,7 +35,7 @@ View::~View() = default;
 View& View::operator=(const View& other)
 {
     Group::operator=(other);
-    ImplOf(*this).mTemplate = ImplOf(other).mTemplate;
+    SetTemplate(ImplOf(other).mTemplate);
     return *this;
 }
 
@@ -56,6 +56,9 @@ Template* View::GetTemplate() const
 
 void View::SetTemplate(Template* owner)
 {
+    // One that a registry holds is filed under its template, and moves with it or keeps it.
+    if (ImplOf(*this).mHolder.mRegistry && !FileUnder(*this, owner))
+        return;
     ImplOf(*this).mTemplate = owner;
 }
 

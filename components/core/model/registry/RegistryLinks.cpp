@@ -36,6 +36,11 @@ std::shared_ptr<const std::string> NormalFileName(TemplateManager* manager, cons
     return TemplateManagerAccess::Of(*manager).NormalFileName(file);
 }
 
+const std::shared_ptr<Handle>& HandleOf(TemplateManager* manager)
+{
+    return TemplateManagerAccess::Of(*manager).mHandle;
+}
+
 void Moved(TemplateManager* manager, Type* type)
 {
     TemplateManagerAccess::Of(*manager).mFiles.Move(type);

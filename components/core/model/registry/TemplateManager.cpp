@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/SpelledFileNames.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
@@ -49,6 +50,7 @@ bool VisitAll(const TypeList<T>& list, ITypeVisitor* visitor)
 
 TemplateManager::TemplateManager() : mImpl(std::make_unique<Impl>())
 {
+    mImpl->mHandle = std::make_shared<Registry::Handle>(Registry::Handle{this});
     mImpl->Install(*this);
 }
 
@@ -84,6 +86,8 @@ void TemplateManager::Impl::Install(TemplateManager& self)
 TemplateManager::~TemplateManager()
 {
     mImpl->DeleteContents();
+    // A type that the registry never held may still name it.
+    mImpl->mHandle->mRegistry = nullptr;
 }
 
 void TemplateManager::Impl::DeleteContents()
@@ -94,11 +98,14 @@ void TemplateManager::Impl::DeleteContents()
 
     // In no particular order: the registry goes as a whole. The lists of children go first, so that no
     // template that goes has a child to hand the root to, nor a long list to be found in; then each
-    // template goes at once, while what it is made of is still at hand.
+    // template goes at once, while what it is made of is still at hand. A child that another registry
+    // holds, or none, stays: it lets go of its parent as it would of any other that is deleted.
     std::vector<Template*> templates = mTemplates.TakeAll();
     mRoot = nullptr;
     for (Template* type : templates)
-        ImplOf(*type).mChildren.Take();
+        for (const Link<Template>& child : ImplOf(*type).mChildren.Take())
+            if (child && child->GetTemplateManager() != type->GetTemplateManager())
+                child->RemoveParent(type);
     for (Template* type : templates)
     {
         DeleteAnnotationsOf(type);
@@ -139,7 +146,7 @@ TemplateManager::Impl::LoadScope::~LoadScope()
 std::shared_ptr<const std::string> TemplateManager::Impl::NormalFileName(const char* file)
 {
     if (mLoads == 0)
-        return std::make_shared<const std::string>(MakeFileName(file).View());
+        return std::make_shared<const std::string>(MakeFileName(file, mSpellings).View());
     const std::string_view name = ViewOf(file);
     auto known = mNormalFileNames.find(name);
     if (known == mNormalFileNames.end())

@@ -29,20 +29,44 @@ bool File(TemplateManagerAccess::Data& impl, FiledLists<T>& lists, T* item, cons
     if (!lists[type].add_unique(item->GetKey(), item, index))
         return false;
     HolderOf(*item).mRegistry = registry;
+    HolderOf(*item).mFiledUnder = type;
+    return true;
+}
+
+template <class T>
+bool Refile(TemplateManagerAccess::Data& impl, FiledLists<T>& lists, T& item, Template* owner)
+{
+    Holder& holder = HolderOf(item);
+    if (!owner)
+        return false;
+    if (owner == holder.mFiledUnder)
+        return true;
+    impl.DropAnnotationsOfGone(owner);
+    impl.mAnnotated.try_emplace(owner, owner);
+    std::size_t index = 0;
+    if (!lists[owner].add_unique(item.GetKey(), &item, index))
+        return false;
+    // The former list stays, as after a removal.
+    if (const auto former = lists.find(holder.mFiledUnder); former != lists.end())
+        former->second.remove_item(&item);
+    holder.mFiledUnder = owner;
+    holder.mFile.clear();
+    holder.mStale = false;
     return true;
 }
 
 template <class T>
 bool Unfile(FiledLists<T>& lists, T* item, const TemplateManager* registry)
 {
-    const Template* type = item ? item->GetTemplate() : nullptr;
-    if (!type || HolderOf(*item).mRegistry != registry)
+    if (!item || HolderOf(*item).mRegistry != registry)
         return false;
-    const auto list = lists.find(type);
+    // Under the template it is filed under, also when that one is gone.
+    const auto list = lists.find(HolderOf(*item).mFiledUnder);
     // This very object, though another may have its name after a rename; the list stays.
     if (list == lists.end() || !list->second.remove_item(item))
         return false;
     HolderOf(*item).mRegistry = nullptr;
+    HolderOf(*item).mFiledUnder = nullptr;
     return true;
 }
 
@@ -267,6 +291,18 @@ std::size_t TemplateManager::GetBindingSetCount(const Template* type)
 std::size_t TemplateManager::GetBindingSets(const Template* type, Vector<BindingSet*>& out, bool inherited)
 {
     return Collect(*mImpl, mImpl->mBindingSets, type, out, inherited);
+}
+
+bool FileUnder(View& view, Template* owner)
+{
+    auto& registry = TemplateManagerAccess::Of(const_cast<TemplateManager&>(*HolderOf(view).mRegistry));
+    return Refile(registry, registry.mViews, view, owner);
+}
+
+bool FileUnder(BindingSet& bindingSet, Template* owner)
+{
+    auto& registry = TemplateManagerAccess::Of(const_cast<TemplateManager&>(*HolderOf(bindingSet).mRegistry));
+    return Refile(registry, registry.mBindingSets, bindingSet, owner);
 }
 
 void TemplateManager::Impl::DeleteAnnotationsOf(const Template* type)

@@ -211,7 +211,9 @@ TemplateManager& TemplateManager::operator=(const TemplateManager& other)
     if (this != &other)
     {
         mImpl->DeleteContents();
+        std::shared_ptr<Registry::Handle> handle = std::move(mImpl->mHandle);
         mImpl = std::make_unique<Impl>();
+        mImpl->mHandle = std::move(handle);
         mImpl->Install(*this);
         mImpl->CopyFrom(*this, *other.mImpl);
     }

@@ -6,7 +6,9 @@
 #include "model/registry/FileIndex.h"
 #include "model/registry/TypeList.h"
 #include "model/types/ModelChange.h"
+#include "model/types/ModelLinks.h"
 #include "model/values/ValueBudget.h"
+#include "platform/Platform.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/Link.h>
@@ -193,6 +195,12 @@ struct TemplateManager::Impl
     /// The normalised form of each file name given to a type, so that the disk is asked about a name once
     /// however many types the files define.
     StringMap<std::shared_ptr<const std::string>> mNormalFileNames;
+    /// What the disk showed of the folders of the file names given to the registry's types outside a
+    /// load, kept while each folder stays as it was.
+    Platform::FolderSpellings mSpellings;
+    /// What the types name the registry by; it goes from one state of the registry to the next, and turns
+    /// null with the registry.
+    std::shared_ptr<Registry::Handle> mHandle;
     FileIndex mFiles;
     /// The packages that each template file named in its "using" elements when it was last read, in the
     /// order read, under the file's key (`FileIndex::KeyOf`). Packages that use one another load in the

@@ -168,10 +168,19 @@ ArrayType* ArrayType::Clone() const
 
 bool ArrayType::IsA(const Type* other) const
 {
-    const auto* array = other ? dynamic_cast<const ArrayType*>(other->GetRootType()) : nullptr;
-    const Type* content = GetContentType();
-    return array && array->GetDimension() == GetDimension() && content &&
-           content->IsA(array->GetContentType());
+    // Arrays of arrays are compared a level at a time in a loop, down to contents of another kind (or of
+    // a client's own array class), which are asked.
+    for (const ArrayType* at = this;;)
+    {
+        const auto* array = other ? dynamic_cast<const ArrayType*>(other->GetRootType()) : nullptr;
+        const Type* content = at->GetContentType();
+        if (!array || array->GetDimension() != at->GetDimension() || !content)
+            return false;
+        other = array->GetContentType();
+        if (typeid(*content) != typeid(ArrayType))
+            return content->IsA(other);
+        at = static_cast<const ArrayType*>(content);
+    }
 }
 
 IValue* ArrayType::NewValue(const Type* type, IValueFactory* factory) const

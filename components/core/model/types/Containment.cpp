@@ -9,6 +9,7 @@
 #include <QuorAssets/model/types/Property.h>
 
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -49,6 +50,9 @@ bool HasParts(const Type& type)
     return dynamic_cast<const Alias*>(&type) || dynamic_cast<const ArrayType*>(&type);
 }
 
+/// The order of types kept on this thread while a reader links placeholders' uses to their replacements.
+thread_local HoldingOrder* tHoldingOrder = nullptr;
+
 } // namespace
 
 bool HoldsByValue(const Type* type, const Type* part)
@@ -59,6 +63,8 @@ bool HoldsByValue(const Type* type, const Type* part)
         return true;
     // Only what a part link leads to can be inside anything: most new types are not yet.
     if (!IsHeld(*part) || !HasParts(*type))
+        return false;
+    if (tHoldingOrder && !tHoldingOrder->MayHold(*type, *part))
         return false;
     // Each type below `type` once, however many paths lead to it, and without recursion, so that a chain
     // of any length is searched in proportion to its length.
@@ -79,6 +85,94 @@ bool HoldsByValue(const Type* type, const Type* part)
             return true;
     }
     return false;
+}
+
+HoldingOrder::HoldingOrder(Replacements replacements)
+    : mReplacements(std::move(replacements)), mOuter(std::exchange(tHoldingOrder, this))
+{
+}
+
+HoldingOrder::~HoldingOrder()
+{
+    tHoldingOrder = mOuter;
+}
+
+bool HoldingOrder::MayHold(const Type& type, const Type& part)
+{
+    if (mState == State::Unbuilt)
+        Build();
+    if (mState != State::Built)
+        return true;
+    const auto holder = mPlaces.find(&type);
+    const auto held = mPlaces.find(&part);
+    return holder == mPlaces.end() || held == mPlaces.end() || held->second < holder->second;
+}
+
+void HoldingOrder::Linked(const Type& holder, const Type* part)
+{
+    if (mState != State::Built || !part)
+        return;
+    const auto from = mPlaces.find(&holder);
+    if (from == mPlaces.end())
+        return;
+    // A part that holds nothing leads nowhere else; any other must come before its new holder.
+    const auto to = mPlaces.find(part);
+    if (to != mPlaces.end() ? to->second >= from->second : HasParts(*part))
+    {
+        mState = State::Dropped;
+        mPlaces.clear();
+    }
+}
+
+void HoldingOrder::Build()
+{
+    // Depth first from each replacement, without recursion; a type takes its place once all it leads to
+    // have theirs. A type met again while the walk is still below it lies on a loop.
+    struct Open
+    {
+        const Type* mType;
+        bool mPartsOpened;
+    };
+    std::vector<Open> open;
+    std::unordered_set<const Type*> opened;
+    for (const auto& entry : mReplacements)
+        open.push_back({entry.second, false});
+    while (!open.empty())
+    {
+        const Open top = open.back();
+        open.pop_back();
+        if (top.mPartsOpened)
+        {
+            opened.erase(top.mType);
+            mPlaces.emplace(top.mType, mPlaces.size());
+            continue;
+        }
+        if (mPlaces.count(top.mType) != 0)
+            continue;
+        if (!opened.insert(top.mType).second)
+        {
+            mState = State::Dropped;
+            mPlaces.clear();
+            return;
+        }
+        open.push_back({top.mType, true});
+        const auto push = [&](const Type* inner) {
+            if (inner && mPlaces.count(inner) == 0)
+                open.push_back({inner, false});
+            return false;
+        };
+        if (HasParts(*top.mType))
+            AnyPart(top.mType, push);
+        if (const auto replacement = mReplacements.find(top.mType); replacement != mReplacements.end())
+            push(replacement->second);
+    }
+    mState = State::Built;
+}
+
+void NoteHolding(const Type& holder, const Type* part)
+{
+    if (tHoldingOrder)
+        tHoldingOrder->Linked(holder, part);
 }
 
 void AnswerUsesOfPartsFirst(const Type& type, Type* used, const char* file)

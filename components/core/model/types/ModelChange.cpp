@@ -1,5 +1,6 @@
 #include "model/types/ModelChange.h"
 
+#include "model/types/Containment.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 #include "model/types/TypeImpl.h"
@@ -213,6 +214,7 @@ void NoteChange(const Property& property)
 
 void NoteLinked(const Type& holder, const Type* part)
 {
+    NoteHolding(holder, part);
     const std::shared_ptr<ModelChange>& mine = LinkOf(holder);
     if (part && part != &holder)
     {
@@ -231,6 +233,12 @@ void NoteLinked(const Property& holder, const Type* part)
 {
     const Property::Impl& impl = ImplOf(holder);
     const Template* owner = impl.mTemplate;
+    // Every template that lists the property holds its type now.
+    impl.mListers.Any([part](const Template* lister) {
+        if (lister)
+            NoteHolding(*lister, part);
+        return false;
+    });
     if (!owner)
         impl.mListers.Any([&owner](const Template* lister) {
             owner = lister;

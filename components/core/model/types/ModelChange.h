@@ -127,6 +127,9 @@ public:
         return mFor == changes && mChange == changes->Current() && mOwn == OwnChangesOf(type);
     }
 
+    /// The answer kept, which is the one for a type as it is only while `Holds` says so.
+    const T& Peek() const { return mValue; }
+
     void Drop()
     {
         mFor = nullptr;

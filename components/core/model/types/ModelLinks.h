@@ -22,6 +22,15 @@ class Type;
 namespace Registry
 {
 
+/// What a type keeps of the registry it names. The registry turns it null when it goes, so that a type it
+/// never held (one given the registry by hand, or a custom type that loading made) names no registry then.
+struct Handle
+{
+    TemplateManager* mRegistry;
+};
+/// The handle of `manager`, which must be a registry.
+const std::shared_ptr<Handle>& HandleOf(TemplateManager* manager);
+
 /// Restores the order of the registry's container of `type`'s kind after its key changed.
 void KeyChanged(TemplateManager* manager, Type* type);
 /// Keeps the registry's set of loaded files after `type` moved from the file `previous` to `current`.

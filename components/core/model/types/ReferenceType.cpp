@@ -8,6 +8,9 @@
 #include <QuorAssets/model/values/IValueFactory.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 
+#include <typeinfo>
+#include <vector>
+
 namespace QuorAssets2009
 {
 
@@ -44,15 +47,45 @@ ReferenceType* ReferenceType::Clone() const
 
 bool ReferenceType::IsA(const Type* other) const
 {
-    if (Type::IsA(other))
-        return true;
-    const auto* reference = dynamic_cast<const ReferenceType*>(other);
-    const Type* referenced = GetReferencedType();
-    if (!reference || !referenced)
-        return false;
-    // References may lead round in a loop; a pair met again on the way answers false.
-    return Walk<IsAQuestion, bool>::Answer({this, other}, false,
-                                           [&] { return referenced->IsA(reference->GetReferencedType()); });
+    using Answers = Walk<IsAQuestion, bool>;
+    return Answers::Within([this, other]() mutable {
+        // References to references are compared a level at a time in a loop, down to referenced types of
+        // another kind (or of a client's own reference class), which are asked. Each pair on the way has
+        // the answer of the last, and references may lead round in a loop: a pair met again while open
+        // answers false.
+        std::vector<WalkKey> open;
+        bool result = false;
+        for (const ReferenceType* at = this;;)
+        {
+            const WalkKey key{at, other};
+            if (const bool* known = Answers::Known(key))
+            {
+                result = *known;
+                break;
+            }
+            if (at->Type::IsA(other))
+            {
+                result = true;
+                break;
+            }
+            const auto* reference = dynamic_cast<const ReferenceType*>(other);
+            const Type* referenced = at->GetReferencedType();
+            if (!reference || !referenced)
+                break;
+            Answers::Keep(key, false);
+            open.push_back(key);
+            other = reference->GetReferencedType();
+            if (typeid(*referenced) != typeid(ReferenceType))
+            {
+                result = referenced->IsA(other);
+                break;
+            }
+            at = static_cast<const ReferenceType*>(referenced);
+        }
+        for (const WalkKey& key : open)
+            Answers::Keep(key, result);
+        return result;
+    });
 }
 
 IValue* ReferenceType::NewValue(const Type* type, IValueFactory* factory) const

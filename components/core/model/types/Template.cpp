@@ -69,8 +69,9 @@ void AppendOwnProperties(const Template::Impl& impl, std::vector<Property*>& lis
 }
 
 /// What the inherited properties of `type` are: each parent's, in order, then its own. Worked out with a
-/// stack of its own rather than by recursion, and without keeping the lists of the ancestors, so that a
-/// line of parents of any length costs the length of the list.
+/// stack of its own rather than by recursion, and without keeping the lists of the ancestors that were not
+/// kept already. A parent whose list is kept adds it as it stands instead of being walked again, so that
+/// asking each template of a line of parents in turn, the farthest first, costs each one its own list.
 std::vector<Property*> WorkOutInheritedProperties(const Template& type)
 {
     struct Open
@@ -87,7 +88,12 @@ std::vector<Property*> WorkOutInheritedProperties(const Template& type)
         if (open.back().mNextParent < impl.mParents.size())
         {
             if (const Template* parent = impl.mParents[open.back().mNextParent++])
-                open.push_back({parent, 0, list.size()});
+            {
+                if (const auto& kept = ImplOf(*parent).mInherited; kept.Holds(*parent))
+                    list.insert(list.end(), kept.Peek().begin(), kept.Peek().end());
+                else
+                    open.push_back({parent, 0, list.size()});
+            }
             continue;
         }
         AppendOwnProperties(impl, list, open.back().mStart);

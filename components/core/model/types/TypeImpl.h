@@ -2,6 +2,7 @@
 
 #include "foundation/NamedObjectImpl.h"
 #include "model/types/ModelChange.h"
+#include "model/types/ModelLinks.h"
 #include "model/types/TypeChain.h"
 
 #include <QuorAssets/model/types/Alias.h>
@@ -32,6 +33,21 @@ private:
     std::shared_ptr<const std::string> mName;
 };
 
+/// The registry that a type names; null once that registry is gone.
+class RegistryLink
+{
+public:
+    RegistryLink& operator=(TemplateManager* registry)
+    {
+        mHandle = registry ? Registry::HandleOf(registry) : nullptr;
+        return *this;
+    }
+    operator TemplateManager*() const { return mHandle ? mHandle->mRegistry : nullptr; }
+
+private:
+    std::shared_ptr<const Registry::Handle> mHandle;
+};
+
 struct Type::Impl : AnchoredImpl
 {
     Impl(const char* name, int alignment) : AnchoredImpl(name), mAlignment(alignment) {}
@@ -51,7 +67,7 @@ struct Type::Impl : AnchoredImpl
         mRecycled = other.mRecycled;
     }
 
-    TemplateManager* mManager = nullptr;
+    RegistryLink mManager;
     /// Normalised; the types read from one file share it.
     SharedFileName mFileName;
     std::string mPackageName;

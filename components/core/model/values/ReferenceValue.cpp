@@ -131,7 +131,7 @@ IValue* ReferenceValue::GetValue() const
 {
     const Type* type = mImpl->mType;
     // Read in place: this runs on every use of every reference.
-    TemplateManager* manager = type ? ImplOf<Type>(*type).mManager : nullptr;
+    TemplateManager* manager = type ? static_cast<TemplateManager*>(ImplOf<Type>(*type).mManager) : nullptr;
     if (!manager)
         return nullptr;
     // A path through a reference is followed inside its value, so a path that leads back through this

@@ -2,6 +2,7 @@
 
 #include "native/headers/HeaderDependencies.h"
 
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -11,7 +12,8 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
-#include <type_traits>
+#include <typeinfo>
+#include <unordered_set>
 
 namespace QuorAssets2009
 {
@@ -41,14 +43,92 @@ std::vector<const AttributeProperty*> OwnMembers(const Template* record)
     return members;
 }
 
+/// The answer kept in `known` for `type`, worked out first for the types after it along `next` that have
+/// none yet, the farthest first, and then for it: `compute` is given a type and the answer of the type
+/// after it (null where that has none). A list takes the place of a call per step, so a chain of any
+/// length is walked once; one that came back to a type on it would end there.
+template <class Value, class Next, class Compute>
+Value Chained(std::unordered_map<const Type*, Value>& known, const Type* type, Next next, Compute compute)
+{
+    if (const auto found = known.find(type); found != known.end())
+        return found->second;
+    std::vector<const Type*> chain;
+    std::unordered_set<const Type*> onChain;
+    for (const Type* at = type; at && !known.contains(at) && onChain.insert(at).second; at = next(at))
+        chain.push_back(at);
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+    {
+        const auto after = known.find(next(*at));
+        known.emplace(*at, compute(*at, after != known.end() ? &after->second : nullptr));
+    }
+    const auto found = known.find(type);
+    return found != known.end() ? found->second : compute(type, nullptr);
+}
+
+/// What `type` stands for behind the aliases that `through` follows: the answer of its base, or itself.
+template <class Through>
+Type* Beneath(std::unordered_map<const Type*, Type*>& known, const Type* type, Through through)
+{
+    const auto base = [&through](const Type* at) -> const Type* {
+        const Alias* alias = through(at);
+        return alias ? alias->GetBaseType() : nullptr;
+    };
+    return Chained(known, type, base, [&](const Type* at, Type* const* below) {
+        const Alias* alias = through(at);
+        return alias ? (below ? *below : alias->GetBaseType()) : const_cast<Type*>(at);
+    });
+}
+
 } // namespace
+
+Type* ClassLayout::Behind(const Type* type)
+{
+    return Beneath(mBehind, type, [](const Type* at) {
+        return at && typeid(*at) == typeid(Alias) ? static_cast<const Alias*>(at) : nullptr;
+    });
+}
+
+Type* ClassLayout::Storage(const Enumeration* enumeration)
+{
+    return Beneath(mUnderneath, enumeration->GetBaseType(),
+                   [](const Type* at) { return dynamic_cast<const Alias*>(at); });
+}
+
+std::size_t ClassLayout::ScalarSizeOf(const Type* type)
+{
+    if (auto* enumeration = dynamic_cast<const Enumeration*>(type))
+        return ScalarSize(Storage(enumeration));
+    return ScalarSize(type);
+}
+
+const Type* ClassLayout::MemberPart(const Type* type)
+{
+    const Type* behind = Behind(type);
+    if (auto* enumeration = dynamic_cast<const Enumeration*>(behind))
+    {
+        const Type* storage = Storage(enumeration);
+        return storage && !IntegerSize(storage) ? storage : nullptr;
+    }
+    if (auto* array = dynamic_cast<const ArrayType*>(behind); array && array->GetDimension() != 0)
+        return array->GetContentType();
+    return nullptr;
+}
 
 Span ClassLayout::Member(const Type* type)
 {
-    const Type* behind = BehindAliases(const_cast<Type*>(type));
+    if (!type)
+        return {0, 1};
+    return Chained(
+        mMembers, type, [this](const Type* at) { return MemberPart(at); },
+        [this](const Type* at, const Span*) { return WorkOutMember(at); });
+}
+
+Span ClassLayout::WorkOutMember(const Type* type)
+{
+    const Type* behind = Behind(type);
     if (auto* enumeration = dynamic_cast<const Enumeration*>(behind))
     {
-        const Type* storage = StorageOf(enumeration);
+        const Type* storage = Storage(enumeration);
         if (storage && !IntegerSize(storage))
             return Member(storage);
         const std::size_t size = storage ? IntegerSize(storage) : 0;
@@ -70,67 +150,100 @@ Span ClassLayout::Member(const Type* type)
     return {size, std::max<std::size_t>(size, 1)};
 }
 
+const Template* ClassLayout::HeldRecord(const Type* type)
+{
+    return Chained(
+        mHeldRecords, type, [this](const Type* at) { return MemberPart(at); },
+        [this](const Type* at, const Template* const* below) {
+            return below ? *below : dynamic_cast<const Template*>(Behind(at));
+        });
+}
+
 bool ClassLayout::TakesNoRoom(const Type* type)
 {
-    const Type* behind = BehindAliases(const_cast<Type*>(type));
-    while (auto* array = dynamic_cast<const ArrayType*>(behind))
-        behind = BehindAliases(array->GetContentType());
-    // A type that nothing defines has no value, so the image holds nothing of it.
-    if (dynamic_cast<const CustomType*>(behind))
-        return true;
-    return dynamic_cast<const Template*>(behind) && mImage.Of(behind).mSize == 0;
+    // What the arrays hold, behind their aliases.
+    const auto content = [this](const Type* at) -> const Type* {
+        auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+        return array ? array->GetContentType() : nullptr;
+    };
+    return Chained(mNoRoom, type, content, [&](const Type* at, const bool* below) {
+        if (below)
+            return *below;
+        const Type* behind = Behind(at);
+        if (dynamic_cast<const ArrayType*>(behind))
+            return false; // without a content
+        // A type that nothing defines has no value, so the image holds nothing of it.
+        if (dynamic_cast<const CustomType*>(behind))
+            return true;
+        return dynamic_cast<const Template*>(behind) && mImage.Of(behind).mSize == 0;
+    });
 }
 
 bool ClassLayout::UnderAlignedCounts(const Type* content)
 {
-    const Type* behind = BehindAliases(const_cast<Type*>(content));
-    while (auto* array = dynamic_cast<const ArrayType*>(behind))
-    {
-        if (array->GetDimension() == 0)
-            return mImage.Of(content).mAlignment < 4;
-        content = array->GetContentType();
-        behind = BehindAliases(const_cast<Type*>(content));
-    }
-    return false;
+    // Through fixed arrays, the first dynamic one.
+    const auto next = [this](const Type* at) -> const Type* {
+        auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+        return array && array->GetDimension() != 0 ? array->GetContentType() : nullptr;
+    };
+    return Chained(mUnderAligned, content, next, [&](const Type* at, const bool* below) {
+        if (below)
+            return *below;
+        auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+        return array && array->GetDimension() == 0 && mImage.Of(at).mAlignment < 4;
+    });
 }
 
 Span ClassLayout::Element(const Type* content)
 {
+    if (const auto found = mElements.find(content); found != mElements.end())
+        return found->second;
+    Span element;
+    const Type* behind = Behind(content);
     if (UnderAlignedCounts(content))
     {
         const auto [size, alignment] = Member(content);
-        return {size + ArrayTail(content), std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
+        element = {size + ArrayTail(content),
+                   std::min<std::size_t>(alignment, mImage.Of(content).mAlignment)};
     }
     // An element is declared as its own type, aliases included, whose typedef has the alignment of the
     // image: one aligned beyond its size is held in a struct as wide as the image spaces it. A reference
     // is declared as its 32-bit offset, whatever its alias, and an enumeration as itself, which no alias
     // of its storage aligns.
-    const Type* behind = BehindAliases(const_cast<Type*>(content));
-    if (const std::size_t size = ScalarSize(behind))
+    else if (const std::size_t size = ScalarSizeOf(behind))
     {
         const Layout& image = mImage.Of(content);
         if (dynamic_cast<const Enumeration*>(behind))
-            return {image.mSize, Member(behind).second};
-        return {image.mSize, dynamic_cast<const ReferenceType*>(behind) ? size : image.mAlignment};
+            element = {image.mSize, Member(behind).second};
+        else
+            element = {image.mSize, dynamic_cast<const ReferenceType*>(behind) ? size : image.mAlignment};
     }
-    const auto [size, alignment] = Member(content);
-    return {size + ArrayTail(content), alignment};
+    else
+    {
+        const auto [bytes, alignment] = Member(content);
+        element = {bytes + ArrayTail(content), alignment};
+    }
+    return mElements[content] = element;
 }
 
 std::size_t ClassLayout::ElementPadding(const Type* content)
 {
     // Behind the fixed arrays that add bounds, a scalar whose image is wider than its value.
-    const Type* behind = BehindAliases(const_cast<Type*>(content));
-    while (auto* array = dynamic_cast<const ArrayType*>(behind))
-    {
-        if (array->GetDimension() == 0 || !array->GetContentType())
-            return 0;
-        content = array->GetContentType();
-        behind = BehindAliases(const_cast<Type*>(content));
-    }
-    const std::size_t size = ScalarSize(behind);
-    const std::size_t stride = mImage.Of(content).mSize;
-    return size != 0 && stride > size ? stride - size : 0;
+    const auto next = [this](const Type* at) -> const Type* {
+        auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+        return array && array->GetDimension() != 0 ? array->GetContentType() : nullptr;
+    };
+    return Chained(mElementPadding, content, next,
+                   [&](const Type* at, const std::size_t* below) -> std::size_t {
+                       if (below)
+                           return *below;
+                       auto* array = dynamic_cast<const ArrayType*>(Behind(at));
+                       if (array)
+                           return 0; // a dynamic array, or one without a content
+                       const std::size_t size = ScalarSizeOf(Behind(at));
+                       const std::size_t stride = mImage.Of(at).mSize;
+                       return size != 0 && stride > size ? stride - size : 0;
+                   });
 }
 
 std::size_t ClassLayout::ArrayTail(const Type* array)
@@ -146,8 +259,45 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
 {
     if (const auto found = mPlans.find(record); found != mPlans.end())
         return found->second;
-    // A record cannot contain itself, so the recursion ends; the entry is made first all the same.
-    mPlans[record];
+    // The classes that a class derives from and holds are planned before it, the farthest first. A
+    // record cannot contain itself; should one be met again while it is planned, its entry, made when it
+    // is opened, stands for it.
+    struct Open
+    {
+        const Template* mRecord;
+        std::vector<const Template*> mParts;
+        std::size_t mNext = 0;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](const Template* opened) {
+        mPlans[opened];
+        Open entry{opened, {}, 0};
+        for (std::size_t i = 0; i < opened->GetParentCount(); ++i)
+            if (const Template* parent = opened->GetParentAt(i); parent && parent != mRoot)
+                entry.mParts.push_back(parent);
+        for (const AttributeProperty* member : OwnMembers(opened))
+            if (const Template* held = member ? HeldRecord(member->GetType()) : nullptr)
+                entry.mParts.push_back(held);
+        open.push_back(std::move(entry));
+    };
+    enter(record);
+    while (!open.empty())
+    {
+        if (Open& top = open.back(); top.mNext < top.mParts.size())
+        {
+            if (const Template* part = top.mParts[top.mNext++]; !mPlans.contains(part))
+                enter(part);
+            continue;
+        }
+        const Template* done = open.back().mRecord;
+        open.pop_back();
+        mPlans[done] = WorkOutPlan(done);
+    }
+    return mPlans[record];
+}
+
+ClassPlan ClassLayout::WorkOutPlan(const Template* record)
+{
     ClassPlan plan;
     const Layout& image = mImage.Of(record);
     const int declared = record->GetAlignment();
@@ -238,7 +388,7 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
         (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
     {
         findEmptyParts();
-        return mPlans[record] = plan;
+        return plan;
     }
 
     // Packed: bases follow each other unaligned, and each own member is moved to its place in the image
@@ -271,29 +421,52 @@ const ClassPlan& ClassLayout::Plan(const Template* record)
     plan.mDataSize = position;
     plan.mSize = RoundTo(position, plan.mAlignment);
     findEmptyParts();
-    return mPlans[record] = plan;
+    return plan;
 }
 
 void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
                                 std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan)
 {
-    const Type* behind = BehindAliases(const_cast<Type*>(type));
-    if (auto* record = dynamic_cast<const Template*>(behind))
+    // The elements of fixed arrays, with a list of their own: each array goes on past its first element
+    // only as far as that one holds an empty part.
+    struct Level
     {
-        for (const auto& [part, offset] : Plan(record).mEmptyParts)
-            if (!parts.emplace(part, at + offset).second && !plan.mEmptyClash)
-                plan.mEmptyClash = part;
-        return;
+        const Type* mContent;
+        std::size_t mAt;
+        std::size_t mStride;
+        std::size_t mDimension;
+        std::size_t mNext;
+        std::size_t mBefore; ///< How many parts there were before its elements.
+    };
+    std::vector<Level> levels;
+    const auto add = [&](const Type* member, std::size_t where) {
+        const Type* behind = Behind(member);
+        if (auto* record = dynamic_cast<const Template*>(behind))
+        {
+            for (const auto& [part, offset] : Plan(record).mEmptyParts)
+                if (!parts.emplace(part, where + offset).second && !plan.mEmptyClash)
+                    plan.mEmptyClash = part;
+            return;
+        }
+        auto* array = dynamic_cast<const ArrayType*>(behind);
+        if (!array || array->GetDimension() == 0)
+            return;
+        const Type* content = array->GetContentType();
+        const std::size_t stride = Element(content).first;
+        levels.push_back({content, where, stride, array->GetDimension(), 0, parts.size()});
+    };
+    add(type, at);
+    while (!levels.empty())
+    {
+        Level& top = levels.back();
+        if (const std::size_t i = top.mNext; i < top.mDimension && (i == 0 || parts.size() != top.mBefore))
+        {
+            ++top.mNext;
+            add(top.mContent, top.mAt + i * top.mStride);
+            continue;
+        }
+        levels.pop_back();
     }
-    // The elements of a fixed array, as far as one of them holds an empty part.
-    auto* array = dynamic_cast<const ArrayType*>(behind);
-    if (!array || array->GetDimension() == 0)
-        return;
-    const Type* content = array->GetContentType();
-    const std::size_t stride = Element(content).first;
-    const std::size_t before = parts.size();
-    for (std::size_t i = 0; i < array->GetDimension() && (i == 0 || parts.size() != before); ++i)
-        AddEmptyParts(content, at + i * stride, parts, plan);
 }
 
 } // namespace QuorAssets2009

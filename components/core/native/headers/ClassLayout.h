@@ -10,6 +10,7 @@
 namespace QuorAssets2009
 {
 
+class Enumeration;
 class Template;
 class Type;
 
@@ -46,12 +47,26 @@ struct ClassPlan
 /// positions come from the image layout. The compiler is taken to follow the common ABI of the
 /// platforms the tests build on: a base class's tail padding is reused, `#pragma pack` places bases
 /// without alignment, and an `alignas` of the class is kept under it.
+///
+/// One is made for each header, and keeps every answer for the rest of it: what a chain of aliases,
+/// enumerations or arrays comes to is walked once, however many types stand on it, and a class is
+/// planned once, after the classes it holds and derives from, with lists of its own instead of a call
+/// per level, so that chains of any length cost their length.
 class ClassLayout
 {
 public:
     explicit ClassLayout(const Template* root) : mRoot(root) {}
 
     const ClassPlan& Plan(const Template* record);
+
+    /// `BehindAliases`, kept.
+    Type* Behind(const Type* type);
+
+    /// `StorageOf`, kept.
+    Type* Storage(const Enumeration* enumeration);
+
+    /// `ScalarSize`, with the storage of an enumeration kept.
+    std::size_t ScalarSizeOf(const Type* type);
 
     /// Whether a member of `type` holds records, functions or relations that take no room in an image, or
     /// types that nothing defines, behind aliases and arrays, while a class gives each at least a byte.
@@ -78,7 +93,18 @@ public:
     std::size_t ArrayTail(const Type* array);
 
 private:
+    using Span = std::pair<std::size_t, std::size_t>;
+
     std::pair<std::size_t, std::size_t> Element(const Type* content);
+    /// The type whose member the member of `type` is made of (behind aliases, the storage of an
+    /// enumeration that is no integer, the elements of a fixed array), or null where it is made of none.
+    const Type* MemberPart(const Type* type);
+    /// The member of `type`, once that of its `MemberPart` is known.
+    Span WorkOutMember(const Type* type);
+    /// The record that a member of `type` holds, behind the parts of `MemberPart`; null for none.
+    const Template* HeldRecord(const Type* type);
+    /// Plans `record` once the classes that it holds and derives from are planned.
+    ClassPlan WorkOutPlan(const Template* record);
     /// Adds the empty parts of a member of `type` at `at` to `parts`, noting the first clash in `plan`.
     void AddEmptyParts(const Type* type, std::size_t at,
                        std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan);
@@ -86,6 +112,15 @@ private:
     const Template* mRoot;
     LayoutCache mImage{ImageFormat::Blocks};
     std::unordered_map<const Template*, ClassPlan> mPlans;
+    std::unordered_map<const Type*, Type*> mBehind;
+    /// Behind every alias, enumerations included.
+    std::unordered_map<const Type*, Type*> mUnderneath;
+    std::unordered_map<const Type*, Span> mMembers;
+    std::unordered_map<const Type*, Span> mElements;
+    std::unordered_map<const Type*, const Template*> mHeldRecords;
+    std::unordered_map<const Type*, bool> mNoRoom;
+    std::unordered_map<const Type*, bool> mUnderAligned;
+    std::unordered_map<const Type*, std::size_t> mElementPadding;
 };
 
 } // namespace QuorAssets2009

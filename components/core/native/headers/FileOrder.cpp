@@ -167,34 +167,59 @@ std::vector<Type*> FileOrder::PlacedOrder() const
     // a circle that uses it is placed.
     std::vector<Place> first(circles, order.end());
     std::vector<bool> usedByPlaced(circles, false);
-    std::vector<std::size_t> seen(circles, 0);
+    // Per circle without a placed type: the first placed type of the circles that use it, through other
+    // such circles, once a walk has found it. A placement drops what it may change: the answers of the
+    // circles that it reaches downward through circles that it marks as used or that hold an answer. So
+    // no walk crosses a circle twice while the answers above it stand, and a long chain is walked once.
+    std::vector<Place> above(circles, order.end());
+    std::vector<bool> known(circles, false);
+    std::vector<std::pair<std::size_t, std::size_t>> walk;
     std::vector<std::size_t> pending;
+    const auto earlier = [&order](Place a, Place b) {
+        return a == order.end() || (b != order.end() && b->mLabel < a->mLabel) ? b : a;
+    };
+    // The first placed type that a user circle leads to: itself where it has one, or what the circles
+    // that use it lead to. The walk never enters a circle that no placed type uses.
+    const auto firstAbove = [&](std::size_t start) {
+        if (!usedByPlaced[start])
+            return order.end();
+        if (first[start] != order.end() || known[start])
+            return first[start] != order.end() ? first[start] : above[start];
+        above[start] = order.end();
+        walk.assign(1, {start, 0});
+        while (!walk.empty())
+        {
+            const std::size_t circle = walk.back().first;
+            if (std::size_t& next = walk.back().second; next < mCircleUsers[circle].size())
+            {
+                const std::size_t user = mCircleUsers[circle][next++];
+                if (!usedByPlaced[user])
+                    continue;
+                if (first[user] == order.end() && !known[user])
+                {
+                    above[user] = order.end();
+                    walk.emplace_back(user, 0);
+                    continue;
+                }
+                above[circle] =
+                    earlier(above[circle], first[user] != order.end() ? first[user] : above[user]);
+                continue;
+            }
+            known[circle] = true;
+            walk.pop_back();
+            if (!walk.empty())
+                above[walk.back().first] = earlier(above[walk.back().first], above[circle]);
+        }
+        return above[start];
+    };
     for (std::size_t index = 0; index < mTypes.size(); ++index)
     {
         const std::size_t circle = mCircleOf[index];
-        auto position = order.end();
-        const auto consider = [&](Place candidate) {
-            if (position == order.end() || candidate->mLabel < position->mLabel)
-                position = candidate;
-        };
-        // A placed type comes after every placed type that it uses, unless they share a circle. So the walk
-        // over the users stops at the first circle with a placed type, and never enters a circle that no
-        // placed type uses.
-        if (first[circle] != order.end())
-            consider(first[circle]);
-        pending.assign(mCircleUsers[circle].begin(), mCircleUsers[circle].end());
-        while (!pending.empty())
-        {
-            const std::size_t user = pending.back();
-            pending.pop_back();
-            if (seen[user] == index + 1 || !usedByPlaced[user])
-                continue;
-            seen[user] = index + 1;
-            if (first[user] != order.end())
-                consider(first[user]);
-            else
-                pending.insert(pending.end(), mCircleUsers[user].begin(), mCircleUsers[user].end());
-        }
+        // A placed type comes after every placed type that it uses, unless they share a circle: the first
+        // placed type of a circle comes before those of the circles that use it.
+        auto position = first[circle];
+        for (const std::size_t user : mCircleUsers[circle])
+            position = earlier(position, firstAbove(user));
 
         const auto bounds = [&] {
             const std::uint64_t before = position == order.begin() ? 0 : std::prev(position)->mLabel;
@@ -211,13 +236,14 @@ std::vector<Type*> FileOrder::PlacedOrder() const
         // Before every placed type of its circle too, so it is now the circle's first.
         first[circle] = order.insert(position, {mTypes[index], before + (after - before) / 2});
         pending.assign(1, circle);
-        while (!pending.empty())
+        for (bool start = true; !pending.empty(); start = false)
         {
             const std::size_t used = pending.back();
             pending.pop_back();
-            if (usedByPlaced[used])
+            if (!start && usedByPlaced[used] && !known[used])
                 continue;
             usedByPlaced[used] = true;
+            known[used] = false;
             pending.insert(pending.end(), mCircleUses[used].begin(), mCircleUses[used].end());
         }
     }

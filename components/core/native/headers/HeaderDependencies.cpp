@@ -1,5 +1,7 @@
 #include "native/headers/HeaderDependencies.h"
 
+#include "native/headers/ClassLayout.h"
+
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -63,7 +65,7 @@ std::size_t ScalarSize(const Type* type)
     return 0;
 }
 
-bool ChangesType(const PropertyOverride* override)
+bool ChangesType(const PropertyOverride* override, ClassLayout& layout)
 {
     const Template* owner = override->GetTemplate();
     const AttributeProperty* overridden = nullptr;
@@ -84,7 +86,7 @@ bool ChangesType(const PropertyOverride* override)
     Type* before = overridden ? overridden->GetType() : nullptr;
     if (!now || !before)
         return false;
-    return BehindAliases(now) != BehindAliases(before) || now->GetAlignment() != before->GetAlignment();
+    return layout.Behind(now) != layout.Behind(before) || now->GetAlignment() != before->GetAlignment();
 }
 
 std::size_t IntegerSize(const Type* type)
@@ -117,26 +119,13 @@ std::string DeclaredName(const TemplateManager* manager, const Type* type)
     return name;
 }
 
-namespace
-{
-
-void CollectReferencedRecords(Type* type, std::vector<Template*>& records)
-{
-    type = BehindAliases(type);
-    if (auto* reference = dynamic_cast<ReferenceType*>(type))
-    {
-        if (auto* record = dynamic_cast<Template*>(reference->GetReferencedType()))
-            records.push_back(record);
-    }
-}
-
-} // namespace
-
-void CollectReferencedRecords(const Template* record, std::vector<Template*>& records)
+void CollectReferencedRecords(ClassLayout& layout, const Template* record, std::vector<Template*>& records)
 {
     for (std::size_t i = 0; const Property* listed = record->GetPropertyAt(i, false); ++i)
         if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
-            CollectReferencedRecords(property->GetType(), records);
+            if (auto* reference = dynamic_cast<ReferenceType*>(layout.Behind(property->GetType())))
+                if (auto* target = dynamic_cast<Template*>(reference->GetReferencedType()))
+                    records.push_back(target);
 }
 
 } // namespace QuorAssets2009

@@ -9,6 +9,7 @@
 namespace QuorAssets2009
 {
 
+class ClassLayout;
 class Enumeration;
 class PropertyOverride;
 class Template;
@@ -56,9 +57,9 @@ std::string DeclaredName(const TemplateManager* manager, const Type* type);
 
 /// Whether `override` gives its member another type than the property it stands for, the first of its
 /// name that the parents of its template list: another type behind aliases, or another alignment.
-bool ChangesType(const PropertyOverride* override);
+bool ChangesType(const PropertyOverride* override, ClassLayout& layout);
 
 /// The record classes that the members of `record` only refer to, in the order of its properties.
-void CollectReferencedRecords(const Template* record, std::vector<Template*>& records);
+void CollectReferencedRecords(ClassLayout& layout, const Template* record, std::vector<Template*>& records);
 
 } // namespace QuorAssets2009

@@ -124,6 +124,13 @@ bool IsBuiltIn(const Type* type)
 
 } // namespace
 
+ClassLayout& TypesCPPWriter::Impl::Layout() const
+{
+    if (!mClassLayout)
+        mClassLayout = std::make_unique<ClassLayout>(mManager ? mManager->GetRoot() : nullptr);
+    return *mClassLayout;
+}
+
 TypesCPPWriter::TypesCPPWriter(TemplateManager* manager) : mImpl(new Impl(manager, 1)) {}
 
 TypesCPPWriter::TypesCPPWriter() = default;
@@ -294,7 +301,7 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
             return refuse(Messages::kHeaderMemberTwice, {type->GetFullName(), property->GetName()});
     if (!overrides)
         return true;
-    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    const ClassPlan& plan = s.Layout().Plan(type);
     if (const Template* parent = plan.mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
     // A compiler never puts two objects of one class at the same address, not even empty ones.
@@ -305,17 +312,17 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         // A class keeps the members of its parents as they declare them.
         if (auto* override = dynamic_cast<const PropertyOverride*>(property))
         {
-            if (ChangesType(override))
+            if (ChangesType(override, s.Layout()))
                 return refuse(Messages::kHeaderOverrideChangesType,
                               {type->GetFullName(), override->GetName()});
             continue;
         }
         auto* member = dynamic_cast<const AttributeProperty*>(property);
-        if (member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
+        if (member && member->GetType() && s.Layout().TakesNoRoom(member->GetType()))
             return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
         // A fixed array is declared under the property's own name; a dynamic array, a string and a
         // reference under names that begin with it.
-        const Type* behind = member ? BehindAliases(member->GetType()) : nullptr;
+        const Type* behind = member ? s.Layout().Behind(member->GetType()) : nullptr;
         const auto* array = dynamic_cast<const ArrayType*>(behind);
         const std::string_view name = member ? ViewOf(member->GetName()) : std::string_view();
         const bool named =
@@ -368,7 +375,7 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
         if (!record)
             continue;
         referenced.clear();
-        CollectReferencedRecords(record, referenced);
+        CollectReferencedRecords(s.Layout(), record, referenced);
         for (Template* target : referenced)
         {
             if (ofFile.contains(target) != local || declared.contains(target) ||
@@ -494,12 +501,12 @@ int TypesCPPWriter::GetAlignment(const Type*) const
         return 0;
     // An enumeration is declared as its storage, which no alias aligns further: an alias of it names it
     // as it stands, and the classes that hold it space it as the image does.
-    if (dynamic_cast<const Enumeration*>(BehindAliases(const_cast<Alias*>(alias))))
+    if (dynamic_cast<const Enumeration*>(mImpl->Layout().Behind(alias)))
         return 0;
     // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
     // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.
     const int alignment = alias->GetAlignment();
-    return mImpl->mClassLayout->ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
+    return mImpl->Layout().ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
 }
 
 String TypesCPPWriter::GetMemberNameForMethod(const String& name) const
@@ -551,7 +558,7 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
     if (s.mClassMembers)
     {
         // The values of an enumeration over a non-integer type are not enumerators.
-        Type* storage = StorageOf(type);
+        Type* storage = s.Layout().Storage(type);
         if (storage && !IntegerSize(storage))
             return storage->Visit(this);
         return VisitType(type);
@@ -584,7 +591,8 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
     // Only an enumeration stored in 32 bits may leave its underlying type to the compiler, which holds
     // its items in an int or an unsigned int.
     std::string underlying;
-    if (const Type* storage = StorageOf(type); storage && IntegerSize(storage) && IntegerSize(storage) != 4)
+    if (const Type* storage = s.Layout().Storage(type);
+        storage && IntegerSize(storage) && IntegerSize(storage) != 4)
         underlying = " : " + std::string(FullQuorAssetsTypeNameToNamespacedCPPType(storage).View());
     s.mWriter.Write(HeaderFormat("enum %1%%2% \n{\n%3%\n};\n", type->GetName(), underlying, items).c_str());
     return true;
@@ -605,7 +613,7 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
     s.mWriter.NewLine();
     // Where the compiler would place a member elsewhere than the image, the class is packed and the
     // padding of the image is declared.
-    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    const ClassPlan& plan = s.Layout().Plan(type);
     const int alignment = plan.mDeclaredAlignment;
     const std::string prefix =
         alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
@@ -644,8 +652,13 @@ bool TypesCPPWriter::VisitAlias(Alias* type)
 {
     Impl& s = *mImpl;
     Type* base = type->GetBaseType();
+    // A member is declared as what stands behind all the plain aliases, visited at once rather than
+    // through a call per alias.
     if (s.mClassMembers)
-        return base ? base->Visit(this) : true;
+    {
+        Type* behind = s.Layout().Behind(base);
+        return behind ? behind->Visit(this) : true;
+    }
     if (s.mWritingAlias)
         return VisitType(type);
     if (!CanName(type, DeclaredName(s.mManager, type)) || !CanAlign(type))
@@ -868,18 +881,27 @@ namespace
 
 /// The fixed arrays that an element of an array of `content` is made of, outermost first; `inner` becomes
 /// what the innermost holds.
-std::vector<Type*> FixedArraysIn(Type* content, Type*& inner)
+std::vector<Type*> FixedArraysIn(ClassLayout& layout, Type* content, Type*& inner)
 {
     std::vector<Type*> arrays;
     inner = content;
-    for (auto* array = dynamic_cast<ArrayType*>(BehindAliases(inner));
+    for (auto* array = dynamic_cast<ArrayType*>(layout.Behind(inner));
          array && array->GetDimension() != 0 && array->GetContentType();
-         array = dynamic_cast<ArrayType*>(BehindAliases(inner)))
+         array = dynamic_cast<ArrayType*>(layout.Behind(inner)))
     {
         arrays.push_back(inner);
         inner = array->GetContentType();
     }
     return arrays;
+}
+
+/// The bounds "[a][b]..." of the dimensions in `dimensions` read from the back, followed by `rest`.
+std::string BoundsOf(const std::vector<std::size_t>& dimensions, const std::string& rest)
+{
+    std::string bounds;
+    for (auto dimension = dimensions.rbegin(); dimension != dimensions.rend(); ++dimension)
+        bounds.append("[").append(std::to_string(*dimension)).append("]");
+    return bounds.append(rest);
 }
 
 /// Adds the bounds of `arrays` (outermost first) to `element` and `bounds`, from the innermost outward. A
@@ -889,19 +911,24 @@ void AddBounds(ClassLayout& layout, const std::vector<Type*>& arrays, const std:
                std::string& element, std::string& bounds,
                const std::function<void(const std::string& name, const std::string& body)>& declare)
 {
+    // The bounds added since the last struct, the innermost first, written out only when needed: a
+    // long run of them is written once.
+    std::vector<std::size_t> added;
     for (std::size_t level = arrays.size(); level-- > 0;)
     {
-        const auto* array = static_cast<ArrayType*>(BehindAliases(arrays[level]));
-        bounds = HeaderFormat("[%1%]%2%", array->GetDimension(), bounds);
+        const auto* array = static_cast<ArrayType*>(layout.Behind(arrays[level]));
+        added.push_back(array->GetDimension());
         if (const std::size_t tail = layout.ArrayTail(arrays[level]))
         {
             const std::string value = prefix + "_value" + std::to_string(arrays.size() - level);
             declare(value, HeaderFormat("{ %1% mValue%2%; QUOR_ASSETS_NS::UINT8 _padding[%3%]; }", element,
-                                        bounds, tail));
+                                        BoundsOf(added, bounds), tail));
             element = value;
             bounds.clear();
+            added.clear();
         }
     }
+    bounds = BoundsOf(added, bounds);
 }
 
 } // namespace
@@ -938,14 +965,14 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     Type* content = array->GetContentType();
     const std::size_t dimension = array->GetDimension();
     Type* inner = nullptr;
-    const std::vector<Type*> arrays = FixedArraysIn(content, inner);
+    const std::vector<Type*> arrays = FixedArraysIn(s.Layout(), content, inner);
     auto [element, bounds] = Declarator(inner);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
     const auto declare = [&s](const std::string& name, const std::string& body) {
         s.mWriter.Write(("struct " + name + " " + body + ";\n").c_str());
     };
-    if (const std::size_t padding = s.mClassLayout->ElementPadding(content))
+    if (const std::size_t padding = s.Layout().ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
@@ -953,7 +980,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
                 HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding));
         element = value;
     }
-    AddBounds(*s.mClassLayout, arrays, s.mAlias->GetName(), element, bounds, declare);
+    AddBounds(s.Layout(), arrays, s.mAlias->GetName(), element, bounds, declare);
     const int alignment = aligned ? GetAlignment(content) : 0;
     std::string line;
     if (dimension == 0)
@@ -961,7 +988,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
                               : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds);
     else if (alignment < 1)
         line = HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds);
-    else if (static_cast<std::size_t>(alignment) <= s.mClassLayout->ImageAlignment(content))
+    else if (static_cast<std::size_t>(alignment) <= s.Layout().ImageAlignment(content))
         line = HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias, dimension,
                             alignment, bounds);
     else // aligning the elements beyond their size would not compile: the array is aligned instead
@@ -972,20 +999,29 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
 
 std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
 {
-    Type* behind = BehindAliases(type);
-    if (auto* enumeration = dynamic_cast<Enumeration*>(behind))
-        if (Type* storage = StorageOf(enumeration); storage && !IntegerSize(storage))
-            return Declarator(storage);
-    if (dynamic_cast<ReferenceType*>(behind))
-        return {kIndexType, ""};
-    if (auto* array = dynamic_cast<ArrayType*>(behind); array && array->GetContentType())
+    // Through the storage of enumerations and the contents of fixed arrays, each adding its bound, in a
+    // loop: arrays may nest more deeply than calls could.
+    ClassLayout& layout = mImpl->Layout();
+    std::string bounds;
+    for (;;)
     {
+        Type* behind = layout.Behind(type);
+        if (auto* enumeration = dynamic_cast<Enumeration*>(behind))
+            if (Type* storage = layout.Storage(enumeration); storage && !IntegerSize(storage))
+            {
+                type = storage;
+                continue;
+            }
+        if (dynamic_cast<ReferenceType*>(behind))
+            return {kIndexType, bounds};
+        auto* array = dynamic_cast<ArrayType*>(behind);
+        if (!array || !array->GetContentType())
+            return {std::string(FullQuorAssetsTypeNameToNamespacedCPPType(type).View()), bounds};
         if (array->GetDimension() == 0)
-            return {kIndexType, "[2]"};
-        auto [element, bounds] = Declarator(array->GetContentType());
-        return {element, "[" + std::to_string(array->GetDimension()) + "]" + bounds};
+            return {kIndexType, bounds + "[2]"};
+        bounds.append("[").append(std::to_string(array->GetDimension())).append("]");
+        type = array->GetContentType();
     }
-    return {std::string(FullQuorAssetsTypeNameToNamespacedCPPType(type).View()), ""};
 }
 
 std::string TypesCPPWriter::MemberType(const std::string& type)
@@ -1003,9 +1039,9 @@ std::string TypesCPPWriter::MemberType(const std::string& type)
 std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
-    ClassLayout& layout = *s.mClassLayout;
+    ClassLayout& layout = s.Layout();
     Type* inner = nullptr;
-    const std::vector<Type*> arrays = FixedArraysIn(content, inner);
+    const std::vector<Type*> arrays = FixedArraysIn(s.Layout(), content, inner);
     auto [element, bounds] = Declarator(inner);
     const auto declare = [&s](const std::string& name, const std::string& body) {
         s.mWriter.Open(&s.mConstants);

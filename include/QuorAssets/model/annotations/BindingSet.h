@@ -47,6 +47,9 @@ public:
     bool RemoveBindingAt(std::size_t index);
 
     Template* GetTemplate() const;
+    /// On a set that a registry holds, the registry files it under `owner` from then on: it is found there
+    /// and deleted with that template. A null `owner`, or one under which the registry files another of
+    /// this name, is refused, and the set keeps its template.
     void SetTemplate(Template* owner);
 
     /// Appends to `result`, in the order of the bindings, the property of each binding whose condition

@@ -24,13 +24,16 @@ public:
     ~View() override;
 
     using Group::operator=;
-    /// `Group`'s assignment, then the template.
+    /// `Group`'s assignment, then the template, as `SetTemplate` takes it.
     View& operator=(const View& other);
     View* Clone() const override;
     /// The visitor's `VisitView`.
     bool Visit(IViewVisitor* visitor) override;
 
     Template* GetTemplate() const;
+    /// On a view that a registry holds, the registry files it under `owner` from then on: it is found there
+    /// and deleted with that template. A null `owner`, or one under which the registry files another of
+    /// this name, is refused, and the view keeps its template.
     void SetTemplate(Template* owner);
 };
 

@@ -83,6 +83,8 @@ public:
     /// or less.
     int GetBinaryAlignmentSize(std::int64_t offset) const;
 
+    /// The registry the type names: the one that holds it, or one it was given without being registered
+    /// (as the custom types that loading makes are). Null once that registry is destroyed.
     TemplateManager* GetTemplateManager() const;
     void SetTemplateManager(TemplateManager* manager);
     bool IsRecycled() const;

@@ -1,0 +1,148 @@
+// What writing a header costs over long chains of types: in proportion to the chain, and without a call
+// per level that a deep chain would take beyond the stack.
+
+#include "native/support/HeaderModel.h"
+#include "support/ProcessorClock.h"
+#include "support/Proportion.h"
+
+#include <QuorAssets/model/types/Alias.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace QuorAssets2009::Testing
+{
+namespace
+{
+
+const char* const kFile = "geo/Chain.template";
+
+std::string Numbered(const char* prefix, int number)
+{
+    return std::string(prefix).append(std::to_string(number));
+}
+
+/// Builds a chain of `length` types of `kFile` in a registry.
+using Shape = std::function<void(HeaderModel&, int length)>;
+
+/// A line of parents, of which only the farthest declares a member: each class of it has one accessor
+/// and a base, so the header grows with the line.
+void LineOfParents(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.P0", kFile, {{"v", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+        below = m.Record(Numbered("geo.P", i).c_str(), kFile, {}, {below});
+}
+
+/// Each enumeration based on the one before, the first on INT16, and a record holding the last.
+void ChainOfEnumerations(HeaderModel& m, int length)
+{
+    Type* below = m.Get("INT16");
+    for (int i = 0; i < length; ++i)
+        below = m.Enum(Numbered("geo.E", i).c_str(), kFile, below, {});
+    m.Record("geo.Top", kFile, {{"e", below}});
+}
+
+/// Each alias of the one before, and a record holding the last.
+void ChainOfAliases(HeaderModel& m, int length)
+{
+    Type* below = m.Get("INT32");
+    for (int i = 0; i < length; ++i)
+        below = m.Add(new Alias(Numbered("geo.A", i).c_str(), below, 0), kFile);
+    m.Record("geo.Top", kFile, {{"a", below}});
+}
+
+/// Each record holding the one before.
+void ChainOfRecords(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.R0", kFile, {{"v", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+        below = m.Record(Numbered("geo.R", i).c_str(), kFile, {{"m", below}});
+}
+
+/// Fixed arrays of one element, each of the one before, and a record holding the last.
+void NestedArrays(HeaderModel& m, int length)
+{
+    Type* below = m.Get("INT32");
+    for (int i = 0; i < length; ++i)
+    {
+        auto* array = new ArrayType(Numbered("N", i).c_str(), below, 1);
+        array->SetPackageName("geo");
+        below = m.Add(array);
+    }
+    m.Record("geo.Top", kFile, {{"a", below}});
+}
+
+struct Chain
+{
+    const char* mName;
+    Shape mShape;
+    int mLength; ///< Long enough to measure, short enough that a cost of its square still ends soon.
+    /// Whether the member at the top is declared by going down the whole chain: aliases and arrays nest
+    /// without bound.
+    bool mNests;
+};
+
+const Chain kChains[] = {
+    {"a line of parents", LineOfParents, 300, false}, {"enumerations", ChainOfEnumerations, 300, false},
+    {"aliases", ChainOfAliases, 300, true},           {"records", ChainOfRecords, 300, false},
+    {"fixed arrays", NestedArrays, 100, true},
+};
+
+/// The processor seconds that `style` takes to write the header of the chain.
+double WriteCost(const Shape& shape, int length, int style, std::size_t* bytes = nullptr)
+{
+    HeaderModel m;
+    shape(m, length);
+    std::unique_ptr<TypesCPPWriter> writer;
+    if (style == 0)
+        writer = std::make_unique<TypesCPPWriter>(&m.registry);
+    else if (style == 1)
+        writer = std::make_unique<BasePointerTypesCPPWriter>(&m.registry);
+    else
+        writer = std::make_unique<IValueTypesCPPWriter>(&m.registry);
+    std::ostringstream out;
+    const auto start = ProcessorClock::now();
+    EXPECT_TRUE(writer->Write(kFile, &out, nullptr));
+    const std::chrono::duration<double> used = ProcessorClock::now() - start;
+    if (bytes)
+        *bytes = out.str().size();
+    return used.count();
+}
+
+TEST(HeaderCostTest, TenTimesTheChainCostsInProportionInEveryStyle)
+{
+    for (const Chain& chain : kChains)
+        for (int style = 0; style < 3; ++style)
+        {
+            SCOPED_TRACE(std::string(chain.mName) + ", style " + std::to_string(style));
+            ExpectTenTimesTheItemsToCostInProportion(
+                [&](int length) { return WriteCost(chain.mShape, length, style); }, chain.mLength);
+        }
+}
+
+TEST(HeaderCostTest, ChainsDeeperThanTheStackAreWritten)
+{
+    // A call per level would overflow the stack long before this.
+    constexpr int kDepth = 100000;
+    for (const Chain& chain : kChains)
+    {
+        if (!chain.mNests)
+            continue;
+        SCOPED_TRACE(chain.mName);
+        std::size_t bytes = 0;
+        WriteCost(chain.mShape, kDepth, 0, &bytes);
+        EXPECT_GT(bytes, static_cast<std::size_t>(kDepth));
+    }
+}
+
+} // namespace
+} // namespace QuorAssets2009::Testing
