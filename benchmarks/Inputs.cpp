@@ -157,6 +157,16 @@ std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents)
     return text + "</templates>\n";
 }
 
+std::string LineOfParents(std::size_t count)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    text += "<template name='C0'>\n  <attribute name='a' type='INT16'/>\n</template>\n";
+    for (std::size_t i = 1; i < count; ++i)
+        text += "<template name='C" + Number(i) + "'>\n  <extends template='C" + Number(i - 1) +
+                "'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
 std::string AliasesNamedAhead(std::size_t count)
 {
     std::string text = std::string(kHeader) + "<templates package='chain'>\n";

@@ -46,6 +46,10 @@ std::string ManyTemplates(std::size_t count);
 /// `arrays`, as an array of two. With `parents`, each also extends the one before it.
 std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
 
+/// A line of `count` templates in one file, each extending the one before it; only the first declares a
+/// member.
+std::string LineOfParents(std::size_t count);
+
 /// A chain of `count` aliases in one file, each named before the alias it stands for; the last stands for
 /// DOUBLE. A template "T" holds a member of the first.
 std::string AliasesNamedAhead(std::size_t count);

@@ -56,6 +56,8 @@ struct Inputs
     /// Chains of aliases, each named before the one it stands for; chains of aliases and enumerations as a
     /// saved file has them.
     std::map<std::size_t, std::string> mAliasChains, mSavedChains;
+    /// Lines of parents with one member, at the first.
+    std::map<std::size_t, std::string> mParentLines;
 
     Inputs()
     {
@@ -78,6 +80,7 @@ struct Inputs
             mParentChains[count] =
                 mScratch.Write("parents" + size + ".template", ChainOfTemplates(count, false, true));
             mAliasChains[count] = mScratch.Write("aliases" + size + ".template", AliasesNamedAhead(count));
+            mParentLines[count] = mScratch.Write("line" + size + ".template", LineOfParents(count));
             mSavedChains[count] =
                 mScratch.Write("saved" + size + ".template", AliasesAndEnumerationsAsSaved(count));
         }
@@ -649,8 +652,14 @@ int main(int argc, char** argv)
             add("parent chain/" + std::to_string(count), std::bind(LoadChain, _1, file, count, false));
         for (const auto& [count, file] : inputs.mAliasChains)
             add("alias chain/" + std::to_string(count), std::bind(LoadAliasChain, _1, file));
+        for (const auto& [count, file] : inputs.mParentLines)
+            add("header of parents/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mAliasChains)
+            add("header of aliases/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mSavedChains)
             add("saved chain/" + std::to_string(count), std::bind(LoadSavedChain, _1, file, count));
+        for (const auto& [count, file] : inputs.mSavedChains)
+            add("header of enumerations/" + std::to_string(count), std::bind(WriteHeader, _1, file));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
@@ -680,7 +689,11 @@ int main(int argc, char** argv)
             tenTimes("chain of arrays (1,000 -> 10,000)", "array chain", kChain),
             tenTimes("chain of parents (1,000 -> 10,000)", "parent chain", kChain),
             tenTimes("chain of aliases named ahead (1,000 -> 10,000)", "alias chain", kChain),
+            tenTimes("layout header of a line of parents (1,000 -> 10,000)", "header of parents", kChain),
+            tenTimes("layout header of a chain of aliases (1,000 -> 10,000)", "header of aliases", kChain),
             tenTimes("saved chain of aliases and enumerations (1,000 -> 10,000)", "saved chain", kChain),
+            tenTimes("layout header of aliases and enumerations (1,000 -> 10,000)", "header of enumerations",
+                     kChain),
         };
         PrintTable(collector, rows, item);
         gInputs = nullptr;

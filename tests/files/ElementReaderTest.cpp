@@ -50,7 +50,7 @@ public:
     {
         if (IsUnknownElementRegistered())
             return true;
-        if (!IsTag(tag, "part"))
+        if (!IsTag(tag, GetElementName()))
             return XMLContextParser::OnBeginElement(tag);
         mSeenUsings = GetUsingPackages();
         mSeenPlaceholders = GetUnknownTypes();
@@ -58,6 +58,9 @@ public:
         AddUnknownType(GetParser()->FindAttribute("type"));
         return true;
     }
+
+    /// The reader stands for elements of another name from the next document on.
+    void Rename(const char* name) { SetElementName(name); }
 
     Vector<String>* mSeenUsings = nullptr;
     Vector<UnknownType*>* mSeenPlaceholders = nullptr;
@@ -94,7 +97,7 @@ public:
             return true;
         if (IsLabelOrDescription(tag))
             return EndLabelOrDescription(tag, mThing.get(), mRefusal);
-        if (IsTag(tag, "part"))
+        if (IsTag(tag, mParts->GetElementName()))
             return true;
         return XMLContextParser::OnEndElement(tag);
     }
@@ -209,6 +212,30 @@ TEST(PackageXMLContextParser, EveryReaderBelowTheRootSharesItsState)
     ASSERT_EQ(placeholders.GetCount(), 2u);
     EXPECT_NE(placeholders[0], placeholders[1]);
     EXPECT_STREQ(placeholders[1]->GetName(), "Foo");
+}
+
+TEST(ElementXMLContextParser, AChildReaderRenamedAfterADocumentReadsTheElementsOfItsNewName)
+{
+    MessageLog log;
+    XMLParser parser(&log);
+    BoxReader box(&parser);
+    PartReader& parts = *box.mThings->mParts;
+    const auto read = [&](const char* part) {
+        parts.mSeenPackage = "none";
+        box.Activate();
+        const std::string body =
+            std::string("<box package='p'><thing name='t'><") + part + "/></thing></box>";
+        return parser.Parse("box.xml", ("<?xml version='1.0'?>\n" + body).c_str());
+    };
+    ASSERT_TRUE(read("part"));
+    EXPECT_EQ(parts.mSeenPackage, "p");
+    parts.Rename("piece");
+    ASSERT_TRUE(read("piece"));
+    EXPECT_EQ(parts.mSeenPackage, "p") << "the renamed reader was not given its element";
+    log.mMessages.clear();
+    ASSERT_TRUE(read("part"));
+    EXPECT_EQ(parts.mSeenPackage, "none");
+    EXPECT_EQ(log.mMessages.size(), 1u) << "the old name is an unknown element now";
 }
 
 TEST(PackageXMLContextParser, AChildReaderWithoutParentStateMakesItsOwn)

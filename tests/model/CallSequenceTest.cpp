@@ -111,7 +111,7 @@ private:
 
     void Step()
     {
-        switch (Pick(20))
+        switch (Pick(21))
         {
         case 0:
         case 1: {
@@ -407,23 +407,55 @@ private:
             delete item;
             break;
         }
+        case 19: {
+            // Another registry, whose templates this one's take as parents and member types; it goes, and
+            // another takes its place, at any time.
+            if (!mOther || Pick(4) == 0)
+            {
+                mOther = std::make_unique<TemplateManager>();
+                break;
+            }
+            Template* far = mOther->CreateTemplate(NewName("O").c_str());
+            if (Pick(2))
+            {
+                auto* member = new AttributeProperty("o", 1);
+                member->SetType(mOther->GetType("INT16"));
+                far->AddProperty(member, -1);
+            }
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            if (Pick(2))
+            {
+                type->AddParent(far);
+                break;
+            }
+            auto property = std::make_unique<AttributeProperty>(NewName("o").c_str(), type->GetVersion());
+            property->SetType(far);
+            if (type->AddProperty(property.get(), -1))
+                property.release();
+            break;
+        }
         default: {
             const char* file = AnyFile();
             mRegistry.SaveTemplateFile(file, nullptr);
-            std::vector<std::pair<const Template*, std::size_t>> views;
+            const auto annotations = [this](const Template* type) {
+                return std::pair(mRegistry.GetViewCount(type), mRegistry.GetBindingSetCount(type));
+            };
+            std::vector<std::pair<const Template*, std::pair<std::size_t, std::size_t>>> before;
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
-                views.emplace_back(mRegistry.GetTemplateAt(i),
-                                   mRegistry.GetViewCount(mRegistry.GetTemplateAt(i)));
+                before.emplace_back(mRegistry.GetTemplateAt(i), annotations(mRegistry.GetTemplateAt(i)));
             mRegistry.UnloadTemplateFile(file, Pick(2) != 0);
-            // Only what the unload removed takes its views with it: what stays keeps them all.
+            // Only what the unload removed takes its views and binding sets with it: what stays keeps them
+            // all.
             std::unordered_set<const Template*> kept;
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
                 kept.insert(mRegistry.GetTemplateAt(i));
-            for (const auto& [type, count] : views)
+            for (const auto& [type, counts] : before)
             {
                 if (kept.count(type))
                 {
-                    EXPECT_EQ(mRegistry.GetViewCount(type), count) << type->GetKey() << " lost views";
+                    EXPECT_EQ(annotations(type), counts) << type->GetKey() << " lost views or binding sets";
                 }
             }
             if (Pick(2))
@@ -450,6 +482,9 @@ private:
         for (std::size_t i = 0; i < registry.GetTemplateCount(); ++i)
         {
             const Template* type = registry.GetTemplateAt(i);
+            for (std::size_t p = 0; p < type->GetParentCount(); ++p)
+                ASSERT_NE(type->GetParentAt(p), nullptr)
+                    << type->GetKey() << " counts a parent it does not have";
             for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
             {
                 const Property* property = type->GetPropertyAt(p, true);
@@ -478,6 +513,9 @@ private:
     /// Items that the test made and no asset manager took. Declared after the registry, so that they go
     /// before it.
     std::vector<std::unique_ptr<Asset>> mItems;
+    /// Declared after the registry, so that it goes first, and with it the parents and member types that
+    /// the registry's templates took from it.
+    std::unique_ptr<TemplateManager> mOther;
     int mNames = 0;
 };
 

@@ -462,6 +462,25 @@ TEST(RecordValues, OutliveTheTemplateTheyWereMadeFrom)
     const std::unique_ptr<Instance> copy(value.Clone());
     EXPECT_EQ(
         dynamic_cast<INumericValue<int>&>(*copy->GetAttributeInstance("Point.x")->GetValue()).GetValue(), 5);
+
+    // Its members are found by their own names as well: the template's own one first, as before.
+    Template shape("Shape", 1);
+    Member(shape, "x", &builtIn.mInt8);
+    Member(shape, "y", &builtIn.mInt8);
+    point = std::make_unique<Template>("Point", 1);
+    point->AddParent(&shape);
+    Member(*point, "x", &builtIn.mInt32);
+    Instance derived(point.get());
+    point.reset();
+    for (const char* name : {"x", "y"})
+    {
+        ASSERT_NE(derived.GetAttributeInstance(name), nullptr) << name;
+        EXPECT_EQ(derived.Resolve(PropertyPath(name)), derived.GetAttributeInstance(name)->GetValue())
+            << name;
+    }
+    EXPECT_STREQ(derived.GetAttributeInstance("x")->GetName(), "Point.x");
+    EXPECT_STREQ(derived.GetAttributeInstance("y")->GetName(), "Shape.y");
+    EXPECT_STREQ(copy->GetAttributeInstance("x")->GetName(), "Point.x");
 }
 
 TEST(InstanceCopies, KeepTheirSlotsWhenTheTemplateChangedSince)

@@ -284,6 +284,22 @@ TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)
     child->AddParent(parent.get());
     child.reset();
     EXPECT_EQ(parent->GetChildCount(), 0u);
+
+    // Also when the parent goes with its registry: a child of another registry then has that one's root,
+    // and a child of none has no parent left.
+    TemplateManager home;
+    Template* registered = home.CreateTemplate("Registered");
+    Template unregistered("Unregistered", 1);
+    {
+        TemplateManager other;
+        Template* far = other.CreateTemplate("Far");
+        ASSERT_TRUE(registered->AddParent(far));
+        ASSERT_TRUE(unregistered.AddParent(far));
+        ASSERT_TRUE(unregistered.AddParent(other.GetRoot()));
+    }
+    ASSERT_EQ(registered->GetParentCount(), 1u);
+    EXPECT_EQ(registered->GetParentAt(0), home.GetRoot());
+    EXPECT_EQ(unregistered.GetParentCount(), 0u);
 }
 
 TEST(TemplateProperties, SecondPropertyOfANameAndVersionIsRefused)

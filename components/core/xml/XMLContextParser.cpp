@@ -32,8 +32,6 @@ QUOR_ASSETS_OUT_OF_LINE void EndSkipOf(XMLContextParser& reader, const char* nam
 
 } // namespace
 
-std::atomic<std::uint64_t> gElementNameChanges{0};
-
 XMLContextParser::XMLContextParser(XMLParser* parser) : mImpl(std::make_unique<Impl>())
 {
     if (!parser)
@@ -206,7 +204,8 @@ const char* XMLContextParser::GetElementName() const
 void XMLContextParser::SetElementName(const char* name)
 {
     mImpl->mElementName = name;
-    gElementNameChanges.fetch_add(1, std::memory_order_relaxed);
+    if (XMLContextParser* parent = mImpl->mParent)
+        ++parent->mImpl->mChildRenames;
 }
 
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
@@ -219,8 +218,7 @@ void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextPars
 void ChildPlaces::Find(XMLContextParserAccess::Data& registry,
                        const std::vector<std::unique_ptr<XMLContextParser>>& children)
 {
-    // Read first: a rename while the names are looked at then shows at the next registration.
-    mNameChanges = ElementNameChanges();
+    mNameChanges = registry.mChildRenames;
     mPlaces.clear();
     for (const auto& child : children)
         mPlaces.push_back(registry.Place(XMLContextParserAccess::Of(*child).mElementName));

@@ -3,7 +3,6 @@
 #include <QuorAssets/xml/XMLContextParser.h>
 #include <QuorAssets/xml/XMLParser.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +23,9 @@ struct XMLContextParser::Impl
     String mSkippedElement;
     /// Apart from the name, since an element's name may be empty.
     bool mSkipping = false;
+    /// How often the readers made with this one as their parent were given an element name: where their
+    /// names stand in `mRegistry` is known while this stays.
+    std::uint64_t mChildRenames = 0;
     struct Entry
     {
         std::string mName;
@@ -92,18 +94,8 @@ struct XMLContextParserAccess
     static void DeActivate(XMLContextParser& reader) { reader.mImpl->mActive = false; }
 };
 
-/// Counts the changes of element names of every reader, so that a reader that keeps where its child
-/// readers' names stand in its registry sees at one look that none of them was renamed since. Readers on
-/// other threads may rename theirs at any time.
-extern std::atomic<std::uint64_t> gElementNameChanges;
-
-inline std::uint64_t ElementNameChanges()
-{
-    return gElementNameChanges.load(std::memory_order_relaxed);
-}
-
 /// Where each child reader of one reader stands in that reader's registry, worked out on the first
-/// registration and again after any reader's element name changed.
+/// registration and again after a child reader's element name changed.
 class ChildPlaces
 {
 public:
@@ -111,7 +103,7 @@ public:
     const std::size_t* Of(XMLContextParserAccess::Data& registry,
                           const std::vector<std::unique_ptr<XMLContextParser>>& children)
     {
-        if (mPlaces.size() != children.size() || mNameChanges != ElementNameChanges())
+        if (mPlaces.size() != children.size() || mNameChanges != registry.mChildRenames)
             Find(registry, children);
         return mPlaces.data();
     }
@@ -121,7 +113,7 @@ private:
               const std::vector<std::unique_ptr<XMLContextParser>>& children);
 
     std::vector<std::size_t> mPlaces;
-    /// `ElementNameChanges` when the places were worked out.
+    /// The registry's `mChildRenames` when the places were worked out.
     std::uint64_t mNameChanges = 0;
 };
 

@@ -20,9 +20,10 @@ public:
     explicit XMLParser(IErrorListener* listener);
     ~XMLParser() override;
 
-    /// Sends the events of later documents to `listener`, which stays the caller's, and makes this
-    /// parser the listener's parser. Without a listener a document is still checked, and its events
-    /// go nowhere.
+    /// Sends the events of later documents to `listener`, which stays the caller's and must outlive the
+    /// parser or be replaced, and makes this parser the listener's parser (`IXMLListener::GetParser`),
+    /// which must then outlive every use that the listener makes of it. Without a listener a document is
+    /// still checked, and its events go nowhere.
     void SetXMLListener(IXMLListener* listener);
 
     /// Reads a whole document, delivering its events as they come. True when it is well formed and

@@ -98,11 +98,14 @@ void TemplateManager::Impl::DeleteContents()
 
     // In no particular order: the registry goes as a whole. The lists of children go first, so that no
     // template that goes has a child to hand the root to, nor a long list to be found in; then each
-    // template goes at once, while what it is made of is still at hand.
+    // template goes at once, while what it is made of is still at hand. A child that another registry
+    // holds, or none, stays: it lets go of its parent as it would of any other that is deleted.
     std::vector<Template*> templates = mTemplates.TakeAll();
     mRoot = nullptr;
     for (Template* type : templates)
-        ImplOf(*type).mChildren.Take();
+        for (const Link<Template>& child : ImplOf(*type).mChildren.Take())
+            if (child && child->GetTemplateManager() != type->GetTemplateManager())
+                child->RemoveParent(type);
     for (Template* type : templates)
     {
         DeleteAnnotationsOf(type);

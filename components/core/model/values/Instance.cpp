@@ -272,8 +272,25 @@ IAttributeInstance* Instance::Impl::Search(const Template* record, const char* n
 {
     if (IAttributeInstance* attribute = Find(name))
         return attribute;
-    const Property* property = record ? record->GetProperty(name, true) : nullptr;
-    return property ? Find(property->GetFullName()) : nullptr;
+    if (record)
+    {
+        const Property* property = record->GetProperty(name, true);
+        return property ? Find(property->GetFullName()) : nullptr;
+    }
+    // The template is gone, and its own properties' owner reads as null: one of those comes first, as it
+    // did while the template was there; else the first slot of a property of that name.
+    IAttributeInstance* first = nullptr;
+    for (std::size_t index = 0; index < Count(); ++index)
+    {
+        IAttributeInstance* attribute = At(index);
+        const Property* property = attribute ? attribute->GetProperty() : nullptr;
+        if (!property || std::strcmp(property->GetName(), name) != 0)
+            continue;
+        if (!property->GetTemplate())
+            return attribute;
+        first = first ? first : attribute;
+    }
+    return first;
 }
 
 IAttributeInstance* Instance::Impl::Lookup(const char* name) const

@@ -105,7 +105,7 @@ bool IValueTypesCPPWriter::VisitType(Type* type)
     const Impl& s = *mImpl;
     if (s.mClassMembers || !s.mWritingAlias)
         return true;
-    Type* behind = s.mClassLayout->Behind(type);
+    Type* behind = s.Layout().Behind(type);
     if (dynamic_cast<Alias*>(type) && !dynamic_cast<ReferenceType*>(behind))
         return WriteTypedef(type, false);
     if (dynamic_cast<Enumeration*>(type) || dynamic_cast<Template*>(type))
@@ -212,7 +212,7 @@ bool IValueTypesCPPWriter::VisitArrayType(ArrayType* type)
         false);
 
     // Element accessors exist for the contents that have accessors as properties.
-    Type* behind = s.mClassLayout->Behind(content);
+    Type* behind = s.Layout().Behind(content);
     const bool record = dynamic_cast<Template*>(behind) != nullptr;
     const bool scalar = IntegerSize(behind) || dynamic_cast<BoolType*>(behind) ||
                         dynamic_cast<NumericType<float>*>(behind) ||
@@ -323,7 +323,7 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
             // those of the parent; under several bases every property gets its own, which hide those
             // that two bases would both offer.
             if (auto* override = dynamic_cast<PropertyOverride*>(property);
-                override && (ChangesType(override, *s.mClassLayout) || bases.GetCount() > 1))
+                override && (ChangesType(override, s.Layout()) || bases.GetCount() > 1))
                 VisitAttributeProperty(override);
             else
                 property->Visit(this);

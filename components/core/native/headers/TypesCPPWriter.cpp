@@ -124,6 +124,13 @@ bool IsBuiltIn(const Type* type)
 
 } // namespace
 
+ClassLayout& TypesCPPWriter::Impl::Layout() const
+{
+    if (!mClassLayout)
+        mClassLayout = std::make_unique<ClassLayout>(mManager ? mManager->GetRoot() : nullptr);
+    return *mClassLayout;
+}
+
 TypesCPPWriter::TypesCPPWriter(TemplateManager* manager) : mImpl(new Impl(manager, 1)) {}
 
 TypesCPPWriter::TypesCPPWriter() = default;
@@ -294,7 +301,7 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
             return refuse(Messages::kHeaderMemberTwice, {type->GetFullName(), property->GetName()});
     if (!overrides)
         return true;
-    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    const ClassPlan& plan = s.Layout().Plan(type);
     if (const Template* parent = plan.mMisplacedParent)
         return refuse(Messages::kHeaderMisplacedParent, {type->GetFullName(), parent->GetFullName()});
     // A compiler never puts two objects of one class at the same address, not even empty ones.
@@ -305,17 +312,17 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         // A class keeps the members of its parents as they declare them.
         if (auto* override = dynamic_cast<const PropertyOverride*>(property))
         {
-            if (ChangesType(override, *s.mClassLayout))
+            if (ChangesType(override, s.Layout()))
                 return refuse(Messages::kHeaderOverrideChangesType,
                               {type->GetFullName(), override->GetName()});
             continue;
         }
         auto* member = dynamic_cast<const AttributeProperty*>(property);
-        if (member && member->GetType() && s.mClassLayout->TakesNoRoom(member->GetType()))
+        if (member && member->GetType() && s.Layout().TakesNoRoom(member->GetType()))
             return refuse(Messages::kHeaderMemberWithoutRoom, {type->GetFullName(), member->GetName()});
         // A fixed array is declared under the property's own name; a dynamic array, a string and a
         // reference under names that begin with it.
-        const Type* behind = member ? s.mClassLayout->Behind(member->GetType()) : nullptr;
+        const Type* behind = member ? s.Layout().Behind(member->GetType()) : nullptr;
         const auto* array = dynamic_cast<const ArrayType*>(behind);
         const std::string_view name = member ? ViewOf(member->GetName()) : std::string_view();
         const bool named =
@@ -368,7 +375,7 @@ void TypesCPPWriter::WriteForwardDeclarations(bool local)
         if (!record)
             continue;
         referenced.clear();
-        CollectReferencedRecords(*s.mClassLayout, record, referenced);
+        CollectReferencedRecords(s.Layout(), record, referenced);
         for (Template* target : referenced)
         {
             if (ofFile.contains(target) != local || declared.contains(target) ||
@@ -494,12 +501,12 @@ int TypesCPPWriter::GetAlignment(const Type*) const
         return 0;
     // An enumeration is declared as its storage, which no alias aligns further: an alias of it names it
     // as it stands, and the classes that hold it space it as the image does.
-    if (dynamic_cast<const Enumeration*>(mImpl->mClassLayout->Behind(alias)))
+    if (dynamic_cast<const Enumeration*>(mImpl->Layout().Behind(alias)))
         return 0;
     // An image lays out an alias of an alias, of an array or of a record as its base, whatever alignment
     // the alias adds: its typedef declares none then, so that the compiler spaces it the same way.
     const int alignment = alias->GetAlignment();
-    return mImpl->mClassLayout->ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
+    return mImpl->Layout().ImageAlignment(alias) < static_cast<std::size_t>(alignment) ? 0 : alignment;
 }
 
 String TypesCPPWriter::GetMemberNameForMethod(const String& name) const
@@ -551,7 +558,7 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
     if (s.mClassMembers)
     {
         // The values of an enumeration over a non-integer type are not enumerators.
-        Type* storage = s.mClassLayout->Storage(type);
+        Type* storage = s.Layout().Storage(type);
         if (storage && !IntegerSize(storage))
             return storage->Visit(this);
         return VisitType(type);
@@ -584,7 +591,7 @@ bool TypesCPPWriter::VisitEnumeration(Enumeration* type)
     // Only an enumeration stored in 32 bits may leave its underlying type to the compiler, which holds
     // its items in an int or an unsigned int.
     std::string underlying;
-    if (const Type* storage = s.mClassLayout->Storage(type);
+    if (const Type* storage = s.Layout().Storage(type);
         storage && IntegerSize(storage) && IntegerSize(storage) != 4)
         underlying = " : " + std::string(FullQuorAssetsTypeNameToNamespacedCPPType(storage).View());
     s.mWriter.Write(HeaderFormat("enum %1%%2% \n{\n%3%\n};\n", type->GetName(), underlying, items).c_str());
@@ -606,7 +613,7 @@ bool TypesCPPWriter::VisitTemplate(Template* type)
     s.mWriter.NewLine();
     // Where the compiler would place a member elsewhere than the image, the class is packed and the
     // padding of the image is declared.
-    const ClassPlan& plan = s.mClassLayout->Plan(type);
+    const ClassPlan& plan = s.Layout().Plan(type);
     const int alignment = plan.mDeclaredAlignment;
     const std::string prefix =
         alignment < 1 ? "class" : HeaderFormat("QUOR_ASSETS_ALIGNED_CLASS(%1%)", alignment);
@@ -649,7 +656,7 @@ bool TypesCPPWriter::VisitAlias(Alias* type)
     // through a call per alias.
     if (s.mClassMembers)
     {
-        Type* behind = s.mClassLayout->Behind(base);
+        Type* behind = s.Layout().Behind(base);
         return behind ? behind->Visit(this) : true;
     }
     if (s.mWritingAlias)
@@ -958,14 +965,14 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
     Type* content = array->GetContentType();
     const std::size_t dimension = array->GetDimension();
     Type* inner = nullptr;
-    const std::vector<Type*> arrays = FixedArraysIn(*s.mClassLayout, content, inner);
+    const std::vector<Type*> arrays = FixedArraysIn(s.Layout(), content, inner);
     auto [element, bounds] = Declarator(inner);
     const std::string alias(FullQuorAssetsTypeNameToNamespacedCPPType(s.mAlias).View());
     s.mWriter.Open(s.mOut);
     const auto declare = [&s](const std::string& name, const std::string& body) {
         s.mWriter.Write(("struct " + name + " " + body + ";\n").c_str());
     };
-    if (const std::size_t padding = s.mClassLayout->ElementPadding(content))
+    if (const std::size_t padding = s.Layout().ElementPadding(content))
     {
         // Elements spaced by their alignment, as in an image.
         const std::string value(std::string(s.mAlias->GetName()) + "_value");
@@ -973,7 +980,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
                 HeaderFormat("{ %1% mValue; QUOR_ASSETS_NS::UINT8 _padding[%2%]; }", element, padding));
         element = value;
     }
-    AddBounds(*s.mClassLayout, arrays, s.mAlias->GetName(), element, bounds, declare);
+    AddBounds(s.Layout(), arrays, s.mAlias->GetName(), element, bounds, declare);
     const int alignment = aligned ? GetAlignment(content) : 0;
     std::string line;
     if (dimension == 0)
@@ -981,7 +988,7 @@ void TypesCPPWriter::WriteArrayTypedef(ArrayType* array, bool aligned)
                               : HeaderFormat("typedef %1% (*%2%)%3%;", element, alias, bounds);
     else if (alignment < 1)
         line = HeaderFormat("typedef %1% %2%[%3%]%4%;", element, alias, dimension, bounds);
-    else if (static_cast<std::size_t>(alignment) <= s.mClassLayout->ImageAlignment(content))
+    else if (static_cast<std::size_t>(alignment) <= s.Layout().ImageAlignment(content))
         line = HeaderFormat("typedef %1% QUOR_ASSETS_ALIGNED(%4%) %2%[%3%]%5%;", element, alias, dimension,
                             alignment, bounds);
     else // aligning the elements beyond their size would not compile: the array is aligned instead
@@ -994,7 +1001,7 @@ std::pair<std::string, std::string> TypesCPPWriter::Declarator(Type* type)
 {
     // Through the storage of enumerations and the contents of fixed arrays, each adding its bound, in a
     // loop: arrays may nest more deeply than calls could.
-    ClassLayout& layout = *mImpl->mClassLayout;
+    ClassLayout& layout = mImpl->Layout();
     std::string bounds;
     for (;;)
     {
@@ -1032,9 +1039,9 @@ std::string TypesCPPWriter::MemberType(const std::string& type)
 std::string TypesCPPWriter::ElementName(Type* content)
 {
     Impl& s = *mImpl;
-    ClassLayout& layout = *s.mClassLayout;
+    ClassLayout& layout = s.Layout();
     Type* inner = nullptr;
-    const std::vector<Type*> arrays = FixedArraysIn(*s.mClassLayout, content, inner);
+    const std::vector<Type*> arrays = FixedArraysIn(s.Layout(), content, inner);
     auto [element, bounds] = Declarator(inner);
     const auto declare = [&s](const std::string& name, const std::string& body) {
         s.mWriter.Open(&s.mConstants);

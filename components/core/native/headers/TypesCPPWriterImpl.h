@@ -62,8 +62,10 @@ struct TypesCPPWriter::Impl
     bool mClassMembers = false;
     Alias* mAlias = nullptr;
     bool mWritingAlias = false;
-    /// How the classes compare with the image, worked out afresh for each header.
-    std::unique_ptr<ClassLayout> mClassLayout;
+    /// How the classes compare with the image, worked out afresh for each header (and made on first use
+    /// for a type visited outside one).
+    mutable std::unique_ptr<ClassLayout> mClassLayout;
+    ClassLayout& Layout() const;
     /// The member of the current property lies unaligned in a packed class.
     bool mUnaligned = false;
     /// A type of the file could not be declared.
