@@ -720,6 +720,28 @@ TEST_F(SaveRoundTrip, KeepsTheOrderOfTemplatesReadAheadOfATemplateOfAnotherFile)
     EXPECT_EQ(Describe(*second, savedB.c_str()), Describe(*first, b.c_str())) << Read(savedB);
 }
 
+TEST_F(SaveRoundTrip, WritesATemplateAfterWhatTheFileHoldsAboveAParentOfAnotherFile)
+{
+    // p.sub.T4, read while p's file waits at its "using", extends version 2 of p.sub.T1, which p's file
+    // defines. F's second version extends T4, and T1's t hides F's own there. Written before sub.T1, as
+    // key order has it, F would meet T4 without what T1 gives it, and its second version would list its
+    // own t as well.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='p.sub'/>
+	<template name='sub.T1'>
+		<extends version='2' template='Object'/>
+		<attribute name='t' type='INT64' version='2'/>
+	</template>
+	<function name='F'>
+		<extends version='2' template='p.sub.T4'/>
+		<attribute name='t' type='INT8'/>
+	</function></templates>)"},
+        {"p/sub/b.template", R"(<templates package='p.sub'><using package='p'/>
+	<template name='T4'><extends template='p.sub.T1' templateVersion='2'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
+}
+
 TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
 {
     // q's Z names p.sub.R while p's file waits at its "using", so a stand-in of R's first version exists
@@ -739,6 +761,79 @@ TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
          R"(<templates package='q'><template name='Z'><extends template='p.sub.R'/></template></templates>)"}};
     ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/b.template"));
     ExpectReloadedAsRead("p/b.template");
+}
+
+TEST_F(SaveRoundTrip, NamesNoTypeOnAValueOfTheTypeThatItsPropertyGives)
+{
+    // p's file waits at its "using" while q's is read, so q.Alias is an alias of a name still to be
+    // defined when T is read, and T's default waits for it. Built then, the value's type is p.Code, the
+    // last alias of the chain, as any value of q.Alias is. Named on the element, p.Code is defined by
+    // then, but q.Alias is still no type to check it against: the reload refused the default.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='q'/>
+	<type name='Code' type='INT16[2]'/>
+	<template name='T'>
+		<attribute name='c' type='q.Alias'><defaultvalue><value type='INT16' value='7'/></defaultvalue></attribute>
+	</template></templates>)"},
+        {"q/b.template", R"(<templates package='q'><type name='Alias' type='p.Code'/></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersTo)
+{
+    // a.template is read first: T3 names q.T1 ahead, and the saved file uses q for it, so the reload reads
+    // b.template first, where T5 names q.sub.T4 ahead; T6's reference then finds that stand-in. T6 was
+    // read ahead of what it refers to, not of what it inherits: its binding set stays at its element,
+    // where the first save put it, and the second save gives the same bytes.
+    const std::vector<std::string> paths = {"q/a.template", "q/b.template"};
+    tree.Write("in/q/a.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<template name='T3'><extends template='q.T1'/></template>
+	<template name='sub.T4'/>
+	<template name='T6'><attribute name='y' type='q.sub.T4*'/></template>
+	<bindingset name='B0' template='T6'/>
+</templates>)");
+    tree.Write("in/q/b.template", R"(<?xml version='1.0'?>
+<templates package='q'>
+	<template name='T5'><extends template='q.sub.T4'/></template>
+	<template name='T1'/>
+</templates>)");
+    ErrorManager errors, otherErrors;
+    const auto first = Registry(errors, "in");
+    const auto second = Registry(otherErrors, "out");
+    for (const std::string& path : paths)
+        ASSERT_TRUE(first->LoadTemplateFile(tree.Path("in/" + path).c_str()));
+    for (const std::string& path : paths)
+        ASSERT_TRUE(
+            first->SaveTemplateFile(tree.Path("in/" + path).c_str(), tree.Path("out/" + path).c_str()));
+    for (const std::string& path : paths)
+        ASSERT_TRUE(second->LoadTemplateFile(tree.Path("out/" + path).c_str()));
+    EXPECT_EQ(Messages(errors) + Messages(otherErrors), "");
+    for (const std::string& path : paths)
+    {
+        EXPECT_EQ(Describe(*second, tree.Path("out/" + path).c_str()),
+                  Describe(*first, tree.Path("in/" + path).c_str()));
+        ASSERT_TRUE(
+            second->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
+        EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path))) << path;
+    }
+}
+
+TEST_F(SaveRoundTrip, WritesAFunctionAfterTheTemplateOfItsFileThatItsOutputNames)
+{
+    // q.Q, read while p's file waits at its "using", names p.Z ahead: a stand-in with one version is there
+    // until Z is defined. F's output was read after Z, and found its second version; written first, as
+    // key order has it, F would find the stand-in's first. That Z named a parent ahead itself does not
+    // keep F from waiting for it.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='q'/>
+	<template name='Z'><extends version='2' template='p.Base'/></template>
+	<function name='F'><output type='p.Z'/></function></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<template name='Q'><extends template='p.Z'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
 }
 
 TEST_F(SaveRoundTrip, SavesHugeVersionNumbersAtTheCostOfSmallOnes)

@@ -1,9 +1,16 @@
+#include "model/types/PropertyImpl.h"
+#include "model/types/TemplateImpl.h"
+
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Property.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ScalarValues.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace QuorAssets2009
 {
@@ -11,7 +18,8 @@ namespace
 {
 
 /// Counts its own destructions, so that a test sees exactly when a shared object goes. The rules hold
-/// alike for a plain named object and for a type, whose data has room for its anchor.
+/// alike for a plain named object, for a type, whose data has room for its anchor, and for a property
+/// made by the library in one block with its data.
 class Counted : public NamedObject
 {
 public:
@@ -32,20 +40,54 @@ private:
     int& mDeaths;
 };
 
-template <class Object>
-class Links : public testing::Test
+/// Goes with the property that holds it as its default value.
+class CountedValue : public BoolValue
 {
+public:
+    explicit CountedValue(int& deaths) : BoolValue(nullptr), mDeaths(deaths) {}
+    ~CountedValue() override { ++mDeaths; }
+
+private:
+    int& mDeaths;
 };
 
-using Objects = testing::Types<Counted, CountedType>;
-TYPED_TEST_SUITE(Links, Objects);
+/// How each kind of object of the tests is made.
+template <class T>
+struct Made
+{
+    using Object = T;
+    static T* New(const char* name, int& deaths) { return new T(name, deaths); }
+};
+
+struct MadeInOneBlock
+{
+    using Object = AttributeProperty;
+    static AttributeProperty* New(const char* name, int& deaths)
+    {
+        AttributeProperty* property = MakeAttributeProperty(name, 1);
+        property->SetDefaultValue(new CountedValue(deaths));
+        return property;
+    }
+};
+
+template <class Maker>
+class Links : public testing::Test
+{
+protected:
+    using Object = typename Maker::Object;
+    using Owned = std::unique_ptr<Object>;
+    static Owned Make(const char* name, int& deaths) { return Owned(Maker::New(name, deaths)); }
+};
+
+using Makers = testing::Types<Made<Counted>, Made<CountedType>, MadeInOneBlock>;
+TYPED_TEST_SUITE(Links, Makers);
 
 TYPED_TEST(Links, ReadsNullOnceItsOwnerDeletesTheObject)
 {
     int deaths = 0;
-    auto owned = std::make_unique<TypeParam>("a", deaths);
-    Link<TypeParam> first(owned.get());
-    const Link<TypeParam> second(first);
+    auto owned = TestFixture::Make("a", deaths);
+    Link<typename TestFixture::Object> first(owned.get());
+    const Link<typename TestFixture::Object> second(first);
     EXPECT_EQ(Anchor::CountLinks(*owned), 2u);
     EXPECT_FALSE(Anchor::IsShared(*owned));
 
@@ -53,16 +95,16 @@ TYPED_TEST(Links, ReadsNullOnceItsOwnerDeletesTheObject)
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(first.Get(), nullptr);
     EXPECT_EQ(second.Get(), nullptr);
-    first = Link<TypeParam>();
+    first = Link<typename TestFixture::Object>();
 }
 
 TYPED_TEST(Links, TheLastLinkDeletesASharedObject)
 {
     int deaths = 0;
-    TypeParam* shared = new TypeParam("a", deaths);
-    auto first = std::make_unique<Link<TypeParam>>(shared);
+    auto* shared = TestFixture::Make("a", deaths).release();
+    auto first = std::make_unique<Link<typename TestFixture::Object>>(shared);
     Anchor::Share(*shared);
-    Link<TypeParam> moved{Link<TypeParam>(*first)};
+    Link<typename TestFixture::Object> moved{Link<typename TestFixture::Object>(*first)};
     EXPECT_TRUE(Anchor::IsShared(*shared));
     EXPECT_EQ(Anchor::CountLinks(*shared), 2u);
 
@@ -77,27 +119,27 @@ TYPED_TEST(Links, TheLastLinkDeletesASharedObject)
 TYPED_TEST(Links, UnshareHandsTheObjectBackToAnOwner)
 {
     int deaths = 0;
-    auto object = std::make_unique<TypeParam>("a", deaths);
+    auto object = TestFixture::Make("a", deaths);
     {
-        const Link<TypeParam> link(object.get());
+        const Link<typename TestFixture::Object> link(object.get());
         Anchor::Share(*object);
         Anchor::Unshare(*object);
     }
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(Anchor::CountLinks(*object), 0u);
-    const Link<TypeParam> again(object.get());
+    const Link<typename TestFixture::Object> again(object.get());
     EXPECT_EQ(again.Get(), object.get());
 }
 
 TYPED_TEST(Links, LinksTurnedNullStayNullWhenTheObjectIsLinkedAgain)
 {
     int deaths = 0;
-    auto object = std::make_unique<TypeParam>("a", deaths);
-    const Link<TypeParam> old(object.get());
+    auto object = TestFixture::Make("a", deaths);
+    const Link<typename TestFixture::Object> old(object.get());
     Anchor::Detach(*object);
     EXPECT_EQ(old.Get(), nullptr);
 
-    const Link<TypeParam> fresh(object.get());
+    const Link<typename TestFixture::Object> fresh(object.get());
     EXPECT_EQ(fresh.Get(), object.get());
     EXPECT_EQ(old.Get(), nullptr);
     EXPECT_EQ(Anchor::CountLinks(*object), 1u);
@@ -106,6 +148,23 @@ TYPED_TEST(Links, LinksTurnedNullStayNullWhenTheObjectIsLinkedAgain)
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(fresh.Get(), nullptr);
     EXPECT_EQ(old.Get(), nullptr);
+}
+
+// A template made in one block with its data keeps the block for links left when it goes; the last link,
+// or the deletion of a shared one, gives the block back (the sanitizer run checks that it is freed once).
+TEST(LinksToATemplateMadeInOneBlock, OutliveItOrDeleteIt)
+{
+    std::unique_ptr<Template> owned(MakeTemplate("T", 1));
+    auto left = std::make_unique<Link<Template>>(owned.get());
+    owned.reset();
+    EXPECT_EQ(left->Get(), nullptr);
+    left.reset();
+
+    Template* shared = MakeTemplate("S", 1);
+    Link<Template> last(shared);
+    Anchor::Share(*shared);
+    EXPECT_EQ(last->GetFullName(), std::string("S"));
+    last = Link<Template>();
 }
 
 } // namespace

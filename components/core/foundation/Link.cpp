@@ -1,6 +1,7 @@
 #include "foundation/NamedObjectImpl.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -58,10 +59,11 @@ void Anchor::Destroy(Anchor* unused)
     if (unused->mInData)
     {
         Anchor* const anchor = unused;
-        // The data went before its last link: the memory is the anchor's to give back.
+        // The data went before its last link: the memory is the anchor's to give back, with the object's
+        // room in front when the object was made in it too.
         if (anchor->mDataGone)
         {
-            ::operator delete(anchor);
+            ::operator delete(reinterpret_cast<char*>(anchor) - anchor->mObjectRoom);
             return;
         }
         // An object that goes (or went: its data may be going now) gives the memory back with its data,
@@ -84,19 +86,29 @@ void Anchor::Destroy(Anchor* unused)
 namespace
 {
 
-/// Where the data of an `AnchoredImpl` begins in its memory: after the anchor, at an address aligned for
-/// any data.
-constexpr std::size_t kAnchorRoom =
-    (sizeof(Anchor) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+/// Room for `size` bytes, rounded up so that what follows is aligned for any data.
+constexpr std::size_t RoomFor(std::size_t size)
+{
+    return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+}
+
+/// Where the data of an `AnchoredImpl` begins in its memory: after the anchor.
+constexpr std::size_t kAnchorRoom = RoomFor(sizeof(Anchor));
+
+/// The block that this thread's `Object::operator delete` is about to be asked to free and is to keep: that
+/// of an object made in one block with its data, deleted while links to it are left (see
+/// `AnchoredImpl::operator delete`).
+thread_local void* tBlockKept = nullptr;
 
 } // namespace
 
 struct AnchorAccess
 {
-    static Anchor* MakeInData(void* memory)
+    static Anchor* MakeInData(void* memory, std::size_t objectRoom = 0)
     {
         auto* anchor = new (memory) Anchor;
         anchor->mInData = true;
+        anchor->mObjectRoom = static_cast<std::uint32_t>(objectRoom);
         return anchor;
     }
     /// Called when the data that `anchor` lies in is gone: true when the memory can be given back now,
@@ -106,6 +118,9 @@ struct AnchorAccess
         anchor.mDataGone = true;
         return anchor.mLinks == 0;
     }
+    /// The start of the block that `anchor` lies in.
+    static void* BlockOf(Anchor& anchor) { return reinterpret_cast<char*>(&anchor) - anchor.mObjectRoom; }
+    static bool SharesObjectBlock(const Anchor& anchor) { return anchor.mObjectRoom != 0; }
 };
 
 void* AnchoredImpl::operator new(std::size_t size)
@@ -120,9 +135,39 @@ void AnchoredImpl::operator delete(void* data) noexcept
     if (!data)
         return;
     auto* anchor = reinterpret_cast<Anchor*>(static_cast<char*>(data) - kAnchorRoom);
-    // While links are left, the last of them gives the memory back.
-    if (AnchorAccess::LeaveToLinks(*anchor))
-        ::operator delete(anchor);
+    const bool unlinked = AnchorAccess::LeaveToLinks(*anchor);
+    if (!AnchorAccess::SharesObjectBlock(*anchor))
+    {
+        // While links are left, the last of them gives the memory back.
+        if (unlinked)
+            ::operator delete(anchor);
+        return;
+    }
+    // The block is the object's, whose deletion frees it next, on this thread, unless links are left: then
+    // that deletion leaves it to the last of them.
+    if (!unlinked)
+        tBlockKept = AnchorAccess::BlockOf(*anchor);
+}
+
+AnchoredImpl::ObjectAndData AnchoredImpl::AllocateWithObject(std::size_t objectSize, std::size_t dataSize)
+{
+    const std::size_t objectRoom = RoomFor(objectSize);
+    auto* memory = static_cast<char*>(::operator new(objectRoom + kAnchorRoom + dataSize));
+    AnchorAccess::MakeInData(memory + objectRoom, objectRoom);
+    return {memory, memory + objectRoom + kAnchorRoom};
+}
+
+void AnchoredImpl::FreeWithObject(void* object) noexcept
+{
+    ::operator delete(object);
+}
+
+bool AnchoredImpl::IsKeptForLinks(void* object) noexcept
+{
+    if (!object || tBlockKept != object)
+        return false;
+    tBlockKept = nullptr;
+    return true;
 }
 
 Anchor* AnchoredImpl::AnchorInData()

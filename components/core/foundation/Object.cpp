@@ -1,3 +1,5 @@
+#include "foundation/NamedObjectImpl.h"
+
 #include <QuorAssets/foundation/Object.h>
 
 #include <new>
@@ -17,7 +19,9 @@ void* Object::operator new[](std::size_t size)
 
 void Object::operator delete(void* memory) noexcept
 {
-    ::operator delete(memory);
+    // An object made in one block with its data leaves the block to its links while it has some.
+    if (!AnchoredImpl::IsKeptForLinks(memory))
+        ::operator delete(memory);
 }
 
 void Object::operator delete[](void* memory) noexcept

@@ -13,6 +13,7 @@
 
 #include <QuorAssets/foundation/NamedObject.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace QuorAssets2009
@@ -46,6 +47,8 @@ private:
     /// the last link are gone.
     bool mInData = false;
     bool mDataGone = false;
+    /// When the object and its data were made as one block: how many bytes of it come before the anchor.
+    std::uint32_t mObjectRoom = 0;
 };
 
 /// A counted pointer to a named object, which turns null when the object is deleted.

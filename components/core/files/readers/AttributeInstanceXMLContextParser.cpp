@@ -111,7 +111,8 @@ bool AttributeInstanceXMLContextParser::OnEndElement(const char* tag)
     if (IsUnknownElementRegistered(tag))
         return true;
     Impl& state = State();
-    if (XMLContextParserAccess::IsActive(*this) && IsTag(tag, Tags::kAttributeInstance) && state.mCurrent)
+    // A scalar member is done at its begin tag: its end needs no look at the name.
+    if (state.mCurrent && XMLContextParserAccess::IsActive(*this) && IsTag(tag, Tags::kAttributeInstance))
     {
         if (AttributeProperty* property = state.mCurrent->GetProperty(); property && state.mVisitor)
         {

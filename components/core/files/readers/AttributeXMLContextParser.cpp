@@ -2,6 +2,8 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
 #include "files/readers/PropertyValueSlots.h"
+#include "foundation/ExactClass.h"
+#include "model/types/PropertyImpl.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
 
@@ -136,7 +138,7 @@ void AttributeXMLContextParser::Reset(bool keep)
 
 AttributeProperty* AttributeXMLContextParser::CreateProperty(const char* name, int version)
 {
-    return new AttributeProperty(name, version);
+    return MakeAttributeProperty(name, version);
 }
 
 String AttributeXMLContextParser::GetTypeName(String)
@@ -199,8 +201,11 @@ bool AttributeXMLContextParser::BeginProperty()
     if (!ReadWholeNumber("version", version))
         return true;
     version = std::max(version, 1); // version 0 is version 1
-    const String typeName = GetTypeName(String(name));
-    if (typeName.Empty())
+    // The reader's own kind reads the type name where it stands; a subclass says what it is.
+    const bool ownKind = IsExactly<AttributeXMLContextParser>(*this);
+    const String asked = ownKind ? String() : GetTypeName(String(name));
+    const std::string_view typeName = ownKind ? ViewOf(parser.FindAttribute("type")) : asked.View();
+    if (typeName.empty())
     {
         Report(Messages::kInvalidAttributeName, {name});
         return true;
@@ -215,13 +220,13 @@ bool AttributeXMLContextParser::BeginProperty()
     const bool reference = Parser::IsValueTrue(parser.FindAttribute("reference"));
     std::string referenceName;
     if (reference)
-        referenceName.assign(typeName.View()).append(1, '*');
-    const char* resolvedName = reference ? referenceName.c_str() : typeName.Data();
+        referenceName.assign(typeName).append(1, '*');
+    const char* resolvedName = reference ? referenceName.c_str() : typeName.data();
     TemplateManager& manager = *GetTemplateManager();
     Type* type = manager.ResolveType(resolvedName, GetUsingPackages());
     if (!type && HasOversizedDimension(resolvedName))
     {
-        Report(Messages::kValueTooLarge, {typeName.View()});
+        Report(Messages::kValueTooLarge, {typeName});
         return true;
     }
 
@@ -234,10 +239,10 @@ bool AttributeXMLContextParser::BeginProperty()
         type->SetTemplateManager(&manager);
     }
     if (reference)
-        Report(Messages::kDeprecatedReference, {typeName.View()});
+        Report(Messages::kDeprecatedReference, {typeName});
     if (!property->SetType(type))
     {
-        Report(Messages::kCircularAttribute, {typeName.View(), property->GetFullName()});
+        Report(Messages::kCircularAttribute, {typeName, property->GetFullName()});
         return true;
     }
     // The template may be another file's, which the file's own types do not lead to.

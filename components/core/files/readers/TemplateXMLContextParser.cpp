@@ -8,6 +8,7 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
+#include "model/types/TemplateImpl.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
 #include "model/values/ValueSize.h"
@@ -301,7 +302,7 @@ void TemplateXMLContextParser::Reset(bool)
 
 Template* TemplateXMLContextParser::CreateTemplate(const char* fullName)
 {
-    return new Template(fullName, 1);
+    return MakeTemplate(fullName, 1);
 }
 
 void TemplateXMLContextParser::DeActivate()

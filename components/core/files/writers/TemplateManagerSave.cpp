@@ -29,6 +29,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -258,13 +259,86 @@ void WriteFiled(const FiledLists<T>& lists, const Template* type, Writer& writer
             annotation->Visit(&writer);
 }
 
+/// The template that `type` is, or holds or refers to through aliases, arrays and references; null for
+/// none.
+const Type* TemplateBelow(const Type* type)
+{
+    for (int depth = 0; type && depth < 1024; ++depth)
+        if (const auto* alias = dynamic_cast<const Alias*>(type))
+            type = alias->GetBaseType();
+        else if (const auto* array = dynamic_cast<const ArrayType*>(type))
+            type = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(type))
+            type = reference->GetReferencedType();
+        else
+            return dynamic_cast<const Template*>(type) ? type : nullptr;
+    return nullptr;
+}
+
+/// Leaves in `ahead` only the templates of `ordered` that are written before an ancestor of theirs that
+/// the file holds (a parent, or one further up, also through templates of other files): their views and
+/// binding sets show what they inherit, and go after every template. One that was read ahead of what it
+/// only holds or refers to keeps them at its element, as the file saved again from the reloaded model,
+/// which reads it with its types defined, does.
+void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ordered,
+                                  std::unordered_set<const Template*>& ahead)
+{
+    if (ahead.empty())
+        return;
+    std::unordered_map<std::string_view, std::size_t> writtenAt;
+    for (std::size_t at = 0; at < ordered.size(); ++at)
+        writtenAt.emplace(ViewOf(ordered[at].front()->GetFullName()), at + 1);
+    // One past the last place at which an ancestor of a template is written, 0 for none; each template
+    // is settled once, after its parents, by a walk with its own stack.
+    std::unordered_map<const Template*, std::size_t> lastAncestor;
+    const auto settle = [&](const Template* start) {
+        std::vector<std::pair<const Template*, std::size_t>> path;
+        if (lastAncestor.emplace(start, 0).second)
+            path.emplace_back(start, 0);
+        while (!path.empty())
+        {
+            auto& [type, next] = path.back();
+            if (next == type->GetParentCount())
+            {
+                std::size_t last = 0;
+                for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+                    if (const Template* parent = type->GetParentAt(i))
+                    {
+                        const auto written = writtenAt.find(ViewOf(parent->GetFullName()));
+                        last = std::max(
+                            {last, lastAncestor[parent], written != writtenAt.end() ? written->second : 0});
+                    }
+                lastAncestor[type] = last;
+                path.pop_back();
+                continue;
+            }
+            if (const Template* parent = type->GetParentAt(next++);
+                parent && lastAncestor.emplace(parent, 0).second)
+                path.emplace_back(parent, 0);
+        }
+        return lastAncestor[start];
+    };
+    for (std::size_t at = 0; at < ordered.size(); ++at)
+    {
+        const std::vector<Template*>& versions = ordered[at];
+        if (!ahead.contains(versions.front()))
+            continue;
+        const bool beforeAnAncestor =
+            std::any_of(versions.begin(), versions.end(),
+                        [&](const Template* version) { return settle(version) > at + 1; });
+        if (!beforeAnAncestor)
+            for (const Template* version : versions)
+                ahead.erase(version);
+    }
+}
+
 /// The versions of each template, grouped, in the order in which they are written: for a file whose
 /// templates were all read, the order read; else key order, except that a template of the file comes
 /// after the parents that the file holds. A template read before its parent
 /// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
 /// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
-/// what its versions list, and the versions that its type names find, depend on it. Such templates are
-/// marked in `ahead`.
+/// what its versions list, and the versions that its type names find, depend on it. Those of them that
+/// are written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
                                                   const StringMap<std::uint64_t>& readOrder,
@@ -272,16 +346,22 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
 {
     std::vector<std::vector<Template*>> groups;
     std::unordered_map<std::string_view, std::size_t> groupOf;
+    // The full name of each group, which stays when the group is moved to the order.
+    std::vector<std::string_view> nameOf;
     for (Template* type : templates)
     {
         const auto [at, added] = groupOf.emplace(ViewOf(type->GetFullName()), groups.size());
         if (added)
+        {
             groups.emplace_back();
+            nameOf.push_back(at->first);
+        }
         groups[at->second].push_back(type);
     }
 
     // The groups that were read ahead of each group, in the order read (the first may be the one that
-    // named it, which the others then found), and the templates that each was read ahead of.
+    // named it, which the others then found), and the templates that each was read ahead of (of this
+    // file or another).
     std::vector<std::vector<std::size_t>> readBefore(groups.size());
     std::vector<std::unordered_set<std::string_view>> aheadOf(groups.size());
     std::vector<std::vector<std::size_t>> targets(groups.size());
@@ -295,7 +375,9 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             readAt[group] = read->second.mOrder;
             namedAhead.push_back(group);
             for (const std::string& named : read->second.mNames)
-                if (const auto filed = groupOf.find(named); filed != groupOf.end() && filed->second != group)
+                if (const auto filed = groupOf.find(named); filed == groupOf.end())
+                    aheadOf[group].insert(named);
+                else if (filed->second != group)
                 {
                     readBefore[filed->second].push_back(group);
                     aheadOf[group].insert(named);
@@ -325,38 +407,91 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         std::size_t mNext;
     };
     std::vector<Open> open;
+    // The nearest ancestors that the file holds of a parent of another file: a template read before them
+    // would find that parent without what they give it. Each template of another file is walked once,
+    // with the walk's own stack.
+    std::unordered_map<const Template*, std::vector<std::size_t>> heldAbove;
+    const auto ancestorsHeld = [&](const Template* outside) -> const std::vector<std::size_t>& {
+        std::vector<std::pair<const Template*, std::size_t>> path;
+        if (heldAbove.try_emplace(outside).second)
+            path.emplace_back(outside, 0);
+        while (!path.empty())
+        {
+            const Template* type = path.back().first;
+            if (const std::size_t next = path.back().second++; next < type->GetParentCount())
+            {
+                const Template* parent = type->GetParentAt(next);
+                if (parent && !groupOf.contains(ViewOf(parent->GetFullName())) &&
+                    heldAbove.try_emplace(parent).second)
+                    path.emplace_back(parent, 0);
+                continue;
+            }
+            std::vector<std::size_t> held;
+            for (std::size_t i = 0; i < type->GetParentCount(); ++i)
+                if (const Template* parent = type->GetParentAt(i))
+                {
+                    if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
+                        filed != groupOf.end())
+                        held.push_back(filed->second);
+                    else
+                        held.insert(held.end(), heldAbove[parent].begin(), heldAbove[parent].end());
+                }
+            std::sort(held.begin(), held.end());
+            held.erase(std::unique(held.begin(), held.end()), held.end());
+            heldAbove[type] = std::move(held);
+            path.pop_back();
+        }
+        return heldAbove[outside];
+    };
     const auto enter = [&](std::size_t group) {
         if (placed[group])
             return;
         placed[group] = true;
         Open opened{group, readBefore[group], 0};
+        const auto after = [&](std::size_t held) {
+            if (held != group && !aheadOf[group].contains(nameOf[held]))
+                opened.mFirst.push_back(held);
+        };
         for (const Template* version : groups[group])
             for (std::size_t i = 0; i < version->GetParentCount(); ++i)
                 if (const Template* parent = version->GetParentAt(i))
+                {
                     if (const auto filed = groupOf.find(ViewOf(parent->GetFullName()));
-                        filed != groupOf.end() && !aheadOf[group].contains(ViewOf(parent->GetFullName())))
-                        opened.mFirst.push_back(filed->second);
+                        filed != groupOf.end())
+                        after(filed->second);
+                    else if (!aheadOf[group].contains(ViewOf(parent->GetFullName())))
+                        for (const std::size_t held : ancestorsHeld(parent))
+                            after(held);
+                }
         // A template that named nothing ahead found the templates of its record values defined, or not
         // named at all; read before one of the file, a record would meet a stand-in that another file
         // made for it, and lack its members. (One read after it was not defined yet: its records were
-        // settled after the file.)
+        // settled after the file.) The input and output of a function find the versions that there are
+        // when it is read, also of a template that named a parent ahead.
+        const auto readFirst = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
+        const auto afterDefined = [&](const Type* named, bool evenReadAhead) {
+            if (const auto* record = dynamic_cast<const Template*>(named))
+                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
+                    filed != groupOf.end() && filed->second != group &&
+                    (evenReadAhead || readAt[filed->second] == 0))
+                    if (const auto read = readOrder.find(ViewOf(record->GetFullName()));
+                        readFirst == readOrder.end() || read == readOrder.end() ||
+                        read->second < readFirst->second)
+                        opened.mFirst.push_back(filed->second);
+        };
         if (readAt[group] == 0)
         {
-            const auto readFirst = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
             for (const Template* version : groups[group])
+            {
                 for (std::size_t i = 0; const Property* listed = version->GetPropertyAt(i, false); ++i)
                     if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
                         for (const IValue* value :
                              {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
-                            if (const auto* record =
-                                    value ? dynamic_cast<const Template*>(value->GetType()) : nullptr)
-                                if (const auto filed = groupOf.find(ViewOf(record->GetFullName()));
-                                    filed != groupOf.end() && filed->second != group &&
-                                    readAt[filed->second] == 0)
-                                    if (const auto read = readOrder.find(ViewOf(record->GetFullName()));
-                                        readFirst == readOrder.end() || read == readOrder.end() ||
-                                        read->second < readFirst->second)
-                                        opened.mFirst.push_back(filed->second);
+                            afterDefined(value ? value->GetType() : nullptr, false);
+                if (const auto* function = dynamic_cast<const Function*>(version))
+                    for (const Type* end : {function->GetInputType(), function->GetOutputType()})
+                        afterDefined(TemplateBelow(end), true);
+            }
         }
         open.push_back(std::move(opened));
     };
@@ -391,6 +526,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         });
         for (const std::size_t group : byOrder)
             place(group);
+        KeepWrittenAheadOfAnAncestor(ordered, ahead);
         return ordered;
     }
     // Otherwise in key order, where a template read ahead comes where the first template it was read
@@ -402,6 +538,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             place(target);
         place(group);
     }
+    KeepWrittenAheadOfAnAncestor(ordered, ahead);
     return ordered;
 }
 

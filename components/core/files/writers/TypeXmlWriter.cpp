@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,25 @@ std::string TypeNameOf(const Type& type)
 bool IsScalar(const IValue& value)
 {
     return !dynamic_cast<const IArrayValue*>(&value) && !dynamic_cast<const IInstance*>(&value);
+}
+
+/// The type of the value that a reader makes for a value element of `type` that names no type: an
+/// enumeration reads as its base, and an alias makes a value whose type is the last alias (or
+/// enumeration) of its chain, as `Alias::NewValue` gives it. Any other type, a client's alias included,
+/// is its own answer.
+const Type* TypeReadAs(const Type& type)
+{
+    const auto libraryAlias = [](const Type* at) {
+        return at && (typeid(*at) == typeid(Alias) || typeid(*at) == typeid(Enumeration));
+    };
+    const Type* at = &type;
+    for (int depth = 0; depth < 1024 && at && typeid(*at) == typeid(Enumeration); ++depth)
+        at = static_cast<const Enumeration*>(at)->GetBaseType();
+    if (!at || typeid(*at) != typeid(Alias))
+        return at;
+    for (int depth = 0; depth < 1024 && libraryAlias(static_cast<const Alias*>(at)->GetBaseType()); ++depth)
+        at = static_cast<const Alias*>(at)->GetBaseType();
+    return at;
 }
 
 /// The versions of `type` from 1 up to its own, as its registry holds them; only `type` itself when it
@@ -348,8 +368,10 @@ bool TypeXmlWriter::WriteAttributeProperty(AttributeProperty* property, const ch
             if (value && !IsScalar(*value))
             {
                 mWriter->WriteOpeningElement(name);
-                // Without a "type", the reader takes the property's type, also before it is defined.
-                if (const Type* own = value->GetType(); own && own != type)
+                // Without a "type", the reader takes the property's type, also before it is defined or
+                // while the chain of an alias still ends in a name to be defined: a value of the type
+                // that the property's type gives names none.
+                if (const Type* own = value->GetType(); own && own != type && own != TypeReadAs(*type))
                     mWriter->WriteAttribute("type", TypeNameOf(*own).c_str());
                 ValueXMLWriter members(mWriter, "value", name);
                 value->Visit(&members);

@@ -88,7 +88,7 @@ Template* TemplateManager::CreateTemplate(const char* name)
         existing->SetRecycled(false);
         return existing;
     }
-    auto created = std::make_unique<Template>(name, 1);
+    std::unique_ptr<Template> created(MakeTemplate(name, 1));
     if (!AddTemplate(created.get()))
         return nullptr;
     return created.release();

@@ -8,6 +8,7 @@
 #include <QuorAssets/model/values/AttributeInstance.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace QuorAssets2009
 {
@@ -26,6 +27,11 @@ bool HoldsALister(const AttributeProperty& property, const Type* type)
 } // namespace
 
 AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name)) {}
+
+AttributeProperty* MakeAttributeProperty(const char* name, int version)
+{
+    return MakeWithData<AttributeProperty, AttributeProperty::Impl>(std::tuple(version), name);
+}
 
 AttributeProperty::AttributeProperty(int version, Impl* impl) : Property(version, impl) {}
 

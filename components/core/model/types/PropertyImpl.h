@@ -111,4 +111,7 @@ struct AttributeProperty::Impl : Property::Impl
     std::unique_ptr<IValue> mMax;
 };
 
+/// A new attribute property, made in one block with its data. It is deleted like any other.
+AttributeProperty* MakeAttributeProperty(const char* name, int version);
+
 } // namespace QuorAssets2009

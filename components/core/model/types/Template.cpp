@@ -18,6 +18,7 @@
 #include <QuorAssets/model/values/Instance.h>
 
 #include <algorithm>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -288,6 +289,11 @@ const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
 }
 
 Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
+
+Template* MakeTemplate(const char* name, int alignment)
+{
+    return MakeWithData<Template, Template::Impl>(std::tuple(), name, alignment);
+}
 
 Template::Template(Impl* impl) : Type(impl), VersionedObject(1)
 {

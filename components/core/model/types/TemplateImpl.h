@@ -246,4 +246,7 @@ bool WithdrawProperty(Template& from, Property* property);
 /// Takes every entry of `property` out of both of `lister`'s lists, as it goes.
 void ForgetProperty(Template& lister, const Property& property);
 
+/// A new template, made in one block with its data. It is deleted like any other.
+Template* MakeTemplate(const char* name, int alignment);
+
 } // namespace QuorAssets2009

@@ -109,6 +109,9 @@ protected:
     AttributeProperty(const AttributeProperty& other, Impl* impl);
     /// Each value becomes a new value of the type; a custom type is replaced by a clone of its own.
     void AllocateDefaultValues();
+
+private:
+    friend struct ObjectConstruction;
 };
 
 /// A property that a derived template declares in place of an inherited one of the same name, with other

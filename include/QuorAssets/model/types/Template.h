@@ -104,6 +104,9 @@ protected:
     void UpdateKey() override;
     bool AddChild(Template* child);
     bool RemoveChild(Template* child);
+
+private:
+    friend struct ObjectConstruction;
 };
 
 } // namespace QuorAssets2009
