@@ -974,6 +974,28 @@ TEST_F(SaveRoundTrip, KeepsTheUsingsThatTheFileWasReadWith)
     EXPECT_EQ(fileOf(*mSecond), fileOf(*mFirst)) << Read(tree.Path("out/p/a.template"));
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfItsOwnPackageToAFileReadWithoutOne)
+{
+    // l's file only loads p. a names p.T of b without a "using" of p, and p.T is settled once b is read:
+    // a "using" of p would read b in the middle of a, where b would name zz.Fixture first. And a file
+    // that defines nothing keeps its package and its "using" elements.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"l/f.template", "<templates package='l'><using package='p'/></templates>"},
+        {"p/a.template", R"(<templates package='p'>
+	<template name='A'><extends template='zz.Fixture'/><attribute name='r' type='p.T*'/></template></templates>)"},
+        {"p/b.template", R"(<templates package='p'>
+	<template name='T'><extends template='zz.Fixture'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+    EXPECT_EQ(Read(tree.Path("out/l/f.template")), R"(<?xml version='1.0' encoding='UTF-8'?>
+<templates package='l'>
+	<using package='p'/>
+</templates>)");
+    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("<using"), std::string::npos)
+        << Read(tree.Path("out/p/a.template"));
+    for (const auto& [path, text] : files)
+        ExpectReloadedAsRead(path);
+}
+
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
 {
     // a.sub.T and q.Q are defined in a file of package a: the user's saved file uses a, which loads it,

@@ -1,4 +1,5 @@
 #include "files/TemplateFiles.h"
+#include "support/FileTree.h"
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -340,6 +342,46 @@ TEST(TemplateElements, ChainOfAliasesAndEnumerationsNamedAheadLoadsInProportiona
         return seconds.count();
     };
     Testing::ExpectTenTimesTheItemsToCostInProportion(load, 1000);
+}
+
+// Each file of a package folder loaded on its own looks in the folder for a file named after a type that
+// nothing defines; what the registry read of the folder serves the next loads while the folder stays as
+// it was. The files are named from the folder of the test, so that no busy folder above it is read.
+TEST(TemplateElements, ManyFilesOfOneFolderLoadOneByOneInProportionalTime)
+{
+    namespace fs = std::filesystem;
+    const auto load = [](int count) {
+        const Testing::FileTree tree;
+        std::vector<std::string> files;
+        for (int i = 0; i < count; ++i)
+        {
+            std::string name = "p/F";
+            name.append(std::to_string(i)).append(".template");
+            std::string text =
+                "<?xml version='1.0' encoding='UTF-8'?><templates package='p'><template name='T";
+            text.append(std::to_string(i))
+                .append("'><attribute name='e' type='Missing'/></template></templates>");
+            tree.Write(name, text);
+            files.push_back(std::move(name));
+        }
+        fs::last_write_time(tree.Path("p"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const fs::path before = fs::current_path();
+        fs::current_path(tree.Path());
+        ErrorManager errors;
+        errors.SetVerbose(false);
+        TemplateManager registry;
+        registry.SetErrorManager(&errors);
+        EXPECT_TRUE(registry.AddSearchPath(".", false));
+        const auto start = Testing::ProcessorClock::now();
+        for (const std::string& file : files)
+            EXPECT_TRUE(registry.LoadTemplateFile(file.c_str()));
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        fs::current_path(before);
+        EXPECT_EQ(registry.GetTemplateCount(), static_cast<std::size_t>(count) + 1);
+        EXPECT_EQ(errors.GetErrorItemCount(0xF), static_cast<std::size_t>(count)) << "a custom type each";
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 300);
 }
 
 TEST(TemplateElements, LongLinesOfParentsLoadWithoutADeepStack)

@@ -127,7 +127,7 @@ String MakeFileName(const char* path)
     return StringOf(NormalizePath(ViewOf(path)));
 }
 
-String MakeFileName(const char* path, Platform::FolderSpellings& spellings)
+String MakeFileName(const char* path, Platform::FolderListings& spellings)
 {
     return StringOf(NormalizePath(
         ViewOf(path), [&spellings](const std::string& text) { return spellings.LongPathName(text); }));

@@ -169,8 +169,9 @@ struct PacMan::Impl
 
     std::vector<std::string> mSearchPaths;
     StringMap<IFileLoader*> mLoaders;
-    /// Set while the folder listings are kept.
+    /// The folder listings, made on the first run that keeps them; they serve while `mKeeping`.
     std::unique_ptr<Platform::FolderListings> mListings;
+    bool mKeeping = false;
 };
 
 PacMan::PacMan() : mImpl(std::make_unique<Impl>()) {}
@@ -268,7 +269,7 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
         const std::string path(candidate.View());
         if (!isNew(path))
             return false;
-        const std::string file = FindFile(path, mImpl->mListings.get());
+        const std::string file = FindFile(path, mImpl->mKeeping ? mImpl->mListings.get() : nullptr);
         return !file.empty() && (file == path || isNew(file)) && LoadFile(file.c_str());
     };
 
@@ -291,10 +292,15 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
 
 void PacMan::KeepFolderListings(bool keep)
 {
-    if (!keep)
-        mImpl->mListings.reset();
-    else if (!mImpl->mListings)
-        mImpl->mListings = std::make_unique<Platform::FolderListings>();
+    if (keep && !mImpl->mKeeping)
+    {
+        // The listings of an earlier run serve again where their folders did not change.
+        if (mImpl->mListings)
+            mImpl->mListings->Recheck();
+        else
+            mImpl->mListings = std::make_unique<Platform::FolderListings>();
+    }
+    mImpl->mKeeping = keep;
 }
 
 bool PacMan::EnumerateFilesInPackage(const char* package, Vector<String>& files, const char* extension) const

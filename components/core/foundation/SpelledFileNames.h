@@ -9,6 +9,6 @@ namespace QuorAssets2009
 
 /// `MakeFileName(path)`, with the on-disk spelling of each element found through `spellings`, which keep
 /// what they read of each folder while it stays as it was.
-String MakeFileName(const char* path, Platform::FolderSpellings& spellings);
+String MakeFileName(const char* path, Platform::FolderListings& spellings);
 
 } // namespace QuorAssets2009

@@ -20,9 +20,12 @@ inline constexpr char kPathSeparator = '/';
 /// match without regard to ASCII case; the part that does not exist stays as written.
 std::string LongPathName(std::string_view path);
 
-/// Answers the question of `LongPathName` from folder listings that it reads once and keeps, for a run of
-/// questions over which the disk is taken not to change. Where a folder cannot be listed, it asks the
-/// system each time, as `LongPathName` does. Not copied: the listings are its own.
+/// Answers the questions of `LongPathName` from folder listings that it reads and keeps, for runs of
+/// questions over which the disk is taken not to change. When a new run starts (`Recheck`), each kept
+/// listing serves again only once its folder's status shows no change since it was read; a listing read
+/// within two seconds of its folder's last change serves its own run alone, since a change in the same
+/// tick of the file system's clock would not show. Where a folder cannot be listed, it asks the system
+/// each time, as `LongPathName` does. Not copied: the listings are its own.
 class FolderListings
 {
 public:
@@ -34,25 +37,10 @@ public:
     /// `path` as `LongPathName` spells it, when each of its elements exists (itself or, when it is a
     /// link, the link); nothing when one does not.
     std::optional<std::string> FindEntry(std::string_view path);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
-};
-
-/// Answers the question of `LongPathName` as it does, keeping what it reads of a folder for the next
-/// questions about names in it: a kept listing serves while the folder's status shows no change since it
-/// was read (a listing read within a short while after the folder last changed is not kept, since a
-/// change in the same tick of its clock would not show). Not copied: the listings are its own.
-class FolderSpellings
-{
-public:
-    FolderSpellings();
-    FolderSpellings(const FolderSpellings&) = delete;
-    FolderSpellings& operator=(const FolderSpellings&) = delete;
-    ~FolderSpellings();
-
+    /// `LongPathName(path)`, with the folders' listings in place of their searches.
     std::string LongPathName(std::string_view path);
+    /// Starts a new run of questions.
+    void Recheck();
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -209,72 +210,53 @@ struct FolderStamp
 
 } // namespace
 
-struct FolderSpellings::Impl
+struct FolderListings::Impl
 {
     struct Kept
     {
-        FolderStamp mStamp;
-        Listing mListing;
+        std::optional<Listing> mListing;
+        std::optional<FolderStamp> mStamp;
+        /// Whether the listing may serve a later run once the folder's status shows no change.
+        bool mSettled = false;
+        std::uint64_t mRun = 0;
     };
 
-    std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view name)
-    {
-        const std::string path = folder.empty() ? "." : folder;
-        struct stat status;
-        if (::stat(path.c_str(), &status) != 0)
-            return Platform::FindIgnoringCase(folder, name);
-        const FolderStamp stamp(status);
-        auto kept = mFolders.find(folder);
-        if (kept == mFolders.end() || !(kept->second.mStamp == stamp))
-        {
-            if (kept != mFolders.end())
-                mFolders.erase(kept);
-            timespec now{};
-            ::clock_gettime(CLOCK_REALTIME, &now);
-            std::optional<Listing> listing = ReadListing(folder);
-            if (!listing)
-                return std::nullopt;
-            if (!stamp.SettledBefore(now))
-                return Find(*listing, name);
-            kept = mFolders.emplace(folder, Kept{stamp, std::move(*listing)}).first;
-        }
-        return Find(kept->second.mListing, name);
-    }
-
-    static std::optional<std::string> Find(const Listing& listing, std::string_view name)
-    {
-        const auto folded = listing.mByLowerCase.find(LowerCase(name));
-        return folded == listing.mByLowerCase.end() ? std::nullopt : std::optional(folded->second);
-    }
-
-    std::unordered_map<std::string, Kept> mFolders;
-};
-
-FolderSpellings::FolderSpellings() : mImpl(std::make_unique<Impl>()) {}
-
-FolderSpellings::~FolderSpellings() = default;
-
-std::string FolderSpellings::LongPathName(std::string_view path)
-{
-    return SpellPath(path, [this](const std::string& folder, std::string_view name) {
-        return mImpl->FindIgnoringCase(folder, name);
-    });
-}
-
-struct FolderListings::Impl
-{
-    /// The listing of `folder`, read the first time it is asked for; null when it cannot be read.
+    /// The listing of `folder` for this run: the one kept, or one read now; null when it cannot be read.
     const Listing* ListingOf(const std::string& folder)
     {
         auto [at, added] = mListings.try_emplace(folder);
-        if (added)
-            at->second = Read(folder);
-        return at->second ? &*at->second : nullptr;
+        Kept& kept = at->second;
+        if (!added && kept.mRun == mRun)
+            return kept.mListing ? &*kept.mListing : nullptr;
+        struct stat status;
+        const bool known = ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0;
+        kept.mRun = mRun;
+        if (!added && known && kept.mSettled && kept.mStamp == FolderStamp(status))
+            return kept.mListing ? &*kept.mListing : nullptr;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        kept.mListing = ReadListing(folder);
+        kept.mStamp = known ? std::optional(FolderStamp(status)) : std::nullopt;
+        kept.mSettled = known && kept.mStamp->SettledBefore(now);
+        return kept.mListing ? &*kept.mListing : nullptr;
     }
 
-    static std::optional<Listing> Read(const std::string& folder) { return ReadListing(folder); }
+    /// Whether `folder` is a folder, asked once a run.
+    bool IsFolderAsWritten(const std::string& folder)
+    {
+        auto [at, added] = mFolders.try_emplace(folder, 0, false);
+        if (added || at->second.first != mRun)
+        {
+            struct stat status;
+            at->second = {mRun, ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)};
+        }
+        return at->second.second;
+    }
 
-    std::unordered_map<std::string, std::optional<Listing>> mListings;
+    std::unordered_map<std::string, Kept> mListings;
+    /// For each folder asked about, the run in which it was asked and the answer.
+    std::unordered_map<std::string, std::pair<std::uint64_t, bool>> mFolders;
+    std::uint64_t mRun = 1;
 };
 
 FolderListings::FolderListings() : mImpl(std::make_unique<Impl>()) {}
@@ -285,6 +267,24 @@ FolderListings::~FolderListings() = default;
 // system: an entry exists exactly when its folder lists it.
 std::optional<std::string> FolderListings::FindEntry(std::string_view path)
 {
+    // Where the folder that holds the entry is there as written, only its listing is needed: every
+    // element above it stands as written, as the walk below would find it. So a busy folder higher up
+    // is not read again for each run.
+    if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos && slash + 1 < path.size())
+    {
+        const std::string_view name = path.substr(slash + 1);
+        const std::string folder(path.substr(0, slash + 1));
+        if (name != "." && name != ".." && mImpl->IsFolderAsWritten(folder))
+            if (const Listing* listing = mImpl->ListingOf(folder))
+            {
+                if (listing->mNames.contains(std::string(name)))
+                    return std::string(path);
+                const auto folded = listing->mByLowerCase.find(LowerCase(name));
+                if (folded == listing->mByLowerCase.end())
+                    return std::nullopt;
+                return folder + folded->second;
+            }
+    }
     std::size_t position = path.find_first_not_of('/');
     std::string result(path.substr(0, position));
     while (position < path.size())
@@ -305,13 +305,30 @@ std::optional<std::string> FolderListings::FindEntry(std::string_view path)
         }
         else
         {
-            std::string onDisk = LongPathName(path);
+            std::string onDisk = Platform::LongPathName(path);
             return EntryExists(onDisk) ? std::optional(std::move(onDisk)) : std::nullopt;
         }
         position = std::min(path.find_first_not_of('/', end), path.size());
         result += path.substr(end, position - end);
     }
     return result;
+}
+
+std::string FolderListings::LongPathName(std::string_view path)
+{
+    return SpellPath(
+        path, [this](const std::string& folder, std::string_view name) -> std::optional<std::string> {
+            const Listing* listing = mImpl->ListingOf(folder);
+            if (!listing)
+                return FindIgnoringCase(folder, name);
+            const auto folded = listing->mByLowerCase.find(LowerCase(name));
+            return folded == listing->mByLowerCase.end() ? std::nullopt : std::optional(folded->second);
+        });
+}
+
+void FolderListings::Recheck()
+{
+    ++mImpl->mRun;
 }
 
 bool ReadTextFile(const char* path, std::string& text)

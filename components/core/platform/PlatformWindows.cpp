@@ -82,19 +82,12 @@ std::optional<std::string> FolderListings::FindEntry(std::string_view path)
     return onDisk;
 }
 
-struct FolderSpellings::Impl
-{
-};
-
-FolderSpellings::FolderSpellings() : mImpl(std::make_unique<Impl>()) {}
-
-FolderSpellings::~FolderSpellings() = default;
-
-// The system is asked each time: it lists no folder to answer.
-std::string FolderSpellings::LongPathName(std::string_view path)
+std::string FolderListings::LongPathName(std::string_view path)
 {
     return Platform::LongPathName(path);
 }
+
+void FolderListings::Recheck() {}
 
 bool ReadTextFile(const char* path, std::string& text)
 {

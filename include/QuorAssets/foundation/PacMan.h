@@ -63,7 +63,8 @@ public:
 
     /// From `KeepFolderListings(true)` until `KeepFolderListings(false)`, `LoadPackagedItem` reads each
     /// folder it looks in once and finds files in what it read: for a run of loads during which the files
-    /// on disk are taken not to change. The answers are those the disk gave when first asked.
+    /// on disk are taken not to change. The answers are those the disk gave when first asked. A later run
+    /// uses the listings again for the folders whose status shows no change since they were read.
     void KeepFolderListings(bool keep);
 
     /// Appends the name of each file with `extension` (each file when it is null) in the package's folder

@@ -136,7 +136,8 @@ public:
 
     /// The packages to name in "using" elements, in byte order: those that load the files of the named
     /// types (the package that a file's root element names, which an inner element may switch from),
-    /// and the file's own package (in any letter case) only for a type that another file of it defines.
+    /// and the file's own package (in any letter case) only for a type that another file of it defines
+    /// (`UsedPackages` leaves it out again for a file that was read without it).
     /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
     /// has one of a file of the root package.
     std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
@@ -213,21 +214,28 @@ private:
 /// was read, in that order, whether or not what it defines still needs it, since packages that use one
 /// another load in the order named, and what loads first decides what a file finds defined and where a
 /// name that nothing defines is filed; then the others that it uses, in byte order.
-std::vector<std::string> UsedPackages(const FileContents& contents, std::string_view package,
+std::vector<std::string> UsedPackages(const FileContents& contents, const std::string& key,
+                                      std::string_view package,
                                       const StringMap<std::vector<std::string>>& usingsRead,
                                       const StringMap<std::string>& packagesRead)
 {
     std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
     std::vector<std::string> ordered;
-    if (const Type* any = contents.Any())
-        if (const auto read = usingsRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())));
-            read != usingsRead.end())
+    {
+        // A file that was read without a "using" of its own package found what the package's other
+        // files define all the same, once its names were settled after it; the element would read
+        // those files in the middle of it instead.
+        if (packagesRead.contains(key))
+            for (auto own = used.begin(); own != used.end();)
+                own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
+        if (const auto read = usingsRead.find(key); read != usingsRead.end())
             for (const std::string& name : read->second)
                 if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
                 {
                     used.erase(name);
                     ordered.push_back(name);
                 }
+    }
     ordered.insert(ordered.end(), used.begin(), used.end());
     return ordered;
 }
@@ -563,9 +571,12 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         if (!*versions.front()->GetPackageName())
             packages.emplace();
     // A file that was read keeps the package of its root element, which a "using" of it loads it by.
+    // The file's key as it was read: that of its items, or, for a file that defines nothing (one that
+    // only loads packages, say), that of its name.
     const Type* any = contents.Any();
-    const auto read = any ? mImpl->mPackagesRead.find(FileIndex::KeyOf(ViewOf(any->GetFileName())))
-                          : mImpl->mPackagesRead.end();
+    const std::string key =
+        FileIndex::KeyOf(any ? ViewOf(any->GetFileName()) : std::string_view(*mImpl->NormalFileName(file)));
+    const auto read = mImpl->mPackagesRead.find(key);
     if (packages.contains(""))
         addBlock("");
     else if (read != mImpl->mPackagesRead.end())
@@ -584,7 +595,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead));
+    WriteUsings(xml, UsedPackages(contents, key, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

@@ -146,7 +146,11 @@ TemplateManager::Impl::LoadScope::~LoadScope()
 std::shared_ptr<const std::string> TemplateManager::Impl::NormalFileName(const char* file)
 {
     if (mLoads == 0)
+    {
+        // Outside a load the disk may have changed since the last name.
+        mSpellings.Recheck();
         return std::make_shared<const std::string>(MakeFileName(file, mSpellings).View());
+    }
     const std::string_view name = ViewOf(file);
     auto known = mNormalFileNames.find(name);
     if (known == mNormalFileNames.end())

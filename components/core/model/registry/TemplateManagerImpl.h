@@ -197,7 +197,7 @@ struct TemplateManager::Impl
     StringMap<std::shared_ptr<const std::string>> mNormalFileNames;
     /// What the disk showed of the folders of the file names given to the registry's types outside a
     /// load, kept while each folder stays as it was.
-    Platform::FolderSpellings mSpellings;
+    Platform::FolderListings mSpellings;
     /// What the types name the registry by; it goes from one state of the registry to the next, and turns
     /// null with the registry.
     std::shared_ptr<Registry::Handle> mHandle;
