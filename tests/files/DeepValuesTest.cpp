@@ -219,7 +219,7 @@ TEST(DeepValues, EveryWalkOfAValueNestedTensOfThousandsDeepRunsToItsEnd)
 TEST(DeepValues, APathDownTheLevelsIsFollowedInProportionToItsLength)
 {
     const std::function<std::unique_ptr<Line>(int)> shapes[] = {Line::OfMembers, Line::OfArraysOfRecords,
-                                                               Line::OfArrays};
+                                                                Line::OfArrays};
     for (const auto& shape : shapes)
     {
         const auto resolve = [&](int depth) {

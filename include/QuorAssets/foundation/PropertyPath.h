@@ -45,7 +45,10 @@ public:
 
     std::size_t GetElementCount() const { return mLast - mFirst; }
     /// The index is not checked.
-    const PathElement& GetElement(std::size_t index) const { return mShared->mSteps[mFirst + index].mElement; }
+    const PathElement& GetElement(std::size_t index) const
+    {
+        return mShared->mSteps[mFirst + index].mElement;
+    }
 
     /// The first element alone, and all that follow it.
     PropertyPath GetFirst() const;
