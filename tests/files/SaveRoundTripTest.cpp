@@ -798,6 +798,24 @@ TEST_F(SaveRoundTrip, NamesNoTypeOnAValueOfTheTypeThatItsPropertyGives)
     ExpectReloadedAsRead("p/a.template");
 }
 
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasByTheAlias)
+{
+    // p's file waits at its "using" while q's is read, so p.Code is not defined yet where T's default is
+    // read; the elements are values of p.Code, the last alias of q.Alias's chain. An element must name its
+    // type, and one named p.Code was not found on reload: q.Alias, which reads as the same, is known there.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<type name='Alias' type='p.Code'/>
+	<template name='T'>
+		<attribute name='c' type='q.Alias[2]'><defaultvalue><value type='q.Alias' value='7'/><value type='q.Alias' value='8'/></defaultvalue></attribute>
+	</template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+}
+
 TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersTo)
 {
     // a.template is read first: T3 names q.T1 ahead, and the saved file uses q for it, so the reload reads
