@@ -405,7 +405,7 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
 /// written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
-                                                  const StringMap<std::uint64_t>& readOrder,
+                                                  const ReadOrder& readOrder,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
