@@ -334,14 +334,14 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
 
 /// The versions of each template, grouped, in the order in which they are written: for a file whose
 /// templates were all read, the order read; else key order, except that a template of the file comes
-/// after the parents that the file holds. A template read before its parent
-/// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
-/// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
-/// what its versions list, and the versions that its type names find, depend on it. Those of them that
-/// are written before an ancestor are marked in `ahead`.
+/// after the parents that the file holds. A template read before its parent would meet an empty stand-in
+/// for it, and its views and binding sets could not name what it inherits. A template that was read so,
+/// ahead of a parent or another ancestor that nothing had defined yet, goes ahead of it again: what its
+/// versions list, and the versions that its type names find, depend on it. Those of them that are
+/// written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
-                                                  const StringMap<std::uint64_t>& readOrder,
+                                                  const ReadOrder& readOrder,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
@@ -443,6 +443,12 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         }
         return heldAbove[outside];
     };
+    // When the element of each group was last read, 0 for a group that was not read.
+    std::vector<std::uint64_t> readFirst(groups.size(), 0);
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        if (const auto read = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
+            read != readOrder.end())
+            readFirst[group] = read->second;
     const auto enter = [&](std::size_t group) {
         if (placed[group])
             return;
@@ -461,7 +467,13 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         after(filed->second);
                     else if (!aheadOf[group].contains(ViewOf(parent->GetFullName())))
                         for (const std::size_t held : ancestorsHeld(parent))
-                            after(held);
+                            // One that the file read after it was only a stand-in, which a name in
+                            // another file had made, when the template was read. Written first, it would
+                            // find the template not read yet: a reference to it, say, would find only the
+                            // versions that a stand-in has.
+                            if (readFirst[held] == 0 || readFirst[group] == 0 ||
+                                readFirst[held] < readFirst[group])
+                                after(held);
                 }
         // A template that named nothing ahead found the templates of its record values defined, or not
         // named at all; read before one of the file, a record would meet a stand-in that another file
@@ -511,11 +523,6 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     // A file whose templates were all read is written in the order read: what each template found
     // defined, named ahead or not named at all is then what it finds again. Every rule above agrees with
     // that order; they still hold where the model was changed since.
-    std::vector<std::uint64_t> readFirst(groups.size(), 0);
-    for (std::size_t group = 0; group < groups.size(); ++group)
-        if (const auto read = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
-            read != readOrder.end())
-            readFirst[group] = read->second;
     if (std::find(readFirst.begin(), readFirst.end(), 0) == readFirst.end())
     {
         std::vector<std::size_t> byOrder(groups.size());

@@ -1,10 +1,13 @@
+#include "files/writers/TypeReadAs.h"
 #include "foundation/FreshStack.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -13,11 +16,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+const Type* TypeReadAs(const Type& type)
+{
+    const auto libraryAlias = [](const Type* at) {
+        return at && (typeid(*at) == typeid(Alias) || typeid(*at) == typeid(Enumeration));
+    };
+    const Type* at = &type;
+    for (int depth = 0; depth < 1024 && at && typeid(*at) == typeid(Enumeration); ++depth)
+        at = static_cast<const Enumeration*>(at)->GetBaseType();
+    if (!at || typeid(*at) != typeid(Alias))
+        return at;
+    for (int depth = 0; depth < 1024 && libraryAlias(static_cast<const Alias*>(at)->GetBaseType()); ++depth)
+        at = static_cast<const Alias*>(at)->GetBaseType();
+    return at;
+}
 
 struct ValueXMLWriter::Impl
 {
@@ -35,7 +55,11 @@ struct ValueXMLWriter::Impl
     {
         mAttributeMode = true;
         mWriter->WriteOpeningElement("value");
-        WriteType(value);
+        const Type* named = std::exchange(mElementTypeName, nullptr);
+        if (named && value->GetType() && TypeReadAs(*named) == value->GetType())
+            mWriter->WriteAttribute("type", named->GetFullName());
+        else
+            WriteType(value);
         const bool written = value->Visit(&self);
         mWriter->WriteClosingElement();
         return written;
@@ -62,6 +86,10 @@ struct ValueXMLWriter::Impl
     std::string mAssetElement;
     std::string mPackage;
     bool mAttributeMode = true;
+    /// The type that names the next element, where reading that name makes a value of the element's type:
+    /// an array's alias content. The chain of an alias may end in a type of a file that a reader meets
+    /// only later, as in packages that use each other, while the alias itself is already known.
+    const Type* mElementTypeName = nullptr;
     /// The short names that several slots of the record being written share: those slots are named by
     /// their full names, which a reader tells apart.
     const std::unordered_set<std::string_view>* mSharedNames = nullptr;
@@ -223,7 +251,11 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
                 element = standIn.get();
             }
             if (element)
+            {
+                mImpl->mElementTypeName = content && typeid(*content) == typeid(Alias) ? content : nullptr;
                 element->Visit(this);
+                mImpl->mElementTypeName = nullptr;
+            }
         }
     });
     return true;
