@@ -614,7 +614,8 @@ private:
             if (!mFullNames.count(moved.Full()))
                 type = moved;
         }
-        mShortNames.insert(type.mName);
+        // By the name's last part, which a file finds it by, also a dotted name through a "using".
+        mShortNames.insert(type.mName.substr(type.mName.rfind('.') + 1));
         mFullNames.insert(type.Full());
         mNamed.push_back(type);
     }
