@@ -1032,6 +1032,24 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfItsOwnPackageToAFileReadWithoutOne)
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfAnotherPackageToAFileReadWithoutOne)
+{
+    // l loads p and then s. p's file names s.E without a "using" of s, and finds it once l has read s;
+    // a "using" of s would read s's files ahead of p's template A, and s's T would name zz.Fixture first.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"l/f.template", "<templates package='l'><using package='p'/><using package='s'/></templates>"},
+        {"p/a.template", R"(<templates package='p'><using package='l'/>
+	<template name='A'><extends template='zz.Fixture'/><attribute name='e' type='s.E[2]'/></template></templates>)"},
+        {"s/b.template", "<templates package='s'><enum name='E' type='INT32'/></templates>"},
+        {"s/c.template", R"(<templates package='s'><using package='p'/>
+	<template name='T'><extends template='zz.Fixture'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("<using package='s'"), std::string::npos)
+        << Read(tree.Path("out/p/a.template"));
+    for (const auto& [path, text] : files)
+        ExpectReloadedAsRead(path);
+}
+
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
 {
     // a.sub.T and q.Q are defined in a file of package a: the user's saved file uses a, which loads it,

@@ -201,7 +201,7 @@ public:
     /// The packages to name in "using" elements, in byte order: those that load the files of the named
     /// types (the package that a file's root element names, which an inner element may switch from),
     /// and the file's own package (in any letter case) only for a type that another file of it defines
-    /// (`UsedPackages` leaves it out again for a file that was read without it).
+    /// (used for a file made in code: one that was read names the packages it named then).
     /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
     /// has one of a file of the root package.
     std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
@@ -274,34 +274,27 @@ private:
     std::vector<const Type*> mNamed;
 };
 
-/// The packages that `contents` names in "using" elements: first every one that the file named when it
-/// was read, in that order, whether or not what it defines still needs it, since packages that use one
-/// another load in the order named, and what loads first decides what a file finds defined and where a
-/// name that nothing defines is filed; then the others that it uses, in byte order.
+/// The packages that `contents` names in "using" elements: for a file that was read, every one that it
+/// named then, in that order, whether or not what it defines still needs it, and no other, since
+/// packages that use one another load in the order named, and what loads first decides what a file finds
+/// defined and where a name that nothing defines is filed (the file found what it names without more).
+/// For a file made in code, the packages that it uses, in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, const std::string& key,
                                       std::string_view package,
                                       const StringMap<std::vector<std::string>>& usingsRead,
                                       const StringMap<std::string>& packagesRead)
 {
-    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
-    std::vector<std::string> ordered;
+    if (packagesRead.contains(key))
     {
-        // A file that was read without a "using" of its own package found what the package's other
-        // files define all the same, once its names were settled after it; the element would read
-        // those files in the middle of it instead.
-        if (packagesRead.contains(key))
-            for (auto own = used.begin(); own != used.end();)
-                own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
+        std::vector<std::string> ordered;
         if (const auto read = usingsRead.find(key); read != usingsRead.end())
             for (const std::string& name : read->second)
                 if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
-                {
-                    used.erase(name);
                     ordered.push_back(name);
-                }
+        return ordered;
     }
-    ordered.insert(ordered.end(), used.begin(), used.end());
-    return ordered;
+    const std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
+    return {used.begin(), used.end()};
 }
 
 void WriteUsings(IXMLWriter& xml, const std::vector<std::string>& packages)
