@@ -1048,6 +1048,20 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAnotherPackageToAFileReadWithoutOne)
         << Read(tree.Path("out/p/a.template"));
     for (const auto& [path, text] : files)
         ExpectReloadedAsRead(path);
+
+    // What code gives the file, of a file read in another load, is found through a "using" on reload.
+    tree.Write("in/q/defs.template",
+               "<?xml version='1.0'?>\n<templates package='q'><enum name='D' type='INT8'/></templates>");
+    ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/q/defs.template").c_str()));
+    auto* member = new AttributeProperty("d", 1);
+    member->SetType(mFirst->ResolveType("q.D", nullptr));
+    mFirst->GetTemplate("p.A")->AddProperty(member, -1);
+    const std::string edited = tree.Path("edited/p/a.template");
+    ASSERT_TRUE(mFirst->SaveTemplateFile(tree.Path("in/p/a.template").c_str(), edited.c_str()));
+    ErrorManager errors;
+    const auto alone = Registry(errors, "in");
+    ASSERT_TRUE(alone->LoadTemplateFile(edited.c_str()));
+    EXPECT_EQ(Messages(errors), "") << Read(edited);
 }
 
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)

@@ -655,6 +655,7 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     mImpl->mUsingsRead.erase(key);
     mImpl->mPackagesRead.erase(key);
+    mImpl->mLoadsRead.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

@@ -136,7 +136,10 @@ TemplateManager::Impl::LoadScope::LoadScope(Impl& registry) : mRegistry(registry
 {
     mRegistry.BeginBudgetedLoad();
     if (mRegistry.mLoads++ == 0)
+    {
+        ++mRegistry.mOutermostLoads;
         mRegistry.mPacMan.KeepFolderListings(true);
+    }
 }
 
 TemplateManager::Impl::LoadScope::~LoadScope()
