@@ -1,3 +1,4 @@
+#include "files/writers/ItemBase.h"
 #include "files/writers/TypeReadAs.h"
 #include "foundation/FreshStack.h"
 #include "foundation/Numbers.h"
@@ -93,6 +94,8 @@ struct ValueXMLWriter::Impl
     /// The short names that several slots of the record being written share: those slots are named by
     /// their full names, which a reader tells apart.
     const std::unordered_set<std::string_view>* mSharedNames = nullptr;
+    /// See `SetItemBase`.
+    const Type* mItemBase = nullptr;
 };
 
 ValueXMLWriter::ValueXMLWriter(IXMLWriter* writer, const String& valueAttribute, const String& assetElement)
@@ -208,10 +211,16 @@ bool ValueXMLWriter::VisitAsset(IAsset* asset)
     writer.WriteOpeningElement(mImpl->mAssetElement.c_str());
     if (const std::string name(mImpl->NameOf(*asset)); !name.empty())
         writer.WriteAttribute("name", name.c_str());
-    mImpl->WriteType(value);
+    if (const Type* base = mImpl->mItemBase; !base || value->GetType() != TypeReadAs(*base))
+        mImpl->WriteType(value);
     value->Visit(this);
     writer.WriteClosingElement();
     return true;
+}
+
+void SetItemBase(ValueXMLWriter& writer, const Type* base)
+{
+    writer.mImpl->mItemBase = base;
 }
 
 bool ValueXMLWriter::VisitReferenceValue(IReferenceValue* value)

@@ -10,6 +10,7 @@ namespace QuorAssets2009
 {
 
 class IXMLWriter;
+class Type;
 
 /// Writes values and assets in the XML forms that the value readers take back: a scalar as one attribute
 /// of the element that is open, an array as one "value" element per element, a record as one "attribute"
@@ -66,6 +67,8 @@ public:
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
 private:
+    friend void SetItemBase(ValueXMLWriter& writer, const Type* base);
+
     struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };
