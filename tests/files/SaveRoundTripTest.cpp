@@ -816,6 +816,22 @@ TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasByTheAlias)
     ExpectReloadedAsRead("p/a.template");
 }
 
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnEnumerationOfAnAliasByTheEnumeration)
+{
+    // As above, with an enumeration of p.Code as the array's content: its elements are values of p.Code.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<enum name='E' type='p.Code'/>
+	<template name='T'>
+		<attribute name='c' type='q.E[2]'><defaultvalue><value type='q.E' value='7'/><value type='q.E' value='8'/></defaultvalue></attribute>
+	</template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+}
+
 TEST_F(SaveRoundTrip, NamesNoTypeOnTheItemsOfAnEnumerationOfAnAlias)
 {
     // q's file is read at p's "using", before p defines Code: an item that named p.Code would not find it

@@ -88,8 +88,9 @@ struct ValueXMLWriter::Impl
     std::string mPackage;
     bool mAttributeMode = true;
     /// The type that names the next element, where reading that name makes a value of the element's type:
-    /// an array's alias content. The chain of an alias may end in a type of a file that a reader meets
-    /// only later, as in packages that use each other, while the alias itself is already known.
+    /// an array's alias content, or its enumeration of an alias. The chain of an alias may end in a type of a
+    /// file that a reader meets only later, as in packages that use each other, while the alias itself is
+    /// already known.
     const Type* mElementTypeName = nullptr;
     /// The short names that several slots of the record being written share: those slots are named by
     /// their full names, which a reader tells apart.
@@ -238,6 +239,24 @@ bool ValueXMLWriter::VisitBoolValue(IBoolValue* value)
     return mImpl->WriteScalar(*this, value, value->GetValue() ? "1" : "0");
 }
 
+namespace
+{
+
+/// Whether the elements of an array of `content` are named by the content where it reads as their type:
+/// an alias, or an enumeration of one (the elements of an enumeration of a built-in type keep naming
+/// that type, as they always have).
+bool NamesItsElements(const Type* content)
+{
+    if (!content)
+        return false;
+    if (const auto* enumeration = dynamic_cast<const Enumeration*>(content);
+        enumeration && typeid(*content) == typeid(Enumeration))
+        content = enumeration->GetBaseType();
+    return content && typeid(*content) == typeid(Alias);
+}
+
+} // namespace
+
 bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
 {
     // An array inside an array needs an element of its own, or its elements would join the outer ones.
@@ -261,7 +280,7 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
             }
             if (element)
             {
-                mImpl->mElementTypeName = content && typeid(*content) == typeid(Alias) ? content : nullptr;
+                mImpl->mElementTypeName = NamesItsElements(content) ? content : nullptr;
                 element->Visit(this);
                 mImpl->mElementTypeName = nullptr;
             }
