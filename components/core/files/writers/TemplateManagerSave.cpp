@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "platform/Platform.h"
+#include "xml/ElementDepth.h"
 
 #include <QuorAssets/files/writers/BindingXMLWriter.h>
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
@@ -37,6 +38,69 @@ namespace QuorAssets2009
 
 namespace
 {
+
+/// Writes as `XMLWriter` does, but no element deeper than the reader takes: a template file whose values
+/// nest deeper could not be read back, so it is not written at all, and nothing is kept of what lies past
+/// that depth.
+class ReadableXMLWriter final : public XMLWriter
+{
+public:
+    /// Whether something was left out for lying too deep.
+    bool TooDeep() const { return mTooDeep; }
+
+    void NewLine() override
+    {
+        if (Fits())
+            XMLWriter::NewLine();
+    }
+    void WriteOpeningElement(const char* name) override
+    {
+        ++mDepth;
+        if (Fits())
+            XMLWriter::WriteOpeningElement(name);
+        else
+            mTooDeep = true;
+    }
+    void WriteAttribute(const char* name, const char* value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteAttribute(const char* name, int value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteAttribute(const char* name, double value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteText(const char* text) override
+    {
+        if (Fits())
+            XMLWriter::WriteText(text);
+    }
+    void WriteComment(const char* text) override
+    {
+        if (Fits())
+            XMLWriter::WriteComment(text);
+    }
+    void WriteClosingElement() override
+    {
+        const bool fits = Fits();
+        if (mDepth > 0)
+            --mDepth;
+        if (fits)
+            XMLWriter::WriteClosingElement();
+    }
+
+private:
+    bool Fits() const { return mDepth <= kMaxElementDepth; }
+
+    std::size_t mDepth = 0; ///< The elements open, those left out included.
+    bool mTooDeep = false;
+};
 
 /// Whether `type` is a version of a template that only "extends" elements named: no file defines it,
 /// and the file it is filed under makes it again when it is read.
@@ -341,7 +405,7 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
 /// written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
-                                                  const StringMap<std::uint64_t>& readOrder,
+                                                  const ReadOrder& readOrder,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
@@ -597,7 +661,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         addBlock(other);
 
     std::ostringstream text;
-    XMLWriter xml;
+    ReadableXMLWriter xml;
     xml.Open(&text, true);
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
@@ -714,6 +778,12 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     if (nested)
         xml.WriteClosingElement();
     xml.Close();
+    if (xml.TooDeep())
+    {
+        Report(mImpl->mErrorManager, output, -1, Messages::kNestedTooDeep,
+               {std::to_string(kMaxElementDepth)});
+        return false;
+    }
 
     const String path = MakeFileName(output);
     ValidatePath(path);
