@@ -639,7 +639,8 @@ private:
             if (!mFullNames.count(moved.Full()))
                 type = moved;
         }
-        mShortNames.insert(type.mName);
+        // `sub.T1` of `pa` is found by the short name `T1` too, through a "using" of `pa.sub`.
+        mShortNames.insert(type.mName.substr(type.mName.rfind('.') + 1));
         mFullNames.insert(type.Full());
         mNamed.push_back(type);
     }
