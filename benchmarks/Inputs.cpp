@@ -167,6 +167,17 @@ std::string LineOfParents(std::size_t count)
     return text + "</templates>\n";
 }
 
+std::string LineOfTwoParents(std::size_t count)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    text += "<template name='C0'>\n  <attribute name='a' type='INT16'/>\n</template>\n";
+    for (std::size_t i = 1; i < count; ++i)
+        text += "<template name='E" + Number(i) + "'/>\n<template name='C" + Number(i) +
+                "'>\n  <extends template='C" + Number(i - 1) + "'/>\n  <extends template='E" + Number(i) +
+                "'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
 std::string AliasesNamedAhead(std::size_t count)
 {
     std::string text = std::string(kHeader) + "<templates package='chain'>\n";

@@ -50,6 +50,10 @@ std::string ChainOfTemplates(std::size_t count, bool arrays, bool parents);
 /// member.
 std::string LineOfParents(std::size_t count);
 
+/// A line of `count` templates in one file, each extending the one before it and an empty template of its
+/// own; only the first declares a member.
+std::string LineOfTwoParents(std::size_t count);
+
 /// A chain of `count` aliases in one file, each named before the alias it stands for; the last stands for
 /// DOUBLE. A template "T" holds a member of the first.
 std::string AliasesNamedAhead(std::size_t count);

@@ -57,7 +57,7 @@ struct Inputs
     /// saved file has them.
     std::map<std::size_t, std::string> mAliasChains, mSavedChains;
     /// Lines of parents with one member, at the first.
-    std::map<std::size_t, std::string> mParentLines;
+    std::map<std::size_t, std::string> mParentLines, mTwoParentLines;
 
     Inputs()
     {
@@ -81,6 +81,7 @@ struct Inputs
                 mScratch.Write("parents" + size + ".template", ChainOfTemplates(count, false, true));
             mAliasChains[count] = mScratch.Write("aliases" + size + ".template", AliasesNamedAhead(count));
             mParentLines[count] = mScratch.Write("line" + size + ".template", LineOfParents(count));
+            mTwoParentLines[count] = mScratch.Write("two" + size + ".template", LineOfTwoParents(count));
             mSavedChains[count] =
                 mScratch.Write("saved" + size + ".template", AliasesAndEnumerationsAsSaved(count));
         }
@@ -654,6 +655,10 @@ int main(int argc, char** argv)
             add("alias chain/" + std::to_string(count), std::bind(LoadAliasChain, _1, file));
         for (const auto& [count, file] : inputs.mParentLines)
             add("header of parents/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mParentChains)
+            add("header of members/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mTwoParentLines)
+            add("header of two parents/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mAliasChains)
             add("header of aliases/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mSavedChains)
@@ -690,6 +695,9 @@ int main(int argc, char** argv)
             tenTimes("chain of parents (1,000 -> 10,000)", "parent chain", kChain),
             tenTimes("chain of aliases named ahead (1,000 -> 10,000)", "alias chain", kChain),
             tenTimes("layout header of a line of parents (1,000 -> 10,000)", "header of parents", kChain),
+            tenTimes("layout header of a line of members (1,000 -> 10,000)", "header of members", kChain),
+            tenTimes("layout header of a line of two parents (1,000 -> 10,000)", "header of two parents",
+                     kChain),
             tenTimes("layout header of a chain of aliases (1,000 -> 10,000)", "header of aliases", kChain),
             tenTimes("saved chain of aliases and enumerations (1,000 -> 10,000)", "saved chain", kChain),
             tenTimes("layout header of aliases and enumerations (1,000 -> 10,000)", "header of enumerations",

@@ -1,8 +1,11 @@
 #include "files/TemplateFiles.h"
 #include "foundation/FreshStack.h"
 #include "support/BuiltInTypes.h"
+#include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -15,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
@@ -33,7 +38,7 @@ using namespace Testing;
 /// in every build.
 constexpr int kDepth = 60000;
 
-/// A line of `kDepth` types, each holding the one before by value, and at its bottom one 16-bit number.
+/// A line of `depth` types, each holding the one before by value, and at its bottom one 16-bit number.
 /// Arrays in the line are dynamic, of one element each: a fixed array's type tells how many elements its
 /// values hold, which is more than any value can once its types nest deeper than a few hundred.
 struct Line
@@ -42,21 +47,21 @@ struct Line
     std::vector<std::unique_ptr<Type>> mTypes;
 
     /// Each a template with the member "inner" of the one before.
-    static std::unique_ptr<Line> OfMembers()
+    static std::unique_ptr<Line> OfMembers(int depth)
     {
         auto line = std::make_unique<Line>();
         line->AddRecord(0, &line->mBuiltIn.mInt16);
-        for (int level = 1; level < kDepth; ++level)
+        for (int level = 1; level < depth; ++level)
             line->AddRecord(level, line->mTypes.back().get());
         return line;
     }
 
     /// Each a template with a member "inner", an array of the template before.
-    static std::unique_ptr<Line> OfArraysOfRecords()
+    static std::unique_ptr<Line> OfArraysOfRecords(int depth)
     {
         auto line = std::make_unique<Line>();
         line->AddRecord(0, &line->mBuiltIn.mInt16);
-        for (int level = 1; level < kDepth; level += 2)
+        for (int level = 1; level < depth; level += 2)
         {
             line->mTypes.push_back(std::make_unique<ArrayType>("some", line->mTypes.back().get(), 0));
             line->AddRecord(level, line->mTypes.back().get());
@@ -65,11 +70,11 @@ struct Line
     }
 
     /// Arrays of arrays, the first of numbers.
-    static std::unique_ptr<Line> OfArrays()
+    static std::unique_ptr<Line> OfArrays(int depth)
     {
         auto line = std::make_unique<Line>();
         line->mTypes.push_back(std::make_unique<ArrayType>("INT16[]", &line->mBuiltIn.mInt16, 0));
-        for (int level = 1; level < kDepth; ++level)
+        for (int level = 1; level < depth; ++level)
             line->mTypes.push_back(std::make_unique<ArrayType>("A[]", line->mTypes.back().get(), 0));
         return line;
     }
@@ -102,6 +107,18 @@ struct Line
                 level = array.GetContentValue(0);
             }
         return top;
+    }
+
+    /// The path from a value of the top type down to the number at the bottom.
+    PropertyPath PathToTheBottom() const
+    {
+        PropertyPath path;
+        for (auto type = mTypes.rbegin(); type != mTypes.rend(); ++type)
+            if (dynamic_cast<const Template*>(type->get()))
+                path.Push("inner");
+            else
+                path.PushArray(0);
+        return path;
     }
 };
 
@@ -143,7 +160,7 @@ TEST(DeepValues, EveryWalkOfAValueNestedTensOfThousandsDeepRunsToItsEnd)
     struct Case
     {
         const char* mShape;
-        std::function<std::unique_ptr<Line>()> mMake;
+        std::function<std::unique_ptr<Line>(int)> mMake;
         /// The size of the top value, and the size of its image, where arrays are stored out of line.
         std::size_t mSize, mImage;
         /// The element that its XML holds once per record or per array inside, and how many there are.
@@ -160,7 +177,7 @@ TEST(DeepValues, EveryWalkOfAValueNestedTensOfThousandsDeepRunsToItsEnd)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mShape);
-        const std::unique_ptr<Line> line = c.mMake();
+        const std::unique_ptr<Line> line = c.mMake(kDepth);
         std::unique_ptr<IValue> value = line->NewValue();
         EXPECT_EQ(value->GetSize(), c.mSize);
         Bottom(*value).SetValue(7);
@@ -193,6 +210,29 @@ TEST(DeepValues, EveryWalkOfAValueNestedTensOfThousandsDeepRunsToItsEnd)
         // Destroyed from the top, each holding all the levels below.
         value.reset();
         copy.reset();
+    }
+}
+
+// Each level takes the first step of the path and hands the rest on: the rest must cost nothing to make.
+// The lines stay short enough for the few stacks that a thread keeps: a walk deeper than those maps new
+// ones, a cost in proportion to the depth too, but one that a line ten times as short never pays.
+TEST(DeepValues, APathDownTheLevelsIsFollowedInProportionToItsLength)
+{
+    const std::function<std::unique_ptr<Line>(int)> shapes[] = {Line::OfMembers, Line::OfArraysOfRecords,
+                                                                Line::OfArrays};
+    for (const auto& shape : shapes)
+    {
+        const auto resolve = [&](int depth) {
+            const std::unique_ptr<Line> line = shape(depth);
+            const std::unique_ptr<IValue> value = line->NewValue();
+            const PropertyPath path = line->PathToTheBottom();
+            const IValue* bottom = &Bottom(*value);
+            const auto start = ProcessorClock::now();
+            for (int round = 0; round < 100; ++round)
+                EXPECT_EQ(std::as_const(*value).Resolve(path), bottom);
+            return std::chrono::duration<double>(ProcessorClock::now() - start).count();
+        };
+        Testing::ExpectTenTimesTheItemsToCostInProportion(resolve, 100);
     }
 }
 

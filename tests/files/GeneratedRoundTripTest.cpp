@@ -183,6 +183,12 @@ TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
     features.mUndefinedNames = !undefined || std::string_view(undefined) != "0";
     const char* mixed = std::getenv("QUOR_ASSETS_MIXED");
     features.mMixedPackages = !mixed || std::string_view(mixed) != "0";
+    // QUOR_ASSETS_WIDER=1 adds the kinds of model that the usual seeds leave out, which give them other
+    // trees: functions anywhere in their files, functions and relations as members' types, enumerations
+    // based on aliases, strings with a lone carriage return, views and binding sets of a version named.
+    if (const char* wider = std::getenv("QUOR_ASSETS_WIDER"); wider && std::string_view(wider) == "1")
+        features.mFunctionsAnywhere = features.mRecordKinds = features.mAliasedEnumerations =
+            features.mCarriageReturns = features.mAnnotationVersions = true;
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else

@@ -742,6 +742,24 @@ TEST_F(SaveRoundTrip, WritesATemplateAfterWhatTheFileHoldsAboveAParentOfAnotherF
     ExpectReloadedAsRead("p/a.template");
 }
 
+TEST_F(SaveRoundTrip, KeepsATemplateAheadOfAnAncestorThatWasOnlyNamedWhenItWasRead)
+{
+    // q's file is read while p's waits at its "using": q.B names p.T1 ahead, and q.D extends p.T5 before
+    // p defines it. T5 was read while T1, its ancestor through q.C and q.B, was still that stand-in; T1's
+    // reference then found T5's second version. Written ahead of T5, T1 would find the stand-in that q.D
+    // made for T5, with one version.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template", R"(<templates package='p'><using package='q'/>
+	<template name='T5'><extends template='q.C'/><extends version='2' template='Object'/></template>
+	<template name='T1'><attribute name='r' type='p.T5*'/></template></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<template name='C'><extends template='q.B'/></template>
+	<template name='B'><extends template='p.T1'/></template>
+	<template name='D'><extends template='p.T5'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("p/a.template");
+}
+
 TEST_F(SaveRoundTrip, WritesTheTemplateOfARecordValueBeforeTheValue)
 {
     // q's Z names p.sub.R while p's file waits at its "using", so a stand-in of R's first version exists
@@ -778,6 +796,59 @@ TEST_F(SaveRoundTrip, NamesNoTypeOnAValueOfTheTypeThatItsPropertyGives)
         {"q/b.template", R"(<templates package='q'><type name='Alias' type='p.Code'/></templates>)"}};
     ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
     ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasByTheAlias)
+{
+    // p's file waits at its "using" while q's is read, so p.Code is not defined yet where T's default is
+    // read; the elements are values of p.Code, the last alias of q.Alias's chain. An element must name its
+    // type, and one named p.Code was not found on reload: q.Alias, which reads as the same, is known there.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<type name='Alias' type='p.Code'/>
+	<template name='T'>
+		<attribute name='c' type='q.Alias[2]'><defaultvalue><value type='q.Alias' value='7'/><value type='q.Alias' value='8'/></defaultvalue></attribute>
+	</template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnEnumerationOfAnAliasByTheEnumeration)
+{
+    // As above, with an enumeration of p.Code as the array's content: its elements are values of p.Code.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<enum name='E' type='p.Code'/>
+	<template name='T'>
+		<attribute name='c' type='q.E[2]'><defaultvalue><value type='q.E' value='7'/><value type='q.E' value='8'/></defaultvalue></attribute>
+	</template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, NamesNoTypeOnTheItemsOfAnEnumerationOfAnAlias)
+{
+    // q's file is read at p's "using", before p defines Code: an item that named p.Code would not find it
+    // there. Without a type, an item is of the type that its enumeration's base gives, p.Code again.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<enum name='E' type='p.Code'><item name='one' value='1'/><item name='two' value='2'/></enum>
+	</templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+    const Enumeration* e = mSecond->GetEnumeration("q.E");
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetItemCount(), 2U);
+    EXPECT_STREQ(e->GetItemAt(1)->GetValue()->GetType()->GetFullName(), "p.Code");
 }
 
 TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersTo)

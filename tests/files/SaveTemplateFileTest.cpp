@@ -253,5 +253,53 @@ TEST(SaveTemplateFile, RefusesAFileThatMayNotBeWrittenOrAFolderThatMayNotChange)
     std::filesystem::permissions(fixed, std::filesystem::perms::owner_all);
 }
 
+// Each level of a record's default value is an element inside the one above: past the depth that the
+// reader takes, a save would write a file that cannot be read back. It fails instead, leaving the file as
+// it was, and each save that succeeds reads back.
+TEST(SaveTemplateFile, RefusesDefaultsNestedDeeperThanAFileCanBeReadAndLeavesTheFileAsItWas)
+{
+    FileTree tree;
+    bool saved = false, refused = false;
+    for (int levels = 240; levels <= 270; ++levels)
+    {
+        const std::string file = tree.Write("deep.template", "content");
+        TemplateManager types;
+        ErrorManager errors;
+        types.SetErrorManager(&errors);
+        Type* below = types.GetType("INT16");
+        for (int level = 0; level < levels; ++level)
+        {
+            std::string name = "R";
+            name += std::to_string(level);
+            Template* record = types.CreateTemplate(name.c_str());
+            record->SetFileName(file.c_str());
+            Member(*record, "inner", below);
+            below = record;
+        }
+        Template* top = types.CreateTemplate("Top");
+        top->SetFileName(file.c_str());
+        Member(*top, "deep", below)->SetDefaultValue(below->NewValue());
+
+        if (types.SaveTemplateFile(file.c_str(), nullptr))
+        {
+            saved = true;
+            EXPECT_EQ(errors.GetErrorItemCount(0xF), 0U) << levels;
+            TemplateManager again;
+            ErrorManager againErrors;
+            again.SetErrorManager(&againErrors);
+            EXPECT_TRUE(again.LoadTemplateFile(file.c_str())) << levels << " levels: the save read back";
+            EXPECT_EQ(againErrors.GetErrorItemCount(0xF), 0U) << levels;
+            continue;
+        }
+        refused = true;
+        ASSERT_EQ(errors.GetErrorItemCount(0xF), 1U) << levels;
+        const ErrorItem& item = *errors.GetErrorItemAt(0);
+        EXPECT_STREQ(item.GetErrorMessage(), "Elements are nested more than 256 levels deep") << levels;
+        EXPECT_EQ(item.GetSourceName(), file) << levels;
+        EXPECT_EQ(Read(file), "content") << levels;
+    }
+    EXPECT_TRUE(saved && refused) << "the bound lies among the depths tried";
+}
+
 } // namespace
 } // namespace QuorAssets2009

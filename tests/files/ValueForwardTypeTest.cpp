@@ -307,5 +307,31 @@ TEST(ValueForwardType, AValueTypeThatTheLoadedFilesDoNotDefineIsReportedAtTheEle
     }
 }
 
+TEST(ValueForwardType, AnElementValueOfAnEnumerationWhoseBaseIsStillToComeIsKept)
+{
+    // The file of pc is read inside pb's, at its "using", before pb defines the alias that E is based on:
+    // while T is read, E's base is still a placeholder.
+    TemplateFiles files;
+    files.Write("<templates package='pc'><using package='pb'/><enum name='E' type='pb.Small'/></templates>",
+                "pc/e.template");
+    ASSERT_TRUE(files.Load("<templates package='pb'>\n<using package='pc'/>\n<template name='T'>\n"
+                           "<attribute name='n' type='pc.E' minvalue='-2'>\n"
+                           "<defaultvalue value='-5'/><maxvalue value='-64'/>\n"
+                           "</attribute>\n</template>\n<type name='Small' type='INT8'/>\n</templates>\n",
+                           "pb/t.template"));
+    EXPECT_EQ(files.Messages(), std::vector<Reported>{});
+    const AttributeProperty* n = files.GetAttribute("pb.T", "n");
+    ASSERT_NE(n, nullptr);
+    for (const auto& [value, expected] : {std::pair(n->GetDefaultValue(), -5),
+                                          std::pair(n->GetMaxValue(), -64), std::pair(n->GetMinValue(), -2)})
+    {
+        const auto* number = dynamic_cast<const INumericValue<signed char>*>(value);
+        ASSERT_NE(number, nullptr) << expected;
+        EXPECT_EQ(number->GetValue(), expected);
+        // As the inline form reads it.
+        EXPECT_EQ(value->GetType(), n->GetMinValue()->GetType()) << value->GetType()->GetFullName();
+    }
+}
+
 } // namespace
 } // namespace QuorAssets2009

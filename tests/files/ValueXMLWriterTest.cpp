@@ -1,6 +1,7 @@
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
 #include <QuorAssets/model/types/Property.h>
@@ -177,6 +178,22 @@ TEST(ValueXMLWriterArrays, WriteAnEmptySlotAsANewValueSoThatTheOthersKeepTheirIn
     ArrayType nothing("Later[2]", new CustomType("Later", 1), 2);
     const std::unique_ptr<IValue> empty(nothing.NewValue());
     EXPECT_EQ(WrittenValue(*empty), "\n<e/>");
+}
+
+TEST(ValueXMLWriterArrays, NameAnElementByTheAliasOfTheContentWhereThatReadsAsItsType)
+{
+    // A value of a chain of aliases has the last alias as its type; named by the content's alias, it reads
+    // back the same, also where the chain's end is not known yet. Any other element keeps its own type.
+    TemplateManager types;
+    Alias last("p.Last", types.GetType("INT16"), 1);
+    Alias first("p.First", &last, 1);
+    ArrayType array("p.First[3]", &first, 3);
+    std::unique_ptr<IArrayValue> value(dynamic_cast<IArrayValue*>(array.NewValue()));
+    value->SetContentValue(1, Number(types, "INT16", std::int16_t{2}).release());
+    Alias other("p.Other", types.GetType("INT16"), 1);
+    value->SetContentValue(2, other.NewValue());
+    EXPECT_EQ(WrittenValue(*value), "\n<e>\n\t<value type='p.First' v='0'/>\n\t<value type='INT16' v='2'/>"
+                                    "\n\t<value type='p.Other' v='0'/>\n</e>");
 }
 
 TEST(ValueXMLWriterRecords, WriteEachInheritedMemberOnceParentsFirst)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -179,6 +180,49 @@ TEST(PropertyPath, JoinsPathsAndDoublesItself)
     EXPECT_STREQ(path.GetPath(), "x[2].x[2]");
     path += PropertyPath();
     EXPECT_EQ(path.GetElementCount(), 4u);
+}
+
+// Parts and copies share their elements with the path they come from; a change to any of them must
+// reach none of the others, and a part must print and compare as a path built from its own text.
+TEST(PropertyPath, PartsAndCopiesStayApartWhenEitherChanges)
+{
+    const PropertyPath whole("a.b[1].c[2][3].d");
+    for (std::size_t first = 0; first <= whole.GetElementCount(); ++first)
+        for (std::size_t last = first; last <= whole.GetElementCount(); ++last)
+        {
+            PropertyPath part(whole, static_cast<int>(first), static_cast<int>(last));
+            const PropertyPath rebuilt(part.GetPath());
+            EXPECT_EQ(part, rebuilt) << first << ".." << last;
+            EXPECT_EQ(part.GetText(1), rebuilt.GetText(1)) << first << ".." << last;
+            EXPECT_FALSE(part < rebuilt || rebuilt < part) << first << ".." << last;
+            EXPECT_EQ(part.IsSubPath(whole), first == 0 || first == last) << first << ".." << last;
+
+            PropertyPath grown = part;
+            grown.Pop();
+            grown.Push("x");
+            grown.PushArray(9);
+            part += part;
+            EXPECT_STREQ(whole.GetPath(), "a.b[1].c[2][3].d");
+            EXPECT_EQ(part, rebuilt + rebuilt) << first << ".." << last;
+            PropertyPath expected = rebuilt;
+            expected.Pop();
+            expected.Push("x");
+            expected.PushArray(9);
+            EXPECT_EQ(grown, expected) << first << ".." << last;
+            EXPECT_STREQ(grown.GetPath(), expected.GetPath()) << first << ".." << last;
+        }
+
+    PropertyPath path("a.b.c");
+    PropertyPath rest = path.GetSecond();
+    path.Pop();
+    path.Pop();
+    path.Push("z");
+    EXPECT_STREQ(path.GetPath(), "a.z");
+    EXPECT_STREQ(rest.GetPath(), "b.c");
+    PropertyPath moved = std::move(rest);
+    EXPECT_EQ(rest.GetElementCount(), 0u); // NOLINT(bugprone-use-after-move): a moved path is empty
+    EXPECT_STREQ(rest.GetPath(), "");
+    EXPECT_STREQ(moved.GetPath(), "b.c");
 }
 
 TEST(PathElement, SettersMakeANamedOrAnArrayStep)

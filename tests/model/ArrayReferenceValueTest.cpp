@@ -471,5 +471,24 @@ TEST(ResolvedReferences, FollowEveryChangeThatMayAlterWhatTheyName)
     }
 }
 
+// Two registries built alike count the same states of their assets; what a reference found in one is
+// still never what it names once its type belongs to the other.
+TEST(ResolvedReferences, FindAfreshInTheRegistryThatTheirTypeMovesTo)
+{
+    for (const char* path : {"p", "p.x"})
+    {
+        Points first(7), second(9);
+        ReferenceType type("Point*", first.mRegistry.GetType("Point"));
+        type.SetTemplateManager(&first.mRegistry);
+        ReferenceValue reference(&type);
+        reference.SetName(path);
+        ASSERT_EQ(reference.GetValue(), first.Assets().ResolveValue(PropertyPath(path))) << path;
+        type.SetTemplateManager(&second.mRegistry);
+        for (int look = 0; look < 2; ++look)
+            EXPECT_EQ(reference.GetValue(), second.Assets().ResolveValue(PropertyPath(path))) << path;
+        type.SetTemplateManager(nullptr);
+    }
+}
+
 } // namespace
 } // namespace QuorAssets2009

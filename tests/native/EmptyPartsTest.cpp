@@ -36,6 +36,10 @@ const EmptyPartsCase kCases[] = {
      R"(<template name="Bare"><extends template="a.Empty"/></template>
         <template name="Outer"><extends template="a.Bare"/><extends template="a.Inner"/></template>)",
      "The header cannot declare 'a.Outer': the image puts two of 'a.Empty', which takes no room, at one place"},
+    {"the second parent of a diamond holds more empty parts than the first",
+     R"(<template name="Bare"><extends template="a.Empty"/></template>
+        <template name="Outer"><extends template="a.Inner"/><extends template="a.Bare"/></template>)",
+     "The header cannot declare 'a.Outer': the image puts two of 'a.Empty', which takes no room, at one place"},
 };
 
 TEST(EmptyParts, LayoutStylesRefuseTwoAtOnePlace)

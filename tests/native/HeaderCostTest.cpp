@@ -42,6 +42,31 @@ void LineOfParents(HeaderModel& m, int length)
         below = m.Record(Numbered("geo.P", i).c_str(), kFile, {}, {below});
 }
 
+/// A line of parents each adding a member: each class declares its own, while the image of each record
+/// lays out all it inherits.
+void LineOfMembers(HeaderModel& m, int length)
+{
+    Template* below = nullptr;
+    for (int i = 0; i < length; ++i)
+    {
+        const std::string name = Numbered("geo.M", i);
+        below = below ? m.Record(name.c_str(), kFile, {{"v", m.Get("INT32")}}, {below})
+                      : m.Record(name.c_str(), kFile, {{"v", m.Get("INT32")}});
+    }
+}
+
+/// A line of templates, each extending the one before and an empty template of its own: every class of
+/// it has two bases, and the empty ones gather down the line.
+void LineOfTwoParents(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.L0", kFile, {{"v", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+    {
+        Template* empty = m.Record(Numbered("geo.Empty", i).c_str(), kFile, {});
+        below = m.Record(Numbered("geo.L", i).c_str(), kFile, {}, {below, empty});
+    }
+}
+
 /// Each enumeration based on the one before, the first on INT16, and a record holding the last.
 void ChainOfEnumerations(HeaderModel& m, int length)
 {
@@ -89,12 +114,19 @@ struct Chain
     /// Whether the member at the top is declared by going down the whole chain: aliases and arrays nest
     /// without bound.
     bool mNests;
+    /// The styles whose header is in proportion to the chain: the wrapper style writes accessors of every
+    /// inherited member in each class, so its text grows with the square of a line of members.
+    int mStyles = 3;
 };
 
 const Chain kChains[] = {
-    {"a line of parents", LineOfParents, 300, false}, {"enumerations", ChainOfEnumerations, 300, false},
-    {"aliases", ChainOfAliases, 300, true},           {"records", ChainOfRecords, 300, false},
+    {"a line of parents", LineOfParents, 300, false},
+    {"enumerations", ChainOfEnumerations, 300, false},
+    {"aliases", ChainOfAliases, 300, true},
+    {"records", ChainOfRecords, 300, false},
     {"fixed arrays", NestedArrays, 100, true},
+    {"a line of members", LineOfMembers, 300, false, 2},
+    {"a line of two parents", LineOfTwoParents, 300, false},
 };
 
 /// The processor seconds that `style` takes to write the header of the chain.
@@ -121,7 +153,7 @@ double WriteCost(const Shape& shape, int length, int style, std::size_t* bytes =
 TEST(HeaderCostTest, TenTimesTheChainCostsInProportionInEveryStyle)
 {
     for (const Chain& chain : kChains)
-        for (int style = 0; style < 3; ++style)
+        for (int style = 0; style < chain.mStyles; ++style)
         {
             SCOPED_TRACE(std::string(chain.mName) + ", style " + std::to_string(style));
             ExpectTenTimesTheItemsToCostInProportion(

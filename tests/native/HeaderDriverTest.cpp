@@ -1,4 +1,5 @@
 #include "native/support/HeaderModel.h"
+#include "native/support/HeaderRefusals.h"
 #include "support/Proportion.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -293,6 +295,97 @@ TEST(HeaderDriverTest, ARecordOfManyParentsIsWrittenInProportionalTime)
         return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     };
     Testing::ExpectTenTimesTheItemsToCostInProportion(write, 300);
+}
+
+TEST(HeaderDriverTest, AParentThatAnotherParentDerivesFromIsRefusedHoweverFarAway)
+{
+    constexpr const char* kFile = "geo/Kin.template";
+    // Each case makes the parents of geo.T and names the parent refused, or none.
+    struct Case
+    {
+        const char* mName;
+        std::function<std::vector<Template*>(HeaderModel&)> mParents;
+        const char* mRefused;
+    };
+    const auto record = [&](HeaderModel& m, const std::string& name, std::vector<Template*> parents) {
+        auto* made = new Template(name.c_str(), 1);
+        for (Template* parent : parents)
+            made->AddParent(parent);
+        auto* member = new AttributeProperty("v", 1);
+        member->SetType(m.Get("INT32"));
+        made->AddProperty(member, -1);
+        return m.Register(made, kFile);
+    };
+    // A line of `length` templates below `top` (none: a line of its own); returns the last.
+    const auto line = [&](HeaderModel& m, Template* top, int length) {
+        Template* below = top;
+        for (int i = 0; i < length; ++i)
+            below =
+                record(m, "geo.L" + std::to_string(i), below ? std::vector{below} : std::vector<Template*>{});
+        return below;
+    };
+    const Case cases[] = {
+        {"the second parent derives from the first",
+         [&](HeaderModel& m) {
+             Template* a = record(m, "geo.A", {});
+             return std::vector{a, record(m, "geo.B", {a})};
+         },
+         "geo.A"},
+        {"the first parent derives from the second",
+         [&](HeaderModel& m) {
+             Template* a = record(m, "geo.A", {});
+             return std::vector{record(m, "geo.B", {a}), a};
+         },
+         "geo.A"},
+        {"a parent derives from another far down a line",
+         [&](HeaderModel& m) {
+             Template* a = record(m, "geo.A", {});
+             return std::vector{a, line(m, a, 300)};
+         },
+         "geo.A"},
+        {"a parent derives from another through a template that also ends a long line",
+         [&](HeaderModel& m) {
+             Template* a = record(m, "geo.A", {});
+             Template* between = record(m, "geo.M", {a});
+             return std::vector{a, record(m, "geo.B", {between, line(m, nullptr, 300)})};
+         },
+         "geo.A"},
+        {"a long line beside a parent of its own",
+         [&](HeaderModel& m) {
+             return std::vector{record(m, "geo.A", {}), line(m, nullptr, 300)};
+         },
+         nullptr},
+        {"two parents of one grandparent",
+         [&](HeaderModel& m) {
+             Template* g = record(m, "geo.G", {});
+             return std::vector{record(m, "geo.A", {g}), record(m, "geo.B", {g})};
+         },
+         nullptr},
+        {"the first of two parents that a third derives from is named",
+         [&](HeaderModel& m) {
+             Template* a = record(m, "geo.A", {});
+             Template* c = record(m, "geo.C", {});
+             return std::vector{a, c, record(m, "geo.B", {c, line(m, a, 100)})};
+         },
+         "geo.A"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        HeaderModel m;
+        ErrorManager errors;
+        errors.SetVerbose(false);
+        m.registry.SetErrorManager(&errors);
+        record(m, "geo.T", c.mParents(m));
+        const std::string refusal = c.mRefused
+                                        ? std::string("The header cannot declare 'geo.T': its parent '") +
+                                              c.mRefused + "' is also a parent of another of its parents"
+                                        : std::string();
+        TypesCPPWriter layout(&m.registry);
+        IValueTypesCPPWriter wrapper(&m.registry);
+        for (TypesCPPWriter* generator : {&layout, static_cast<TypesCPPWriter*>(&wrapper)})
+            ExpectHeaderOutcome(*generator, errors, kFile, refusal);
+    }
 }
 
 TEST(HeaderDriverTest, AClassThatTheCompilerWouldPlaceOtherwiseIsPackedToTheImage)

@@ -207,12 +207,13 @@ inline std::string DumpType(TemplateManager& types, Type* type, std::string_view
         for (std::size_t i = 0; i < types.GetViewCount(record); ++i)
         {
             const View* view = types.GetViewAt(record, i);
-            text << "  view" << DumpNamed(*view) << "\n" << DumpViewItems(*view, "    ");
+            text << "  view" << DumpNamed(*view) << " of " << DumpTypeName(view->GetTemplate()) << "\n"
+                 << DumpViewItems(*view, "    ");
         }
         for (std::size_t i = 0; i < types.GetBindingSetCount(record); ++i)
         {
             const BindingSet* set = types.GetBindingSetAt(record, i);
-            text << "  bindingset" << DumpNamed(*set) << "\n";
+            text << "  bindingset" << DumpNamed(*set) << " of " << DumpTypeName(set->GetTemplate()) << "\n";
             for (std::size_t j = 0; j < set->GetBindingCount(); ++j)
             {
                 const Binding& binding = *set->GetBindingAt(j);

@@ -71,6 +71,19 @@ struct GeneratorFeatures
     bool mMixedPackages = true;
     /// Parents and member types that nothing defines; a member's undefined type is reported on loading.
     bool mUndefinedNames = true;
+
+    // Kinds of model added later, off by default so that the seeds above keep their trees.
+    /// Functions anywhere in their file, whose input and output name any template, also one further
+    /// down, a function or a relation.
+    bool mFunctionsAnywhere = false;
+    /// Functions and relations as the types of members, defaults, minimums and maximums.
+    bool mRecordKinds = false;
+    /// Enumerations based on an alias.
+    bool mAliasedEnumerations = false;
+    /// Strings that hold a carriage return that no line feed follows.
+    bool mCarriageReturns = false;
+    /// Views and binding sets of a version that they name, also an older one.
+    bool mAnnotationVersions = false;
 };
 
 /// Whether a load may report `message`: a type name that nothing defines, which the generator writes on
@@ -261,6 +274,8 @@ private:
         std::string mName;
         std::size_t mTemplate = 0;
         std::string mTemplateText;
+        /// The version named, 0 for none (the latest).
+        int mVersion = 0;
         std::vector<ItemSpec> mItems;
     };
 
@@ -270,6 +285,7 @@ private:
         std::string mName;
         std::size_t mTemplate = 0;
         std::string mTemplateText;
+        int mVersion = 0;
         std::vector<std::pair<std::string, std::string>> mBindings;
     };
 
@@ -344,7 +360,7 @@ private:
         std::string text;
         const int count = Between(allowEmpty ? 0 : 1, 4);
         for (int i = 0; i < count; ++i)
-            text += Pick(pieces);
+            text += mFeatures.mCarriageReturns && Chance(0.1) ? std::string("\ra") : Pick(pieces);
         return text;
     }
 
@@ -521,7 +537,7 @@ private:
         if (choice == 6 && below > 0)
         {
             const std::size_t index = Below(below);
-            if (mTemplates[index].mKind == Kind::kTemplate &&
+            if ((mTemplates[index].mKind == Kind::kTemplate || mFeatures.mRecordKinds || mAnyKind) &&
                 Reachable(file, mTemplates[index].mFile, mTemplates[index].mPackage))
                 return NameFrom(file, mTemplates[index].mFile, mTemplates[index].mPackage,
                                 mTemplates[index].mName);
@@ -564,11 +580,25 @@ private:
         mShortNames.insert(type.mName);
         static const std::vector<std::string> bases = {"UINT8", "INT32", "INT16", "UINT64"};
         type.mBaseText = Pick(bases);
+        if (mFeatures.mAliasedEnumerations)
+        {
+            const std::size_t file = FileOfPackage(type.mPackage);
+            mEnumFiles.push_back(file);
+            // An alias of an integer, named as the enumeration's file names it.
+            const std::size_t alias =
+                mAliases.empty() || !Chance(0.5) ? mAliases.size() : Below(mAliases.size());
+            if (alias < mAliases.size() && IsBuiltIn(mAliases[alias].mBaseText) &&
+                mAliases[alias].mBaseText.find("INT") != std::string::npos &&
+                Reachable(file, mAliasFiles[alias], mAliases[alias].mPackage))
+                type.mBaseText =
+                    NameFrom(file, mAliasFiles[alias], mAliases[alias].mPackage, mAliases[alias].mName);
+        }
         const int items = Between(0, 3);
         for (int i = 0; i < items; ++i)
             type.mItems.emplace_back(type.mName + "_" + std::to_string(i), std::to_string(i * 7));
         mEnums.push_back(type);
-        mEnumFiles.push_back(FileOfPackage(type.mPackage));
+        if (!mFeatures.mAliasedEnumerations)
+            mEnumFiles.push_back(FileOfPackage(type.mPackage));
     }
 
     void NameTemplate(int index)
@@ -614,7 +644,8 @@ private:
             if (!mFullNames.count(moved.Full()))
                 type = moved;
         }
-        mShortNames.insert(type.mName);
+        // `sub.T1` of `pa` is found by the short name `T1` too, through a "using" of `pa.sub`.
+        mShortNames.insert(type.mName.substr(type.mName.rfind('.') + 1));
         mFullNames.insert(type.Full());
         mNamed.push_back(type);
     }
@@ -667,8 +698,10 @@ private:
             type.mExtends.push_back({type.mVersions.back(), kUndefinedParent, 1, "zz.Fixture"});
         if (type.mKind == Kind::kFunction)
         {
+            mAnyKind = mFeatures.mFunctionsAnywhere;
             type.mInput = TypeText(type.mFile, mTemplates.size());
             type.mOutput = TypeText(type.mFile, mTemplates.size());
+            mAnyKind = false;
         }
         mReferrerForeign = false;
         mTemplates.push_back(type);
@@ -854,7 +887,10 @@ private:
         if (mTemplates[view.mTemplate].mNested)
             return;
         const TemplateSpec& type = mTemplates[view.mTemplate];
-        view.mItems = MakeItems(Visible(view.mTemplate, type.mVersions.back()), 0);
+        if (mFeatures.mAnnotationVersions && Chance(0.5))
+            view.mVersion = Pick(type.mVersions);
+        view.mItems =
+            MakeItems(Visible(view.mTemplate, view.mVersion ? view.mVersion : type.mVersions.back()), 0);
         mViews.push_back(view);
     }
 
@@ -867,9 +903,12 @@ private:
         if (mTemplates[set.mTemplate].mNested)
             return;
         const TemplateSpec& type = mTemplates[set.mTemplate];
+        if (mFeatures.mAnnotationVersions && Chance(0.5))
+            set.mVersion = Pick(type.mVersions);
         static const std::vector<std::string> conditions = {"^arm.*", "t[0-9]+", ".", ".*"};
         std::vector<std::string> names;
-        for (const auto& [name, owners] : Visible(set.mTemplate, type.mVersions.back()))
+        for (const auto& [name, owners] :
+             Visible(set.mTemplate, set.mVersion ? set.mVersion : type.mVersions.back()))
             names.push_back(name);
         if (!names.empty())
             for (int i = Between(0, 2); i > 0; --i)
@@ -895,8 +934,9 @@ private:
                 mFiles[mTemplates[i].mFile].mElements.emplace_back(Element::kTemplate, i);
         for (FileSpec& file : mFiles)
             std::shuffle(file.mElements.begin(), file.mElements.end(), mRandom);
-        // The input and output of a function are looked up where they are read: a function goes last.
-        for (std::size_t i = 0; i < mTemplates.size(); ++i)
+        // The input and output of a function named where it is read: unless asked otherwise, a function goes
+        // last.
+        for (std::size_t i = 0; i < mTemplates.size() && !mFeatures.mFunctionsAnywhere; ++i)
             if (mTemplates[i].mKind == Kind::kFunction && !mTemplates[i].mNested)
             {
                 auto& elements = mFiles[mTemplates[i].mFile].mElements;
@@ -1303,12 +1343,17 @@ private:
         return text;
     }
 
+    static std::string VersionText(int version)
+    {
+        return version ? " version='" + std::to_string(version) + "'" : std::string();
+    }
+
     std::string RenderView(std::size_t index, TemplateManager* types)
     {
         const ViewSpec& view = mViews[index];
         std::string text = OpenNamed(view.mTexts, "\t") + "\t<view name='" + view.mName + "' template='" +
-                           view.mTemplateText + "'>\n" + RenderItems(view.mItems, "\t\t") +
-                           CloseTexts(view.mTexts, "\t\t") + "\t</view>\n";
+                           view.mTemplateText + "'" + VersionText(view.mVersion) + ">\n" +
+                           RenderItems(view.mItems, "\t\t") + CloseTexts(view.mTexts, "\t\t") + "\t</view>\n";
         if (types)
         {
             const std::string full = mTemplates[view.mTemplate].Full();
@@ -1332,7 +1377,7 @@ private:
     {
         const BindingSetSpec& set = mBindingSets[index];
         std::string text = OpenNamed(set.mTexts, "\t") + "\t<bindingset name='" + set.mName + "' template='" +
-                           set.mTemplateText + "'>\n";
+                           set.mTemplateText + "'" + VersionText(set.mVersion) + ">\n";
         std::string expected = set.mName + TextsFact(set.mTexts);
         for (const auto& [property, condition] : set.mBindings)
         {
@@ -1635,6 +1680,8 @@ private:
     GeneratorFeatures mFeatures;
     /// Whether the names being made are written by an item of another package than its file's.
     bool mReferrerForeign = false;
+    /// Whether a function's input or output being made may be a record of any kind.
+    bool mAnyKind = false;
     /// Whether a type being made may name nothing that is defined: not for an alias, an enumeration or
     /// a function's input or output, which get no placeholder that the file settles.
     bool mUndefinedAllowed = false;

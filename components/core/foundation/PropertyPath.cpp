@@ -3,6 +3,10 @@
 #include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>
 
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
 namespace QuorAssets2009
 {
 
@@ -37,21 +41,70 @@ PropertyPath::PropertyPath(const PathElement& element)
 
 PropertyPath::PropertyPath(const PropertyPath& source, int first, int last)
 {
-    const int count = static_cast<int>(source.mSteps.size());
+    const int count = static_cast<int>(source.GetElementCount());
     last = last < 0 ? count : std::min(last, count);
     first = std::clamp(first, 0, last);
-    if (first == 0 && last == count) // a whole copy takes the text as it is
-    {
-        mSteps = source.mSteps;
-        mText = source.mText;
+    if (first == last) // an empty path holds nothing
         return;
+    mShared = source.mShared;
+    mFirst = source.mFirst + static_cast<std::size_t>(first);
+    mLast = source.mFirst + static_cast<std::size_t>(last);
+}
+
+PropertyPath::PropertyPath(PropertyPath&& other) noexcept
+    : mShared(std::move(other.mShared)), mFirst(std::exchange(other.mFirst, 0)),
+      mLast(std::exchange(other.mLast, 0))
+{
+}
+
+PropertyPath& PropertyPath::operator=(PropertyPath&& other) noexcept
+{
+    if (this != &other)
+    {
+        mShared = std::move(other.mShared);
+        mFirst = std::exchange(other.mFirst, 0);
+        mLast = std::exchange(other.mLast, 0);
     }
-    mSteps.reserve(static_cast<std::size_t>(last - first));
-    for (int i = first; i < last; ++i)
-        Push(source.mSteps[static_cast<std::size_t>(i)].mElement);
+    return *this;
 }
 
 PropertyPath::~PropertyPath() = default;
+
+std::size_t PropertyPath::TextBegin(std::size_t index) const
+{
+    if (index == 0)
+        return 0;
+    const std::vector<Step>& steps = mShared->mSteps;
+    return steps[index - 1].mEnd + (steps[index].mElement.GetIndex() == -1 ? 1 : 0);
+}
+
+void PropertyPath::MakeOwn()
+{
+    if (mShared && mShared.use_count() == 1 && mFirst == 0)
+    {
+        // A copy just let go of on another thread may have read the elements: those reads come first.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::vector<Step>& steps = mShared->mSteps;
+        if (mLast < steps.size())
+        {
+            steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(mLast), steps.end());
+            mShared->mText.resize(steps.empty() ? 0 : steps.back().mEnd);
+        }
+        return;
+    }
+    auto own = std::make_shared<Steps>();
+    if (mFirst != mLast)
+    {
+        const std::size_t begin = TextBegin(mFirst);
+        own->mText = GetText(GetElementCount());
+        own->mSteps.reserve(GetElementCount());
+        for (std::size_t i = mFirst; i < mLast; ++i)
+            own->mSteps.push_back({mShared->mSteps[i].mElement, mShared->mSteps[i].mEnd - begin});
+    }
+    mShared = std::move(own);
+    mLast -= mFirst;
+    mFirst = 0;
+}
 
 void PropertyPath::SetPath(const char* text)
 {
@@ -74,14 +127,16 @@ void PropertyPath::SetPath(const char* text)
 
 String PropertyPath::GetPath() const
 {
-    return String(mText);
+    return String(GetText(GetElementCount()));
 }
 
 std::string_view PropertyPath::GetText(std::size_t count) const
 {
-    if (count >= mSteps.size())
-        return mText;
-    return std::string_view(mText).substr(0, count == 0 ? 0 : mSteps[count - 1].mEnd);
+    count = std::min(count, GetElementCount());
+    if (count == 0)
+        return {};
+    const std::size_t begin = TextBegin(mFirst);
+    return std::string_view(mShared->mText).substr(begin, mShared->mSteps[mFirst + count - 1].mEnd - begin);
 }
 
 PropertyPath PropertyPath::GetFirst() const
@@ -96,34 +151,44 @@ PropertyPath PropertyPath::GetSecond() const
 
 bool PropertyPath::IsSubPath(const PropertyPath& other) const
 {
-    return mSteps.size() <= other.mSteps.size() &&
-           std::equal(mSteps.begin(), mSteps.end(), other.mSteps.begin(),
-                      [](const Step& mine, const Step& theirs) { return mine.mElement == theirs.mElement; });
+    const std::size_t count = GetElementCount();
+    if (count > other.GetElementCount())
+        return false;
+    if (mShared == other.mShared && mFirst == other.mFirst)
+        return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(GetElement(i) == other.GetElement(i)))
+            return false;
+    return true;
 }
 
 PropertyPath PropertyPath::GetSubPath(const PropertyPath& other) const
 {
     if (!IsSubPath(other))
         throw InvalidPathException(other);
-    return {other, static_cast<int>(mSteps.size())};
+    return {other, static_cast<int>(GetElementCount())};
 }
 
 void PropertyPath::Push(const PathElement& element)
 {
-    if (element.GetIndex() != -1)
+    PathElement copy = element; // it may be one of this path's own, which `MakeOwn` may move
+    MakeOwn();
+    std::string& text = mShared->mText;
+    if (copy.GetIndex() != -1)
     {
         // An index wins over a name that the element may also have.
-        mText += '[';
-        mText += FormatNumber(element.GetIndex());
-        mText += ']';
+        text += '[';
+        text += FormatNumber(copy.GetIndex());
+        text += ']';
     }
     else
     {
-        if (!mSteps.empty())
-            mText += '.';
-        mText += element.GetElement();
+        if (!mShared->mSteps.empty())
+            text += '.';
+        text += copy.GetElement();
     }
-    mSteps.push_back({element, mText.size()});
+    mShared->mSteps.push_back({std::move(copy), text.size()});
+    ++mLast;
 }
 
 void PropertyPath::Push(const char* name)
@@ -138,20 +203,19 @@ void PropertyPath::PushArray(std::size_t index)
 
 void PropertyPath::Pop()
 {
-    if (mSteps.empty())
-        return;
-    mSteps.pop_back();
-    mText.resize(mSteps.empty() ? 0 : mSteps.back().mEnd);
+    // The element stays in the shared ones until a `Push` takes its place.
+    if (mLast != mFirst)
+        --mLast;
 }
 
 bool PropertyPath::operator==(const PropertyPath& other) const
 {
-    return mSteps.size() == other.mSteps.size() && IsSubPath(other);
+    return GetElementCount() == other.GetElementCount() && IsSubPath(other);
 }
 
 bool PropertyPath::operator<(const PropertyPath& other) const
 {
-    return mText < other.mText;
+    return GetText(GetElementCount()) < other.GetText(other.GetElementCount());
 }
 
 PropertyPath PropertyPath::operator+(const PropertyPath& other) const
@@ -164,8 +228,8 @@ PropertyPath PropertyPath::operator+(const PropertyPath& other) const
 PropertyPath& PropertyPath::operator+=(const PropertyPath& other)
 {
     // By index, since `other` may be this path.
-    for (std::size_t i = 0, count = other.mSteps.size(); i < count; ++i)
-        Push(other.mSteps[i].mElement);
+    for (std::size_t i = 0, count = other.GetElementCount(); i < count; ++i)
+        Push(other.GetElement(i));
     return *this;
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/Numbers.h"
+#include "xml/ElementDepth.h"
 #include "xml/ParserImpl.h"
 
 #include <QuorAssets/xml/XMLParser.h>
@@ -19,7 +20,7 @@ namespace QuorAssets2009
 namespace
 {
 
-constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxDepth = kMaxElementDepth;
 
 /// What separates the parts of a tag.
 constexpr bool IsTagSpace(char c)

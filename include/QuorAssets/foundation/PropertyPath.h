@@ -2,6 +2,7 @@
 
 #include <QuorAssets/foundation/PathElement.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ namespace QuorAssets2009
 /// In the text form a dot only separates (so "a..b" and ".a" are the same as "a.b" and "a"), and an index
 /// is an `int` with an optional sign. Text whose index is not such a number or is not closed by ']' at
 /// once ("a[x]", "a[", "a[3", "a[3.b") cannot be parsed.
+///
+/// Copies, and the parts that `GetFirst`, `GetSecond`, `GetSubPath` and the range copy give, share the
+/// elements of the path they come from, so that following a path step by step costs no more than its
+/// length. A path that changes makes its elements its own first, unless it is their only holder.
 class QUOR_ASSETS_API PropertyPath
 {
 public:
@@ -25,9 +30,9 @@ public:
     /// The elements of `source` from `first` up to but not including `last`; -1, or a `last` past the end,
     /// stands for the end.
     PropertyPath(const PropertyPath& source, int first = 0, int last = -1);
-    PropertyPath(PropertyPath&&) noexcept = default;
+    PropertyPath(PropertyPath&& other) noexcept;
     PropertyPath& operator=(const PropertyPath&) = default;
-    PropertyPath& operator=(PropertyPath&&) noexcept = default;
+    PropertyPath& operator=(PropertyPath&& other) noexcept;
     virtual ~PropertyPath();
 
     /// Text that cannot be parsed leaves the path as it was.
@@ -38,9 +43,12 @@ public:
     /// this path that lasts until it changes. Nothing is allocated: the text is kept with the elements.
     std::string_view GetText(std::size_t count) const;
 
-    std::size_t GetElementCount() const { return mSteps.size(); }
+    std::size_t GetElementCount() const { return mLast - mFirst; }
     /// The index is not checked.
-    const PathElement& GetElement(std::size_t index) const { return mSteps[index].mElement; }
+    const PathElement& GetElement(std::size_t index) const
+    {
+        return mShared->mSteps[mFirst + index].mElement;
+    }
 
     /// The first element alone, and all that follow it.
     PropertyPath GetFirst() const;
@@ -72,10 +80,23 @@ private:
         PathElement mElement;
         std::size_t mEnd;
     };
+    /// Elements that one or more paths hold a range of, and the text form of them all. The text of a
+    /// range is a part of it: a named element that follows another is written after a dot, which the
+    /// range's text leaves out when the element is its first.
+    struct Steps
+    {
+        std::vector<Step> mSteps;
+        std::string mText;
+    };
 
-    std::vector<Step> mSteps;
-    /// The text form of the elements.
-    std::string mText;
+    /// Where the text of the element at `index` of `mShared` begins in the shared text.
+    std::size_t TextBegin(std::size_t index) const;
+    /// Makes `mShared` this path's alone, holding no elements after its range, so that it can grow.
+    void MakeOwn();
+
+    std::shared_ptr<Steps> mShared; ///< Null while nothing was ever held.
+    std::size_t mFirst = 0;         ///< The range of `mShared->mSteps` that is this path.
+    std::size_t mLast = 0;
 };
 
 } // namespace QuorAssets2009

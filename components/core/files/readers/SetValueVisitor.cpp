@@ -417,6 +417,14 @@ bool SetValueVisitor::VisitAttributeProperty(AttributeProperty* property)
 bool SetValueVisitor::VisitEnumeration(Enumeration* type)
 {
     Type* base = type->GetBaseType();
+    // A base that is still a placeholder (an alias that the file around it defines further down): the
+    // value waits as one of the enumeration, which its slot holds, and is built of the base once known.
+    if (base && !mImpl->mPreset && !mImpl->mChildReader && dynamic_cast<UnknownType*>(base))
+    {
+        mImpl->mMadeFor = type;
+        mImpl->mPreset = true;
+        return mImpl->Defer(*base);
+    }
     return base ? base->Visit(this) : false;
 }
 

@@ -1,5 +1,6 @@
 #include "files/readers/DeferredValue.h"
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 #include "foundation/FreshStack.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
@@ -82,8 +83,8 @@ void ForEachTypeUsedBy(Type& type, Use use)
 }
 
 /// Where each placeholder is used: the types that refer to it, by link, since loading other files while
-/// the placeholders are settled could delete one of them.
-using PlaceholderUsers = std::unordered_map<const Type*, std::vector<Link<Type>>>;
+/// the placeholders are settled could delete one of them. Every placeholder has its entry from the start.
+using PlaceholderUsers = FlatMap<const Type*, std::vector<Link<Type>>>;
 
 /// Adds each of `types` that uses one of the placeholders listed in `users` to that placeholder's list.
 template <class Types>
@@ -193,7 +194,10 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
 
     PlaceholderUsers users;
     for (const UnknownType* placeholder : *placeholders)
-        users.try_emplace(placeholder);
+        users.try_emplace(placeholder, std::vector<Link<Type>>());
+    const auto usesOf = [&users](const Type* placeholder) -> std::vector<Link<Type>>& {
+        return users.find(placeholder)->second;
+    };
     if (!std::all_of(placeholders->begin(), placeholders->end(),
                      [](const UnknownType* placeholder) { return IsUsedByNotedUserOnly(*placeholder); }))
     {
@@ -203,8 +207,8 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     }
     // One that no type uses stands for the type of a value element only: the value is settled by itself,
     // among the types loaded, and reported at its element.
-    const auto standsForValueOnly = [&users](UnknownType* placeholder) {
-        return users[placeholder].empty() && placeholder->GetUserCount() == 0 &&
+    const auto standsForValueOnly = [&usesOf](UnknownType* placeholder) {
+        return usesOf(placeholder).empty() && placeholder->GetUserCount() == 0 &&
                placeholder->GetChildCount() == 0;
     };
     if (mayWait && std::any_of(placeholders->begin(), placeholders->end(), [&](UnknownType* placeholder) {
@@ -214,12 +218,12 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         return false;
 
     // The uses in the file's own types, then in the other templates that the placeholder noted.
-    const auto substitute = [&users](Settlement& settlement) {
+    const auto substitute = [&usesOf](Settlement& settlement) {
         UnknownType& placeholder = *settlement.mPlaceholder;
-        for (Type* user : users[&placeholder])
+        for (Type* user : usesOf(&placeholder))
             if (user)
                 user->Visit(settlement.mSubstitution.get());
-        users[&placeholder].clear();
+        usesOf(&placeholder).clear();
         for (std::size_t i = 0; i < placeholder.GetUserCount() && Anchor::CountLinks(placeholder) > 0; ++i)
             if (Type* user = placeholder.GetUserAt(i))
                 user->Visit(settlement.mSubstitution.get());

@@ -361,7 +361,7 @@ bool TemplateXMLContextParser::BeginTemplate()
     }
 
     TemplateManagerAccess::Data& data = TemplateManagerAccess::Of(manager);
-    data.mReadOrder[fullName] = ++data.mTemplatesRead;
+    data.mReadOrder.insert_or_assign(fullName, ++data.mTemplatesRead);
     std::unique_ptr<Template> created(CreateTemplate(fullName.c_str()));
     // Named after the file before the registry takes it, so that the registry files it there at once
     // rather than under its former name first.

@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "platform/Platform.h"
+#include "xml/ElementDepth.h"
 
 #include <QuorAssets/files/writers/BindingXMLWriter.h>
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
@@ -37,6 +38,69 @@ namespace QuorAssets2009
 
 namespace
 {
+
+/// Writes as `XMLWriter` does, but no element deeper than the reader takes: a template file whose values
+/// nest deeper could not be read back, so it is not written at all, and nothing is kept of what lies past
+/// that depth.
+class ReadableXMLWriter final : public XMLWriter
+{
+public:
+    /// Whether something was left out for lying too deep.
+    bool TooDeep() const { return mTooDeep; }
+
+    void NewLine() override
+    {
+        if (Fits())
+            XMLWriter::NewLine();
+    }
+    void WriteOpeningElement(const char* name) override
+    {
+        ++mDepth;
+        if (Fits())
+            XMLWriter::WriteOpeningElement(name);
+        else
+            mTooDeep = true;
+    }
+    void WriteAttribute(const char* name, const char* value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteAttribute(const char* name, int value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteAttribute(const char* name, double value) override
+    {
+        if (Fits())
+            XMLWriter::WriteAttribute(name, value);
+    }
+    void WriteText(const char* text) override
+    {
+        if (Fits())
+            XMLWriter::WriteText(text);
+    }
+    void WriteComment(const char* text) override
+    {
+        if (Fits())
+            XMLWriter::WriteComment(text);
+    }
+    void WriteClosingElement() override
+    {
+        const bool fits = Fits();
+        if (mDepth > 0)
+            --mDepth;
+        if (fits)
+            XMLWriter::WriteClosingElement();
+    }
+
+private:
+    bool Fits() const { return mDepth <= kMaxElementDepth; }
+
+    std::size_t mDepth = 0; ///< The elements open, those left out included.
+    bool mTooDeep = false;
+};
 
 /// Whether `type` is a version of a template that only "extends" elements named: no file defines it,
 /// and the file it is filed under makes it again when it is read.
@@ -334,14 +398,14 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
 
 /// The versions of each template, grouped, in the order in which they are written: for a file whose
 /// templates were all read, the order read; else key order, except that a template of the file comes
-/// after the parents that the file holds. A template read before its parent
-/// would meet an empty stand-in for it, and its views and binding sets could not name what it inherits.
-/// A template that was read so, ahead of a parent that nothing had defined yet, goes ahead of it again:
-/// what its versions list, and the versions that its type names find, depend on it. Those of them that
-/// are written before an ancestor are marked in `ahead`.
+/// after the parents that the file holds. A template read before its parent would meet an empty stand-in
+/// for it, and its views and binding sets could not name what it inherits. A template that was read so,
+/// ahead of a parent or another ancestor that nothing had defined yet, goes ahead of it again: what its
+/// versions list, and the versions that its type names find, depend on it. Those of them that are
+/// written before an ancestor are marked in `ahead`.
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
-                                                  const StringMap<std::uint64_t>& readOrder,
+                                                  const ReadOrder& readOrder,
                                                   std::unordered_set<const Template*>& ahead)
 {
     std::vector<std::vector<Template*>> groups;
@@ -443,6 +507,12 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         }
         return heldAbove[outside];
     };
+    // When the element of each group was last read, 0 for a group that was not read.
+    std::vector<std::uint64_t> readFirst(groups.size(), 0);
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        if (const auto read = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
+            read != readOrder.end())
+            readFirst[group] = read->second;
     const auto enter = [&](std::size_t group) {
         if (placed[group])
             return;
@@ -461,7 +531,13 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
                         after(filed->second);
                     else if (!aheadOf[group].contains(ViewOf(parent->GetFullName())))
                         for (const std::size_t held : ancestorsHeld(parent))
-                            after(held);
+                            // One that the file read after it was only a stand-in, which a name in
+                            // another file had made, when the template was read. Written first, it would
+                            // find the template not read yet: a reference to it, say, would find only the
+                            // versions that a stand-in has.
+                            if (readFirst[held] == 0 || readFirst[group] == 0 ||
+                                readFirst[held] < readFirst[group])
+                                after(held);
                 }
         // A template that named nothing ahead found the templates of its record values defined, or not
         // named at all; read before one of the file, a record would meet a stand-in that another file
@@ -511,11 +587,6 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     // A file whose templates were all read is written in the order read: what each template found
     // defined, named ahead or not named at all is then what it finds again. Every rule above agrees with
     // that order; they still hold where the model was changed since.
-    std::vector<std::uint64_t> readFirst(groups.size(), 0);
-    for (std::size_t group = 0; group < groups.size(); ++group)
-        if (const auto read = readOrder.find(ViewOf(groups[group].front()->GetFullName()));
-            read != readOrder.end())
-            readFirst[group] = read->second;
     if (std::find(readFirst.begin(), readFirst.end(), 0) == readFirst.end())
     {
         std::vector<std::size_t> byOrder(groups.size());
@@ -590,7 +661,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
         addBlock(other);
 
     std::ostringstream text;
-    XMLWriter xml;
+    ReadableXMLWriter xml;
     xml.Open(&text, true);
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
@@ -707,6 +778,12 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     if (nested)
         xml.WriteClosingElement();
     xml.Close();
+    if (xml.TooDeep())
+    {
+        Report(mImpl->mErrorManager, output, -1, Messages::kNestedTooDeep,
+               {std::to_string(kMaxElementDepth)});
+        return false;
+    }
 
     const String path = MakeFileName(output);
     ValidatePath(path);

@@ -1,5 +1,7 @@
 #include "files/readers/TemplateVersions.h"
 #include "files/writers/BlockPackage.h"
+#include "files/writers/ItemBase.h"
+#include "files/writers/TypeReadAs.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 
@@ -56,25 +58,6 @@ std::string TypeNameOf(const Type& type)
 bool IsScalar(const IValue& value)
 {
     return !dynamic_cast<const IArrayValue*>(&value) && !dynamic_cast<const IInstance*>(&value);
-}
-
-/// The type of the value that a reader makes for a value element of `type` that names no type: an
-/// enumeration reads as its base, and an alias makes a value whose type is the last alias (or
-/// enumeration) of its chain, as `Alias::NewValue` gives it. Any other type, a client's alias included,
-/// is its own answer.
-const Type* TypeReadAs(const Type& type)
-{
-    const auto libraryAlias = [](const Type* at) {
-        return at && (typeid(*at) == typeid(Alias) || typeid(*at) == typeid(Enumeration));
-    };
-    const Type* at = &type;
-    for (int depth = 0; depth < 1024 && at && typeid(*at) == typeid(Enumeration); ++depth)
-        at = static_cast<const Enumeration*>(at)->GetBaseType();
-    if (!at || typeid(*at) != typeid(Alias))
-        return at;
-    for (int depth = 0; depth < 1024 && libraryAlias(static_cast<const Alias*>(at)->GetBaseType()); ++depth)
-        at = static_cast<const Alias*>(at)->GetBaseType();
-    return at;
 }
 
 /// The versions of `type` from 1 up to its own, as its registry holds them; only `type` itself when it
@@ -253,6 +236,9 @@ bool TypeXmlWriter::VisitEnumeration(Enumeration* type)
         mWriter->WriteAttribute("type", TypeNameOf(*base).c_str());
     ValueXMLWriter items(mWriter, "value", "item");
     items.SetPackageName(mPackage ? mPackage->c_str() : type->GetPackageName());
+    // Items of a built-in base keep naming it, as they always have.
+    if (const Type* base = type->GetBaseType(); base && typeid(*base) == typeid(Alias))
+        SetItemBase(items, base);
     for (std::size_t i = 0; i < type->GetItemCount(); ++i)
         type->GetItemAt(i)->Visit(&items);
     return EndNamedObject(type);

@@ -1,10 +1,14 @@
+#include "files/writers/ItemBase.h"
+#include "files/writers/TypeReadAs.h"
 #include "foundation/FreshStack.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IAsset.h>
@@ -13,11 +17,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
 {
+
+const Type* TypeReadAs(const Type& type)
+{
+    const auto libraryAlias = [](const Type* at) {
+        return at && (typeid(*at) == typeid(Alias) || typeid(*at) == typeid(Enumeration));
+    };
+    const Type* at = &type;
+    for (int depth = 0; depth < 1024 && at && typeid(*at) == typeid(Enumeration); ++depth)
+        at = static_cast<const Enumeration*>(at)->GetBaseType();
+    if (!at || typeid(*at) != typeid(Alias))
+        return at;
+    for (int depth = 0; depth < 1024 && libraryAlias(static_cast<const Alias*>(at)->GetBaseType()); ++depth)
+        at = static_cast<const Alias*>(at)->GetBaseType();
+    return at;
+}
 
 struct ValueXMLWriter::Impl
 {
@@ -35,7 +56,11 @@ struct ValueXMLWriter::Impl
     {
         mAttributeMode = true;
         mWriter->WriteOpeningElement("value");
-        WriteType(value);
+        const Type* named = std::exchange(mElementTypeName, nullptr);
+        if (named && value->GetType() && TypeReadAs(*named) == value->GetType())
+            mWriter->WriteAttribute("type", named->GetFullName());
+        else
+            WriteType(value);
         const bool written = value->Visit(&self);
         mWriter->WriteClosingElement();
         return written;
@@ -62,9 +87,16 @@ struct ValueXMLWriter::Impl
     std::string mAssetElement;
     std::string mPackage;
     bool mAttributeMode = true;
+    /// The type that names the next element, where reading that name makes a value of the element's type:
+    /// an array's alias content, or its enumeration of an alias. The chain of an alias may end in a type of a
+    /// file that a reader meets only later, as in packages that use each other, while the alias itself is
+    /// already known.
+    const Type* mElementTypeName = nullptr;
     /// The short names that several slots of the record being written share: those slots are named by
     /// their full names, which a reader tells apart.
     const std::unordered_set<std::string_view>* mSharedNames = nullptr;
+    /// See `SetItemBase`.
+    const Type* mItemBase = nullptr;
 };
 
 ValueXMLWriter::ValueXMLWriter(IXMLWriter* writer, const String& valueAttribute, const String& assetElement)
@@ -180,10 +212,16 @@ bool ValueXMLWriter::VisitAsset(IAsset* asset)
     writer.WriteOpeningElement(mImpl->mAssetElement.c_str());
     if (const std::string name(mImpl->NameOf(*asset)); !name.empty())
         writer.WriteAttribute("name", name.c_str());
-    mImpl->WriteType(value);
+    if (const Type* base = mImpl->mItemBase; !base || value->GetType() != TypeReadAs(*base))
+        mImpl->WriteType(value);
     value->Visit(this);
     writer.WriteClosingElement();
     return true;
+}
+
+void SetItemBase(ValueXMLWriter& writer, const Type* base)
+{
+    writer.mImpl->mItemBase = base;
 }
 
 bool ValueXMLWriter::VisitReferenceValue(IReferenceValue* value)
@@ -200,6 +238,24 @@ bool ValueXMLWriter::VisitBoolValue(IBoolValue* value)
 {
     return mImpl->WriteScalar(*this, value, value->GetValue() ? "1" : "0");
 }
+
+namespace
+{
+
+/// Whether the elements of an array of `content` are named by the content where it reads as their type:
+/// an alias, or an enumeration of one (the elements of an enumeration of a built-in type keep naming
+/// that type, as they always have).
+bool NamesItsElements(const Type* content)
+{
+    if (!content)
+        return false;
+    if (const auto* enumeration = dynamic_cast<const Enumeration*>(content);
+        enumeration && typeid(*content) == typeid(Enumeration))
+        content = enumeration->GetBaseType();
+    return content && typeid(*content) == typeid(Alias);
+}
+
+} // namespace
 
 bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
 {
@@ -223,7 +279,11 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
                 element = standIn.get();
             }
             if (element)
+            {
+                mImpl->mElementTypeName = NamesItsElements(content) ? content : nullptr;
                 element->Visit(this);
+                mImpl->mElementTypeName = nullptr;
+            }
         }
     });
     return true;

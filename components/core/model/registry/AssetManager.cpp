@@ -11,7 +11,6 @@
 #include <QuorAssets/model/values/ScalarValues.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -133,10 +132,10 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
     try
     {
         // The search among the held assets depends on nothing else, so its answer stands while they do.
-        if (found.mStamp != mStamp)
+        if (!Knows(found))
         {
             const auto [count, asset] = FindHeld(path);
-            found = {.mStamp = mStamp, .mCount = count, .mAsset = asset};
+            found = {.mManager = mIdentity, .mStamp = mStamp, .mCount = count, .mAsset = asset};
         }
         auto [count, asset] =
             found.mAsset ? std::pair(found.mCount, found.mAsset) : FindLoaded(manager, path);
@@ -161,12 +160,6 @@ IValue* AssetManager::Impl::ResolveValue(AssetManager& manager, const PropertyPa
     {
         return nullptr;
     }
-}
-
-std::uint64_t AssetManager::Impl::NewStamp()
-{
-    static std::atomic<std::uint64_t> last = 0;
-    return ++last;
 }
 
 ErrorManager& AssetManager::Impl::ErrorManagerForLoading()

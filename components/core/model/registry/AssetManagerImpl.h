@@ -110,15 +110,17 @@ struct AssetManager::Impl : ItemOwner
         // A remembered value comes only from one of the library's own assets (`StaysWhileTheValueDoes`),
         // which tells its owner, this manager, of each new value. Nothing else is read: a reference is
         // followed without touching the asset it names.
-        return found.mValue && found.mStamp == mStamp && found.mValues == mValueChanges ? found.mValue
-                                                                                        : nullptr;
+        return found.mValue && Knows(found) && found.mValues == mValueChanges ? found.mValue : nullptr;
     }
     void ValueChanged() override { ++mValueChanges; }
 
-    /// A state of the held assets that no manager has had before.
-    static std::uint64_t NewStamp();
+    /// Whether `found` was found among the assets that this manager holds now.
+    bool Knows(const Registry::FoundAsset& found) const
+    {
+        return found.mStamp == mStamp && found.mManager == mIdentity;
+    }
     /// After any change to the held assets.
-    void Changed() { mStamp = NewStamp(); }
+    void Changed() { ++mStamp; }
 
     /// Reads the asset files of `package` unless the load under way has read it already: what a load
     /// misses in a package that it has read, or is reading, comes later in the load or not at all.
@@ -135,8 +137,11 @@ struct AssetManager::Impl : ItemOwner
     /// Whatever enters an asset here or takes one out calls `Changed`: references trust what they found
     /// in it for as long as `mStamp` stays.
     Table mAssets;
-    /// Differs from the stamp of every other state of this manager, and of every other manager.
-    std::uint64_t mStamp = NewStamp();
+    /// What a reference keeps of this manager with what it found here: its own, so that stamps of two
+    /// managers, each counting their own states, are never taken for each other.
+    std::shared_ptr<const void> mIdentity = std::make_shared<const char>('\0');
+    /// Differs from the stamp of every other state of this manager.
+    std::uint64_t mStamp = 1;
     /// How many times an asset held here has been given another value or none. What a path to the whole
     /// of such an asset resolves to stays known while this count and `mStamp` stay. Each manager keeps
     /// its own count, so that registries on separate threads share nothing.

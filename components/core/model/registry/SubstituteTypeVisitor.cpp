@@ -1,3 +1,4 @@
+#include "foundation/FlatMap.h"
 #include "model/types/Containment.h"
 
 #include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
@@ -108,7 +109,7 @@ struct SubstituteTypeVisitor::Impl
     Type* mNew;
     /// The template whose properties are being visited.
     Template* mTemplate = nullptr;
-    std::unordered_set<const Template*> mVisited;
+    FlatMap<const Template*, bool> mVisited;
     std::unordered_set<const NamedObject*> mRefused;
     std::vector<NamedObject*> mRefusals;
 };
@@ -162,7 +163,7 @@ NamedObject* SubstituteTypeVisitor::GetRefusalAt(std::size_t index) const
 
 bool SubstituteTypeVisitor::VisitTemplate(Template* type)
 {
-    if (!mImpl->mVisited.insert(type).second)
+    if (!mImpl->mVisited.try_emplace(type, true).second)
         return true;
     // The templates below `type` are visited with a stack of their own, so that a line of children of any
     // length is walked without recursion: each template's children first, then its properties (and a
@@ -177,14 +178,25 @@ bool SubstituteTypeVisitor::VisitTemplate(Template* type)
         bool mFunction;
     };
     std::vector<Open> open;
-    const auto enter = [this, &open](Template* entered, bool function) {
-        mImpl->ReplaceParent(entered);
+    // Its children as they are once its parents are replaced.
+    const auto push = [&open](Template* entered, bool function) {
         std::vector<Template*> children;
         for (std::size_t i = 0; i < entered->GetChildCount(); ++i)
             children.push_back(entered->GetChildAt(static_cast<int>(i)));
         open.push_back({entered, std::move(children), 0, function});
     };
-    enter(type, false);
+    const auto enter = [this, &push](Template* entered, bool function) {
+        mImpl->ReplaceParent(entered);
+        push(entered, function);
+    };
+    // Most templates have no children: their properties are all there is, and no stack is needed.
+    mImpl->ReplaceParent(type);
+    if (type->GetChildCount() == 0)
+    {
+        mImpl->VisitProperties(this, type);
+        return true;
+    }
+    push(type, false);
     while (!open.empty())
     {
         Open& top = open.back();
@@ -195,7 +207,7 @@ bool SubstituteTypeVisitor::VisitTemplate(Template* type)
             const bool function = kind == typeid(Function);
             if (!own || !(function || kind == typeid(Template) || kind == typeid(Relation)))
                 child->Visit(this);
-            else if (mImpl->mVisited.insert(child).second)
+            else if (mImpl->mVisited.try_emplace(child, true).second)
                 enter(child, function);
             else if (function)
                 mImpl->SubstituteEnds(static_cast<Function*>(child));

@@ -11,6 +11,9 @@
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace QuorAssets2009
 {
 
@@ -101,6 +104,9 @@ void TemplateManager::Impl::DeleteContents()
     // template goes at once, while what it is made of is still at hand. A child that another registry
     // holds, or none, stays: it lets go of its parent as it would of any other that is deleted.
     std::vector<Template*> templates = mTemplates.TakeAll();
+    // By address: the templates and what they are made of then go in about the order in which they were
+    // allocated, so that the walk reads memory forwards rather than all over the heap.
+    std::sort(templates.begin(), templates.end(), std::less<>());
     mRoot = nullptr;
     for (Template* type : templates)
         for (const Link<Template>& child : ImplOf(*type).mChildren.Take())

@@ -71,6 +71,9 @@ struct ReadAhead
     std::vector<std::string> mNames;
 };
 
+/// When each template was read, under its full name (see `TemplateManager::Impl::mReadOrder`).
+using ReadOrder = FlatMap<std::string, std::uint64_t, StringHash, std::equal_to<>>;
+
 /// A package whose template files are being loaded (see `TemplateManager::LoadPackage`).
 struct PackageLoad;
 
@@ -186,7 +189,7 @@ struct TemplateManager::Impl
     std::unordered_map<const Template*, bool> mUnfinished;
     std::uint64_t mUnfinishedChange = 0;
     /// The line at which each placeholder of the files being read was made.
-    std::unordered_map<const Type*, int> mPlaceholderLines;
+    FlatMap<const Type*, int> mPlaceholderLines;
     /// Whether reading `file` failed after `since` files had been read.
     bool FailedSince(const char* file, std::uint64_t since);
     /// The names that the files looked for found nothing, with the number of files read then. A name is
@@ -219,8 +222,8 @@ struct TemplateManager::Impl
     std::uint64_t mReadAheadCount = 0;
     /// Under a template's full name, when its element was last read: the templates read before it, of
     /// its file or of another, were defined when it was read. A saved file writes a template that names
-    /// one of its own read so after it again.
-    StringMap<std::uint64_t> mReadOrder;
+    /// one of its own read so after it again. Flat: it holds an entry for every template read.
+    ReadOrder mReadOrder;
     std::uint64_t mTemplatesRead = 0;
     /// Under a template's full name, the latest version that its versions share, so that a new version
     /// raises it for all of them at once.

@@ -43,12 +43,15 @@ void Moved(TemplateManager* manager, Type* type);
 const std::shared_ptr<ModelChange>& Changes(const TemplateManager* manager);
 /// The root template "Object"; null without a registry.
 Template* Root(const TemplateManager* manager);
-/// The asset that the leading `mCount` elements of a path named among the assets that an asset manager
-/// held in the state `mStamp`; no asset when none of the held assets matched. While the manager holds
-/// the same assets, the same path finds the same asset.
+/// The asset that the leading `mCount` elements of a path named among the assets that the asset manager
+/// `mManager` held in its state `mStamp`; no asset when none of the held assets matched. While the
+/// manager holds the same assets, the same path finds the same asset.
 struct FoundAsset
 {
-    std::uint64_t mStamp = 0; ///< No manager is ever in the state 0.
+    /// Stands for the manager, and is kept alive here, so that no manager made later, at the same address
+    /// or not, is ever taken for it. Null for none.
+    std::shared_ptr<const void> mManager;
+    std::uint64_t mStamp = 0;
     /// What the whole path named, while `mStamp` stands and the assets' values are as they were at
     /// `mValues`; null when that answer could change otherwise.
     IValue* mValue = nullptr;

@@ -12,6 +12,8 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -309,33 +311,21 @@ ClassPlan ClassLayout::WorkOutPlan(const Template* record)
     std::vector<const ClassPlan*> bases;
     std::vector<std::size_t> imageStarts;
     std::vector<const Template*> parents;
-    std::size_t memberIndex = 0;
     for (std::size_t i = 0; i < record->GetParentCount(); ++i)
     {
         const Template* parent = record->GetParentAt(i);
-        const Layout& parentImage = mImage.Of(parent);
-        std::size_t start = 0;
-        if (!parentImage.mMembers.empty() && memberIndex < image.mMembers.size())
-            start = image.mMembers[memberIndex].mOffset - parentImage.mMembers.front().mOffset;
-        memberIndex += parentImage.mMembers.size();
         if (parent == mRoot)
             continue;
         bases.push_back(&Plan(parent));
-        imageStarts.push_back(start);
+        imageStarts.push_back(i < image.mParentStarts.size() ? image.mParentStarts[i] : 0);
         parents.push_back(parent);
     }
     const std::vector<const AttributeProperty*> members = OwnMembers(record);
-    std::unordered_map<const AttributeProperty*, std::size_t> placed;
-    for (const LayoutMember& member : image.mMembers)
-        placed.emplace(member.mProperty, member.mOffset);
     std::vector<Span> spans;
-    std::vector<std::size_t> imageOffsets;
     for (const AttributeProperty* member : members)
-    {
         spans.push_back(member ? Member(member->GetType()) : Span{0, 1});
-        const auto found = placed.find(member);
-        imageOffsets.push_back(found != placed.end() ? found->second : 0);
-    }
+    std::vector<std::size_t> imageOffsets = image.mOwnOffsets;
+    imageOffsets.resize(members.size(), 0);
 
     // The compiler's own placement. A parent without members lies at the start.
     std::size_t position = 0;
@@ -372,17 +362,18 @@ ClassPlan ClassLayout::WorkOutPlan(const Template* record)
     // Where the class holds its empty parts; the members lie where the image puts them once the class
     // is accepted.
     const auto findEmptyParts = [&] {
-        std::set<std::pair<const Template*, std::size_t>> parts;
+        EmptyParts parts;
         for (std::size_t k = 0; k < bases.size(); ++k)
-            for (const auto& [part, at] : bases[k]->mEmptyParts)
-                if (!parts.emplace(part, baseStarts[k] + at).second && !plan.mEmptyClash)
-                    plan.mEmptyClash = part;
+            Join(parts, bases[k]->mEmptyParts.Moved(baseStarts[k]), plan);
         for (std::size_t i = 0; i < members.size(); ++i)
             if (members[i] && spans[i].first != 0)
                 AddEmptyParts(members[i]->GetType(), imageOffsets[i], parts, plan);
         if (!declaresMembers && plan.mDataSize == 0)
-            parts.emplace(record, 0);
-        plan.mEmptyParts.assign(parts.begin(), parts.end());
+        {
+            bool added = false;
+            parts = With(parts, record, 0, added);
+        }
+        plan.mEmptyParts = parts;
     };
     if ((!declaresMembers && agrees) ||
         (agrees && plan.mSize == image.mSize && plan.mAlignment == image.mAlignment))
@@ -424,8 +415,7 @@ ClassPlan ClassLayout::WorkOutPlan(const Template* record)
     return plan;
 }
 
-void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
-                                std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan)
+void ClassLayout::AddEmptyParts(const Type* type, std::size_t at, EmptyParts& parts, ClassPlan& plan)
 {
     // The elements of fixed arrays, with a list of their own: each array goes on past its first element
     // only as far as that one holds an empty part.
@@ -443,9 +433,7 @@ void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
         const Type* behind = Behind(member);
         if (auto* record = dynamic_cast<const Template*>(behind))
         {
-            for (const auto& [part, offset] : Plan(record).mEmptyParts)
-                if (!parts.emplace(part, where + offset).second && !plan.mEmptyClash)
-                    plan.mEmptyClash = part;
+            Join(parts, Plan(record).mEmptyParts.Moved(where), plan);
             return;
         }
         auto* array = dynamic_cast<const ArrayType*>(behind);
@@ -453,13 +441,13 @@ void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
             return;
         const Type* content = array->GetContentType();
         const std::size_t stride = Element(content).first;
-        levels.push_back({content, where, stride, array->GetDimension(), 0, parts.size()});
+        levels.push_back({content, where, stride, array->GetDimension(), 0, parts.Size()});
     };
     add(type, at);
     while (!levels.empty())
     {
         Level& top = levels.back();
-        if (const std::size_t i = top.mNext; i < top.mDimension && (i == 0 || parts.size() != top.mBefore))
+        if (const std::size_t i = top.mNext; i < top.mDimension && (i == 0 || parts.Size() != top.mBefore))
         {
             ++top.mNext;
             add(top.mContent, top.mAt + i * top.mStride);
@@ -467,6 +455,177 @@ void ClassLayout::AddEmptyParts(const Type* type, std::size_t at,
         }
         levels.pop_back();
     }
+}
+
+namespace
+{
+
+using Node = EmptyParts::Node;
+
+std::size_t SizeOf(const Node* node)
+{
+    return node ? node->mSize : 0;
+}
+
+/// The order of the pairs: by class, then by offset.
+bool Before(const Template* part, std::size_t at, const Node& node)
+{
+    return std::less<const Template*>()(part, node.mPart) || (part == node.mPart && at < node.mAt);
+}
+
+bool After(const Template* part, std::size_t at, const Node& node)
+{
+    return std::less<const Template*>()(node.mPart, part) || (part == node.mPart && node.mAt < at);
+}
+
+/// Whether the tree holds the pair as its nodes say it, and how many of its pairs come before it.
+bool Find(const Node* node, const Template* part, std::size_t at, std::size_t& before)
+{
+    before = 0;
+    while (node)
+    {
+        if (Before(part, at, *node))
+            node = node->mLeft;
+        else if (After(part, at, *node))
+        {
+            before += SizeOf(node->mLeft) + 1;
+            node = node->mRight;
+        }
+        else
+        {
+            before += SizeOf(node->mLeft);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Calls `action` with the pairs of the tree in their order, as its nodes say them.
+template <class Action>
+void ForEachPair(const Node* node, Action action)
+{
+    std::vector<const Node*> path;
+    while (node || !path.empty())
+    {
+        for (; node; node = node->mLeft)
+            path.push_back(node);
+        node = path.back();
+        path.pop_back();
+        action(node->mPart, node->mAt);
+        node = node->mRight;
+    }
+}
+
+/// A priority that the pair alone decides, spread like a random one, which keeps the tree's depth near
+/// the logarithm of its size.
+std::uint64_t PriorityOf(const Template* part, std::size_t at)
+{
+    std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part)) ^
+                          (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15ull);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    return mixed ^ (mixed >> 31);
+}
+
+/// Builds the new nodes of a persistent insertion; the nodes of the tree it starts from stay as they are.
+class Insertion
+{
+public:
+    Insertion(std::deque<Node>& store, const Template* part, std::size_t at)
+        : mStore(store), mPart(part), mAt(at), mPriority(PriorityOf(part, at))
+    {
+    }
+
+    /// The tree with the pair, which it does not hold. The way down is as deep as the tree.
+    const Node* Into(const Node* node)
+    {
+        if (!node || mPriority > node->mPriority)
+        {
+            const auto [less, more] = Split(node);
+            return Make(mPart, mAt, mPriority, less, more);
+        }
+        if (Before(mPart, mAt, *node))
+            return Make(node->mPart, node->mAt, node->mPriority, Into(node->mLeft), node->mRight);
+        return Make(node->mPart, node->mAt, node->mPriority, node->mLeft, Into(node->mRight));
+    }
+
+private:
+    /// The pairs of the tree before and after the one inserted.
+    std::pair<const Node*, const Node*> Split(const Node* node)
+    {
+        if (!node)
+            return {nullptr, nullptr};
+        if (After(mPart, mAt, *node))
+        {
+            const auto [less, more] = Split(node->mRight);
+            return {Make(node->mPart, node->mAt, node->mPriority, node->mLeft, less), more};
+        }
+        const auto [less, more] = Split(node->mLeft);
+        return {less, Make(node->mPart, node->mAt, node->mPriority, more, node->mRight)};
+    }
+
+    const Node* Make(const Template* part, std::size_t at, std::uint64_t priority, const Node* left,
+                     const Node* right)
+    {
+        return &mStore.emplace_back(Node{part, at, priority, 1 + SizeOf(left) + SizeOf(right), left, right});
+    }
+
+    std::deque<Node>& mStore;
+    const Template* mPart;
+    std::size_t mAt;
+    std::uint64_t mPriority;
+};
+
+} // namespace
+
+EmptyParts ClassLayout::With(const EmptyParts& parts, const Template* part, std::size_t at, bool& added)
+{
+    const std::size_t stored = at - parts.mShift;
+    std::size_t before = 0;
+    added = !Find(parts.mRoot, part, stored, before);
+    if (!added)
+        return parts;
+    return {Insertion(mEmptyNodes, part, stored).Into(parts.mRoot), parts.mShift};
+}
+
+void ClassLayout::Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& plan)
+{
+    if (more.Size() == 0)
+        return;
+    if (parts.Size() == 0)
+    {
+        parts = more;
+        return;
+    }
+    if (more.Size() <= parts.Size())
+    {
+        ForEachPair(more.mRoot, [&](const Template* part, std::size_t at) {
+            bool added = false;
+            parts = With(parts, part, at + more.mShift, added);
+            if (!added && !plan.mEmptyClash)
+                plan.mEmptyClash = part;
+        });
+        return;
+    }
+    // The larger set is taken over and the pairs of the smaller one are added to it. Of the pairs of
+    // `more` that `parts` held, the first in the order of `more` is the one that it would have met first.
+    EmptyParts joined = more;
+    const Template* first = nullptr;
+    std::size_t firstAt = 0;
+    ForEachPair(parts.mRoot, [&](const Template* part, std::size_t at) {
+        const std::size_t offset = at + parts.mShift;
+        if (std::size_t before = 0; Find(more.mRoot, part, offset - more.mShift, before))
+        {
+            if (!first || before < firstAt)
+                first = part, firstAt = before;
+            return;
+        }
+        bool added = false;
+        joined = With(joined, part, offset, added);
+    });
+    if (first && !plan.mEmptyClash)
+        plan.mEmptyClash = first;
+    parts = joined;
 }
 
 } // namespace QuorAssets2009

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "native/headers/Lineage.h"
 #include "native/images/Layout.h"
 
 #include <cstddef>
-#include <set>
+#include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +15,31 @@ namespace QuorAssets2009
 class Enumeration;
 class Template;
 class Type;
+
+/// Classes without members, each at an offset, each pair once: a set that the plans holding the same pairs
+/// share. It is a persistent search tree (adding a pair copies only the way down to it, and leaves the set
+/// it was added to as it was) whose pairs lie `mShift` bytes further than their nodes say, so that a class
+/// takes over the set of a base or a member wherever it holds it without copying it.
+struct EmptyParts
+{
+    struct Node
+    {
+        const Template* mPart;
+        /// The offset less the set's shift.
+        std::size_t mAt;
+        std::uint64_t mPriority;
+        /// The pairs of the subtree.
+        std::size_t mSize;
+        const Node* mLeft;
+        const Node* mRight;
+    };
+    const Node* mRoot = nullptr;
+    std::size_t mShift = 0;
+
+    std::size_t Size() const { return mRoot ? mRoot->mSize : 0; }
+    /// The same pairs, `by` bytes further.
+    EmptyParts Moved(std::size_t by) const { return {mRoot, mShift + by}; }
+};
 
 /// How a compiler lays out a generated layout class, and whether that agrees with the image.
 struct ClassPlan
@@ -37,7 +64,7 @@ struct ClassPlan
     std::vector<bool> mUnaligned;
     /// Where the class holds classes without members (parents that take no room, itself when it has
     /// none): a compiler never puts two of one class at the same address.
-    std::vector<std::pair<const Template*, std::size_t>> mEmptyParts;
+    EmptyParts mEmptyParts;
     /// A class without members that the image would put twice at the same place, where a compiler moves
     /// one of them; null when there is none.
     const Template* mEmptyClash = nullptr;
@@ -79,6 +106,13 @@ public:
     /// The bytes and the alignment of a member declared for a property of `type`.
     std::pair<std::size_t, std::size_t> Member(const Type* type);
 
+    /// The first parent of `record` (other than the root) from which another of its parents derives, or
+    /// null.
+    const Template* ParentOfAnother(const Template* record)
+    {
+        return mLineage.ParentOfAnother(record, mRoot);
+    }
+
     /// The alignment that an image gives a value of `type`.
     std::size_t ImageAlignment(const Type* type) { return mImage.Of(type).mAlignment; }
 
@@ -106,11 +140,17 @@ private:
     /// Plans `record` once the classes that it holds and derives from are planned.
     ClassPlan WorkOutPlan(const Template* record);
     /// Adds the empty parts of a member of `type` at `at` to `parts`, noting the first clash in `plan`.
-    void AddEmptyParts(const Type* type, std::size_t at,
-                       std::set<std::pair<const Template*, std::size_t>>& parts, ClassPlan& plan);
+    void AddEmptyParts(const Type* type, std::size_t at, EmptyParts& parts, ClassPlan& plan);
+    /// Adds the pairs of `more` to `parts` as if one by one in their order, noting in `plan` the class of
+    /// the first that `parts` holds already. The smaller set is the one walked.
+    void Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& plan);
+    /// `parts` with the pair of `part` and `at`; `added` tells whether it was new.
+    EmptyParts With(const EmptyParts& parts, const Template* part, std::size_t at, bool& added);
 
     const Template* mRoot;
-    LayoutCache mImage{ImageFormat::Blocks};
+    LayoutCache mImage{ImageFormat::Blocks, LayoutDetail::Shapes};
+    Lineage mLineage;
+    std::deque<EmptyParts::Node> mEmptyNodes;
     std::unordered_map<const Template*, ClassPlan> mPlans;
     std::unordered_map<const Type*, Type*> mBehind;
     /// Behind every alias, enumerations included.

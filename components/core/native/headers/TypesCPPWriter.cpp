@@ -234,29 +234,6 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
 namespace
 {
 
-/// The templates that the parents of `type` derive from: their parents, the parents of those, and so on,
-/// each once.
-std::unordered_set<const Template*> AncestorsOfParents(const Template* type)
-{
-    std::vector<const Template*> open;
-    std::unordered_set<const Template*> reached;
-    const auto reach = [&](const Template* record) {
-        for (std::size_t i = 0; i < record->GetParentCount(); ++i)
-            if (const Template* parent = record->GetParentAt(i); parent && reached.insert(parent).second)
-                open.push_back(parent);
-    };
-    for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-        if (const Template* parent = type->GetParentAt(i))
-            reach(parent);
-    while (!open.empty())
-    {
-        const Template* next = open.back();
-        open.pop_back();
-        reach(next);
-    }
-    return reached;
-}
-
 /// Reports why `type` cannot be declared to the registry's error manager, and writes the reason in the
 /// header in its place, so that code including the header does not compile without it. False.
 bool Refuse(TypesCPPWriter::Impl& s, const Type* type, const Message& message, MessageArguments arguments)
@@ -274,21 +251,14 @@ bool Refuse(TypesCPPWriter::Impl& s, const Type* type, const Message& message, M
 bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
 {
     Impl& s = *mImpl;
-    const Template* root = s.mManager->GetRoot();
     const auto refuse = [&](const Message& message, MessageArguments arguments) {
         return Refuse(s, type, message, arguments);
     };
     if (!CanName(type, DeclaredName(s.mManager, type)))
         return false;
     // A parent that another parent derives from too would be an inaccessible base.
-    if (type->GetParentCount() > 1)
-    {
-        const std::unordered_set<const Template*> ancestors = AncestorsOfParents(type);
-        for (std::size_t i = 0; i < type->GetParentCount(); ++i)
-            if (const Template* parent = type->GetParentAt(i);
-                parent && parent != root && ancestors.contains(parent))
-                return refuse(Messages::kHeaderRepeatedParent, {type->GetFullName(), parent->GetFullName()});
-    }
+    if (const Template* parent = s.Layout().ParentOfAnother(type))
+        return refuse(Messages::kHeaderRepeatedParent, {type->GetFullName(), parent->GetFullName()});
     if (!CanAlign(type))
         return false;
     // A version that declares an older and a newer definition of a name holds both in its values: a

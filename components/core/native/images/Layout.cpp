@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <string_view>
 #include <unordered_set>
 
@@ -46,6 +47,22 @@ std::size_t RunOf(const Layout& element, std::size_t count)
     if (count == 0)
         return 0;
     return Add(Multiply(count - 1, RoundUp(element.mSize, element.mAlignment)), element.mSize);
+}
+
+/// The least common multiple of two alignments; 0 where either is 0 or the result passes what a size holds.
+std::size_t LeastCommonMultiple(std::size_t a, std::size_t b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    const std::size_t step = a / std::gcd(a, b);
+    return step > kSaturated / b ? 0 : step * b;
+}
+
+/// The declared type of an attribute property; null for other properties, which take no room.
+const Type* TypeOf(const Property* property)
+{
+    const auto* attribute = dynamic_cast<const AttributeProperty*>(property);
+    return attribute ? attribute->GetType() : nullptr;
 }
 
 bool IsScalar(LayoutKind kind)
@@ -125,40 +142,16 @@ public:
 
     bool VisitTemplate(const Template* type) override
     {
-        Vector<Property*> properties;
-        type->GetInheritedProperties(properties);
-
         mLayout.mKind = LayoutKind::Record;
         mLayout.mTemplate = type;
-        mLayout.mAlignment = AlignmentOf(type->GetAlignment());
-        std::size_t position = 0;
-        for (const Property* property : properties)
-        {
-            LayoutMember member;
-            member.mProperty = dynamic_cast<const AttributeProperty*>(property);
-            member.mName = property->GetFullName();
-            member.mType = member.mProperty ? member.mProperty->GetType() : nullptr;
-            member.mLayout = &mCache.Of(member.mType);
-            member.mOffset = RoundUp(position, member.mLayout->mAlignment);
-            position = Add(member.mOffset, member.mLayout->mSize);
-            // Aligned at least like its most aligned member, a record keeps its members' places wherever
-            // it stands.
-            mLayout.mAlignment = std::max(mLayout.mAlignment, member.mLayout->mAlignment);
-            mLayout.mMembers.push_back(std::move(member));
-        }
-        mLayout.mSize = RoundUp(position, mLayout.mAlignment);
-
-        // A record value holds one attribute instance per distinct full name, in byte order.
-        std::vector<std::string_view> names;
-        names.reserve(mLayout.mMembers.size());
-        for (const LayoutMember& member : mLayout.mMembers)
-            names.push_back(member.mName);
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        mLayout.mSlotCount = names.size();
-        for (LayoutMember& member : mLayout.mMembers)
-            member.mSlot = static_cast<std::size_t>(
-                std::lower_bound(names.begin(), names.end(), member.mName) - names.begin());
+        if (mCache.GetDetail() == LayoutDetail::Shapes && IsBuiltFromParents(*type))
+            ShapeFromParents(*type);
+        else
+            Flat(*type);
+        // Aligned at least like its most aligned member, a record keeps its members' places wherever it
+        // stands.
+        mLayout.mAlignment = std::max(AlignmentOf(type->GetAlignment()), mLayout.mMemberAlignment);
+        mLayout.mSize = RoundUp(mLayout.mEnd, mLayout.mAlignment);
         return true;
     }
 
@@ -177,6 +170,125 @@ public:
     }
 
 private:
+    /// Puts a member of layout `member` at the end of the record's members so far, and returns where.
+    std::size_t Append(const Layout& member)
+    {
+        const std::size_t offset = RoundUp(mLayout.mEnd, member.mAlignment);
+        mLayout.mEnd = Add(offset, member.mSize);
+        mLayout.mMemberAlignment = std::max(mLayout.mMemberAlignment, member.mAlignment);
+        mLayout.mMemberSpacing = LeastCommonMultiple(mLayout.mMemberSpacing, member.mAlignment);
+        ++mLayout.mMemberCount;
+        return offset;
+    }
+
+    /// Whether the record is its parents' parts, each laid out as the parent's own record, followed by its
+    /// own members: no own property overrides an inherited one, and no parent is being laid out (which
+    /// only parents that derive from the record can cause).
+    bool IsBuiltFromParents(const Template& type) const
+    {
+        for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+            if (dynamic_cast<const PropertyOverride*>(property))
+                return false;
+        for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+            if (const Template* parent = type.GetParentAt(i); parent && mCache.IsOpen(parent))
+                return false;
+        return true;
+    }
+
+    /// Lays out the record from its parents' layouts and its own properties, without listing members.
+    void ShapeFromParents(const Template& type)
+    {
+        for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+        {
+            const Template* parent = type.GetParentAt(i);
+            const Layout& part = mCache.Of(parent);
+            if (!parent || part.mMemberCount == 0)
+            {
+                mLayout.mParentStarts.push_back(0);
+                continue;
+            }
+            const std::size_t start = mLayout.mEnd;
+            if (start == 0 || (part.mMemberSpacing != 0 && start % part.mMemberSpacing == 0))
+            {
+                // Every member of the part lies where the parent's own record puts it, moved by `start`.
+                mLayout.mParentStarts.push_back(start);
+                mLayout.mEnd = Add(start, part.mEnd);
+                mLayout.mMemberAlignment = std::max(mLayout.mMemberAlignment, part.mMemberAlignment);
+                mLayout.mMemberSpacing = LeastCommonMultiple(mLayout.mMemberSpacing, part.mMemberSpacing);
+                mLayout.mMemberCount += part.mMemberCount;
+                continue;
+            }
+            // Elsewhere the members are laid out one by one. The first member of a record lies at its start.
+            Vector<Property*> properties;
+            parent->GetInheritedProperties(properties);
+            for (std::size_t k = 0; k < properties.GetCount(); ++k)
+            {
+                const std::size_t offset = Append(mCache.Of(TypeOf(properties[k])));
+                if (k == 0)
+                    mLayout.mParentStarts.push_back(offset);
+            }
+        }
+        for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+            mLayout.mOwnOffsets.push_back(Append(mCache.Of(TypeOf(property))));
+    }
+
+    /// Lays out the members of every inherited property, in order.
+    void Flat(const Template& type)
+    {
+        Vector<Property*> properties;
+        type.GetInheritedProperties(properties);
+        const bool listed = mCache.GetDetail() == LayoutDetail::Members;
+        std::vector<std::size_t> offsets;
+        for (const Property* property : properties)
+        {
+            LayoutMember member;
+            member.mProperty = dynamic_cast<const AttributeProperty*>(property);
+            member.mType = TypeOf(property);
+            member.mLayout = &mCache.Of(member.mType);
+            member.mOffset = Append(*member.mLayout);
+            if (!listed)
+            {
+                offsets.push_back(member.mOffset);
+                continue;
+            }
+            member.mName = property->GetFullName();
+            mLayout.mMembers.push_back(std::move(member));
+        }
+        if (!listed)
+        {
+            // Where the part of each parent starts (the first member of a record lies at its start), and
+            // where the first member of each own property lies.
+            std::size_t index = 0;
+            for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+            {
+                const std::size_t count = mCache.Of(type.GetParentAt(i)).mMemberCount;
+                mLayout.mParentStarts.push_back(count != 0 && index < offsets.size() ? offsets[index] : 0);
+                index += count;
+            }
+            std::unordered_map<const Property*, std::size_t> placed;
+            for (std::size_t k = 0; k < offsets.size(); ++k)
+                placed.emplace(properties[k], offsets[k]);
+            for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+            {
+                const auto found = placed.find(property);
+                mLayout.mOwnOffsets.push_back(found != placed.end() ? found->second : 0);
+            }
+            return;
+        }
+
+        // A record value holds one attribute instance per distinct full name, in byte order.
+        std::vector<std::string_view> names;
+        names.reserve(mLayout.mMembers.size());
+        for (const LayoutMember& member : mLayout.mMembers)
+            names.push_back(member.mName);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        mLayout.mSlotCount = names.size();
+        for (LayoutMember& member : mLayout.mMembers)
+            member.mSlot = static_cast<std::size_t>(
+                std::lower_bound(names.begin(), names.end(), member.mName) - names.begin());
+    }
+
     void FixedArray(std::size_t alignment)
     {
         mLayout.mKind = LayoutKind::FixedArray;
@@ -275,7 +387,7 @@ namespace
 {
 
 /// The types whose layouts the layout of `type` is made of, as `LayoutOfType` asks for them.
-void AddPartsOf(const Type& type, std::vector<const Type*>& parts)
+void AddPartsOf(const Type& type, LayoutDetail detail, std::vector<const Type*>& parts)
 {
     if (auto* alias = dynamic_cast<const Alias*>(&type))
         parts.push_back(alias->GetBaseType());
@@ -284,15 +396,30 @@ void AddPartsOf(const Type& type, std::vector<const Type*>& parts)
     else if (auto* record = dynamic_cast<const Template*>(&type);
              record && !dynamic_cast<const Function*>(record) && !dynamic_cast<const Relation*>(record))
     {
+        // A record built from its parents' layouts needs theirs and those of its own members, whose
+        // parts hold those of all its members; one laid out flat needs those of all its members.
+        if (detail == LayoutDetail::Shapes)
+        {
+            for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+                parts.push_back(record->GetParentAt(i));
+            for (std::size_t i = 0; const Property* property = record->GetPropertyAt(i, false); ++i)
+                parts.push_back(TypeOf(property));
+            return;
+        }
         Vector<Property*> properties;
         record->GetInheritedProperties(properties);
         for (const Property* property : properties)
-            if (auto* member = dynamic_cast<const AttributeProperty*>(property))
-                parts.push_back(member->GetType());
+            parts.push_back(TypeOf(property));
     }
 }
 
 } // namespace
+
+bool LayoutCache::IsOpen(const Type* type) const
+{
+    const auto known = mLayouts.find(type);
+    return known != mLayouts.end() && !known->second.mLayout;
+}
 
 bool LayoutCache::IsKnown(const Type* type) const
 {
@@ -311,7 +438,7 @@ void LayoutCache::WorkOutParts(const Type& type)
         const Type* mType = nullptr;
     };
     std::vector<Open> open(1);
-    AddPartsOf(type, open.back().mParts);
+    AddPartsOf(type, mDetail, open.back().mParts);
     std::unordered_set<const Type*> opened;
     while (!open.empty())
     {
@@ -323,7 +450,7 @@ void LayoutCache::WorkOutParts(const Type& type)
                 continue;
             Open next;
             next.mType = part;
-            AddPartsOf(*part, next.mParts);
+            AddPartsOf(*part, mDetail, next.mParts);
             open.push_back(std::move(next));
             continue;
         }

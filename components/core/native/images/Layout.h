@@ -13,6 +13,11 @@
 /// inherited properties in the order of `Template::GetInheritedProperties` (parents first, an override in
 /// the place of what it overrides), each at a multiple of its alignment from the record's start. The image
 /// writers, the reader and the header generators all take sizes, alignments and positions from here.
+///
+/// The part of a record that a parent's members take is laid out as a record of the parent itself, moved
+/// to where it starts, whenever that start is a multiple of every alignment among those members: so the
+/// first parent's part always is. A cache that lays out shapes only (see `LayoutCache`) builds a record
+/// from its parents' layouts that way, and keeps no member lists.
 
 namespace QuorAssets2009
 {
@@ -87,11 +92,27 @@ struct Layout
     /// Dynamic arrays: the array type's alignment, to which the elements are padded at their end.
     std::size_t mDataAlignment = 1;
 
-    /// Records: the template and its members.
+    /// Records: the template and its members; none in a cache that lays out shapes only.
     const Template* mTemplate = nullptr;
     std::vector<LayoutMember> mMembers;
-    /// The number of distinct member names.
+    /// The number of distinct member names; 0 in a cache that lays out shapes only.
     std::size_t mSlotCount = 0;
+    /// Records: the number of inherited properties, which is that of `mMembers` where they are listed.
+    std::size_t mMemberCount = 0;
+    /// Records: where the last member ends, before the padding to the record's alignment.
+    std::size_t mEnd = 0;
+    /// Records: the largest alignment among the members (1 without any), and the least common multiple
+    /// of them all, 0 where that passes what a size holds. A record's part that starts at a multiple of
+    /// the second is laid out as this record, moved.
+    std::size_t mMemberAlignment = 1;
+    std::size_t mMemberSpacing = 1;
+
+    /// Records, in a cache that lays out shapes only: per parent, how far the members of its part lie
+    /// from where a record of the parent itself puts them (0 for a parent without members).
+    std::vector<std::size_t> mParentStarts;
+    /// Records, in a cache that lays out shapes only: per own property (`GetPropertyAt(i, false)`), the
+    /// offset of its member.
+    std::vector<std::size_t> mOwnOffsets;
 
     /// Whether a value of this layout can stand where one of `declared` is expected.
     bool Fits(const Layout& declared) const
@@ -115,18 +136,33 @@ inline std::size_t PaddingFor(std::uint64_t position, std::size_t alignment)
 /// `position` rounded up to a multiple of `alignment`, saturating instead of wrapping.
 std::size_t RoundUp(std::size_t position, std::size_t alignment);
 
+/// What a `LayoutCache` keeps of each record.
+enum class LayoutDetail
+{
+    /// Every member, as the image writers and the reader visit them.
+    Members,
+    /// Sizes, alignments, the starts of the parents' parts and the offsets of the own members, each
+    /// record worked out from its parents' layouts: laying out every record of a line of parents then
+    /// costs what each one adds, not all that it inherits.
+    Shapes,
+};
+
 /// The layouts of types in one format, each worked out once. What a template's layout depends on (its
 /// inherited properties, their types, the alignments) is read when it is first asked for; `Refresh` drops
 /// everything once the model has changed.
 class LayoutCache
 {
 public:
-    explicit LayoutCache(ImageFormat format) : mFormat(format) {}
+    explicit LayoutCache(ImageFormat format, LayoutDetail detail = LayoutDetail::Members)
+        : mFormat(format), mDetail(detail)
+    {
+    }
     /// A copy starts empty.
-    LayoutCache(const LayoutCache& other) : mFormat(other.mFormat) {}
+    LayoutCache(const LayoutCache& other) : mFormat(other.mFormat), mDetail(other.mDetail) {}
     LayoutCache& operator=(const LayoutCache& other);
 
     ImageFormat GetFormat() const { return mFormat; }
+    LayoutDetail GetDetail() const { return mDetail; }
 
     /// The layout of `type`; the empty layout for null. It lives until the next `Refresh` that finds the
     /// model changed. A type met again while its own layout is being worked out, which only a type that
@@ -138,6 +174,9 @@ public:
     /// the counts of two registries never join, so a change to the other one would go unseen.
     void Refresh(const Type* type);
 
+    /// Whether the layout of `type` is being worked out: met again, it stands for an empty one.
+    bool IsOpen(const Type* type) const;
+
 private:
     const Layout* WorkOut(const Type& type);
     /// Works out the layouts that the layout of `type` is made of, the innermost first, with a list of
@@ -148,6 +187,7 @@ private:
     const Layout* Keep(Layout layout);
 
     ImageFormat mFormat;
+    LayoutDetail mDetail;
     std::weak_ptr<ModelChange> mFor;
     std::uint64_t mStamp = 0;
     /// A layout was worked out for a type of a model other than `mFor`'s.

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace QuorAssets2009
+{
+
+class Type;
+
+/// The type of the value that a reader makes for a value element of `type`: an enumeration reads as its
+/// base, and an alias makes a value whose type is the last alias (or enumeration) of its chain, as
+/// `Alias::NewValue` gives it. Any other type, a client's alias included, is its own answer. A writer
+/// leaves out, or replaces, the type it would name where this gives the value's own type.
+const Type* TypeReadAs(const Type& type);
+
+} // namespace QuorAssets2009
