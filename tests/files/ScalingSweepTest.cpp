@@ -8,6 +8,7 @@
 
 #include "support/FileTree.h"
 #include "support/ProcessorClock.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -314,6 +315,12 @@ TEST(ScalingSweep, TenTimesTheModelCostsAtMostFifteenTimesInEveryOperation)
             only && std::string(shape.mName).find(only) == std::string::npos)
             continue;
         const int count = shape.mCount * Scale();
+#if defined(QUOR_ASSETS_TEST_SANITIZED)
+        // The sanitizers slow some steps far more than others, so no ratio of times says anything there:
+        // each operation runs on each shape at the smaller size, for the sanitizers to judge.
+        RunEveryOperation(shape, count);
+        continue;
+#endif
         Costs small = RunEveryOperation(shape, count);
         Costs large = RunEveryOperation(shape, 10 * count);
         ASSERT_EQ(small.size(), large.size());
