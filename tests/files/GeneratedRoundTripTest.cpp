@@ -185,10 +185,10 @@ TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
     features.mMixedPackages = !mixed || std::string_view(mixed) != "0";
     // QUOR_ASSETS_WIDER=1 adds the kinds of model that the usual seeds leave out, which give them other
     // trees: functions anywhere in their files, functions and relations as members' types, enumerations
-    // based on aliases and strings with a lone carriage return.
+    // based on aliases, strings with a lone carriage return, views and binding sets of a version named.
     if (const char* wider = std::getenv("QUOR_ASSETS_WIDER"); wider && std::string_view(wider) == "1")
         features.mFunctionsAnywhere = features.mRecordKinds = features.mAliasedEnumerations =
-            features.mCarriageReturns = true;
+            features.mCarriageReturns = features.mAnnotationVersions = true;
 #ifdef NDEBUG
     const std::uint32_t usual = 300;
 #else

@@ -816,6 +816,41 @@ TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasByTheAlias)
     ExpectReloadedAsRead("p/a.template");
 }
 
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnEnumerationOfAnAliasByTheEnumeration)
+{
+    // As above, with an enumeration of p.Code as the array's content: its elements are values of p.Code.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<enum name='E' type='p.Code'/>
+	<template name='T'>
+		<attribute name='c' type='q.E[2]'><defaultvalue><value type='q.E' value='7'/><value type='q.E' value='8'/></defaultvalue></attribute>
+	</template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+}
+
+TEST_F(SaveRoundTrip, NamesNoTypeOnTheItemsOfAnEnumerationOfAnAlias)
+{
+    // q's file is read at p's "using", before p defines Code: an item that named p.Code would not find it
+    // there. Without a type, an item is of the type that its enumeration's base gives, p.Code again.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/a.template",
+         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p'/>
+	<enum name='E' type='p.Code'><item name='one' value='1'/><item name='two' value='2'/></enum>
+	</templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+    ExpectReloadedAsRead("q/b.template");
+    ExpectReloadedAsRead("p/a.template");
+    const Enumeration* e = mSecond->GetEnumeration("q.E");
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->GetItemCount(), 2U);
+    EXPECT_STREQ(e->GetItemAt(1)->GetValue()->GetType()->GetFullName(), "p.Code");
+}
+
 TEST_F(SaveRoundTrip, KeepsTheAnnotationsOfATemplateReadAheadOfWhatItOnlyRefersTo)
 {
     // a.template is read first: T3 names q.T1 ahead, and the saved file uses q for it, so the reload reads

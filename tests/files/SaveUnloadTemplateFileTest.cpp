@@ -1,3 +1,4 @@
+#include "support/FileTree.h"
 #include "support/ProcessorClock.h"
 
 #include <QuorAssets/model/annotations/Binding.h>
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -40,6 +44,47 @@ AttributeProperty* Member(Template& owner, const char* name, Type* type)
     property->SetType(type);
     EXPECT_TRUE(owner.AddProperty(property, -1));
     return property;
+}
+
+TEST(SaveTemplateFile, ASavedFileCostsTheSameHoweverManyOtherFilesTheRegistryHolds)
+{
+    // The registry finds a file's types by its name, absolute and normal as its types keep it, rather
+    // than by working out again the name of every file that it holds.
+    constexpr int kSaved = 100;
+    const auto save = [](int others) {
+        const Testing::FileTree tree;
+        const auto named = [&tree](const char* folder, char letter, int i) {
+            std::string name(1, letter);
+            name.append(std::to_string(i));
+            return std::pair(name,
+                             tree.Path(std::string(folder).append("/").append(name).append(".template")));
+        };
+        TemplateManager types;
+        for (int i = 0; i < others; ++i)
+        {
+            const auto [name, file] = named("others", 'O', i);
+            Define(types, name.c_str(), file.c_str());
+        }
+        std::vector<std::string> files;
+        for (int i = 0; i < kSaved; ++i)
+        {
+            const auto [name, file] = named("saved", 'S', i);
+            Define(types, name.c_str(), file.c_str());
+            files.push_back(file);
+        }
+        tree.MakeFolder("out");
+        const auto start = Testing::ProcessorClock::now();
+        for (int i = 0; i < kSaved; ++i)
+            EXPECT_TRUE(types.SaveTemplateFile(files[i].c_str(), named("out", 'S', i).second.c_str()));
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        EXPECT_NE(Testing::ReadFile(named("out", 'S', 7).second).find("<template name='S7'/>"),
+                  std::string::npos);
+        return seconds.count();
+    };
+    const double few = std::min(save(300), save(300));
+    const double many = std::min(save(30000), save(30000));
+    EXPECT_LT(many, 3 * few) << kSaved << " files saved beside 300 others in " << few
+                             << " s, beside 30,000 in " << many << " s";
 }
 
 TEST(UnloadTemplateFile, DeletesWhatNothingUsesAndRecyclesTheRest)

@@ -226,8 +226,9 @@ TEST(RegistryCopyTest, TheValuesOfACopyAreOfItsOwnTypes)
 TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
 {
     // Every template here is a child of the root, whose list of children the clones join and leave while
-    // the copy is made; and aliases and enumerations make a chain, each based on the one before, which
-    // the copy links anew.
+    // the copy is made; aliases and enumerations make a chain, each based on the one before, which the
+    // copy links anew; and a line of templates each holds an array of the one before, so that the type
+    // of each member leads down the whole line below it.
     TemplateManager source;
     const auto start = Testing::ProcessorClock::now();
     for (int index = 0; index < 40000; ++index)
@@ -253,6 +254,20 @@ TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
             ASSERT_TRUE(source.AddType(below));
         }
     }
+    const auto line = [](int index, const char* suffix) {
+        std::string name = "L";
+        name.append(std::to_string(index)).append(suffix);
+        return name;
+    };
+    for (int index = 0; index < 3000; ++index)
+    {
+        auto* type = new Template(line(index, "").c_str(), 1);
+        auto* member = new AttributeProperty("below", 1);
+        member->SetType(index == 0 ? source.GetType("INT32")
+                                   : source.ResolveLoadedType(line(index - 1, "[1]").c_str()));
+        ASSERT_TRUE(type->AddProperty(member, -1));
+        ASSERT_TRUE(source.AddTemplate(type));
+    }
     const auto built = Testing::ProcessorClock::now();
     TemplateManager copy(source);
     const auto copied = Testing::ProcessorClock::now();
@@ -262,5 +277,12 @@ TEST(RegistryCopyTest, ACopyTakesTimeInProportionToTheModel)
     EXPECT_EQ(top->GetValueSize(), 4u);
     EXPECT_TRUE(top->IsA(copy.GetType("INT32")));
     EXPECT_EQ(top->GetBaseType(), copy.GetType("A9998"));
+    const auto* member =
+        dynamic_cast<const AttributeProperty*>(copy.GetTemplate("L2999")->GetProperty("below", false));
+    ASSERT_NE(member, nullptr);
+    const auto* array = dynamic_cast<const ArrayType*>(member->GetType());
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->GetContentType(), copy.GetTemplate("L2998"));
+    EXPECT_EQ(copy.GetTemplate("L2999")->GetValueSize(), source.GetTemplate("L2999")->GetValueSize());
     EXPECT_LT(copied - built, 2 * (built - start) + std::chrono::milliseconds(100));
 }

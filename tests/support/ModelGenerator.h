@@ -82,6 +82,8 @@ struct GeneratorFeatures
     bool mAliasedEnumerations = false;
     /// Strings that hold a carriage return that no line feed follows.
     bool mCarriageReturns = false;
+    /// Views and binding sets of a version that they name, also an older one.
+    bool mAnnotationVersions = false;
 };
 
 /// Whether a load may report `message`: a type name that nothing defines, which the generator writes on
@@ -272,6 +274,8 @@ private:
         std::string mName;
         std::size_t mTemplate = 0;
         std::string mTemplateText;
+        /// The version named, 0 for none (the latest).
+        int mVersion = 0;
         std::vector<ItemSpec> mItems;
     };
 
@@ -281,6 +285,7 @@ private:
         std::string mName;
         std::size_t mTemplate = 0;
         std::string mTemplateText;
+        int mVersion = 0;
         std::vector<std::pair<std::string, std::string>> mBindings;
     };
 
@@ -882,7 +887,10 @@ private:
         if (mTemplates[view.mTemplate].mNested)
             return;
         const TemplateSpec& type = mTemplates[view.mTemplate];
-        view.mItems = MakeItems(Visible(view.mTemplate, type.mVersions.back()), 0);
+        if (mFeatures.mAnnotationVersions && Chance(0.5))
+            view.mVersion = Pick(type.mVersions);
+        view.mItems =
+            MakeItems(Visible(view.mTemplate, view.mVersion ? view.mVersion : type.mVersions.back()), 0);
         mViews.push_back(view);
     }
 
@@ -895,9 +903,12 @@ private:
         if (mTemplates[set.mTemplate].mNested)
             return;
         const TemplateSpec& type = mTemplates[set.mTemplate];
+        if (mFeatures.mAnnotationVersions && Chance(0.5))
+            set.mVersion = Pick(type.mVersions);
         static const std::vector<std::string> conditions = {"^arm.*", "t[0-9]+", ".", ".*"};
         std::vector<std::string> names;
-        for (const auto& [name, owners] : Visible(set.mTemplate, type.mVersions.back()))
+        for (const auto& [name, owners] :
+             Visible(set.mTemplate, set.mVersion ? set.mVersion : type.mVersions.back()))
             names.push_back(name);
         if (!names.empty())
             for (int i = Between(0, 2); i > 0; --i)
@@ -1332,12 +1343,17 @@ private:
         return text;
     }
 
+    static std::string VersionText(int version)
+    {
+        return version ? " version='" + std::to_string(version) + "'" : std::string();
+    }
+
     std::string RenderView(std::size_t index, TemplateManager* types)
     {
         const ViewSpec& view = mViews[index];
         std::string text = OpenNamed(view.mTexts, "\t") + "\t<view name='" + view.mName + "' template='" +
-                           view.mTemplateText + "'>\n" + RenderItems(view.mItems, "\t\t") +
-                           CloseTexts(view.mTexts, "\t\t") + "\t</view>\n";
+                           view.mTemplateText + "'" + VersionText(view.mVersion) + ">\n" +
+                           RenderItems(view.mItems, "\t\t") + CloseTexts(view.mTexts, "\t\t") + "\t</view>\n";
         if (types)
         {
             const std::string full = mTemplates[view.mTemplate].Full();
@@ -1361,7 +1377,7 @@ private:
     {
         const BindingSetSpec& set = mBindingSets[index];
         std::string text = OpenNamed(set.mTexts, "\t") + "\t<bindingset name='" + set.mName + "' template='" +
-                           set.mTemplateText + "'>\n";
+                           set.mTemplateText + "'" + VersionText(set.mVersion) + ">\n";
         std::string expected = set.mName + TextsFact(set.mTexts);
         for (const auto& [property, condition] : set.mBindings)
         {

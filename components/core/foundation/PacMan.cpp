@@ -265,26 +265,26 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
     // seen before as loaded, whatever became of it then.
     SeenPaths seen;
     const auto isNew = [&](const std::string& path) { return seen.Add(path); };
-    const auto load = [&](const String& candidate) {
-        const std::string path(candidate.View());
+    const auto load = [&](const std::string& path) {
         if (!isNew(path))
             return false;
         const std::string file = FindFile(path, mImpl->mKeeping ? mImpl->mListings.get() : nullptr);
         return !file.empty() && (file == path || isNew(file)) && LoadFile(file.c_str());
     };
+    const auto loadAt = [&](const String& candidate) { return load(std::string(candidate.View())); };
 
     if (mImpl->mSearchPaths.empty())
-        return load(String(std::string_view(relative)));
+        return load(relative);
     for (std::size_t index = 0; index < mImpl->mSearchPaths.size(); ++index)
     {
         const String searchPath(std::string_view(mImpl->mSearchPaths[index]));
-        if (load(AppendElementToPath(searchPath, relative.c_str())))
+        if (loadAt(AppendElementToPath(searchPath, relative.c_str())))
             return true;
         if (!usings)
             continue;
         for (const String& package : *usings)
             if (StaysBelow(package.View()) &&
-                load(AppendElementToPath(JoinPackage(searchPath, package.View()), relative.c_str())))
+                loadAt(AppendElementToPath(JoinPackage(searchPath, package.View()), relative.c_str())))
                 return true;
     }
     return false;

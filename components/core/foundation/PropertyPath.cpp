@@ -4,6 +4,7 @@
 #include <QuorAssets/foundation/PropertyPath.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace QuorAssets2009
@@ -81,6 +82,8 @@ void PropertyPath::MakeOwn()
 {
     if (mShared && mShared.use_count() == 1 && mFirst == 0)
     {
+        // A copy just let go of on another thread may have read the elements: those reads come first.
+        std::atomic_thread_fence(std::memory_order_acquire);
         std::vector<Step>& steps = mShared->mSteps;
         if (mLast < steps.size())
         {

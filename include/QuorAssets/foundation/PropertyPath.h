@@ -94,7 +94,7 @@ private:
     /// Makes `mShared` this path's alone, holding no elements after its range, so that it can grow.
     void MakeOwn();
 
-    std::shared_ptr<Steps> mShared; ///< Null while nothing was ever held.
+    std::shared_ptr<Steps> mShared; ///< May be null while the path is empty.
     std::size_t mFirst = 0;         ///< The range of `mShared->mSteps` that is this path.
     std::size_t mLast = 0;
 };

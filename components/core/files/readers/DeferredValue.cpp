@@ -220,7 +220,8 @@ public:
     void FindInItem(IAsset& item, Type* base)
     {
         const auto* standIn = dynamic_cast<const DeferredValue*>(item.GetValue());
-        const bool own = standIn && dynamic_cast<const UnknownType*>(standIn->GetType());
+        const bool own =
+            standIn && standIn->HasOwnType() && dynamic_cast<const UnknownType*>(standIn->GetType());
         Find(item.GetValue(), own ? OwnTypeOf(mManager, mRoot, *standIn, mReport && IsFirst(*standIn)) : base,
              [&item](IValue* built, bool) {
                  const std::unique_ptr<IValue> standIn(item.GetValue());

@@ -1,5 +1,6 @@
 #include "files/readers/TemplateVersions.h"
 #include "files/writers/BlockPackage.h"
+#include "files/writers/ItemBase.h"
 #include "files/writers/TypeReadAs.h"
 #include "foundation/Numbers.h"
 #include "foundation/Text.h"
@@ -235,6 +236,9 @@ bool TypeXmlWriter::VisitEnumeration(Enumeration* type)
         mWriter->WriteAttribute("type", TypeNameOf(*base).c_str());
     ValueXMLWriter items(mWriter, "value", "item");
     items.SetPackageName(mPackage ? mPackage->c_str() : type->GetPackageName());
+    // Items of a built-in base keep naming it, as they always have.
+    if (const Type* base = type->GetBaseType(); base && typeid(*base) == typeid(Alias))
+        SetItemBase(items, base);
     for (std::size_t i = 0; i < type->GetItemCount(); ++i)
         type->GetItemAt(i)->Visit(&items);
     return EndNamedObject(type);

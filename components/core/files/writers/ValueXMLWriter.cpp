@@ -1,3 +1,4 @@
+#include "files/writers/ItemBase.h"
 #include "files/writers/TypeReadAs.h"
 #include "foundation/FreshStack.h"
 #include "foundation/Numbers.h"
@@ -87,12 +88,15 @@ struct ValueXMLWriter::Impl
     std::string mPackage;
     bool mAttributeMode = true;
     /// The type that names the next element, where reading that name makes a value of the element's type:
-    /// an array's alias content. The chain of an alias may end in a type of a file that a reader meets
-    /// only later, as in packages that use each other, while the alias itself is already known.
+    /// an array's alias content, or its enumeration of an alias. The chain of an alias may end in a type of a
+    /// file that a reader meets only later, as in packages that use each other, while the alias itself is
+    /// already known.
     const Type* mElementTypeName = nullptr;
     /// The short names that several slots of the record being written share: those slots are named by
     /// their full names, which a reader tells apart.
     const std::unordered_set<std::string_view>* mSharedNames = nullptr;
+    /// See `SetItemBase`.
+    const Type* mItemBase = nullptr;
 };
 
 ValueXMLWriter::ValueXMLWriter(IXMLWriter* writer, const String& valueAttribute, const String& assetElement)
@@ -208,10 +212,16 @@ bool ValueXMLWriter::VisitAsset(IAsset* asset)
     writer.WriteOpeningElement(mImpl->mAssetElement.c_str());
     if (const std::string name(mImpl->NameOf(*asset)); !name.empty())
         writer.WriteAttribute("name", name.c_str());
-    mImpl->WriteType(value);
+    if (const Type* base = mImpl->mItemBase; !base || value->GetType() != TypeReadAs(*base))
+        mImpl->WriteType(value);
     value->Visit(this);
     writer.WriteClosingElement();
     return true;
+}
+
+void SetItemBase(ValueXMLWriter& writer, const Type* base)
+{
+    writer.mImpl->mItemBase = base;
 }
 
 bool ValueXMLWriter::VisitReferenceValue(IReferenceValue* value)
@@ -228,6 +238,24 @@ bool ValueXMLWriter::VisitBoolValue(IBoolValue* value)
 {
     return mImpl->WriteScalar(*this, value, value->GetValue() ? "1" : "0");
 }
+
+namespace
+{
+
+/// Whether the elements of an array of `content` are named by the content where it reads as their type:
+/// an alias, or an enumeration of one (the elements of an enumeration of a built-in type keep naming
+/// that type, as they always have).
+bool NamesItsElements(const Type* content)
+{
+    if (!content)
+        return false;
+    if (const auto* enumeration = dynamic_cast<const Enumeration*>(content);
+        enumeration && typeid(*content) == typeid(Enumeration))
+        content = enumeration->GetBaseType();
+    return content && typeid(*content) == typeid(Alias);
+}
+
+} // namespace
 
 bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
 {
@@ -252,7 +280,7 @@ bool ValueXMLWriter::VisitArrayValue(IArrayValue* value)
             }
             if (element)
             {
-                mImpl->mElementTypeName = content && typeid(*content) == typeid(Alias) ? content : nullptr;
+                mImpl->mElementTypeName = NamesItsElements(content) ? content : nullptr;
                 element->Visit(this);
                 mImpl->mElementTypeName = nullptr;
             }

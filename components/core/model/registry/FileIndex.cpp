@@ -59,24 +59,41 @@ std::size_t FileIndex::CountOf(std::string_view key) const
     return types ? types->size() : 0;
 }
 
+namespace
+{
+
+/// `key` as a path that is absolute and in normal form, relative ones taken against `folder`.
+std::filesystem::path AbsoluteKey(std::string_view key, const std::filesystem::path& folder)
+{
+    const std::filesystem::path path(key);
+    return (path.is_absolute() ? path : folder / path).lexically_normal();
+}
+
+/// Whether `key` names its file the one way that an absolute, normal name does, so that it matches a
+/// name asked for exactly when it is that name's normal form.
+bool IsRegular(std::string_view key)
+{
+    const std::filesystem::path path(key);
+    return path.is_absolute() && path.lexically_normal().string() == key;
+}
+
+} // namespace
+
 std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
 {
     // Keys are normalised already, so that only the current folder and the name asked for need the disk.
     const std::filesystem::path folder(KeyOf(MakeFileName(CurrentDirectory()).View()));
-    const auto absolute = [&folder](std::string_view key) {
-        const std::filesystem::path path(key);
-        return (path.is_absolute() ? path : folder / path).lexically_normal();
-    };
-    const std::filesystem::path wanted = absolute(KeyOf(MakeFileName(String(fileName)).View()));
+    const std::filesystem::path wanted = AbsoluteKey(KeyOf(MakeFileName(String(fileName)).View()), folder);
 
-    std::vector<std::string> keys;
-    // The types without a file name (the built-in ones, the root, those a client made) are of no file,
-    // though their empty name would read as the current folder.
-    for (const auto& entry : mTypesByFile)
-        if (!entry.first.empty() && absolute(entry.first) == wanted)
-            keys.push_back(entry.first);
+    // A regular key is found by its spelling; only the others are worked out and compared.
+    std::vector<std::string_view> keys;
+    if (const auto regular = mTypesByFile.find(wanted.string()); regular != mTypesByFile.end())
+        keys.push_back(regular->first);
+    for (const std::string& key : mIrregularKeys)
+        if (AbsoluteKey(key, folder) == wanted)
+            keys.push_back(key);
     std::vector<Type*> found;
-    for (const std::string& key : keys)
+    for (const std::string_view key : keys)
         if (const auto* types = TypesOf(key))
             found.insert(found.end(), types->begin(), types->end());
     return found;
@@ -101,13 +118,22 @@ void FileIndex::Unfile(const Filed& filed)
     }
     types.pop_back();
     if (types.empty())
+    {
+        mIrregularKeys.erase(list->first);
         mTypesByFile.erase(list);
+    }
 }
 
 FileIndex::Files::iterator FileIndex::ListOf(std::string_view key)
 {
     const auto found = mTypesByFile.find(key);
-    return found != mTypesByFile.end() ? found : mTypesByFile.try_emplace(std::string(key)).first;
+    if (found != mTypesByFile.end())
+        return found;
+    // The types without a file name (the built-in ones, the root, those a client made) are of no file,
+    // though their empty name would read as the current folder.
+    if (!key.empty() && !IsRegular(key))
+        mIrregularKeys.emplace(key);
+    return mTypesByFile.try_emplace(std::string(key)).first;
 }
 
 } // namespace QuorAssets2009

@@ -59,6 +59,9 @@ private:
     Files::iterator ListOf(std::string_view key);
 
     Files mTypesByFile;
+    /// The keys of `mTypesByFile`, but the empty one, that are not absolute or not in normal form: only
+    /// these are worked out again to find the files that a name means.
+    StringSet mIrregularKeys;
     FlatMap<const Type*, Filed> mKeys;
 };
 

@@ -178,14 +178,25 @@ bool SubstituteTypeVisitor::VisitTemplate(Template* type)
         bool mFunction;
     };
     std::vector<Open> open;
-    const auto enter = [this, &open](Template* entered, bool function) {
-        mImpl->ReplaceParent(entered);
+    // Its children as they are once its parents are replaced.
+    const auto push = [&open](Template* entered, bool function) {
         std::vector<Template*> children;
         for (std::size_t i = 0; i < entered->GetChildCount(); ++i)
             children.push_back(entered->GetChildAt(static_cast<int>(i)));
         open.push_back({entered, std::move(children), 0, function});
     };
-    enter(type, false);
+    const auto enter = [this, &push](Template* entered, bool function) {
+        mImpl->ReplaceParent(entered);
+        push(entered, function);
+    };
+    // Most templates have no children: their properties are all there is, and no stack is needed.
+    mImpl->ReplaceParent(type);
+    if (type->GetChildCount() == 0)
+    {
+        mImpl->VisitProperties(this, type);
+        return true;
+    }
+    push(type, false);
     while (!open.empty())
     {
         Open& top = open.back();

@@ -1,6 +1,7 @@
 #include "model/registry/RetypedValue.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/ModelChange.h"
+#include "model/types/PropertyImpl.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
@@ -81,8 +82,14 @@ public:
         for (Template* parent : parents)
             copy->AddParent(static_cast<Template*>(Map(parent)));
 
+        // As for an alias's base: the setter's check for a loop would search the copied model below the
+        // property's type once per property, and the copy, like its source, holds none.
         for (AttributeProperty* property : PropertiesOf(*copy))
-            property->SetType(Map(property->GetType()));
+        {
+            Type* const type = Map(property->GetType());
+            ImplOf(*property).mType = LinkTo(type);
+            NoteLinked(*property, type);
+        }
         if (auto* function = dynamic_cast<Function*>(copy))
         {
             function->SetInputType(Map(function->GetInputType()));

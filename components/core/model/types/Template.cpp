@@ -604,7 +604,7 @@ bool Template::AddProperty(Property* property, int index)
     impl.mPropertiesByName.Put(place, name, property);
     const std::size_t count = impl.mProperties.size();
     const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
-    ReserveForOneMore(impl.mProperties, 8);
+    ReserveForOneMore(impl.mProperties, kFirstPropertyRoom);
     impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
     ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);

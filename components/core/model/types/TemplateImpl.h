@@ -35,6 +35,10 @@ void ReserveForOneMore(std::vector<T>& list, std::size_t first)
         list.reserve(std::max(first, 2 * list.capacity()));
 }
 
+/// The room that a template's two lists of properties, in order and by name, take at first. Both grow by
+/// one entry at each property, so that with the same room they grow at the same properties.
+constexpr std::size_t kFirstPropertyRoom = 8;
+
 /// A template's own properties in the byte order of their names, as they were named when they were
 /// added. A property that someone else deletes reads as null.
 class PropertyIndex
@@ -72,7 +76,7 @@ public:
             mEntries[place.mIndex].mProperty = property;
         else
         {
-            ReserveForOneMore(mEntries, 4);
+            ReserveForOneMore(mEntries, kFirstPropertyRoom);
             mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(place.mIndex),
                             {std::string(name), property});
         }

@@ -22,6 +22,10 @@ public:
     /// As the base's; a name that nothing loaded defines may still be defined further down the file, so
     /// it gets a placeholder, and the value waits for the file's types (see `SetValueVisitor`).
     Type* ResolveType(const char* name, Vector<String>* usings) override;
+    /// As the base's; a value that waits for a type of the item's own (named by it or by an item before
+    /// it) is told so, since one that waits for the enumeration's base is of the base once that is known,
+    /// wherever it is defined.
+    bool OnBeginElement(const char* tag) override;
 };
 
 } // namespace QuorAssets2009

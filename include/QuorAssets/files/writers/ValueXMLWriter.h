@@ -10,6 +10,7 @@ namespace QuorAssets2009
 {
 
 class IXMLWriter;
+class Type;
 
 /// Writes values and assets in the XML forms that the value readers take back: a scalar as one attribute
 /// of the element that is open, an array as one "value" element per element, a record as one "attribute"
@@ -57,15 +58,17 @@ public:
     bool VisitBoolValue(IBoolValue* value) override;
     /// One "value" element per slot, so that a reader puts each element back at its index: an empty slot
     /// is written as a new value of the content type, or left out when the content makes no value. Each
-    /// element names its own type, except where the content is an alias that reads as that type (the last
-    /// alias of its chain): the element then names the content, which a reader knows wherever it knows the
-    /// array's type.
+    /// element names its own type, except where the content is an alias, or an enumeration of one, that
+    /// reads as that type (the last alias of its chain): the element then names the content, which a
+    /// reader knows wherever it knows the array's type.
     bool VisitArrayValue(IArrayValue* value) override;
 #define QUOR_ASSETS_VISIT_NUMERIC_VALUE(T) bool VisitNumericValue(INumericValue<T>* value) override;
     QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_VISIT_NUMERIC_VALUE)
 #undef QUOR_ASSETS_VISIT_NUMERIC_VALUE
 
 private:
+    friend void SetItemBase(ValueXMLWriter& writer, const Type* base);
+
     struct QUOR_ASSETS_LOCAL Impl;
     std::unique_ptr<Impl> mImpl;
 };

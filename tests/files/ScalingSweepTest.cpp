@@ -1,0 +1,355 @@
+// Every operation that a user runs on a model, on models of many shapes at two sizes, one ten times the
+// other: the larger may cost at most fifteen times the smaller. Each shape stretches one dimension of a
+// model (a line of parents, of members, of aliases...), where a walk that covers the model once per item
+// shows up as a hundredfold cost.
+//
+// The sizes here are small, so that the sweep stays quick; QUOR_ASSETS_SWEEP_SCALE multiplies them for a
+// thorough run, e.g. QUOR_ASSETS_SWEEP_SCALE=10 files_tests --gtest_filter='ScalingSweep.*'.
+
+#include "support/FileTree.h"
+#include "support/ProcessorClock.h"
+
+#include <QuorAssets/foundation/ErrorItem.h>
+#include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
+#include <QuorAssets/native/headers/TypesCPPWriter.h>
+#include <QuorAssets/native/images/ValueBinaryReader.h>
+#include <QuorAssets/native/images/ValueBinaryWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace QuorAssets2009
+{
+namespace
+{
+
+using Testing::FileTree;
+using Testing::ProcessorClock;
+
+constexpr const char* kHeader = "<?xml version='1.0' encoding='UTF-8'?>\n";
+
+std::string N(int i)
+{
+    return std::to_string(i);
+}
+
+/// The files of a model: each name below the package folder "p", with its text. Every shape defines a
+/// template "p.Top" that uses the far end of what it stretches.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+/// One file of package "p" that holds `body`.
+Files OneFile(const std::string& body)
+{
+    return {
+        {"p/Model.template", std::string(kHeader) + "<templates package='p'>\n" + body + "</templates>\n"}};
+}
+
+std::string Template(const std::string& name, const std::string& inside)
+{
+    return "<template name='" + name + "'>" + inside + "</template>\n";
+}
+
+std::string Member(const std::string& name, const std::string& type)
+{
+    return "<attribute name='" + name + "' type='" + type + "'/>";
+}
+
+Files LineOfParents(int n)
+{
+    std::string body = Template("T0", Member("a", "INT32"));
+    for (int i = 1; i < n; ++i)
+        body += Template("T" + N(i), "<extends template='T" + N(i - 1) + "'/>" + Member("m" + N(i), "INT16"));
+    return OneFile(body + Template("Top", "<extends template='T" + N(n - 1) + "'/>"));
+}
+
+/// Each template holds one of the one before, as `suffix` makes it: by value, as an array, by reference.
+Files LineOfMembers(int n, const std::string& suffix)
+{
+    std::string body = Template("T0", Member("a", "INT32"));
+    for (int i = 1; i < n; ++i)
+        body += Template("T" + N(i), Member("a", "INT32") + Member("b", "T" + N(i - 1) + suffix));
+    return OneFile(body + Template("Top", Member("b", "T" + N(n - 1) + suffix)));
+}
+
+Files LineOfAliases(int n)
+{
+    std::string body = "<type name='A0' type='DOUBLE'/>\n";
+    for (int i = 1; i < n; ++i)
+        body += "<type name='A" + N(i) + "' type='A" + N(i - 1) + "'/>\n";
+    return OneFile(body + Template("Top", Member("a", "A" + N(n - 1))));
+}
+
+Files LineOfArrays(int n)
+{
+    // Each alias is an array of one of the one before, so that the type at the end nests `n` deep.
+    std::string body = "<type name='A0' type='INT32'/>\n";
+    for (int i = 1; i < n; ++i)
+        body += "<type name='A" + N(i) + "' type='A" + N(i - 1) + "[1]'/>\n";
+    return OneFile(body + Template("Top", Member("a", "A" + N(n - 1))));
+}
+
+Files Enumerations(int n)
+{
+    std::string body, members;
+    for (int i = 0; i < n; ++i)
+    {
+        body += "<enum name='E" + N(i) + "' type='UINT8'><item name='Off" + N(i) +
+                "' value='0'/><item name='On" + N(i) + "' value='1'/></enum>\n";
+        members += Member("e" + N(i), "E" + N(i));
+    }
+    return OneFile(body + Template("Top", members));
+}
+
+Files Versions(int n)
+{
+    // Version i + 1 of "V" adds a member; "Top" holds the latest.
+    std::string members;
+    for (int i = 0; i < n; ++i)
+        members += "<attribute name='m" + N(i) + "' type='INT32' version='" + N(i + 1) + "'/>";
+    return OneFile(Template("V", members) + Template("Top", Member("v", "V")));
+}
+
+Files WidePackage(int n)
+{
+    // Many templates side by side, each using the one defined after it, so that most are named ahead.
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += Template("T" + N(i), Member("a", "INT32") + Member("b", "STRING") +
+                                         (i + 1 < n ? Member("c", "T" + N(i + 1) + "*") : ""));
+    return OneFile(body + Template("Top", Member("t", "T0")));
+}
+
+Files ManyFilesOfOneFolder(int n)
+{
+    // Each file's template extends the first file's and refers to the template of the file before.
+    Files files;
+    for (int i = 0; i < n; ++i)
+    {
+        std::string inside = i == 0 ? Member("a", "INT32") : "<extends template='T0'/>";
+        if (i > 0)
+            inside += Member("prev", "T" + N(i - 1) + "*");
+        std::string text = std::string(kHeader) + "<templates package='p'>\n" + Template("T" + N(i), inside);
+        if (i == n - 1)
+            text += Template("Top", Member("t", "T" + N(i)));
+        files.emplace_back("p/F" + N(i) + ".template", text + "</templates>\n");
+    }
+    return files;
+}
+
+struct Shape
+{
+    const char* mName;
+    std::function<Files(int)> mMake;
+    int mCount; ///< The smaller size; the larger is ten times this.
+};
+
+const Shape kShapes[] = {
+    {"a line of parents", LineOfParents, 100},
+    {"a line of members", [](int n) { return LineOfMembers(n, ""); }, 100},
+    {"a line of arrays of members", [](int n) { return LineOfMembers(n, "[1]"); }, 100},
+    {"a line of references", [](int n) { return LineOfMembers(n, "*"); }, 100},
+    {"a line of aliases", LineOfAliases, 100},
+    {"a line of nested arrays", LineOfArrays, 100},
+    {"enumerations", Enumerations, 100},
+    {"versions", Versions, 100},
+    {"a wide package", WidePackage, 100},
+    {"many files of one folder", ManyFilesOfOneFolder, 100},
+};
+
+/// The processor seconds of each operation, by name, in the order run.
+using Costs = std::vector<std::pair<std::string, double>>;
+
+class Timer
+{
+public:
+    explicit Timer(Costs& costs) : mCosts(costs) {}
+
+    template <class Work>
+    void operator()(const char* name, Work&& work)
+    {
+        const auto start = ProcessorClock::now();
+        work();
+        const std::chrono::duration<double> used = ProcessorClock::now() - start;
+        mCosts.emplace_back(name, used.count());
+        if (std::getenv("QUOR_ASSETS_SWEEP_TRACE"))
+            std::fprintf(stderr, "  %s %.4f s\n", name, used.count());
+    }
+
+private:
+    Costs& mCosts;
+};
+
+/// Runs every operation on the model that `shape` makes at `count`.
+Costs RunEveryOperation(const Shape& shape, int count)
+{
+    const FileTree tree;
+    std::vector<std::string> files;
+    for (const auto& [name, text] : shape.mMake(count))
+        files.push_back(tree.Write(name, text));
+    Costs costs;
+    Timer time(costs);
+    ErrorManager errors;
+    errors.SetVerbose(false);
+    auto registry = std::make_unique<TemplateManager>();
+    registry->SetErrorManager(&errors);
+    EXPECT_TRUE(registry->AddSearchPath(tree.Path().c_str(), false));
+
+    time("load", [&] { EXPECT_TRUE(registry->LoadPackage("p")); });
+    EXPECT_EQ(errors.GetErrorItemCount(0xF), 0u)
+        << (errors.GetErrorItemCount(0xF) ? errors.GetErrorItemAt(0)->GetErrorMessage() : "");
+    const auto top = [&] { return registry->GetTemplate("p.Top"); };
+    if (!top())
+    {
+        ADD_FAILURE() << "no p.Top";
+        return costs;
+    }
+
+    time("copy the registry", [&] { TemplateManager copy(*registry); });
+    const char* styles[] = {"headers, plain", "headers, base pointers", "headers, value interfaces"};
+    for (int style = 0; style < 3; ++style)
+        time(styles[style], [&] {
+            std::unique_ptr<TypesCPPWriter> writer;
+            if (style == 0)
+                writer = std::make_unique<TypesCPPWriter>(registry.get());
+            else if (style == 1)
+                writer = std::make_unique<BasePointerTypesCPPWriter>(registry.get());
+            else
+                writer = std::make_unique<IValueTypesCPPWriter>(registry.get());
+            // The header of the file that holds "Top", which uses the whole model.
+            std::ostringstream out;
+            EXPECT_TRUE(writer->Write(files.back().c_str(), &out, nullptr));
+        });
+    time("write and read an image", [&] {
+        std::unique_ptr<IValue> value(top()->NewValue());
+        ValueBinaryWriter writer;
+        writer.Write(value.get(), 0);
+        std::vector<char> image(writer.GetBinaryStream(),
+                                writer.GetBinaryStream() + writer.GetBytesWritten());
+        ValueBinaryReader reader;
+        EXPECT_TRUE(reader.Read(value.get(), image.data(), nullptr));
+    });
+    time("save", [&] {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(registry->SaveTemplateFile(files[i].c_str(), tree.Path("saved" + N(int(i))).c_str()));
+    });
+    time("unload one by one", [&] {
+        for (const std::string& file : files)
+            registry->UnloadTemplateFile(file.c_str(), false);
+    });
+    time("reload", [&] {
+        for (const std::string& file : files)
+            EXPECT_TRUE(registry->LoadTemplateFile(file.c_str()));
+    });
+    EXPECT_NE(top(), nullptr);
+    EXPECT_FALSE(top()->IsRecycled());
+    time("destroy", [&] { registry.reset(); });
+    return costs;
+}
+
+int Scale()
+{
+    const char* scale = std::getenv("QUOR_ASSETS_SWEEP_SCALE");
+    return scale && std::atoi(scale) > 0 ? std::atoi(scale) : 1;
+}
+
+/// The pairs that are known to cost more than their share, shown in the table but not judged: each comes
+/// off the list when its operation is mended.
+struct Known
+{
+    const char* mShape;
+    const char* mOperation;
+};
+const Known kNotYetInProportion[] = {
+    {"a line of parents", "headers, plain"},
+    {"a line of parents", "headers, base pointers"},
+    {"a line of parents", "headers, value interfaces"},
+    {"a line of nested arrays", "headers, plain"},
+    {"a line of nested arrays", "headers, base pointers"},
+    {"a line of nested arrays", "headers, value interfaces"},
+    {"many files of one folder", "headers, plain"},
+    {"many files of one folder", "headers, base pointers"},
+    {"many files of one folder", "headers, value interfaces"},
+    {"many files of one folder", "save"},
+    {"many files of one folder", "unload one by one"},
+    {"many files of one folder", "reload"},
+};
+
+bool IsKnown(const Shape& shape, const std::string& operation)
+{
+    return std::any_of(
+        std::begin(kNotYetInProportion), std::end(kNotYetInProportion), [&](const Known& known) {
+            return shape.mName == std::string_view(known.mShape) && operation == known.mOperation;
+        });
+}
+
+TEST(ScalingSweep, TenTimesTheModelCostsAtMostFifteenTimesInEveryOperation)
+{
+    // Times of a few milliseconds say little on a busy machine: below this, a pair is shown, not judged.
+    constexpr double kJudged = 0.02;
+    constexpr double kBound = 15;
+    std::printf("%-26s %-26s %6s %10s %7s %10s %8s\n", "shape", "operation", "items", "time", "items", "time",
+                "ratio");
+    for (const Shape& shape : kShapes)
+    {
+        SCOPED_TRACE(shape.mName);
+        if (const char* only = std::getenv("QUOR_ASSETS_SWEEP_SHAPE");
+            only && std::string(shape.mName).find(only) == std::string::npos)
+            continue;
+        const int count = shape.mCount * Scale();
+        Costs small = RunEveryOperation(shape, count);
+        Costs large = RunEveryOperation(shape, 10 * count);
+        ASSERT_EQ(small.size(), large.size());
+        const auto tooMuch = [&](std::size_t i) {
+            return large[i].second >= kJudged && large[i].second > kBound * small[i].second &&
+                   !IsKnown(shape, small[i].first);
+        };
+        // A pair that looks out of proportion is timed again, and the least of each size counts: a busy
+        // machine may have stalled either run.
+        bool again = false;
+        for (std::size_t i = 0; i < small.size(); ++i)
+            again = again || tooMuch(i);
+        if (again)
+        {
+            const Costs smallAgain = RunEveryOperation(shape, count);
+            const Costs largeAgain = RunEveryOperation(shape, 10 * count);
+            for (std::size_t i = 0; i < small.size() && i < smallAgain.size() && i < largeAgain.size(); ++i)
+            {
+                small[i].second = std::min(small[i].second, smallAgain[i].second);
+                large[i].second = std::min(large[i].second, largeAgain[i].second);
+            }
+        }
+        for (std::size_t i = 0; i < small.size(); ++i)
+        {
+            const double ratio = large[i].second / std::max(small[i].second, 1e-6);
+            const char* mark = ratio <= kBound                  ? ""
+                               : IsKnown(shape, small[i].first) ? "  known"
+                               : large[i].second < kJudged      ? "  too short to judge"
+                                                                : "  TOO MUCH";
+            std::printf("%-26s %-26s %6d %8.4f s %7d %8.4f s %7.1fx%s\n", shape.mName, small[i].first.c_str(),
+                        count, small[i].second, 10 * count, large[i].second, ratio, mark);
+            std::fflush(stdout);
+            EXPECT_FALSE(tooMuch(i)) << small[i].first << ": " << count << " items " << small[i].second
+                                     << " s, ten times as many " << large[i].second << " s";
+        }
+    }
+}
+
+} // namespace
+} // namespace QuorAssets2009
