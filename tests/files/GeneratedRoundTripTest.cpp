@@ -171,35 +171,53 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
     }
 }
 
-/// The seeds are those of `SeedsToRun`, by default enough for a run of some seconds.
-TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
+/// The features that the variables of the environment leave: QUOR_ASSETS_VERSIONS=0 leaves out templates
+/// of several versions, QUOR_ASSETS_UNDEFINED=0 names that nothing defines, QUOR_ASSETS_MIXED=0 files of
+/// several packages, to tell whether a fault needs them. `wider` (or QUOR_ASSETS_WIDER=1) adds the kinds
+/// of model that the usual seeds leave out, which give them other trees: functions anywhere in their
+/// files, functions and relations as members' types, enumerations based on aliases, strings with a lone
+/// carriage return, views and binding sets of a version named.
+GeneratorFeatures FeaturesOfTheRun(bool wider)
 {
     GeneratorFeatures features;
-    // QUOR_ASSETS_VERSIONS=0 leaves out templates of several versions, QUOR_ASSETS_UNDEFINED=0 names that
-    // nothing defines, QUOR_ASSETS_MIXED=0 files of several packages: to tell whether a fault needs them.
-    const char* versions = std::getenv("QUOR_ASSETS_VERSIONS");
-    features.mVersions = !versions || std::string_view(versions) != "0";
-    const char* undefined = std::getenv("QUOR_ASSETS_UNDEFINED");
-    features.mUndefinedNames = !undefined || std::string_view(undefined) != "0";
-    const char* mixed = std::getenv("QUOR_ASSETS_MIXED");
-    features.mMixedPackages = !mixed || std::string_view(mixed) != "0";
-    // QUOR_ASSETS_WIDER=1 adds the kinds of model that the usual seeds leave out, which give them other
-    // trees: functions anywhere in their files, functions and relations as members' types, enumerations
-    // based on aliases, strings with a lone carriage return, views and binding sets of a version named.
-    if (const char* wider = std::getenv("QUOR_ASSETS_WIDER"); wider && std::string_view(wider) == "1")
+    const auto off = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && std::string_view(value) == "0";
+    };
+    features.mVersions = !off("QUOR_ASSETS_VERSIONS");
+    features.mUndefinedNames = !off("QUOR_ASSETS_UNDEFINED");
+    features.mMixedPackages = !off("QUOR_ASSETS_MIXED");
+    if (const char* asked = std::getenv("QUOR_ASSETS_WIDER");
+        wider || (asked && std::string_view(asked) == "1"))
         features.mFunctionsAnywhere = features.mRecordKinds = features.mAliasedEnumerations =
             features.mCarriageReturns = features.mAnnotationVersions = true;
-#ifdef NDEBUG
-    const std::uint32_t usual = 300;
-#else
-    const std::uint32_t usual = 60; // unoptimised builds, such as those with sanitizers, are slower
+    return features;
+}
+
+/// The seeds are those of `SeedsToRun`, by default `usual` of them (fewer in unoptimised builds, such as
+/// those with sanitizers, which are slower), each until the first that fails.
+void CheckSeeds(const GeneratorFeatures& features, std::uint32_t usual)
+{
+#ifndef NDEBUG
+    usual /= 5;
 #endif
     for (const std::uint32_t seed : Testing::SeedsToRun(usual))
     {
         CheckSeed(seed, features);
-        if (HasFatalFailure())
+        if (testing::Test::HasFatalFailure())
             break;
     }
+}
+
+TEST(GeneratedRoundTrip, EverySavedFileReloadsAsTheSameModel)
+{
+    CheckSeeds(FeaturesOfTheRun(false), 300);
+}
+
+/// The same seeds give other trees here: run one alone with QUOR_ASSETS_SEED and this test's name.
+TEST(GeneratedRoundTrip, EverySavedFileOfTheWiderModelsReloadsAsTheSameModel)
+{
+    CheckSeeds(FeaturesOfTheRun(true), 100);
 }
 
 } // namespace

@@ -220,6 +220,17 @@ TEST(WriterAnnotations, WriteViewsAndBindingSetsWithTheirItems)
               }),
               "\n<bindingset name='Rig' template='geo.Body'>\n\t<binding property='mass' condition='^arm.*'/>"
               "\n</bindingset>");
+
+    // A file has no place for a binding's own texts: a reader gives labels inside "binding" to the set.
+    binding->SetComment("pose");
+    binding->SetLabel("en", "Arm");
+    rig.SetLabel("de", "Gelenk");
+    EXPECT_EQ(Written([&](IXMLWriter& xml) {
+                  BindingXMLWriter writer(&xml);
+                  rig.Visit(&writer);
+              }),
+              "\n<bindingset name='Rig' template='geo.Body'>\n\t<binding property='mass' condition='^arm.*'/>"
+              "\n\t<label language='de'>Gelenk</label>\n</bindingset>");
 }
 
 /// Counts what it is asked to write and keeps no text, so that a tree of any depth costs nothing per level.

@@ -26,12 +26,14 @@ BindingXMLWriter::~BindingXMLWriter() = default;
 
 bool BindingXMLWriter::VisitBinding(Binding* binding)
 {
-    TypeXmlWriter frame(mWriter);
-    frame.BeginNamedObject("binding", binding);
+    // A binding's comment, labels and descriptions have no place in a file: the reader of a binding set
+    // would give the labels and descriptions inside "binding" to the set. So a binding is written bare.
+    mWriter->WriteOpeningElement("binding");
     if (const Property* property = binding->GetProperty())
         mWriter->WriteAttribute("property", property->GetName());
     mWriter->WriteAttribute("condition", binding->GetCondition());
-    return frame.EndNamedObject(binding);
+    mWriter->WriteClosingElement();
+    return true;
 }
 
 bool BindingXMLWriter::VisitBindingSet(BindingSet* set)
