@@ -112,32 +112,49 @@ std::vector<Type*> AllTypes(const TemplateManager& manager)
     return types;
 }
 
+/// A property of the template that a placeholder noted whose type is the placeholder, and where it is
+/// listed: found while the template is looked at once, so that settling the placeholder reaches the uses
+/// without walking every property of the template again.
+struct NotedUse
+{
+    Template* mUser;
+    std::size_t mIndex;
+    AttributeProperty* mProperty;
+};
+
 /// Whether the template that `placeholder` noted is all that uses it, so that visiting that template finds
 /// every use that a walk over the file's types would: the placeholder is in no parent list, and each link
-/// to it is the type of a property that the template owns and no other template lists.
-bool IsUsedByNotedUserOnly(const UnknownType& placeholder)
+/// to it is the type of a property that the template owns and no other template lists. When it is, those
+/// properties are added to `uses`, in the order listed; when not, `uses` is as it was.
+bool IsUsedByNotedUserOnly(const UnknownType& placeholder, std::vector<NotedUse>& uses)
 {
     const std::size_t links = Anchor::CountLinks(placeholder);
     if (placeholder.GetChildCount() > 0 || placeholder.GetParentCount() > 0)
         return false;
     if (links == 0)
         return true;
-    const auto* user = placeholder.GetUserCount() == 1 ? As<Template>(placeholder.GetUserAt(0)) : nullptr;
+    auto* user = placeholder.GetUserCount() == 1 ? As<Template>(placeholder.GetUserAt(0)) : nullptr;
     if (!user)
         return false;
-    std::size_t uses = 0;
-    for (std::size_t i = 0; const Property* listed = user->GetPropertyAt(i, false); ++i)
+    const std::size_t first = uses.size();
+    for (std::size_t i = 0; Property* listed = user->GetPropertyAt(i, false); ++i)
     {
-        const auto* property = AsAttribute(listed);
+        auto* property = AsAttribute(listed);
         if (!property || property->GetType() != &placeholder)
             continue;
         const Listers& listers = ImplOf(*property).mListers;
         if (property->GetTemplate() != user || listers.size() != 1 ||
             listers.Any([user](const Template* lister) { return lister != user; }))
+        {
+            uses.resize(first);
             return false;
-        ++uses;
+        }
+        uses.push_back({user, i, property});
     }
-    return uses == links;
+    if (uses.size() - first == links)
+        return true;
+    uses.resize(first);
+    return false;
 }
 
 /// One placeholder on its way out: what replaces it, and the substitution that puts the replacement in.
@@ -147,6 +164,9 @@ struct Settlement
     Type* mReplacement;
     std::unique_ptr<Type> mMade; ///< the replacement when the name stands for nothing
     std::unique_ptr<SubstituteTypeVisitor> mSubstitution;
+    /// The uses noted for the placeholder, as a range of the file's noted uses; empty once visited.
+    std::size_t mFirstUse;
+    std::size_t mEndOfUses;
 };
 
 /// What replaces a name that nothing defines: a custom type of that name; for `T*`, a reference to a
@@ -219,8 +239,19 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     const auto usesOf = [&users](const Type* placeholder) -> std::vector<Link<Type>>& {
         return users.find(placeholder)->second;
     };
-    if (!std::all_of(placeholders->begin(), placeholders->end(),
-                     [](const UnknownType* placeholder) { return IsUsedByNotedUserOnly(*placeholder); }))
+    // The uses of each placeholder that only its noted template uses, as `notedRanges[i]` of
+    // `notedUses` for the i-th placeholder.
+    std::vector<NotedUse> notedUses;
+    std::vector<std::pair<std::size_t, std::size_t>> notedRanges;
+    notedRanges.reserve(placeholders->GetCount());
+    bool allNoted = true;
+    for (const UnknownType* placeholder : *placeholders)
+    {
+        const std::size_t first = notedUses.size();
+        allNoted = IsUsedByNotedUserOnly(*placeholder, notedUses) && allNoted;
+        notedRanges.emplace_back(first, notedUses.size());
+    }
+    if (!allNoted)
     {
         Vector<Type*> fileTypes;
         manager.GetTypesByFileName(parser.GetSourceName(), &fileTypes, false);
@@ -238,9 +269,21 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
         }))
         return false;
 
-    // The uses in the file's own types, then in the other templates that the placeholder noted.
-    const auto substitute = [&usesOf](Settlement& settlement) {
+    // The uses noted with the placeholder, then those in the file's own types, then in the other templates
+    // that the placeholder noted.
+    const auto substitute = [&usesOf, &notedUses](Settlement& settlement) {
         UnknownType& placeholder = *settlement.mPlaceholder;
+        // Each noted use that is still where it was found: its template the only user, the property listed
+        // at the same place, still owned by it. Anything else is left to the visits below.
+        for (std::size_t i = std::exchange(settlement.mFirstUse, settlement.mEndOfUses);
+             i < settlement.mEndOfUses && Anchor::CountLinks(placeholder) > 0; ++i)
+        {
+            const NotedUse& use = notedUses[i];
+            if (placeholder.GetUserCount() == 1 && placeholder.GetUserAt(0) == use.mUser &&
+                use.mUser->GetPropertyAt(use.mIndex, false) == use.mProperty &&
+                use.mProperty->GetTemplate() == use.mUser)
+                use.mProperty->Visit(settlement.mSubstitution.get());
+        }
         for (Type* user : usesOf(&placeholder))
             if (user)
                 user->Visit(settlement.mSubstitution.get());
@@ -265,12 +308,15 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
 
     std::vector<Settlement> settlements;
     settlements.reserve(placeholders->GetCount());
-    for (UnknownType* placeholder : *placeholders)
+    for (std::size_t index = 0; index < placeholders->GetCount(); ++index)
     {
+        UnknownType* placeholder = (*placeholders)[index];
         if (standsForValueOnly(placeholder))
             continue;
         const char* name = WrittenNameOf(*placeholder);
-        Settlement& settlement = settlements.emplace_back(Settlement{placeholder, nullptr, nullptr, nullptr});
+        const auto [firstUse, endOfUses] = notedRanges[index];
+        Settlement& settlement =
+            settlements.emplace_back(Settlement{placeholder, nullptr, nullptr, nullptr, firstUse, endOfUses});
         Type* replacement = manager.ResolveType(name, reader.GetUsingPackages());
         if (!replacement)
         {
