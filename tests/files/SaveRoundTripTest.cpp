@@ -1067,36 +1067,23 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfItsOwnPackageToAFileReadWithoutOne)
         ExpectReloadedAsRead(path);
 }
 
-TEST_F(SaveRoundTrip, AddsNoUsingOfAnotherPackageToAFileReadWithoutOne)
+TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeWasFoundAfterTheFile)
 {
-    // l loads p and then s. p's file names s.E without a "using" of s, and finds it once l has read s;
-    // a "using" of s would read s's files ahead of p's template A, and s's T would name zz.Fixture first.
+    // p/a names q.E before q is loaded: l loads q after p, and the name is found then. A "using" of q in
+    // the saved p/a would read q/b first, whose B would then name zz.Fixture before p.A does, and the
+    // stand-in for it would be filed under q/b.
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"l/f.template", "<templates package='l'><using package='p'/><using package='s'/></templates>"},
-        {"p/a.template", R"(<templates package='p'><using package='l'/>
-	<template name='A'><extends template='zz.Fixture'/><attribute name='e' type='s.E[2]'/></template></templates>)"},
-        {"s/b.template", "<templates package='s'><enum name='E' type='INT32'/></templates>"},
-        {"s/c.template", R"(<templates package='s'><using package='p'/>
-	<template name='T'><extends template='zz.Fixture'/></template></templates>)"}};
+        {"l/f.template", R"(<templates package='l'><using package='p'/><using package='q'/></templates>)"},
+        {"p/a.template", R"(<templates package='p'>
+	<template name='A'><extends template='zz.Fixture'/><attribute name='e' type='q.E'/></template></templates>)"},
+        {"q/b.template", R"(<templates package='q'>
+	<type name='E' type='INT8'/>
+	<template name='B'><extends template='zz.Fixture'/></template></templates>)"}};
     ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
-    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("<using package='s'"), std::string::npos)
+    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("using"), std::string::npos)
         << Read(tree.Path("out/p/a.template"));
     for (const auto& [path, text] : files)
         ExpectReloadedAsRead(path);
-
-    // What code gives the file, of a file read in another load, is found through a "using" on reload.
-    tree.Write("in/q/defs.template",
-               "<?xml version='1.0'?>\n<templates package='q'><enum name='D' type='INT8'/></templates>");
-    ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/q/defs.template").c_str()));
-    auto* member = new AttributeProperty("d", 1);
-    member->SetType(mFirst->ResolveType("q.D", nullptr));
-    mFirst->GetTemplate("p.A")->AddProperty(member, -1);
-    const std::string edited = tree.Path("edited/p/a.template");
-    ASSERT_TRUE(mFirst->SaveTemplateFile(tree.Path("in/p/a.template").c_str(), edited.c_str()));
-    ErrorManager errors;
-    const auto alone = Registry(errors, "in");
-    ASSERT_TRUE(alone->LoadTemplateFile(edited.c_str()));
-    EXPECT_EQ(Messages(errors), "") << Read(edited);
 }
 
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)

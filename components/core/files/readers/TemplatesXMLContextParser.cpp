@@ -248,12 +248,8 @@ bool TemplatesXMLContextParser::OnBeginElement(const char* tag)
     const char* package = GetParser()->FindAttribute("package");
     // The first "templates" element of a file is its root.
     if (TemplateManager* manager = GetTemplateManager(); isRoot && manager)
-    {
-        auto& registry = TemplateManagerAccess::Of(*manager);
-        std::string key = FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName()));
-        registry.mLoadsRead.try_emplace(key, registry.mOutermostLoads);
-        registry.mPackagesRead.try_emplace(std::move(key), ViewOf(package));
-    }
+        TemplateManagerAccess::Of(*manager).mPackagesRead.try_emplace(
+            FileIndex::KeyOf(ViewOf(GetParser()->GetSourceName())), ViewOf(package));
     if (ViewOf(package).empty())
         return true;
     if (isRoot)

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -202,17 +201,14 @@ public:
     /// The packages to name in "using" elements, in byte order: those that load the files of the named
     /// types (the package that a file's root element names, which an inner element may switch from),
     /// and the file's own package (in any letter case) only for a type that another file of it defines
-    /// (`UsedPackages` leaves out what a file that was read found without one).
+    /// (`UsedPackages` leaves it out again for a file that was read without it).
     /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
     /// has one of a file of the root package.
-    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead,
-                                   const std::function<bool(const Type&)>& foundWithout = {}) const
+    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
     {
         std::set<std::string> packages;
         for (const Type* type : mNamed)
         {
-            if (foundWithout && foundWithout(*type))
-                continue;
             std::string_view package = ViewOf(type->GetPackageName());
             if (const auto read = *type->GetFileName()
                                       ? packagesRead.find(FileIndex::KeyOf(ViewOf(type->GetFileName())))
@@ -278,43 +274,37 @@ private:
     std::vector<const Type*> mNamed;
 };
 
-/// The packages that `contents` names in "using" elements. For a file that was read: first every one
-/// that it named then, in that order, whether or not what it defines still needs it, since packages that
-/// use one another load in the order named, and what loads first decides what a file finds defined and
-/// where a name that nothing defines is filed; then, in byte order, the packages of what it names that
-/// was read in another load (or made in code), which a reload of the file alone would not find. What it
-/// names of a file read in the same load it found without a "using" (the load settled it), and a "using"
-/// would read that file in the middle of it instead; nor is the file's own package added. For a file
-/// made in code: the packages that it uses, in byte order.
+/// The packages that `contents` names in "using" elements: first every one that the file named when it
+/// was read, in that order, whether or not what it defines still needs it, since packages that use one
+/// another load in the order named, and what loads first decides what a file finds defined and where a
+/// name that nothing defines is filed; then the others that it uses, in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, const std::string& key,
-                                      std::string_view package,
-                                      const StringMap<std::vector<std::string>>& usingsRead,
-                                      const StringMap<std::string>& packagesRead,
-                                      const StringMap<std::uint64_t>& loadsRead)
+                                      std::string_view package, const TemplateManagerAccess::Data& registry)
 {
-    const auto loaded = loadsRead.find(key);
-    if (loaded == loadsRead.end())
-    {
-        const std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
-        return {used.begin(), used.end()};
-    }
-    const auto inTheSameLoad = [&](const Type& type) {
-        if (!*type.GetFileName())
-            return false;
-        const auto other = loadsRead.find(FileIndex::KeyOf(ViewOf(type.GetFileName())));
-        return other != loadsRead.end() && other->second == loaded->second;
-    };
-    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead, inTheSameLoad);
-    for (auto own = used.begin(); own != used.end();)
-        own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
+    const StringMap<std::vector<std::string>>& usingsRead = registry.mUsingsRead;
+    const StringMap<std::string>& packagesRead = registry.mPackagesRead;
+    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
     std::vector<std::string> ordered;
-    if (const auto read = usingsRead.find(key); read != usingsRead.end())
-        for (const std::string& name : read->second)
-            if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
-            {
+    {
+        // A file that was read without a "using" of its own package found what the package's other
+        // files define all the same, once its names were settled after it; the element would read
+        // those files in the middle of it instead. So with a package whose types it named before they
+        // were loaded, and found after it.
+        if (packagesRead.contains(key))
+            for (auto own = used.begin(); own != used.end();)
+                own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
+        if (const auto after = registry.mPackagesFoundAfter.find(key);
+            after != registry.mPackagesFoundAfter.end())
+            for (const std::string& name : after->second)
                 used.erase(name);
-                ordered.push_back(name);
-            }
+        if (const auto read = usingsRead.find(key); read != usingsRead.end())
+            for (const std::string& name : read->second)
+                if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+                {
+                    used.erase(name);
+                    ordered.push_back(name);
+                }
+    }
     ordered.insert(ordered.end(), used.begin(), used.end());
     return ordered;
 }
@@ -681,8 +671,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, key, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead,
-                                  mImpl->mLoadsRead));
+    WriteUsings(xml, UsedPackages(contents, key, blocks.front(), *mImpl));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);

@@ -136,10 +136,7 @@ TemplateManager::Impl::LoadScope::LoadScope(Impl& registry) : mRegistry(registry
 {
     mRegistry.BeginBudgetedLoad();
     if (mRegistry.mLoads++ == 0)
-    {
-        ++mRegistry.mOutermostLoads;
         mRegistry.mPacMan.KeepFolderListings(true);
-    }
 }
 
 TemplateManager::Impl::LoadScope::~LoadScope()

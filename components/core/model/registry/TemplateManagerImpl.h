@@ -152,8 +152,6 @@ struct TemplateManager::Impl
         Impl& mRegistry;
     };
     int mLoads = 0;
-    /// How many outermost loads have begun: the number of the one that runs.
-    std::uint64_t mOutermostLoads = 0;
     /// What the values of the load that runs have built, and how many loads of this registry and of its
     /// asset manager run, one inside another: the outermost starts the count again.
     ValueBudget mLoadBudget{0, kMaxLoadElements};
@@ -215,9 +213,10 @@ struct TemplateManager::Impl
     /// The package that each template file's root element named when it was last read, under the file's
     /// key: a "using" of that package loads the file, whatever packages its inner elements switch to.
     StringMap<std::string> mPackagesRead;
-    /// The outermost load in which each template file was last read, under the file's key: what a file
-    /// names of another file read in the same load it found without a "using", once the load settled it.
-    StringMap<std::uint64_t> mLoadsRead;
+    /// The packages of the types that each template file named before anything had defined them, and that
+    /// were found for it after it was read, under the file's key. The file was read without their
+    /// definitions: a "using" of such a package at the top of the saved file would read them first.
+    StringMap<std::vector<std::string>> mPackagesFoundAfter;
     /// For each template whose element was read while templates that it names had no definition yet
     /// (only an "extends" had named them), those templates. What the template lists depends on what its
     /// ancestors held when it was read, and a type name finds the versions that exist then, so a saved
