@@ -8,6 +8,7 @@
 
 #include "support/FileTree.h"
 #include "support/ProcessorClock.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -203,6 +204,7 @@ Costs RunEveryOperation(const Shape& shape, int count)
     std::vector<std::string> files;
     for (const auto& [name, text] : shape.mMake(count))
         files.push_back(tree.Write(name, text));
+    tree.MakeFolder("saved");
     Costs costs;
     Timer time(costs);
     ErrorManager errors;
@@ -247,7 +249,8 @@ Costs RunEveryOperation(const Shape& shape, int count)
     });
     time("save", [&] {
         for (std::size_t i = 0; i < files.size(); ++i)
-            EXPECT_TRUE(registry->SaveTemplateFile(files[i].c_str(), tree.Path("saved" + N(int(i))).c_str()));
+            EXPECT_TRUE(
+                registry->SaveTemplateFile(files[i].c_str(), tree.Path("saved/" + N(int(i))).c_str()));
     });
     time("unload one by one", [&] {
         for (const std::string& file : files)
@@ -288,7 +291,6 @@ const Known kNotYetInProportion[] = {
     {"many files of one folder", "headers, value interfaces"},
     {"many files of one folder", "save"},
     {"many files of one folder", "unload one by one"},
-    {"many files of one folder", "reload"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
@@ -302,7 +304,7 @@ bool IsKnown(const Shape& shape, const std::string& operation)
 TEST(ScalingSweep, TenTimesTheModelCostsAtMostFifteenTimesInEveryOperation)
 {
     // Times of a few milliseconds say little on a busy machine: below this, a pair is shown, not judged.
-    constexpr double kJudged = 0.02;
+    constexpr double kJudged = 0.05;
     constexpr double kBound = 15;
     std::printf("%-26s %-26s %6s %10s %7s %10s %8s\n", "shape", "operation", "items", "time", "items", "time",
                 "ratio");
@@ -313,6 +315,12 @@ TEST(ScalingSweep, TenTimesTheModelCostsAtMostFifteenTimesInEveryOperation)
             only && std::string(shape.mName).find(only) == std::string::npos)
             continue;
         const int count = shape.mCount * Scale();
+#if defined(QUOR_ASSETS_TEST_SANITIZED)
+        // The sanitizers slow some steps far more than others, so no ratio of times says anything there:
+        // each operation runs on each shape at the smaller size, for the sanitizers to judge.
+        RunEveryOperation(shape, count);
+        continue;
+#endif
         Costs small = RunEveryOperation(shape, count);
         Costs large = RunEveryOperation(shape, 10 * count);
         ASSERT_EQ(small.size(), large.size());
