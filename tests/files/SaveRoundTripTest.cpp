@@ -1067,6 +1067,25 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfItsOwnPackageToAFileReadWithoutOne)
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeWasFoundAfterTheFile)
+{
+    // p/a names q.E before q is loaded: l loads q after p, and the name is found then. A "using" of q in
+    // the saved p/a would read q/b first, whose B would then name zz.Fixture before p.A does, and the
+    // stand-in for it would be filed under q/b.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"l/f.template", R"(<templates package='l'><using package='p'/><using package='q'/></templates>)"},
+        {"p/a.template", R"(<templates package='p'>
+	<template name='A'><extends template='zz.Fixture'/><attribute name='e' type='q.E'/></template></templates>)"},
+        {"q/b.template", R"(<templates package='q'>
+	<type name='E' type='INT8'/>
+	<template name='B'><extends template='zz.Fixture'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("using"), std::string::npos)
+        << Read(tree.Path("out/p/a.template"));
+    for (const auto& [path, text] : files)
+        ExpectReloadedAsRead(path);
+}
+
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
 {
     // a.sub.T and q.Q are defined in a file of package a: the user's saved file uses a, which loads it,

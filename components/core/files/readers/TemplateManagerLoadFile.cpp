@@ -194,6 +194,27 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
     return made;
 }
 
+/// Notes the package of what `found`, the type of a name that the file of `parser` used before anything
+/// defined it, is made of (see `TemplateManager::Impl::mPackagesFoundAfter`).
+void NoteFoundAfter(TemplateManager& manager, const XMLParser& parser, const Type& found)
+{
+    const Type* named = &found;
+    for (int depth = 0; named && depth < 1024; ++depth)
+        if (const auto* array = dynamic_cast<const ArrayType*>(named))
+            named = array->GetContentType();
+        else if (const auto* reference = dynamic_cast<const ReferenceType*>(named))
+            named = reference->GetReferencedType();
+        else
+            break;
+    if (!named || !*named->GetPackageName())
+        return;
+    std::vector<std::string>& packages =
+        TemplateManagerAccess::Of(manager)
+            .mPackagesFoundAfter[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))];
+    if (std::find(packages.begin(), packages.end(), ViewOf(named->GetPackageName())) == packages.end())
+        packages.emplace_back(ViewOf(named->GetPackageName()));
+}
+
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
 /// placeholder is used, and unlinks the placeholder from the template tree, so that nothing refers to it
 /// when it goes with the reader.
@@ -302,6 +323,8 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             settlement.mMade = MakeUndefined(manager, parser, ViewOf(name));
             replacement = settlement.mMade.get();
         }
+        else
+            NoteFoundAfter(manager, parser, *replacement);
         settlement.mReplacement = replacement;
         settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
     }
@@ -701,6 +724,7 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     mImpl->mUsingsRead.erase(key);
     mImpl->mPackagesRead.erase(key);
+    mImpl->mPackagesFoundAfter.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

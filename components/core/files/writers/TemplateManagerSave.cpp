@@ -279,19 +279,24 @@ private:
 /// another load in the order named, and what loads first decides what a file finds defined and where a
 /// name that nothing defines is filed; then the others that it uses, in byte order.
 std::vector<std::string> UsedPackages(const FileContents& contents, const std::string& key,
-                                      std::string_view package,
-                                      const StringMap<std::vector<std::string>>& usingsRead,
-                                      const StringMap<std::string>& packagesRead)
+                                      std::string_view package, const TemplateManagerAccess::Data& registry)
 {
+    const StringMap<std::vector<std::string>>& usingsRead = registry.mUsingsRead;
+    const StringMap<std::string>& packagesRead = registry.mPackagesRead;
     std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
     std::vector<std::string> ordered;
     {
         // A file that was read without a "using" of its own package found what the package's other
         // files define all the same, once its names were settled after it; the element would read
-        // those files in the middle of it instead.
+        // those files in the middle of it instead. So with a package whose types it named before they
+        // were loaded, and found after it.
         if (packagesRead.contains(key))
             for (auto own = used.begin(); own != used.end();)
                 own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
+        if (const auto after = registry.mPackagesFoundAfter.find(key);
+            after != registry.mPackagesFoundAfter.end())
+            for (const std::string& name : after->second)
+                used.erase(name);
         if (const auto read = usingsRead.find(key); read != usingsRead.end())
             for (const std::string& name : read->second)
                 if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
@@ -666,7 +671,7 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     xml.WriteOpeningElement("templates");
     if (!blocks.front().empty())
         xml.WriteAttribute("package", blocks.front().c_str());
-    WriteUsings(xml, UsedPackages(contents, key, blocks.front(), mImpl->mUsingsRead, mImpl->mPackagesRead));
+    WriteUsings(xml, UsedPackages(contents, key, blocks.front(), *mImpl));
 
     TypeXmlWriter types(&xml);
     ViewXmlWriter views(&xml);
