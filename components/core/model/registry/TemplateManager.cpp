@@ -301,13 +301,18 @@ std::size_t TemplateManager::GetTemplateCount() const
     return mImpl->mTemplates.size();
 }
 
+Type* TemplateManager::Impl::TypeNamed(std::string_view name) const
+{
+    if (Type* type = mTypes.get(name))
+        return type;
+    if (Enumeration* type = mEnumerations.get(name))
+        return type;
+    return TemplateNamed(name);
+}
+
 Type* TemplateManager::GetTypeFromName(const char* name)
 {
-    if (Type* type = mImpl->mTypes.get(ViewOf(name)))
-        return type;
-    if (Enumeration* type = mImpl->mEnumerations.get(ViewOf(name)))
-        return type;
-    return GetTemplate(name);
+    return mImpl->TypeNamed(ViewOf(name));
 }
 
 std::size_t TemplateManager::GetTypesByFileName(const char* file, Vector<Type*>* out, bool load)

@@ -115,6 +115,16 @@ struct TemplateManager::Impl
     void RaiseLatestVersion(std::string_view name, Template& added, SharedLatestVersion* shared);
     void DeleteLODs();
 
+    // Lookups by a name already measured: the public forms take a C string, and a name passed from one
+    // to the next along the resolution is measured once.
+    /// The latest registered version of the template of that name, or null.
+    Template* TemplateNamed(std::string_view name) const;
+    /// The registered type, enumeration or template of that name, or null.
+    Type* TypeNamed(std::string_view name) const;
+    /// What `ResolveLoadedType` finds for `name`.
+    Type* ResolveLoaded(TemplateManager& self, std::string_view name);
+    Type* ResolveLoaded(TemplateManager& self, std::string_view name, const Vector<String>* usings);
+
     /// What the registry's types report their changes to; made first, since every type added reports.
     std::shared_ptr<ModelChange> mChanges = std::make_shared<ModelChange>(true);
     TypeList<Template> mTemplates;

@@ -66,14 +66,14 @@ std::optional<DerivedName> ParseDerivedName(std::string_view name)
 
 } // namespace
 
-Type* TemplateManager::ResolveLoadedType(const char* name)
+Type* TemplateManager::Impl::ResolveLoaded(TemplateManager& self, std::string_view name)
 {
-    if (Type* type = GetTypeFromName(name))
+    if (Type* type = TypeNamed(name))
         return type;
-    const auto parts = ParseDerivedName(ViewOf(name));
+    const auto parts = ParseDerivedName(name);
     if (!parts || parts->mBase.empty() || parts->mSteps.empty())
         return nullptr;
-    Type* type = ResolveType(std::string(parts->mBase).c_str(), nullptr);
+    Type* type = self.ResolveType(std::string(parts->mBase).c_str(), nullptr);
     // Each step is the type of the name so far, with its dimensions in plain decimal: T[02] is T[2].
     std::string built(parts->mBase);
     for (const DerivedName::Step& step : parts->mSteps)
@@ -84,7 +84,7 @@ Type* TemplateManager::ResolveLoadedType(const char* name)
             built.append("[").append(std::to_string(*step)).append("]");
         else
             built += '*';
-        if (Type* known = GetTypeFromName(built.c_str()))
+        if (Type* known = TypeNamed(built))
         {
             type = known;
             continue;
@@ -94,34 +94,43 @@ Type* TemplateManager::ResolveLoadedType(const char* name)
             derived = std::make_unique<ArrayType>(built.c_str(), type, static_cast<std::size_t>(*step));
         else
             derived = std::make_unique<ReferenceType>(built.c_str(), type);
-        type = AddType(derived.get()) ? derived.release() : nullptr;
+        type = self.AddType(derived.get()) ? derived.release() : nullptr;
     }
     return type;
 }
 
-Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>* usings)
+Type* TemplateManager::Impl::ResolveLoaded(TemplateManager& self, std::string_view written,
+                                           const Vector<String>* usings)
 {
-    // No name names no type, under any package.
-    if (!name)
-        return nullptr;
     if (!usings)
-        return ResolveLoadedType(name);
-    const std::string_view written = ViewOf(name);
+        return ResolveLoaded(self, written);
     // A using package that the name merely begins with makes the name be tried as written; the name
     // under that package comes last, after every other candidate.
     std::vector<std::string_view> passedOver;
     for (const String& package : *usings)
     {
         const bool asWritten = package.Empty() || written.starts_with(package.View());
-        if (Type* type = ResolveLoadedType(asWritten ? name : Qualify(package.View(), written).c_str()))
+        if (Type* type = asWritten ? ResolveLoaded(self, written)
+                                   : ResolveLoaded(self, Qualify(package.View(), written)))
             return type;
         if (!package.Empty() && asWritten)
             passedOver.push_back(package.View());
     }
     for (std::string_view package : passedOver)
-        if (Type* type = ResolveLoadedType(Qualify(package, written).c_str()))
+        if (Type* type = ResolveLoaded(self, Qualify(package, written)))
             return type;
     return nullptr;
+}
+
+Type* TemplateManager::ResolveLoadedType(const char* name)
+{
+    return mImpl->ResolveLoaded(*this, ViewOf(name));
+}
+
+Type* TemplateManager::ResolveLoadedType(const char* name, const Vector<String>* usings)
+{
+    // No name names no type, under any package.
+    return name ? mImpl->ResolveLoaded(*this, ViewOf(name), usings) : nullptr;
 }
 
 namespace
@@ -181,14 +190,15 @@ Type* TemplateManager::ResolveType(const char* name, const Vector<String>* using
 {
     if (!name)
         return nullptr;
-    if (Type* type = ResolveLoadedType(name, usings))
+    const std::string_view written = ViewOf(name);
+    if (Type* type = mImpl->ResolveLoaded(*this, written, usings))
         return type;
     // What the files hold does not change while they are read, except by reading more of them: a name
     // that they did not define is not looked for on disk again until another file has been read.
     std::string unfound;
     if (mImpl->mFilesReading > 0)
     {
-        unfound.assign(ViewOf(name)).append(1, mImpl->mLoading ? '\1' : '\2');
+        unfound.assign(written).append(1, mImpl->mLoading ? '\1' : '\2');
         if (usings)
             for (const String& package : *usings)
                 unfound.append(package.View()).append(1, '\0');

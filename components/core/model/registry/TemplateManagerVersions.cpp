@@ -71,12 +71,17 @@ Template* TemplateManager::GetTemplateVersion(const char* name, int version) con
     return mImpl->mTemplates.get(VersionedKey(ViewOf(name), version));
 }
 
-Template* TemplateManager::GetTemplate(const char* name) const
+Template* TemplateManager::Impl::TemplateNamed(std::string_view name) const
 {
-    Template* first = GetTemplateVersion(name, 1);
+    Template* first = mTemplates.get(VersionedKey(name, 1));
     if (!first || first->IsRecycled() || first->GetLatestVersion() == 1)
         return first;
-    return GetTemplateVersion(name, first->GetLatestVersion());
+    return mTemplates.get(VersionedKey(name, first->GetLatestVersion()));
+}
+
+Template* TemplateManager::GetTemplate(const char* name) const
+{
+    return mImpl->TemplateNamed(ViewOf(name));
 }
 
 Template* TemplateManager::CreateTemplate(const char* name)
