@@ -284,9 +284,6 @@ const Known kNotYetInProportion[] = {
     {"a line of nested arrays", "headers, plain"},
     {"a line of nested arrays", "headers, base pointers"},
     {"a line of nested arrays", "headers, value interfaces"},
-    {"many files of one folder", "headers, plain"},
-    {"many files of one folder", "headers, base pointers"},
-    {"many files of one folder", "headers, value interfaces"},
     {"many files of one folder", "save"},
     {"many files of one folder", "unload one by one"},
 };

@@ -39,6 +39,18 @@ void GetUsedTypesVisitor::AddType(Type* type)
     }
 }
 
+std::vector<Type*> GetUsedTypesVisitor::NamedBy(Type* type)
+{
+    mNamed.clear();
+    {
+        const ScopedValue<bool> visiting(mVisiting, true);
+        type->Visit(this);
+    }
+    std::vector<Type*> named;
+    named.swap(mNamed);
+    return named;
+}
+
 void GetUsedTypesVisitor::Clear()
 {
     mSeen.clear();

@@ -25,6 +25,9 @@ public:
 
     /// Records `type`, which must not be null, then what it uses; nothing when it is recorded already.
     void AddType(Type* type);
+    /// The types that `type`, which must not be null, names itself, in the order named; nothing is
+    /// recorded.
+    std::vector<Type*> NamedBy(Type* type);
     void Clear();
     std::size_t GetTypeCount() const;
     /// Index 0 is the type recorded last, so read upward every type comes after those it uses (unless they

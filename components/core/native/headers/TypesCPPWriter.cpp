@@ -152,6 +152,71 @@ TypesCPPWriter::~TypesCPPWriter() = default;
 namespace
 {
 
+/// Whether `start`, or a type that it uses in turn, is a type of the file being written. One walk in
+/// depth answers for every type it meets, so the files that a header asks about cost together no more
+/// than what they use. Types that use one another (a cycle) are one strongly connected part and share an
+/// answer, which is known once the walk leaves the first of them it met.
+bool ReachesFile(TypesCPPWriter::Impl& s, Type* start)
+{
+    auto& answers = s.mReachesFile;
+    if (const auto known = answers.find(start); known != answers.end())
+        return known->second;
+    struct Step
+    {
+        Type* mType;
+        std::vector<Type*> mNamed;
+        std::size_t mNext;
+        std::size_t mLow; ///< The earliest type still open that this one reaches.
+        bool mReaches;
+    };
+    HeaderDependencies edges(false);
+    std::unordered_map<const Type*, std::size_t> met; // types met and not answered yet, by when
+    std::vector<Type*> open;
+    std::vector<Step> steps;
+    const auto enter = [&](Type* type) {
+        const std::size_t when = met.size();
+        met.emplace(type, when);
+        open.push_back(type);
+        steps.push_back({type, edges.NamedBy(type), 0, when, s.mOfFile.contains(type)});
+    };
+    enter(start);
+    while (!steps.empty())
+    {
+        Step& step = steps.back();
+        if (step.mNext < step.mNamed.size())
+        {
+            Type* next = step.mNamed[step.mNext++];
+            if (const auto known = answers.find(next); known != answers.end())
+                step.mReaches = step.mReaches || known->second;
+            else if (const auto seen = met.find(next); seen != met.end())
+                step.mLow = std::min(step.mLow, seen->second);
+            else
+                enter(next);
+            continue;
+        }
+        const Step done = std::move(step);
+        steps.pop_back();
+        if (done.mLow == met.at(done.mType))
+        {
+            // The first type met of its part: every type of the part has its answer now.
+            Type* member = nullptr;
+            do
+            {
+                member = open.back();
+                open.pop_back();
+                met.erase(member);
+                answers.emplace(member, done.mReaches);
+            } while (member != done.mType);
+        }
+        if (!steps.empty())
+        {
+            steps.back().mLow = std::min(steps.back().mLow, done.mLow);
+            steps.back().mReaches = steps.back().mReaches || done.mReaches;
+        }
+    }
+    return answers.at(start);
+}
+
 /// Whether a type of `file`, another file, uses a type of the file being written.
 bool RefersBack(TypesCPPWriter::Impl& s, const char* file)
 {
@@ -160,11 +225,8 @@ bool RefersBack(TypesCPPWriter::Impl& s, const char* file)
         return known->second;
     Vector<Type*> types;
     s.mManager->GetTypesByFileName(file, &types, false);
-    HeaderDependencies used(false);
-    for (Type* type : types)
-        used.AddType(type);
-    for (std::size_t i = 0; i < used.GetTypeCount() && !known->second; ++i)
-        known->second = s.mOfFile.contains(used.GetTypeAt(i));
+    for (std::size_t i = 0; i < types.GetCount() && !known->second; ++i)
+        known->second = ReachesFile(s, types[i]);
     return known->second;
 }
 
@@ -179,6 +241,7 @@ bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const ch
     s.mFileTypes.clear();
     s.mWritingOrder.clear();
     s.mRefersBack.clear();
+    s.mReachesFile.clear();
     s.mUsed = std::make_unique<HeaderDependencies>(false);
     s.mComplete = std::make_unique<HeaderDependencies>(true);
     s.mNeeded.clear();

@@ -47,6 +47,9 @@ struct TypesCPPWriter::Impl
     /// Per other file: whether its types use the types of the file being written, so that including its
     /// header, which would include this one, must give way to declaring its classes.
     std::unordered_map<std::string, bool> mRefersBack;
+    /// Per type of another file that was asked about: whether it uses, in turn, a type of the file being
+    /// written. Each type is worked out once per header, however many files reach it.
+    std::unordered_map<const Type*, bool> mReachesFile;
     /// The walks of what the file's types use, and of what they need defined (all but records that are
     /// only referred to), shared by the types of one file.
     std::unique_ptr<HeaderDependencies> mUsed;
