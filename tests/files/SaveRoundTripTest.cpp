@@ -1086,6 +1086,35 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeWasFoundAfterTheFile)
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, AddsTheUsingOfAPackageForATypeOfItNamedSinceTheFileWasRead)
+{
+    // As above, p/a found q.E only after it was read; a member of type q.D that code then gives p.A needs
+    // q loaded before p/a reads, so the saved file uses q.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"l/f.template", R"(<templates package='l'><using package='p'/><using package='q'/></templates>)"},
+        {"p/a.template", R"(<templates package='p'>
+	<template name='A'><attribute name='e' type='q.E'/></template></templates>)"},
+        {"q/b.template", R"(<templates package='q'>
+	<type name='E' type='INT8'/>
+	<type name='D' type='INT16'/></templates>)"}};
+    for (const auto& [path, text] : files)
+        tree.Write("in/" + path, "<?xml version='1.0'?>\n" + text);
+    mFirst = Registry(mFirstErrors, "in");
+    ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/l/f.template").c_str()));
+    auto* member = new AttributeProperty("d", 1);
+    member->SetType(mFirst->GetType("q.D"));
+    ASSERT_TRUE(mFirst->GetTemplate("p.A")->AddProperty(member, -1));
+    ASSERT_TRUE(mFirst->SaveTemplateFile(tree.Path("in/p/a.template").c_str(),
+                                         tree.Path("out/p/a.template").c_str()));
+    const std::string saved = Read(tree.Path("out/p/a.template"));
+    EXPECT_NE(saved.find("<using package='q'/>"), std::string::npos) << saved;
+
+    tree.Write("out/q/b.template", "<?xml version='1.0'?>\n" + files[2].second);
+    mSecond = Registry(mSecondErrors, "out");
+    ASSERT_TRUE(mSecond->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
+    EXPECT_EQ(Messages(mSecondErrors), "") << saved;
+}
+
 TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
 {
     // a.sub.T and q.Q are defined in a file of package a: the user's saved file uses a, which loads it,

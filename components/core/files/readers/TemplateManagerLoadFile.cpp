@@ -194,8 +194,8 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
     return made;
 }
 
-/// Notes the package of what `found`, the type of a name that the file of `parser` used before anything
-/// defined it, is made of (see `TemplateManager::Impl::mPackagesFoundAfter`).
+/// Notes what `found`, the type of a name that the file of `parser` used before anything defined it, is
+/// made of (see `TemplateManager::Impl::mTypesFoundAfter`).
 void NoteFoundAfter(TemplateManager& manager, const XMLParser& parser, const Type& found)
 {
     const Type* named = &found;
@@ -208,11 +208,9 @@ void NoteFoundAfter(TemplateManager& manager, const XMLParser& parser, const Typ
             break;
     if (!named || !*named->GetPackageName())
         return;
-    std::vector<std::string>& packages =
-        TemplateManagerAccess::Of(manager)
-            .mPackagesFoundAfter[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))];
-    if (std::find(packages.begin(), packages.end(), ViewOf(named->GetPackageName())) == packages.end())
-        packages.emplace_back(ViewOf(named->GetPackageName()));
+    TemplateManagerAccess::Of(manager)
+        .mTypesFoundAfter[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))]
+        .emplace(ViewOf(named->GetFullName()));
 }
 
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
@@ -724,7 +722,7 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     mImpl->mUsingsRead.erase(key);
     mImpl->mPackagesRead.erase(key);
-    mImpl->mPackagesFoundAfter.erase(key);
+    mImpl->mTypesFoundAfter.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

@@ -203,12 +203,16 @@ public:
     /// and the file's own package (in any letter case) only for a type that another file of it defines
     /// (`UsedPackages` leaves it out again for a file that was read without it).
     /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
-    /// has one of a file of the root package.
-    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead) const
+    /// has one of a file of the root package, nor one of `foundAfter`, which the file named before it
+    /// was loaded.
+    std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead,
+                                   const StringSet* foundAfter) const
     {
         std::set<std::string> packages;
         for (const Type* type : mNamed)
         {
+            if (foundAfter && foundAfter->contains(ViewOf(type->GetFullName())))
+                continue;
             std::string_view package = ViewOf(type->GetPackageName());
             if (const auto read = *type->GetFileName()
                                       ? packagesRead.find(FileIndex::KeyOf(ViewOf(type->GetFileName())))
@@ -283,20 +287,19 @@ std::vector<std::string> UsedPackages(const FileContents& contents, const std::s
 {
     const StringMap<std::vector<std::string>>& usingsRead = registry.mUsingsRead;
     const StringMap<std::string>& packagesRead = registry.mPackagesRead;
-    std::set<std::string> used = NamedTypes(contents).Packages(package, packagesRead);
+    // Types that the file named before they were loaded, and found after it, were read without their
+    // definitions: a "using" for them would read those first.
+    const auto after = registry.mTypesFoundAfter.find(key);
+    std::set<std::string> used = NamedTypes(contents).Packages(
+        package, packagesRead, after != registry.mTypesFoundAfter.end() ? &after->second : nullptr);
     std::vector<std::string> ordered;
     {
         // A file that was read without a "using" of its own package found what the package's other
         // files define all the same, once its names were settled after it; the element would read
-        // those files in the middle of it instead. So with a package whose types it named before they
-        // were loaded, and found after it.
+        // those files in the middle of it instead.
         if (packagesRead.contains(key))
             for (auto own = used.begin(); own != used.end();)
                 own = EqualIgnoringCase(*own, package) ? used.erase(own) : std::next(own);
-        if (const auto after = registry.mPackagesFoundAfter.find(key);
-            after != registry.mPackagesFoundAfter.end())
-            for (const std::string& name : after->second)
-                used.erase(name);
         if (const auto read = usingsRead.find(key); read != usingsRead.end())
             for (const std::string& name : read->second)
                 if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
