@@ -798,38 +798,27 @@ TEST_F(SaveRoundTrip, NamesNoTypeOnAValueOfTheTypeThatItsPropertyGives)
     ExpectReloadedAsRead("p/a.template");
 }
 
-TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasByTheAlias)
+TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnAliasOrAnEnumerationOfAnAliasByThatContent)
 {
     // p's file waits at its "using" while q's is read, so p.Code is not defined yet where T's default is
-    // read; the elements are values of p.Code, the last alias of q.Alias's chain. An element must name its
-    // type, and one named p.Code was not found on reload: q.Alias, which reads as the same, is known there.
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"p/a.template",
-         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
-        {"q/b.template", R"(<templates package='q'><using package='p'/>
-	<type name='Alias' type='p.Code'/>
+    // read; the elements are values of p.Code, the last alias of the content's chain. An element must name
+    // its type, and one named p.Code was not found on reload: the content, which reads as the same, is
+    // known there.
+    for (const char* content : {"<type name='C' type='p.Code'/>", "<enum name='C' type='p.Code'/>"})
+    {
+        SCOPED_TRACE(content);
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"p/a.template",
+             R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
+            {"q/b.template", std::string(R"(<templates package='q'><using package='p'/>
+	)") + content + R"(
 	<template name='T'>
-		<attribute name='c' type='q.Alias[2]'><defaultvalue><value type='q.Alias' value='7'/><value type='q.Alias' value='8'/></defaultvalue></attribute>
+		<attribute name='c' type='q.C[2]'><defaultvalue><value type='q.C' value='7'/><value type='q.C' value='8'/></defaultvalue></attribute>
 	</template></templates>)"}};
-    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
-    ExpectReloadedAsRead("q/b.template");
-    ExpectReloadedAsRead("p/a.template");
-}
-
-TEST_F(SaveRoundTrip, NamesTheElementsOfAnArrayOfAnEnumerationOfAnAliasByTheEnumeration)
-{
-    // As above, with an enumeration of p.Code as the array's content: its elements are values of p.Code.
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"p/a.template",
-         R"(<templates package='p'><using package='q'/><type name='Code' type='INT16'/></templates>)"},
-        {"q/b.template", R"(<templates package='q'><using package='p'/>
-	<enum name='E' type='p.Code'/>
-	<template name='T'>
-		<attribute name='c' type='q.E[2]'><defaultvalue><value type='q.E' value='7'/><value type='q.E' value='8'/></defaultvalue></attribute>
-	</template></templates>)"}};
-    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
-    ExpectReloadedAsRead("q/b.template");
-    ExpectReloadedAsRead("p/a.template");
+        ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/a.template"));
+        ExpectReloadedAsRead("q/b.template");
+        ExpectReloadedAsRead("p/a.template");
+    }
 }
 
 TEST_F(SaveRoundTrip, NamesNoTypeOnTheItemsOfAnEnumerationOfAnAlias)
