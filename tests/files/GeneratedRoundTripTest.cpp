@@ -4,6 +4,7 @@
 #include "support/Seeds.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/xml/XMLWriter.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -105,6 +107,29 @@ void Load(TemplateManager& types, const GeneratedModel& model, const std::string
         types.GetAssetManager()->LoadFile((root + "/" + file.mPath).c_str());
 }
 
+/// Gives each group that sits in another group a comment, as only code can: the dump leaves such comments
+/// out, since a file has no place for them, so the save must drop them rather than hand them to a
+/// neighbour on reading.
+void CommentTheNestedGroups(TemplateManager& types)
+{
+    std::vector<Group*> open;
+    for (std::size_t i = 0; i < types.GetTemplateCount(); ++i)
+        for (std::size_t j = 0; j < types.GetViewCount(types.GetTemplateAt(i)); ++j)
+            open.push_back(types.GetViewAt(types.GetTemplateAt(i), j));
+    while (!open.empty())
+    {
+        Group* group = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < group->GetViewItemCount(); ++i)
+            if (auto* inner = dynamic_cast<Group*>(group->GetViewItemAt(i)))
+            {
+                if (!dynamic_cast<View*>(group))
+                    inner->SetComment(("in " + std::string(group->GetName())).c_str());
+                open.push_back(inner);
+            }
+    }
+}
+
 /// The checks of one seed; the first that fails ends the seed with what it found.
 void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
 {
@@ -138,6 +163,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
         ASSERT_EQ(fact.mWhat(*first), fact.mExpected);
 
     // Every file saved, and the assets written, load back as the same model.
+    CommentTheNestedGroups(*first);
     for (const Testing::GeneratedFile& file : model.mTemplateFiles)
         ASSERT_TRUE(
             first->SaveTemplateFile((in + "/" + file.mPath).c_str(), (out + "/" + file.mPath).c_str()));
