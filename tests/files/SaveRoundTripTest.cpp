@@ -502,6 +502,22 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 		<extends version='2' template='Object'/>
 	</template>
 </templates>)"));
+    // A later version made with a parent of its own after those of the one before, which then gets
+    // another: that one reaches the later version after its own parent. Version 2 of the last has the
+    // root alone, which must not reach the others.
+    for (const char* extends : {"<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='Object'/>",
+                                "<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='B'/>",
+                                "<extends version='2' template='Object'/><extends version='3' template='A'/>"
+                                "<extends version='4' template='C'/><extends version='3' template='B'/>"})
+        ExpectRoundTrip(tree, tree.Write("geo/between.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'/>
+	<template name='B'/>
+	<template name='C'/>
+	<template name='T'>)" + std::string(extends) + R"(</template>
+</templates>)"));
 }
 
 TEST_F(SaveRoundTrip, KeepsTheVersionsThatAnotherFileAskedForBeforeTheDefinition)
