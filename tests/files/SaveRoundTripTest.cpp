@@ -8,6 +8,7 @@
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/Group.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
@@ -500,6 +501,22 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 		<extends version='3' template='B'/>
 		<extends version='2' template='Object'/>
 	</template>
+</templates>)"));
+    // A later version made with a parent of its own after those of the one before, which then gets
+    // another: that one reaches the later version after its own parent. Version 2 of the last has the
+    // root alone, which must not reach the others.
+    for (const char* extends : {"<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='Object'/>",
+                                "<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='B'/>",
+                                "<extends version='2' template='Object'/><extends version='3' template='A'/>"
+                                "<extends version='4' template='C'/><extends version='3' template='B'/>"})
+        ExpectRoundTrip(tree, tree.Write("geo/between.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'/>
+	<template name='B'/>
+	<template name='C'/>
+	<template name='T'>)" + std::string(extends) + R"(</template>
 </templates>)"));
 }
 
@@ -1124,6 +1141,35 @@ TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
             mSecond->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
         EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path)));
     }
+}
+
+TEST_F(SaveRoundTrip, LeavesOutTheCommentOfAGroupInAGroup)
+{
+    // A reader gives a comment in front of a group inside a group to the next property of the enclosing
+    // group. Code can give such a group a comment all the same; saved, it would move to y.
+    tree.Write("in/p/a.template", R"(<?xml version='1.0'?>
+<templates package='p'>
+	<template name='T'><attribute name='x' type='INT8'/><attribute name='y' type='INT8'/></template>
+	<view name='V' template='T'>
+		<group name='A'><group name='B'><property name='x'/></group><property name='y'/></group>
+	</view>
+</templates>)");
+    mFirst = Registry(mFirstErrors, "in");
+    ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
+    auto* outer = dynamic_cast<Group*>(mFirst->GetViewAt(mFirst->GetTemplate("p.T"), 0)->GetViewItemAt(0));
+    ASSERT_NE(outer, nullptr);
+    outer->SetComment("outer");
+    outer->GetViewItemAt(0)->SetComment("inner");
+    ASSERT_TRUE(mFirst->SaveTemplateFile(tree.Path("in/p/a.template").c_str(),
+                                         tree.Path("out/p/a.template").c_str()));
+    const std::string saved = Read(tree.Path("out/p/a.template"));
+    EXPECT_NE(saved.find("<!--outer-->"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("inner"), std::string::npos) << saved;
+
+    mSecond = Registry(mSecondErrors, "out");
+    ASSERT_TRUE(mSecond->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
+    EXPECT_EQ(Messages(mSecondErrors), "");
+    ExpectReloadedAsRead("p/a.template");
 }
 
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)
