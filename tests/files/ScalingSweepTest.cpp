@@ -285,7 +285,6 @@ const Known kNotYetInProportion[] = {
     {"a line of nested arrays", "headers, base pointers"},
     {"a line of nested arrays", "headers, value interfaces"},
     {"many files of one folder", "save"},
-    {"many files of one folder", "unload one by one"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
