@@ -4,6 +4,7 @@
 #include "support/Seeds.h"
 
 #include <QuorAssets/files/writers/ValueXMLWriter.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/xml/XMLWriter.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -52,15 +54,32 @@ std::string Difference(const std::string& actual, const std::string& expected)
             all.insert(line);
         return all;
     };
-    const auto left = lines(actual), right = lines(expected);
+    const auto mine = lines(actual), theirs = lines(expected);
     std::string text;
-    for (const std::string& line : left)
-        if (left.count(line) > right.count(line))
+    for (const std::string& line : mine)
+        if (mine.count(line) > theirs.count(line))
             text += "+ " + line + "\n";
-    for (const std::string& line : right)
-        if (right.count(line) > left.count(line))
+    for (const std::string& line : theirs)
+        if (theirs.count(line) > mine.count(line))
             text += "- " + line + "\n";
-    return text.empty() && actual != expected ? "(the same lines in another order)\n" : text;
+    if (!text.empty() || actual == expected)
+        return text;
+    // The same lines in another order: where the order first differs, with the lines that follow.
+    std::istringstream left(actual), right(expected);
+    std::string one, other;
+    for (int line = 1; std::getline(left, one) && std::getline(right, other); ++line)
+        if (one != other)
+        {
+            text = "the same lines in another order, from line " + std::to_string(line) + ":\n";
+            for (int more = 0; more < 6; ++more)
+            {
+                text += "+ " + one + "\n- " + other + "\n";
+                if (!std::getline(left, one) || !std::getline(right, other))
+                    break;
+            }
+            break;
+        }
+    return text;
 }
 
 /// The texts of the messages that `errors` holds, without where they were reported, in byte order.
@@ -79,13 +98,41 @@ bool OnlyExpected(ErrorManager& errors)
     return std::all_of(texts.begin(), texts.end(), Testing::IsExpectedMessage);
 }
 
-/// Loads every file of `model` below `root`.
+/// Loads every file of `model` below `root`: the template files, the asset files, then the template files
+/// whose values name assets.
 void Load(TemplateManager& types, const GeneratedModel& model, const std::string& root)
 {
     for (const Testing::GeneratedFile& file : model.mTemplateFiles)
-        types.LoadTemplateFile((root + "/" + file.mPath).c_str());
+        if (!file.mAfterAssets)
+            types.LoadTemplateFile((root + "/" + file.mPath).c_str());
     for (const Testing::GeneratedFile& file : model.mAssetFiles)
         types.GetAssetManager()->LoadFile((root + "/" + file.mPath).c_str());
+    for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+        if (file.mAfterAssets)
+            types.LoadTemplateFile((root + "/" + file.mPath).c_str());
+}
+
+/// Gives each group that sits in another group a comment, as only code can: the dump leaves such comments
+/// out, since a file has no place for them, so the save must drop them rather than hand them to a
+/// neighbour on reading.
+void CommentTheNestedGroups(TemplateManager& types)
+{
+    std::vector<Group*> open;
+    for (std::size_t i = 0; i < types.GetTemplateCount(); ++i)
+        for (std::size_t j = 0; j < types.GetViewCount(types.GetTemplateAt(i)); ++j)
+            open.push_back(types.GetViewAt(types.GetTemplateAt(i), j));
+    while (!open.empty())
+    {
+        Group* group = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < group->GetViewItemCount(); ++i)
+            if (auto* inner = dynamic_cast<Group*>(group->GetViewItemAt(i)))
+            {
+                if (!dynamic_cast<View*>(group))
+                    inner->SetComment(("in " + std::string(group->GetName())).c_str());
+                open.push_back(inner);
+            }
+    }
 }
 
 /// The checks of one seed; the first that fails ends the seed with what it found.
@@ -121,6 +168,7 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
         ASSERT_EQ(fact.mWhat(*first), fact.mExpected);
 
     // Every file saved, and the assets written, load back as the same model.
+    CommentTheNestedGroups(*first);
     for (const Testing::GeneratedFile& file : model.mTemplateFiles)
         ASSERT_TRUE(
             first->SaveTemplateFile((in + "/" + file.mPath).c_str(), (out + "/" + file.mPath).c_str()));
@@ -171,12 +219,35 @@ void CheckSeed(std::uint32_t seed, const GeneratorFeatures& features)
     }
 }
 
+/// The kinds of model that the usual seeds leave out, which give them other trees, by the names that
+/// QUOR_ASSETS_WIDER takes.
+struct WiderKind
+{
+    const char* mName;
+    bool GeneratorFeatures::*mFlag;
+};
+constexpr WiderKind kWiderKinds[] = {
+    {"functions", &GeneratorFeatures::mFunctionsAnywhere},
+    {"records", &GeneratorFeatures::mRecordKinds},
+    {"enumerations", &GeneratorFeatures::mAliasedEnumerations},
+    {"returns", &GeneratorFeatures::mCarriageReturns},
+    {"annotations", &GeneratorFeatures::mAnnotationVersions},
+    {"texts", &GeneratorFeatures::mEdgeTexts},
+    {"items", &GeneratorFeatures::mEdgeItems},
+    {"manyversions", &GeneratorFeatures::mManyVersions},
+    {"groups", &GeneratorFeatures::mDeepGroups},
+    {"names", &GeneratorFeatures::mLongNames},
+    {"nothing", &GeneratorFeatures::mUsingsOfNothing},
+    {"files", &GeneratorFeatures::mMoreFiles},
+    {"assets", &GeneratorFeatures::mAssetsOfPropertyTypes},
+    {"ends", &GeneratorFeatures::mRelationDefaults},
+};
+
 /// The features that the variables of the environment leave: QUOR_ASSETS_VERSIONS=0 leaves out templates
 /// of several versions, QUOR_ASSETS_UNDEFINED=0 names that nothing defines, QUOR_ASSETS_MIXED=0 files of
-/// several packages, to tell whether a fault needs them. `wider` (or QUOR_ASSETS_WIDER=1) adds the kinds
-/// of model that the usual seeds leave out, which give them other trees: functions anywhere in their
-/// files, functions and relations as members' types, enumerations based on aliases, strings with a lone
-/// carriage return, views and binding sets of a version named.
+/// several packages, to tell whether a fault needs them. `wider` (or QUOR_ASSETS_WIDER=1) adds every kind
+/// of `kWiderKinds` (see `GeneratorFeatures` for each); QUOR_ASSETS_WIDER may also list some of them by
+/// name, e.g. "records,annotations", to tell which one a fault needs.
 GeneratorFeatures FeaturesOfTheRun(bool wider)
 {
     GeneratorFeatures features;
@@ -187,10 +258,11 @@ GeneratorFeatures FeaturesOfTheRun(bool wider)
     features.mVersions = !off("QUOR_ASSETS_VERSIONS");
     features.mUndefinedNames = !off("QUOR_ASSETS_UNDEFINED");
     features.mMixedPackages = !off("QUOR_ASSETS_MIXED");
-    if (const char* asked = std::getenv("QUOR_ASSETS_WIDER");
-        wider || (asked && std::string_view(asked) == "1"))
-        features.mFunctionsAnywhere = features.mRecordKinds = features.mAliasedEnumerations =
-            features.mCarriageReturns = features.mAnnotationVersions = true;
+    const char* asked = std::getenv("QUOR_ASSETS_WIDER");
+    const std::string list = asked ? "," + std::string(asked) + "," : std::string();
+    for (const WiderKind& kind : kWiderKinds)
+        features.*kind.mFlag =
+            wider || list == ",1," || list.find("," + std::string(kind.mName) + ",") != list.npos;
     return features;
 }
 

@@ -8,6 +8,7 @@
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/Group.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
@@ -500,6 +501,22 @@ TEST_F(SaveRoundTrip, KeepsEveryVersionWithItsPropertiesViewsAndBindingSets)
 		<extends version='3' template='B'/>
 		<extends version='2' template='Object'/>
 	</template>
+</templates>)"));
+    // A later version made with a parent of its own after those of the one before, which then gets
+    // another: that one reaches the later version after its own parent. Version 2 of the last has the
+    // root alone, which must not reach the others.
+    for (const char* extends : {"<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='Object'/>",
+                                "<extends version='2' template='A'/><extends version='3' template='C'/>"
+                                "<extends version='2' template='B'/>",
+                                "<extends version='2' template='Object'/><extends version='3' template='A'/>"
+                                "<extends version='4' template='C'/><extends version='3' template='B'/>"})
+        ExpectRoundTrip(tree, tree.Write("geo/between.template", R"(<?xml version='1.0'?>
+<templates package='geo'>
+	<template name='A'/>
+	<template name='B'/>
+	<template name='C'/>
+	<template name='T'>)" + std::string(extends) + R"(</template>
 </templates>)"));
 }
 
@@ -1075,6 +1092,34 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeWasFoundAfterTheFile)
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageOfATemplateDefinedAfterTheFileThatNamedItAhead)
+{
+    // p/a names q.C (version 1 or 2) as a parent and p/b as a reference before q is loaded: the "extends"
+    // of p/a makes an empty stand-in, which q/defs defines once l loads q (a file q/c would be read for
+    // the name at once). A "using" of q in either saved file would read q/defs first, whose G would then
+    // name zz.Fixture before p.F does, and the stand-in for it would be filed under q/defs.
+    for (const char* parent : {"<extends template='q.C'/>", "<extends template='q.C' templateVersion='2'/>"})
+    {
+        SCOPED_TRACE(parent);
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"l/f.template",
+             R"(<templates package='l'><using package='p'/><using package='q'/></templates>)"},
+            {"p/a.template",
+             "<templates package='p'><template name='A'>" + std::string(parent) + "</template></templates>"},
+            {"p/b.template", R"(<templates package='p'>
+	<template name='B'><attribute name='r' type='q.C*'/></template>
+	<template name='F'><extends template='zz.Fixture'/></template></templates>)"},
+            {"q/defs.template", R"(<templates package='q'>
+	<template name='C'/>
+	<template name='G'><extends template='zz.Fixture'/></template></templates>)"}};
+        ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+        for (const char* user : {"out/p/a.template", "out/p/b.template"})
+            EXPECT_EQ(Read(tree.Path(user)).find("using"), std::string::npos) << Read(tree.Path(user));
+        for (const auto& [path, text] : files)
+            ExpectReloadedAsRead(path);
+    }
+}
+
 TEST_F(SaveRoundTrip, AddsTheUsingOfAPackageForATypeOfItNamedSinceTheFileWasRead)
 {
     // As above, p/a found q.E only after it was read; a member of type q.D that code then gives p.A needs
@@ -1124,6 +1169,35 @@ TEST_F(SaveRoundTrip, UsesThePackageThatLoadsTheFileOfWhatItNames)
             mSecond->SaveTemplateFile(tree.Path("out/" + path).c_str(), tree.Path("again/" + path).c_str()));
         EXPECT_EQ(Read(tree.Path("again/" + path)), Read(tree.Path("out/" + path)));
     }
+}
+
+TEST_F(SaveRoundTrip, LeavesOutTheCommentOfAGroupInAGroup)
+{
+    // A reader gives a comment in front of a group inside a group to the next property of the enclosing
+    // group. Code can give such a group a comment all the same; saved, it would move to y.
+    tree.Write("in/p/a.template", R"(<?xml version='1.0'?>
+<templates package='p'>
+	<template name='T'><attribute name='x' type='INT8'/><attribute name='y' type='INT8'/></template>
+	<view name='V' template='T'>
+		<group name='A'><group name='B'><property name='x'/></group><property name='y'/></group>
+	</view>
+</templates>)");
+    mFirst = Registry(mFirstErrors, "in");
+    ASSERT_TRUE(mFirst->LoadTemplateFile(tree.Path("in/p/a.template").c_str()));
+    auto* outer = dynamic_cast<Group*>(mFirst->GetViewAt(mFirst->GetTemplate("p.T"), 0)->GetViewItemAt(0));
+    ASSERT_NE(outer, nullptr);
+    outer->SetComment("outer");
+    outer->GetViewItemAt(0)->SetComment("inner");
+    ASSERT_TRUE(mFirst->SaveTemplateFile(tree.Path("in/p/a.template").c_str(),
+                                         tree.Path("out/p/a.template").c_str()));
+    const std::string saved = Read(tree.Path("out/p/a.template"));
+    EXPECT_NE(saved.find("<!--outer-->"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("inner"), std::string::npos) << saved;
+
+    mSecond = Registry(mSecondErrors, "out");
+    ASSERT_TRUE(mSecond->LoadTemplateFile(tree.Path("out/p/a.template").c_str()));
+    EXPECT_EQ(Messages(mSecondErrors), "");
+    ExpectReloadedAsRead("p/a.template");
 }
 
 TEST_F(SaveRoundTrip, KeepsABaseNamedAgainstTheTypeNameRule)

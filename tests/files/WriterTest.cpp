@@ -268,8 +268,13 @@ TEST(WriterAnnotations, WriteAViewOfAnyDepthAndVisitTheGroupsOfAWriterOfItsOwn)
         deepest->AddViewItemAt(inner, -1);
         deepest = inner;
     }
-    deepest->SetComment("deepest");
-    deepest->AddViewItemAt(new ViewProperty("p", nullptr), -1);
+    // Only the outermost group's comment is written: a reader gives a comment in front of a group inside
+    // a group to the next property of the enclosing group.
+    view.GetViewItemAt(0)->SetComment("outermost");
+    deepest->SetComment("deepest group");
+    auto* shown = new ViewProperty("p", nullptr);
+    shown->SetComment("deepest property");
+    deepest->AddViewItemAt(shown, -1);
 
     CountingXMLWriter xml;
     ViewXmlWriter writer(&xml);
@@ -277,9 +282,10 @@ TEST(WriterAnnotations, WriteAViewOfAnyDepthAndVisitTheGroupsOfAWriterOfItsOwn)
     EXPECT_EQ(xml.mOpened, (std::map<std::string, int>{{"group", kDepth}, {"property", 1}, {"view", 1}}));
     EXPECT_EQ(xml.mDeepest, kDepth + 2);
     EXPECT_EQ(xml.mDepth, 0);
-    EXPECT_EQ(xml.mComments, (std::vector<std::pair<std::string, int>>{{"deepest", kDepth}}));
+    EXPECT_EQ(xml.mComments,
+              (std::vector<std::pair<std::string, int>>{{"outermost", 1}, {"deepest property", kDepth + 1}}));
 
-    // A writer of a class of its own is still visited for every group.
+    // A writer of a class of its own is still visited for every group, and leaves out the same comments.
     struct GroupCounter : ViewXmlWriter
     {
         using ViewXmlWriter::ViewXmlWriter;
@@ -292,13 +298,17 @@ TEST(WriterAnnotations, WriteAViewOfAnyDepthAndVisitTheGroupsOfAWriterOfItsOwn)
     };
     View small("Small", nullptr);
     auto* outer = new Group("outer");
-    outer->AddViewItemAt(new Group("inner"), -1);
+    outer->SetComment("outer");
+    auto* inner = new Group("inner");
+    inner->SetComment("inner");
+    outer->AddViewItemAt(inner, -1);
     small.AddViewItemAt(outer, -1);
     CountingXMLWriter counted;
     GroupCounter counter(&counted);
     small.Visit(&counter);
     EXPECT_EQ(counter.mGroups, 2);
     EXPECT_EQ(counted.mOpened["group"], 2);
+    EXPECT_EQ(counted.mComments, (std::vector<std::pair<std::string, int>>{{"outer", 1}}));
 }
 
 } // namespace

@@ -96,9 +96,12 @@ inline std::string DumpValue(const IValue* value)
     return text.str();
 }
 
-inline std::string DumpNamed(const NamedObject& object)
+/// The name and texts of `object`; its comment only when `withComment`.
+inline std::string DumpNamed(const NamedObject& object, bool withComment = true)
 {
-    std::string text = " name=" + TextOf(object.GetName()) + " comment=" + TextOf(object.GetComment());
+    std::string text = " name=" + TextOf(object.GetName());
+    if (withComment)
+        text += " comment=" + TextOf(object.GetComment());
     for (int i = 0; i < object.GetLabelCount(); ++i)
         text += " label[" + TextOf(object.GetLabelLanguageAt(i)) + "]=" + TextOf(object.GetLabelTextAt(i));
     for (int i = 0; i < object.GetDescriptionCount(); ++i)
@@ -107,8 +110,11 @@ inline std::string DumpNamed(const NamedObject& object)
     return text;
 }
 
+/// The items of a view or group. A group inside a group is dumped without its comment, which code alone
+/// can give it: a file has no place for it (the reader gives a comment there to the next property).
 inline std::string DumpViewItems(const Group& group, const std::string& indent)
 {
+    const bool isView = dynamic_cast<const View*>(&group) != nullptr;
     std::string text;
     for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
     {
@@ -117,7 +123,8 @@ inline std::string DumpViewItems(const Group& group, const std::string& indent)
             text += indent + "property" + DumpNamed(*shown) + " of " +
                     (shown->GetProperty() ? shown->GetProperty()->GetFullName() : "?") + "\n";
         else if (const auto* inner = dynamic_cast<const Group*>(item))
-            text += indent + "group" + DumpNamed(*inner) + "\n" + DumpViewItems(*inner, indent + "  ");
+            text +=
+                indent + "group" + DumpNamed(*inner, isView) + "\n" + DumpViewItems(*inner, indent + "  ");
     }
     return text;
 }

@@ -84,14 +84,37 @@ struct GeneratorFeatures
     bool mCarriageReturns = false;
     /// Views and binding sets of a version that they name, also an older one.
     bool mAnnotationVersions = false;
+    /// Texts at the edges of what a file carries: characters of two, three and four bytes, runs of
+    /// thousands of characters, labels and descriptions that are empty.
+    bool mEdgeTexts = false;
+    /// Enumeration items of the least and the greatest value of their base, and of -1.
+    bool mEdgeItems = false;
+    /// Templates of up to six versions.
+    bool mManyVersions = false;
+    /// Groups nested four deep.
+    bool mDeepGroups = false;
+    /// Names of a few hundred characters.
+    bool mLongNames = false;
+    /// "using" elements of a package that has no file, which every load reports.
+    bool mUsingsOfNothing = false;
+    /// Up to four files of a package, and files in a folder below their package's, which no "using"
+    /// reaches.
+    bool mMoreFiles = false;
+    /// Assets of the types of properties too: arrays and references as the files write them.
+    bool mAssetsOfPropertyTypes = false;
+    /// Defaults of relation types whose ends name assets, in a template file of a package of its own that
+    /// no other file uses, loaded after the asset files: a template file whose values name assets must
+    /// be read once they are loaded.
+    bool mRelationDefaults = false;
 };
 
 /// Whether a load may report `message`: a type name that nothing defines, which the generator writes on
 /// purpose, becomes a custom type with a warning.
 inline bool IsExpectedMessage(std::string_view message)
 {
-    return message.starts_with("Unknown type 'zz.") &&
-           message.ends_with("', creating custom type dynamically");
+    return (message.starts_with("Unknown type 'zz.") &&
+            message.ends_with("', creating custom type dynamically")) ||
+           message == "Package not found: zz.none";
 }
 
 /// One file of a generated tree, by its name below the tree's root.
@@ -101,6 +124,8 @@ struct GeneratedFile
     std::string mText;
     /// For an asset file, the full names of its assets.
     std::vector<std::string> mAssets = {};
+    /// For a template file, whether it is loaded after the asset files, whose assets its values name.
+    bool mAfterAssets = false;
 };
 
 /// Something a registry that loaded the files must answer: `mWhat` asks it, `mExpected` is the answer.
@@ -198,6 +223,8 @@ public:
             model.mTemplateFiles.push_back({mFiles[f].mPath, RenderFile(f, &types)});
         if (mFeatures.mAssets)
             MakeAssets(types, model);
+        if (mFeatures.mRelationDefaults)
+            MakeRelationDefaults(types, model);
         model.mFacts = std::move(mFacts);
         return model;
     }
@@ -327,6 +354,8 @@ private:
         /// The templates written after the elements, in nested blocks of their packages.
         std::vector<std::size_t> mNested;
         std::string mLeadingComment;
+        /// In a folder below its package's, so that only loading the file itself reads it.
+        bool mUnreached = false;
     };
 
     // Random choices.
@@ -359,8 +388,15 @@ private:
                                                         "\t", "\n",  "é", "--", "0", "x y", "&amp;", "]]>"};
         std::string text;
         const int count = Between(allowEmpty ? 0 : 1, 4);
+        static const std::vector<std::string> edges = {"\xC3\xA9", "\xE6\xBC\xA2\xE5\xAD\x97",
+                                                       "\xF0\x9F\x98\x80", std::string(3000, 'w'), "  "};
         for (int i = 0; i < count; ++i)
-            text += mFeatures.mCarriageReturns && Chance(0.1) ? std::string("\ra") : Pick(pieces);
+            if (mFeatures.mCarriageReturns && Chance(0.1))
+                text += "\ra";
+            else if (mFeatures.mEdgeTexts && Chance(0.2))
+                text += Pick(edges);
+            else
+                text += Pick(pieces);
         return text;
     }
 
@@ -385,7 +421,7 @@ private:
                 {
                     const std::string& language = Pick(languages);
                     if (used.insert(language).second)
-                        list->emplace_back(language, RandomText(false));
+                        list->emplace_back(language, RandomText(mFeatures.mEdgeTexts));
                 }
                 // Kept in the order of their language codes.
                 std::sort(list->begin(), list->end());
@@ -423,13 +459,18 @@ private:
         packages.resize(Between(2, static_cast<int>(packages.size())));
         for (const std::string& package : packages)
         {
-            const int files = Between(1, 2);
+            const int files = Between(1, mFeatures.mMoreFiles ? 4 : 2);
             for (int f = 0; f < files; ++f)
             {
                 FileSpec file;
                 file.mPackage = package;
                 std::string folder = package;
                 std::replace(folder.begin(), folder.end(), '.', '/');
+                if (mFeatures.mMoreFiles && !folder.empty() && Chance(0.2))
+                {
+                    folder += "/extra";
+                    file.mUnreached = true;
+                }
                 file.mPath =
                     (folder.empty() ? "" : folder + "/") + "f" + std::to_string(mFiles.size()) + ".template";
                 mFiles.push_back(file);
@@ -488,11 +529,19 @@ private:
         return full;
     }
 
-    /// Whether a file can name an item of another: one of a file of the root package is found only once
-    /// loaded, since no "using" reaches it.
+    /// Whether a file can name an item of another: one of a file of the root package, or below its
+    /// package's folder, is found only once loaded, since no "using" reaches it.
     bool Reachable(std::size_t file, std::size_t definedIn, const std::string&) const
     {
-        return file == definedIn || !mFiles[definedIn].mPackage.empty();
+        return file == definedIn || (!mFiles[definedIn].mPackage.empty() && !mFiles[definedIn].mUnreached);
+    }
+
+    /// A suffix that makes a name long, now and then where long names are asked for.
+    std::string LongSuffix()
+    {
+        if (!mFeatures.mLongNames || !Chance(0.2))
+            return {};
+        return "_" + std::string(static_cast<std::size_t>(Between(100, 300)), 'n');
     }
 
     void AddUsing(std::size_t file, const std::string& package)
@@ -560,7 +609,7 @@ private:
     {
         AliasSpec alias;
         alias.mTexts = RandomTexts();
-        alias.mName = "A" + std::to_string(index);
+        alias.mName = "A" + std::to_string(index) + LongSuffix();
         alias.mPackage = PackageOfNewItem();
         mShortNames.insert(alias.mName);
         const std::size_t file = FileOfPackage(alias.mPackage);
@@ -575,7 +624,7 @@ private:
     {
         EnumSpec type;
         type.mTexts = RandomTexts();
-        type.mName = "E" + std::to_string(index);
+        type.mName = "E" + std::to_string(index) + LongSuffix();
         type.mPackage = PackageOfNewItem();
         mShortNames.insert(type.mName);
         static const std::vector<std::string> bases = {"UINT8", "INT32", "INT16", "UINT64"};
@@ -593,19 +642,47 @@ private:
                 type.mBaseText =
                     NameFrom(file, mAliasFiles[alias], mAliases[alias].mPackage, mAliases[alias].mName);
         }
+        // The built-in integer that the values are of.
+        std::string integer = type.mBaseText;
+        for (std::size_t a = 0; a < mAliases.size(); ++a)
+            if (mAliases[a].mName == integer || mAliases[a].Full() == integer)
+                integer = mAliases[a].mBaseText;
         const int items = Between(0, 3);
         for (int i = 0; i < items; ++i)
-            type.mItems.emplace_back(type.mName + "_" + std::to_string(i), std::to_string(i * 7));
+            type.mItems.emplace_back(type.mName + "_" + std::to_string(i), mFeatures.mEdgeItems && Chance(0.5)
+                                                                               ? Pick(EdgesOf(integer))
+                                                                               : std::to_string(i * 7));
         mEnums.push_back(type);
         if (!mFeatures.mAliasedEnumerations)
             mEnumFiles.push_back(FileOfPackage(type.mPackage));
+    }
+
+    /// The least and the greatest value of a built-in integer, and -1 where it is signed, as a file
+    /// writes them.
+    static std::vector<std::string> EdgesOf(const std::string& integer)
+    {
+        const auto of = [](auto least) {
+            using T = decltype(least);
+            std::vector<std::string> edges = {std::to_string(+std::numeric_limits<T>::min()),
+                                              std::to_string(+std::numeric_limits<T>::max())};
+            if constexpr (std::is_signed_v<T>)
+                edges.push_back("-1");
+            return edges;
+        };
+        static const std::map<std::string, std::vector<std::string>> all = {
+            {"INT8", of(std::int8_t())},     {"UINT8", of(std::uint8_t())},   {"INT16", of(std::int16_t())},
+            {"UINT16", of(std::uint16_t())}, {"INT32", of(std::int32_t())},   {"UINT32", of(std::uint32_t())},
+            {"INT64", of(std::int64_t())},   {"UINT64", of(std::uint64_t())},
+        };
+        const auto found = all.find(integer);
+        return found != all.end() ? found->second : std::vector<std::string>{"0"};
     }
 
     void NameTemplate(int index)
     {
         TemplateSpec type;
         type.mPackage = PackageOfNewItem();
-        type.mName = "T" + std::to_string(index);
+        type.mName = "T" + std::to_string(index) + LongSuffix();
         if (mFeatures.mSharedShortNames && index > 0 && Chance(0.2))
         {
             // The short name of an earlier template of another package.
@@ -668,7 +745,8 @@ private:
         }
         type.mVersions = {1};
         if (mFeatures.mVersions)
-            for (int v = 2; v <= 3 && Chance(0.3); ++v)
+            for (int v = 2;
+                 v <= (mFeatures.mManyVersions ? 6 : 3) && Chance(mFeatures.mManyVersions ? 0.6 : 0.3); ++v)
                 type.mVersions.push_back(v);
 
         // Parents among the templates before it, for any of its versions.
@@ -748,7 +826,8 @@ private:
                 PropertySpec property;
                 property.mTexts = RandomTexts();
                 property.mVersion = version;
-                property.mName = Pick(names);
+                property.mName =
+                    mFeatures.mLongNames && Chance(0.1) ? "p_" + std::string(250, 'q') : Pick(names);
                 const auto seen = visible.find(property.mName);
                 bool own = false, inherited = false;
                 for (const PropertySpec& p : type.mProperties)
@@ -861,10 +940,10 @@ private:
             // Comments in front of a group nested in a group are given to the next property.
             if (depth > 0)
                 item.mTexts.mComment.clear();
-            if (depth < 2 && Chance(0.3))
+            if (depth < (mFeatures.mDeepGroups ? 4 : 2) && Chance(0.3))
             {
                 item.mGroup = true;
-                item.mName = "G" + std::to_string(mGroups++);
+                item.mName = "G" + std::to_string(mGroups++) + LongSuffix();
                 item.mItems = MakeItems(visible, depth + 1);
                 item.mTexts.mComment.clear();
             }
@@ -881,7 +960,7 @@ private:
     {
         ViewSpec view;
         view.mTexts = RandomTexts();
-        view.mName = "V" + std::to_string(mViews.size());
+        view.mName = "V" + std::to_string(mViews.size()) + LongSuffix();
         view.mTemplate = Below(mTemplates.size());
         // One of a template in a nested block would come before the template.
         if (mTemplates[view.mTemplate].mNested)
@@ -898,7 +977,7 @@ private:
     {
         BindingSetSpec set;
         set.mTexts = RandomTexts();
-        set.mName = "B" + std::to_string(mBindingSets.size());
+        set.mName = "B" + std::to_string(mBindingSets.size()) + LongSuffix();
         set.mTemplate = Below(mTemplates.size());
         if (mTemplates[set.mTemplate].mNested)
             return;
@@ -991,6 +1070,9 @@ private:
         for (std::size_t f = 0; f < mFiles.size(); ++f)
             if (mFeatures.mOwnUsings && !mFiles[f].mPackage.empty() && Chance(0.2))
                 AddUsing(f, mFiles[f].mPackage);
+        for (std::size_t f = 0; f < mFiles.size(); ++f)
+            if (mFeatures.mUsingsOfNothing && Chance(0.2))
+                AddUsing(f, "zz.none");
     }
 
     /// Whether every ancestor of template `index` in its file comes before it there.
@@ -1237,7 +1319,7 @@ private:
         static const char* const kinds[] = {"defaultvalue", "maxvalue", "minvalue"};
         std::string expected[3] = {"none", "none", "none"};
         const Property* found = nullptr;
-        for (int v = 1; types && v <= 4 && !found; ++v)
+        for (int v = 1; types && v <= kMostVersions && !found; ++v)
             if (const Template* version = types->GetTemplateVersion(type.Full().c_str(), v))
                 if (const Property* listed = version->GetProperty(property.mName.c_str(), false);
                     listed && listed->GetVersion() == property.mVersion)
@@ -1278,7 +1360,7 @@ private:
             AddFact(facts, [=](TemplateManager& t) {
                 // The versions that list the property own it or share it.
                 const Property* p = nullptr;
-                for (int v = 1; v <= 4 && !p; ++v)
+                for (int v = 1; v <= kMostVersions && !p; ++v)
                     if (const Template* owner = t.GetTemplateVersion(full.c_str(), v))
                         if (const Property* listed = owner->GetProperty(name.c_str(), false);
                             listed && listed->GetVersion() == version)
@@ -1362,7 +1444,7 @@ private:
                     [full, name](TemplateManager& t) {
                         const Template* owner = t.GetTemplate(full.c_str());
                         View* found = owner ? t.GetView(owner, name.c_str(), true) : nullptr;
-                        for (int v = 1; !found && v <= 4; ++v)
+                        for (int v = 1; !found && v <= kMostVersions; ++v)
                             if (const Template* version = t.GetTemplateVersion(full.c_str(), v))
                                 found = t.GetView(version, name.c_str(), false);
                         if (!found)
@@ -1391,7 +1473,7 @@ private:
             const std::string name = set.mName;
             AddFact(expected, [full, name](TemplateManager& t) {
                 BindingSet* found = nullptr;
-                for (int v = 1; !found && v <= 4; ++v)
+                for (int v = 1; !found && v <= kMostVersions; ++v)
                     if (const Template* version = t.GetTemplateVersion(full.c_str(), v))
                         found = t.GetBindingSet(version, name.c_str(), false);
                 if (!found)
@@ -1622,6 +1704,14 @@ private:
             if (*t->GetFileName() && t->GetVersion() == t->GetLatestVersion())
                 candidates.push_back(t);
         }
+        // The types that properties name: arrays of anything and references, which no alias need name.
+        for (std::size_t i = 0; i < types.GetTemplateCount() && mFeatures.mAssetsOfPropertyTypes; ++i)
+            for (std::size_t p = 0; p < types.GetTemplateAt(i)->GetPropertyCount(); ++p)
+                if (const auto* attribute = dynamic_cast<const AttributeProperty*>(
+                        types.GetTemplateAt(i)->GetPropertyAt(p, false));
+                    attribute && attribute->GetType() &&
+                    !std::string_view(attribute->GetType()->GetFullName()).starts_with("zz."))
+                    candidates.push_back(attribute->GetType());
 
         std::set<std::string> packages;
         for (const FileSpec& file : mFiles)
@@ -1671,6 +1761,63 @@ private:
             model.mAssetFiles.push_back({folder + "/a" + std::to_string(model.mAssetFiles.size()) + ".asset",
                                          text + "</assets>\n", names});
         }
+    }
+
+    /// The most versions a template has, for the lookups of what a version lists.
+    static constexpr int kMostVersions = 6;
+
+    /// A template of package "ends" with members of relation types, whose defaults name assets at their
+    /// ends, in a file loaded after the asset files.
+    void MakeRelationDefaults(TemplateManager& types, GeneratedModel& model)
+    {
+        std::vector<const Relation*> relations;
+        for (std::size_t i = 0; i < types.GetTemplateCount(); ++i)
+            if (const auto* relation = dynamic_cast<const Relation*>(types.GetTemplateAt(i));
+                relation && *relation->GetFileName() &&
+                relation->GetVersion() == relation->GetLatestVersion())
+                relations.push_back(relation);
+        if (relations.empty() || mAssetNames.empty())
+            return;
+        std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='ends'>\n"
+                           "\t<template name='Ends'>\n";
+        for (int i = Between(1, 3); i > 0; --i)
+        {
+            const Relation& relation = *Pick(relations);
+            std::unique_ptr<IValue> value(NewValueOf(relation));
+            if (!value)
+                continue;
+            Randomize(*value, 0);
+            std::string attributes, source = "none", target = "none";
+            const int ends = mFeatures.mHalfRelations ? Between(0, 3) : 3;
+            if (ends & 1)
+                attributes += " source='" + (source = Pick(mAssetNames)) + "'";
+            if (ends & 2)
+                attributes += " target='" + (target = Pick(mAssetNames)) + "'";
+            const std::string inner = ValueContent(*value, &attributes);
+            const std::string name = "r" + std::to_string(i);
+            text += "\t\t<attribute name='" + name + "' type='" + relation.GetFullName() + "'><defaultvalue" +
+                    attributes + (inner.empty() ? "/>" : ">" + inner + "</defaultvalue>") + "</attribute>\n";
+            AddFact(
+                "default of ends.Ends." + name + " " + DumpMembers(value.get()) + " from " + source + " to " +
+                    target,
+                [name](TemplateManager& t) {
+                    const Template* ends = t.GetTemplate("ends.Ends");
+                    const auto* property =
+                        ends ? dynamic_cast<const AttributeProperty*>(ends->GetProperty(name.c_str(), false))
+                             : nullptr;
+                    const auto* value =
+                        property ? dynamic_cast<const IRelationValue*>(property->GetDefaultValue()) : nullptr;
+                    if (!value)
+                        return "no relation default " + name;
+                    const auto end = [](const IReferenceValue* reference) {
+                        return std::string(reference ? reference->GetName() : "none");
+                    };
+                    return "default of ends.Ends." + name + " " + DumpMembers(value) + " from " +
+                           end(value->GetSource()) + " to " + end(value->GetTarget());
+                });
+        }
+        model.mTemplateFiles.push_back(
+            {"ends/ends.template", text + "\t</template>\n</templates>\n", {}, true});
     }
 
     /// The parent of an "extends" that names a template nothing defines.

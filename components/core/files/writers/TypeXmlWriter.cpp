@@ -99,6 +99,65 @@ bool HasParent(const Template& type, const Template* parent)
     return false;
 }
 
+/// Writes the "extends" of `versions` where a later version holds parents of its own between those that
+/// it shares with the one before, which writing the new parents of each version in turn cannot give: a
+/// reader appends a parent to its version and to every later version made so far, and makes a version as
+/// a copy of the nearest one below it. Each parent of the latest version is written, in the order held
+/// there, for the first version that holds it; a version that no parent makes is made by naming one
+/// that it has. False, with nothing written, where the versions need no such order or where it would
+/// not give each version the parents that it holds (as for those made in code).
+template <class NamesRoot, class WriteExtends>
+bool WriteInterleavedParents(const std::vector<Template*>& versions, const NamesRoot& namesRoot,
+                             const WriteExtends& writeExtends)
+{
+    // The parents that a file names for each version: its own, and the root where it stands beside them.
+    std::vector<std::vector<const Template*>> named(versions.size());
+    for (std::size_t v = 0; v < versions.size(); ++v)
+        for (std::size_t i = 0; i < versions[v]->GetParentCount(); ++i)
+            if (const Template* parent = versions[v]->GetParentAt(i);
+                parent && (!IsRoot(*parent, *versions[v]) || namesRoot(*versions[v])))
+                named[v].push_back(parent);
+    bool appended = true;
+    for (std::size_t v = 1; v < versions.size() && appended; ++v)
+        appended = named[v].size() >= named[v - 1].size() &&
+                   std::equal(named[v - 1].begin(), named[v - 1].end(), named[v].begin());
+    if (appended)
+        return false;
+
+    const std::vector<const Template*>& latest = named.back();
+    std::vector<std::size_t> first(latest.size(), versions.size());
+    for (std::size_t p = 0; p < latest.size(); ++p)
+        for (std::size_t v = 0; v < versions.size() && first[p] == versions.size(); ++v)
+            if (std::find(named[v].begin(), named[v].end(), latest[p]) != named[v].end())
+                first[p] = v;
+    for (std::size_t v = 0; v < versions.size(); ++v)
+    {
+        std::vector<const Template*> given;
+        for (std::size_t p = 0; p < latest.size(); ++p)
+            if (first[p] <= v)
+                given.push_back(latest[p]);
+        if (given != named[v])
+            return false;
+    }
+    // The root stays only where another parent came before it.
+    for (std::size_t p = 0; p < latest.size(); ++p)
+        if (IsRoot(*latest[p], *versions.back()) &&
+            std::none_of(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(p),
+                         [&](std::size_t v) { return v <= first[p]; }))
+            return false;
+
+    // A version with the root alone is made first, since naming the root reaches the later versions.
+    for (std::size_t v = 1; v < versions.size(); ++v)
+        if (named[v].empty())
+            writeExtends(*versions[v], *versions[v]->GetTemplateManager()->GetRoot());
+    for (std::size_t p = 0; p < latest.size(); ++p)
+        writeExtends(*versions[first[p]], *latest[p]);
+    for (std::size_t v = 1; v < versions.size(); ++v)
+        if (!named[v].empty() && std::find(first.begin(), first.end(), v) == first.end())
+            writeExtends(*versions[v], *named[v].front());
+    return true;
+}
+
 /// `properties` (each once, by name and version) reordered so that every version declares its own in
 /// the order it had: a property that the latest version does not list, hidden there by a newer one, still
 /// goes where its own version had it. Among the orders that do so, the one closest to `properties`; when
@@ -395,6 +454,13 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
             mWriter->WriteAttribute("templateVersion", parent.GetVersion());
         mWriter->WriteClosingElement();
     };
+    TemplateManager* manager = type->GetTemplateManager();
+    // The root beside other parents was named: a template loses the root that it has alone once it
+    // gets another parent. A version that copied it so from the one before keeps it.
+    const auto namesRoot = [&](const Template& held) {
+        const Template* root = manager ? manager->GetRoot() : nullptr;
+        return root && held.GetParentCount() > 1 && HasParent(held, root);
+    };
     // The "extends" elements of each version; a later version with the parents of the one before is
     // made by naming one of them again, or the root: the reader makes a version where one names it.
     const auto writeParents = [&](const Template& version, const Template* previous) {
@@ -411,13 +477,6 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
             writeExtends(version, *parent);
             made = true;
         }
-        TemplateManager* manager = type->GetTemplateManager();
-        // The root beside other parents was named: a template loses the root that it has alone once it
-        // gets another parent. A version that copied it so from the one before keeps it.
-        const auto namesRoot = [&](const Template& held) {
-            const Template* root = manager ? manager->GetRoot() : nullptr;
-            return root && held.GetParentCount() > 1 && HasParent(held, root);
-        };
         if (first && namesRoot(version) && !(previous && namesRoot(*previous)))
         {
             writeExtends(version, *manager->GetRoot());
@@ -436,14 +495,16 @@ bool TypeXmlWriter::WriteTemplate(Template* type)
         return false;
     };
     std::vector<std::pair<const Template*, const Template*>> deferred;
-    for (std::size_t v = 0; v < versions.size(); ++v)
-    {
-        const Template* previous = v ? versions[v - 1] : nullptr;
-        if (previous && holdsCopies(*versions[v]))
-            deferred.emplace_back(versions[v], previous);
-        else
-            writeParents(*versions[v], previous);
-    }
+    for (std::size_t v = 1; v < versions.size(); ++v)
+        if (holdsCopies(*versions[v]))
+            deferred.emplace_back(versions[v], versions[v - 1]);
+    if (!deferred.empty() || !WriteInterleavedParents(versions, namesRoot, writeExtends))
+        for (std::size_t v = 0; v < versions.size(); ++v)
+        {
+            const Template* previous = v ? versions[v - 1] : nullptr;
+            if (!previous || !holdsCopies(*versions[v]))
+                writeParents(*versions[v], previous);
+        }
 
     auto next = deferred.begin();
     for (Property* property : properties)

@@ -1,3 +1,5 @@
+#include "model/annotations/ViewItemImpl.h"
+
 #include <QuorAssets/files/writers/TypeXmlWriter.h>
 #include <QuorAssets/files/writers/ViewXmlWriter.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -15,10 +17,16 @@ namespace QuorAssets2009
 namespace
 {
 
-/// The comment, opening and name of a group's element.
+/// The comment, opening and name of a group's element. A group inside another group is opened without its
+/// comment: a reader gives a comment in front of such a group to the next property of the enclosing group,
+/// so writing it would move it there.
 void OpenGroup(TypeXmlWriter& frame, IXMLWriter& writer, Group& group)
 {
-    frame.BeginNamedObject("group", &group);
+    const Group* owner = ViewItems::OwnerOf(group);
+    if (owner && !dynamic_cast<const View*>(owner))
+        writer.WriteOpeningElement("group");
+    else
+        frame.BeginNamedObject("group", &group);
     writer.WriteAttribute("name", group.GetName());
 }
 

@@ -22,9 +22,11 @@ public:
 
     /// The property's name; an entry whose property is gone has no name written.
     bool VisitViewProperty(ViewProperty* property) override;
-    /// The group, then each of its items in order.
+    /// The group, then each of its items in order. A group inside another group is written without its
+    /// comment: a reader gives a comment there to the next property of the enclosing group.
     bool VisitGroup(Group* group) override;
-    /// The view with its template's short name and, when not 1, its version; then its items in order.
+    /// The view with its template's full name and, where the template has versions, its version; then its
+    /// items in order.
     bool VisitView(View* view) override;
 
 private:
