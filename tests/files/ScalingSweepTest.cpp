@@ -295,7 +295,6 @@ struct Known
 };
 const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
-    {"many files of one folder", "unload one by one"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
