@@ -1,4 +1,6 @@
 #include "support/FileTree.h"
+#include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,47 @@ TEST_F(AssetPackage, APathToAnAssetReadsNoPackageTwice)
     EXPECT_EQ(mAssets.ResolveValue(PropertyPath("geo.q.x")), nullptr);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"The asset named 'top' is already defined",
                                                     "The asset named 'geo.p' is already defined"}));
+}
+
+// Each leading part of a path that names no asset asks for its package, and the packages that have a
+// folder are read again; the parts below a folder that is not there ask nothing more of the disk, and
+// nothing is kept of them.
+TEST_F(AssetPackage, ALongPathThatNamesNoAssetCostsInProportionToItsLength)
+{
+    mFiles.Write("lib/root.asset",
+                 "<?xml version='1.0'?>\n<assets><asset name='top' type='INT32' value='1'/></assets>\n");
+    WriteGeo("a", "<asset name='p' type='Point'/>\n");
+    mFiles.Write(
+        "lib/geo/deep/er/d.asset",
+        "<?xml version='1.0'?>\n<assets package='geo.deep.er'><asset name='d' type='Point'/></assets>\n");
+    ASSERT_NE(mAssets.GetAsset("top"), nullptr);
+    ASSERT_NE(mAssets.GetAsset("geo.p"), nullptr);
+    ASSERT_NE(mAssets.ResolveValue(PropertyPath("geo.deep.er.d.x")), nullptr);
+    ASSERT_EQ(Messages(), std::vector<std::string>{});
+
+    const auto pathOf = [](int steps) {
+        std::string text = "geo.deep.er.nothing";
+        for (int step = 4; step < steps; ++step)
+            text += ".inner";
+        return PropertyPath(text.c_str());
+    };
+    const PropertyPath path = pathOf(20);
+    EXPECT_EQ(mAssets.ResolveValue(path), nullptr);
+    EXPECT_EQ(mAssets.GetTopMostAssetPath(path), path);
+    const std::string again = "The asset named 'top' is already defined";
+    const std::string againP = "The asset named 'geo.p' is already defined";
+    const std::string againD = "The asset named 'geo.deep.er.d' is already defined";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{again, againP, againD, again, againP, againD}));
+
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [&](int steps) {
+            const PropertyPath path = pathOf(steps);
+            const auto start = Testing::ProcessorClock::now();
+            EXPECT_EQ(mAssets.ResolveValue(path), nullptr);
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            return seconds.count();
+        },
+        1000);
 }
 
 TEST_F(AssetPackage, AReferenceNotSetNamesNothingAndReadsNoFile)

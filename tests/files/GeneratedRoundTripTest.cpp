@@ -98,13 +98,18 @@ bool OnlyExpected(ErrorManager& errors)
     return std::all_of(texts.begin(), texts.end(), Testing::IsExpectedMessage);
 }
 
-/// Loads every file of `model` below `root`.
+/// Loads every file of `model` below `root`: the template files, the asset files, then the template files
+/// whose values name assets.
 void Load(TemplateManager& types, const GeneratedModel& model, const std::string& root)
 {
     for (const Testing::GeneratedFile& file : model.mTemplateFiles)
-        types.LoadTemplateFile((root + "/" + file.mPath).c_str());
+        if (!file.mAfterAssets)
+            types.LoadTemplateFile((root + "/" + file.mPath).c_str());
     for (const Testing::GeneratedFile& file : model.mAssetFiles)
         types.GetAssetManager()->LoadFile((root + "/" + file.mPath).c_str());
+    for (const Testing::GeneratedFile& file : model.mTemplateFiles)
+        if (file.mAfterAssets)
+            types.LoadTemplateFile((root + "/" + file.mPath).c_str());
 }
 
 /// Gives each group that sits in another group a comment, as only code can: the dump leaves such comments
@@ -235,6 +240,7 @@ constexpr WiderKind kWiderKinds[] = {
     {"nothing", &GeneratorFeatures::mUsingsOfNothing},
     {"files", &GeneratorFeatures::mMoreFiles},
     {"assets", &GeneratorFeatures::mAssetsOfPropertyTypes},
+    {"ends", &GeneratorFeatures::mRelationDefaults},
 };
 
 /// The features that the variables of the environment leave: QUOR_ASSETS_VERSIONS=0 leaves out templates

@@ -1092,6 +1092,34 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeWasFoundAfterTheFile)
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageOfATemplateDefinedAfterTheFileThatNamedItAhead)
+{
+    // p/a names q.C (version 1 or 2) as a parent and p/b as a reference before q is loaded: the "extends"
+    // of p/a makes an empty stand-in, which q/defs defines once l loads q (a file q/c would be read for
+    // the name at once). A "using" of q in either saved file would read q/defs first, whose G would then
+    // name zz.Fixture before p.F does, and the stand-in for it would be filed under q/defs.
+    for (const char* parent : {"<extends template='q.C'/>", "<extends template='q.C' templateVersion='2'/>"})
+    {
+        SCOPED_TRACE(parent);
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"l/f.template",
+             R"(<templates package='l'><using package='p'/><using package='q'/></templates>)"},
+            {"p/a.template",
+             "<templates package='p'><template name='A'>" + std::string(parent) + "</template></templates>"},
+            {"p/b.template", R"(<templates package='p'>
+	<template name='B'><attribute name='r' type='q.C*'/></template>
+	<template name='F'><extends template='zz.Fixture'/></template></templates>)"},
+            {"q/defs.template", R"(<templates package='q'>
+	<template name='C'/>
+	<template name='G'><extends template='zz.Fixture'/></template></templates>)"}};
+        ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+        for (const char* user : {"out/p/a.template", "out/p/b.template"})
+            EXPECT_EQ(Read(tree.Path(user)).find("using"), std::string::npos) << Read(tree.Path(user));
+        for (const auto& [path, text] : files)
+            ExpectReloadedAsRead(path);
+    }
+}
+
 TEST_F(SaveRoundTrip, AddsTheUsingOfAPackageForATypeOfItNamedSinceTheFileWasRead)
 {
     // As above, p/a found q.E only after it was read; a member of type q.D that code then gives p.A needs

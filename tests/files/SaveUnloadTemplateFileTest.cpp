@@ -1,6 +1,8 @@
 #include "support/FileTree.h"
 #include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
+#include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/View.h>
@@ -8,7 +10,9 @@
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
+#include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
@@ -19,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +247,217 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     const auto* otherDefault = dynamic_cast<const IInstance*>(
         dynamic_cast<AttributeProperty&>(*other->GetProperty("d", false)).GetDefaultValue());
     EXPECT_NE(otherDefault->GetAttributeInstance("d")->GetProperty(), nullptr);
+}
+
+/// `prefix` and then `i`.
+std::string Named(const char* prefix, std::size_t i)
+{
+    return std::string(prefix).append(std::to_string(i));
+}
+
+/// Three files whose types link to one another, and from another file's views, binding sets and assets, in
+/// every way that keeps an item of a file that goes: parents, members by value, by reference and in arrays
+/// of types made for the name, aliases and enumerations, default values, views, binding sets, assets.
+void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const char* const files[] = {"/f0.template", "/f1.template", "/f2.template"};
+    Type* int32 = types.GetType("INT32");
+    std::vector<Template*> templates;
+    std::vector<Type*> bases{int32};
+    for (int i = 0; i < 10; ++i)
+    {
+        const char* file = files[pick(3)];
+        Template* type = Define(types, Named("P.T", i).c_str(), file);
+        if (!templates.empty() && pick(3) == 0)
+            type->AddParent(templates[pick(templates.size())]);
+        templates.push_back(type);
+        if (pick(3) == 0)
+        {
+            const std::string name = Named("P.E", i);
+            Type* made = nullptr;
+            if (pick(2) == 0)
+            {
+                auto* enumeration = new Enumeration(name.c_str(), int32, 4);
+                enumeration->SetFileName(file);
+                EXPECT_TRUE(types.AddEnumeration(enumeration));
+                made = enumeration;
+            }
+            else
+            {
+                made = new Alias(name.c_str(), bases[pick(bases.size())], 4);
+                made->SetFileName(file);
+                EXPECT_TRUE(types.AddType(made));
+            }
+            bases.push_back(made);
+        }
+    }
+    std::vector<AttributeProperty*> members;
+    for (std::size_t at = 0; at < templates.size(); ++at)
+        for (std::size_t m = pick(4); m > 0; --m)
+        {
+            // By value only what was made before, so that no template holds itself.
+            Type* type = bases[pick(bases.size())];
+            switch (pick(4))
+            {
+            case 0:
+                if (at > 0)
+                    type = templates[pick(at)];
+                break;
+            case 1:
+                type = types.ResolveLoadedType(Named("P.T", pick(templates.size())).append("*").c_str());
+                break;
+            case 2:
+                if (at > 0)
+                    type = types.ResolveLoadedType(Named("P.T", pick(at)).append("[2]").c_str());
+                break;
+            default:
+                break;
+            }
+            ASSERT_NE(type, nullptr);
+            AttributeProperty* member = Member(*templates[at], Named("m", m).c_str(), type);
+            if (pick(2) == 0)
+                member->SetDefaultValue(type->NewValue());
+            members.push_back(member);
+        }
+    Template* other = Define(types, "P.Other", "/g.template");
+    for (int i = 0; i < 3 && !members.empty(); ++i)
+    {
+        Template* owner = pick(2) ? other : templates[pick(templates.size())];
+        AttributeProperty* shown = members[pick(members.size())];
+        auto* view = new View(Named("V", i).c_str(), owner);
+        view->AddViewItemAt(new ViewProperty(shown->GetName(), shown), -1);
+        if (!types.AddView(view))
+            delete view;
+        auto* rig = new BindingSet(Named("B", i).c_str(), pick(2) ? other : owner);
+        rig->AddBinding(new Binding(members[pick(members.size())]));
+        if (!types.AddBindingSet(rig))
+            delete rig;
+        if (pick(2) == 0)
+        {
+            EXPECT_TRUE(types.GetAssetManager()->AddAsset(
+                new Asset(Named("a", i).c_str(), templates[pick(templates.size())]->NewValue())));
+        }
+    }
+}
+
+/// What the registry holds, in words: each type, whether recycled, and what each template keeps.
+std::string Held(TemplateManager& types)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < types.GetTemplateCount(); ++i)
+    {
+        Template* type = types.GetTemplateAt(i);
+        out << type->GetKey() << (type->IsRecycled() ? " recycled" : "") << " children "
+            << type->GetChildCount() << ", parents";
+        for (std::size_t p = 0; p < type->GetParentCount(); ++p)
+            out << ' ' << type->GetParentAt(p)->GetName();
+        out << ", members";
+        for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
+        {
+            const auto* member = dynamic_cast<const AttributeProperty*>(type->GetPropertyAt(p, false));
+            out << ' ' << member->GetName() << ':'
+                << (member->GetType() ? member->GetType()->GetName() : "-");
+        }
+        for (std::size_t v = 0; v < types.GetViewCount(type); ++v)
+        {
+            const auto* shown = dynamic_cast<const ViewProperty*>(types.GetViewAt(type, v)->GetViewItemAt(0));
+            out << ", view " << types.GetViewAt(type, v)->GetName()
+                << (shown->GetProperty() ? "" : " of nothing");
+        }
+        for (std::size_t b = 0; b < types.GetBindingSetCount(type); ++b)
+            out << ", binding set " << types.GetBindingSetAt(type, b)->GetName()
+                << (types.GetBindingSetAt(type, b)->GetBindingAt(0)->GetProperty() ? "" : " of nothing");
+        out << '\n';
+    }
+    for (std::size_t i = 0; i < types.GetTypeCount(); ++i)
+        out << types.GetTypeAt(i)->GetName() << (types.GetTypeAt(i)->IsRecycled() ? " recycled" : "") << '\n';
+    for (std::size_t i = 0; i < types.GetEnumerationCount(); ++i)
+        out << types.GetEnumerationAt(i)->GetName()
+            << (types.GetEnumerationAt(i)->IsRecycled() ? " recycled" : "") << '\n';
+    for (int i = 0; i < 3; ++i)
+        if (IAsset* asset = types.GetAssetManager()->GetAsset(Named("a", i).c_str()))
+            out << asset->GetName() << " of " << (asset->GetValue()->GetType() ? "a type" : "nothing")
+                << '\n';
+    return out.str();
+}
+
+TEST(UnloadTemplateFile, LeavesTheSameWhenACallerAlsoLinksToTheFile)
+{
+    // The registry finds what outside a file links into it from the links that the file's items count;
+    // a caller's own links leave those counts unexplained, and it searches everything outside instead.
+    // Either way the same must go and stay, with the same members, views and binding sets.
+    for (std::uint32_t seed = 0; seed < 300; ++seed)
+    {
+        TemplateManager found;
+        TemplateManager searched;
+        LinkFilesAtRandom(found, seed);
+        LinkFilesAtRandom(searched, seed);
+        ASSERT_EQ(Held(found), Held(searched)) << "seed " << seed;
+        std::vector<Link<Type>> callers;
+        for (std::size_t i = 0; i < searched.GetTemplateCount(); ++i)
+            callers.emplace_back(searched.GetTemplateAt(i));
+        for (std::size_t i = 0; i < searched.GetEnumerationCount(); ++i)
+            callers.emplace_back(searched.GetEnumerationAt(i));
+        std::vector<std::string> files{"/f0.template", "/f1.template", "/f2.template", "/g.template"};
+        std::shuffle(files.begin(), files.end(), std::mt19937(seed));
+        for (const std::string& file : files)
+        {
+            EXPECT_EQ(found.UnloadTemplateFile(file.c_str(), false),
+                      searched.UnloadTemplateFile(file.c_str(), false))
+                << "seed " << seed << ", " << file;
+            ASSERT_EQ(Held(found), Held(searched)) << "seed " << seed << ", after " << file;
+        }
+    }
+}
+
+TEST(UnloadTemplateFile, OneFileAfterAnotherCostsInProportionToTheFiles)
+{
+    // The files of one folder, each a template that extends the first file's and holds a reference to
+    // the template of the file before and one of its own enumeration, added in another order than they
+    // go: each leaves the first file's template, and then the root, which all share.
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [](int count) {
+            TemplateManager types;
+            std::vector<int> order(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                order[static_cast<std::size_t>(i)] = (i * 7919) % count;
+            const auto file = [](int i) {
+                return Named("/p/F", static_cast<std::size_t>(i)).append(".template");
+            };
+            Template* first = nullptr;
+            for (const int i : order)
+            {
+                Template* type = Define(types, Named("P.T", i).c_str(), file(i).c_str());
+                auto* own = new Enumeration(Named("P.E", i).c_str(), types.GetType("INT32"), 4);
+                own->SetFileName(file(i).c_str());
+                EXPECT_TRUE(types.AddEnumeration(own));
+                Member(*type, "own", own)->SetDefaultValue(own->NewValue());
+                if (i == 0)
+                    first = type;
+            }
+            for (int i = 1; i < count; ++i)
+            {
+                Template* type = types.GetTemplate(Named("P.T", i).c_str());
+                type->AddParent(first);
+                Member(*type, "before",
+                       types.ResolveLoadedType(
+                           Named("P.T", static_cast<std::size_t>(i - 1)).append("*").c_str()));
+            }
+            const auto start = Testing::ProcessorClock::now();
+            for (int i = 0; i < count; ++i)
+                types.UnloadTemplateFile(file(i).c_str(), false);
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            // Each stays while the next file's template refers to it, and then is left recycled.
+            EXPECT_EQ(types.GetTemplateCount(), static_cast<std::size_t>(count));
+            EXPECT_TRUE(types.GetTemplate(Named("P.T", count - 2).c_str())->IsRecycled());
+            EXPECT_EQ(types.GetTemplate(Named("P.T", count - 1).c_str()), nullptr);
+            return seconds.count();
+        },
+        300);
 }
 
 } // namespace

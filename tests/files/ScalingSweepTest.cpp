@@ -174,8 +174,16 @@ const Shape kShapes[] = {
     {"many files of one folder", ManyFilesOfOneFolder, 100},
 };
 
-/// The processor seconds of each operation, by name, in the order run.
-using Costs = std::vector<std::pair<std::string, double>>;
+/// What one operation cost: processor seconds, and for a header the bytes that it wrote.
+struct Cost
+{
+    std::string mName;
+    double mSeconds = 0;
+    std::size_t mBytes = 0;
+};
+
+/// The cost of each operation, in the order run.
+using Costs = std::vector<Cost>;
 
 class Timer
 {
@@ -188,7 +196,7 @@ public:
         const auto start = ProcessorClock::now();
         work();
         const std::chrono::duration<double> used = ProcessorClock::now() - start;
-        mCosts.emplace_back(name, used.count());
+        mCosts.push_back({name, used.count()});
         if (std::getenv("QUOR_ASSETS_SWEEP_TRACE"))
             std::fprintf(stderr, "  %s %.4f s\n", name, used.count());
     }
@@ -226,6 +234,8 @@ Costs RunEveryOperation(const Shape& shape, int count)
     time("copy the registry", [&] { TemplateManager copy(*registry); });
     const char* styles[] = {"headers, plain", "headers, base pointers", "headers, value interfaces"};
     for (int style = 0; style < 3; ++style)
+    {
+        std::size_t bytes = 0;
         time(styles[style], [&] {
             std::unique_ptr<TypesCPPWriter> writer;
             if (style == 0)
@@ -237,7 +247,10 @@ Costs RunEveryOperation(const Shape& shape, int count)
             // The header of the file that holds "Top", which uses the whole model.
             std::ostringstream out;
             EXPECT_TRUE(writer->Write(files.back().c_str(), &out, nullptr));
+            bytes = out.str().size();
         });
+        costs.back().mBytes = bytes;
+    }
     time("write and read an image", [&] {
         std::unique_ptr<IValue> value(top()->NewValue());
         ValueBinaryWriter writer;
@@ -273,19 +286,15 @@ int Scale()
 }
 
 /// The pairs that are known to cost more than their share, shown in the table but not judged: each comes
-/// off the list when its operation is mended.
+/// off the list when its operation is mended. A header is judged against the text it writes where that
+/// grows faster than the model: a line of nested arrays declares each alias with all its bounds.
 struct Known
 {
     const char* mShape;
     const char* mOperation;
 };
 const Known kNotYetInProportion[] = {
-    {"a line of parents", "headers, value interfaces"},
-    {"a line of nested arrays", "headers, plain"},
-    {"a line of nested arrays", "headers, base pointers"},
-    {"a line of nested arrays", "headers, value interfaces"},
     {"many files of one folder", "save"},
-    {"many files of one folder", "unload one by one"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
@@ -321,9 +330,16 @@ TEST(ScalingSweep, TenTimesTheModelCostsInProportionInEveryOperation)
         Costs small = RunEveryOperation(shape, count);
         Costs large = RunEveryOperation(shape, 10 * count);
         ASSERT_EQ(small.size(), large.size());
+        // The bound of each pair: where a header's text grows more than tenfold, its share grows with it.
+        const auto bound = [&](std::size_t i) {
+            if (small[i].mBytes == 0 || large[i].mBytes == 0)
+                return kBound;
+            const double growth = static_cast<double>(large[i].mBytes) / static_cast<double>(small[i].mBytes);
+            return kBound * std::max(1.0, growth / 10);
+        };
         const auto tooMuch = [&](std::size_t i) {
-            return large[i].second >= kJudged && large[i].second > kBound * small[i].second &&
-                   !IsKnown(shape, small[i].first);
+            return large[i].mSeconds >= kJudged && large[i].mSeconds > bound(i) * small[i].mSeconds &&
+                   !IsKnown(shape, small[i].mName);
         };
         // A pair that looks out of proportion is timed again, and the least of each size counts: a busy
         // machine may have stalled either run.
@@ -336,22 +352,26 @@ TEST(ScalingSweep, TenTimesTheModelCostsInProportionInEveryOperation)
             const Costs largeAgain = RunEveryOperation(shape, 10 * count);
             for (std::size_t i = 0; i < small.size() && i < smallAgain.size() && i < largeAgain.size(); ++i)
             {
-                small[i].second = std::min(small[i].second, smallAgain[i].second);
-                large[i].second = std::min(large[i].second, largeAgain[i].second);
+                small[i].mSeconds = std::min(small[i].mSeconds, smallAgain[i].mSeconds);
+                large[i].mSeconds = std::min(large[i].mSeconds, largeAgain[i].mSeconds);
             }
         }
         for (std::size_t i = 0; i < small.size(); ++i)
         {
-            const double ratio = large[i].second / std::max(small[i].second, 1e-6);
-            const char* mark = ratio <= kBound                  ? ""
-                               : IsKnown(shape, small[i].first) ? "  known"
-                               : large[i].second < kJudged      ? "  too short to judge"
+            const double ratio = large[i].mSeconds / std::max(small[i].mSeconds, 1e-6);
+            const char* mark = ratio <= bound(i)                ? ""
+                               : IsKnown(shape, small[i].mName) ? "  known"
+                               : large[i].mSeconds < kJudged    ? "  too short to judge"
                                                                 : "  TOO MUCH";
-            std::printf("%-26s %-26s %6d %8.4f s %7d %8.4f s %7.1fx%s\n", shape.mName, small[i].first.c_str(),
-                        count, small[i].second, 10 * count, large[i].second, ratio, mark);
+            std::printf("%-26s %-26s %6d %8.4f s %7d %8.4f s %7.1fx%s", shape.mName, small[i].mName.c_str(),
+                        count, small[i].mSeconds, 10 * count, large[i].mSeconds, ratio, mark);
+            if (bound(i) > kBound)
+                std::printf("  (text %zu -> %zu bytes, bound %.0fx)", small[i].mBytes, large[i].mBytes,
+                            bound(i));
+            std::printf("\n");
             std::fflush(stdout);
-            EXPECT_FALSE(tooMuch(i)) << small[i].first << ": " << count << " items " << small[i].second
-                                     << " s, ten times as many " << large[i].second << " s";
+            EXPECT_FALSE(tooMuch(i)) << small[i].mName << ": " << count << " items " << small[i].mSeconds
+                                     << " s, ten times as many " << large[i].mSeconds << " s";
         }
     }
 }

@@ -344,6 +344,53 @@ TEST(TemplateElements, ChainOfAliasesAndEnumerationsNamedAheadLoadsInProportiona
     Testing::ExpectTenTimesTheItemsToCostInProportion(load, 1000);
 }
 
+// One template whose members are typed by templates that the file defines after it: each name is settled
+// once the file is read, at a cost that does not grow with the other members of the template.
+TEST(TemplateElements, ATemplateNamingManyTypesAheadLoadsInProportionalTime)
+{
+    // Names in the order in which the file lists them, so that only the settling of the names counts.
+    const auto named = [](char prefix, int i) {
+        const std::string digits = std::to_string(i);
+        std::string name(1, prefix);
+        return name.append(6 - digits.size(), '0').append(digits);
+    };
+    const auto load = [&named](int count) {
+        std::string xml = "<templates><template name='Holder'>";
+        for (int i = 0; i < count; ++i)
+            xml.append("<attribute name='")
+                .append(named('m', i))
+                .append("' type='")
+                .append(named('T', i))
+                .append("'/>");
+        xml += "</template>";
+        for (int i = 0; i < count; ++i)
+            xml.append("<template name='")
+                .append(named('T', i))
+                .append("'><attribute name='x' type='")
+                .append(i % 2 == 0 ? "INT32" : "INT8")
+                .append("'/></template>");
+        xml += "</templates>";
+
+        TemplateFiles files;
+        const auto start = Testing::ProcessorClock::now();
+        EXPECT_TRUE(files.Load(xml));
+        const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+        const Template* holder = files.mManager.GetTemplate("Holder");
+        EXPECT_NE(holder, nullptr);
+        if (holder)
+        {
+            EXPECT_EQ(holder->GetPropertyCount(), static_cast<std::size_t>(count));
+            const auto* last = dynamic_cast<const AttributeProperty*>(
+                holder->GetProperty(named('m', count - 1).c_str(), false));
+            EXPECT_TRUE(last && last->GetType() == files.mManager.GetTemplate(named('T', count - 1).c_str()));
+            EXPECT_EQ(holder->GetValueSize(), static_cast<std::size_t>(count / 2 * 5 + count % 2 * 4));
+        }
+        EXPECT_TRUE(files.Messages().empty());
+        return seconds.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(load, 1000);
+}
+
 // Each file of a package folder loaded on its own looks in the folder for a file named after a type that
 // nothing defines; what the registry read of the folder serves the next loads while the folder stays as
 // it was. The files are named from the folder of the test, so that no busy folder above it is read.

@@ -55,6 +55,29 @@ void LineOfMembers(HeaderModel& m, int length)
     }
 }
 
+/// Overrides `name` in `record` with a member of `type`.
+void Override(Template* record, const char* name, Type* type)
+{
+    auto* property = new PropertyOverride(name, 1);
+    property->SetType(type);
+    EXPECT_TRUE(record->AddProperty(property, -1));
+}
+
+/// A line of parents, each overriding the member that the one before added and adding one: finding what
+/// an override overrides must not search all that a class inherits, nor lay out the record again.
+void LineOfOverrides(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.O0", kFile, {{"v0", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+    {
+        const std::string member = Numbered("v", i);
+        Template* record =
+            m.Record(Numbered("geo.O", i).c_str(), kFile, {{member.c_str(), m.Get("INT32")}}, {below});
+        Override(record, Numbered("v", i - 1).c_str(), m.Get("INT32"));
+        below = record;
+    }
+}
+
 /// A line of templates, each extending the one before and an empty template of its own: every class of
 /// it has two bases, and the empty ones gather down the line.
 void LineOfTwoParents(HeaderModel& m, int length)
@@ -127,6 +150,7 @@ const Chain kChains[] = {
     {"fixed arrays", NestedArrays, 100, true},
     {"a line of members", LineOfMembers, 300, false, 2},
     {"a line of two parents", LineOfTwoParents, 300, false},
+    {"a line of overrides", LineOfOverrides, 300, false, 2},
 };
 
 /// The processor seconds that `style` takes to write the header of the chain.

@@ -3,6 +3,7 @@
 #include "model/types/ModelChange.h"
 #include "support/BuiltInTypes.h"
 #include "support/ProcessorClock.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -146,6 +149,109 @@ TEST(Layout, ParentsComeFirstOverridesKeepTheirPlaceAndDiamondsShareASlot)
         slots.push_back(member.mSlot);
     EXPECT_EQ(slots, (std::vector<std::size_t>{2, 3, 0, 4, 1}));
     EXPECT_EQ(layout.mSlotCount, 5u);
+}
+
+/// Checks the layout of `record` that a cache of shapes builds from its parents' parts against the one
+/// laid out member by member.
+void ExpectShapeToAgreeWithMembers(LayoutCache& members, LayoutCache& shapes, const Template& record,
+                                   const std::vector<const char*>& names)
+{
+    const Layout& flat = members.Of(&record);
+    const Layout& shape = shapes.Of(&record);
+    EXPECT_EQ(shape.mSize, flat.mSize);
+    EXPECT_EQ(shape.mAlignment, flat.mAlignment);
+    EXPECT_EQ(shape.mEnd, flat.mEnd);
+    EXPECT_EQ(shape.mMemberCount, flat.mMembers.size());
+    EXPECT_EQ(shape.mMemberSpacing, flat.mMemberSpacing);
+    // Each parent's part starts with its first member; an own property lies where it is first listed.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0, index = 0; i < record.GetParentCount(); ++i)
+    {
+        const std::size_t count = members.Of(record.GetParentAt(i)).mMembers.size();
+        starts.push_back(count != 0 ? flat.mMembers[index].mOffset : 0);
+        index += count;
+    }
+    EXPECT_EQ(shape.mParentStarts, starts);
+    std::vector<std::size_t> own;
+    for (std::size_t i = 0; const Property* property = record.GetPropertyAt(i, false); ++i)
+    {
+        const auto first =
+            std::find_if(flat.mMembers.begin(), flat.mMembers.end(),
+                         [&](const LayoutMember& member) { return member.mProperty == property; });
+        own.push_back(first != flat.mMembers.end() ? first->mOffset : 0);
+    }
+    EXPECT_EQ(shape.mOwnOffsets, own);
+    Vector<Property*> inherited;
+    record.GetInheritedProperties(inherited);
+    for (const char* name : names)
+    {
+        const Property* first = nullptr;
+        for (std::size_t k = 0; !first && k < inherited.GetCount(); ++k)
+            if (std::string_view(inherited[k]->GetName()) == name)
+                first = inherited[k];
+        EXPECT_EQ(shapes.FirstOfName(&record, name), first) << name;
+    }
+}
+
+TEST(Layout, RecordsBuiltFromTheirParentsPartsAgreeWithThemLaidOutMemberByMember)
+{
+    // Random lines and diamonds of templates over a few member names, with overrides of inherited and own
+    // members, of the same layout and of others, and of names that nothing lists.
+    BuiltInTypes builtIn;
+    Alias wide("Wide", &builtIn.mInt32, 8);
+    Type* const types[] = {
+        &builtIn.mInt8, &builtIn.mInt16, &builtIn.mInt32, &builtIn.mInt64, &builtIn.mDouble, &builtIn.mString,
+        &wide};
+    const std::vector<const char*> names = {"a", "b", "c", "d", "e"};
+    for (const std::uint32_t seed : Testing::SeedsToRun(10000))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+        std::vector<std::unique_ptr<Template>> records;
+        const std::size_t count = 2 + pick(10);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            std::string name = "T";
+            name += std::to_string(k);
+            records.push_back(std::make_unique<Template>(name.c_str(), 1));
+            Template& record = *records.back();
+            for (std::size_t parents = k == 0 ? 0 : pick(3); parents-- > 0;)
+                record.AddParent(records[pick(k)].get());
+            for (std::size_t members = pick(4); members-- > 0;)
+            {
+                Type* type = types[pick(std::size(types))];
+                Vector<Property*> inherited;
+                record.GetInheritedProperties(inherited);
+                Property* property = nullptr;
+                if (pick(3) == 0 && inherited.GetCount() != 0 && pick(2) == 0)
+                {
+                    // Most overrides keep the type, so that the parts stay as they are.
+                    auto* overridden =
+                        dynamic_cast<AttributeProperty*>(inherited[pick(inherited.GetCount())]);
+                    property = Member<PropertyOverride>(overridden->GetName(),
+                                                        pick(4) != 0 ? overridden->GetType() : type);
+                }
+                else if (pick(4) == 0)
+                    property = Member<PropertyOverride>(names[pick(names.size())], type);
+                else
+                    property = Member(names[pick(names.size())], type);
+                if (!record.AddProperty(property, -1))
+                    delete property;
+            }
+        }
+        LayoutCache members(ImageFormat::Blocks), shapes(ImageFormat::Blocks, LayoutDetail::Shapes);
+        // Asked the last first, and the first first.
+        for (std::size_t k = count; k-- > 0;)
+            ExpectShapeToAgreeWithMembers(members, shapes, *records[k], names);
+        LayoutCache again(ImageFormat::Blocks, LayoutDetail::Shapes);
+        for (const auto& record : records)
+            ExpectShapeToAgreeWithMembers(members, again, *record, names);
+        while (!records.empty())
+            records.pop_back();
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(Layout, CacheIsDroppedWhenTheModelChanges)

@@ -102,6 +102,10 @@ struct GeneratorFeatures
     bool mMoreFiles = false;
     /// Assets of the types of properties too: arrays and references as the files write them.
     bool mAssetsOfPropertyTypes = false;
+    /// Defaults of relation types whose ends name assets, in a template file of a package of its own that
+    /// no other file uses, loaded after the asset files: a template file whose values name assets must
+    /// be read once they are loaded.
+    bool mRelationDefaults = false;
 };
 
 /// Whether a load may report `message`: a type name that nothing defines, which the generator writes on
@@ -120,6 +124,8 @@ struct GeneratedFile
     std::string mText;
     /// For an asset file, the full names of its assets.
     std::vector<std::string> mAssets = {};
+    /// For a template file, whether it is loaded after the asset files, whose assets its values name.
+    bool mAfterAssets = false;
 };
 
 /// Something a registry that loaded the files must answer: `mWhat` asks it, `mExpected` is the answer.
@@ -217,6 +223,8 @@ public:
             model.mTemplateFiles.push_back({mFiles[f].mPath, RenderFile(f, &types)});
         if (mFeatures.mAssets)
             MakeAssets(types, model);
+        if (mFeatures.mRelationDefaults)
+            MakeRelationDefaults(types, model);
         model.mFacts = std::move(mFacts);
         return model;
     }
@@ -1766,6 +1774,60 @@ private:
 
     /// The most versions a template has, for the lookups of what a version lists.
     static constexpr int kMostVersions = 6;
+
+    /// A template of package "ends" with members of relation types, whose defaults name assets at their
+    /// ends, in a file loaded after the asset files.
+    void MakeRelationDefaults(TemplateManager& types, GeneratedModel& model)
+    {
+        std::vector<const Relation*> relations;
+        for (std::size_t i = 0; i < types.GetTemplateCount(); ++i)
+            if (const auto* relation = dynamic_cast<const Relation*>(types.GetTemplateAt(i));
+                relation && *relation->GetFileName() &&
+                relation->GetVersion() == relation->GetLatestVersion())
+                relations.push_back(relation);
+        if (relations.empty() || mAssetNames.empty())
+            return;
+        std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n<templates package='ends'>\n"
+                           "\t<template name='Ends'>\n";
+        for (int i = Between(1, 3); i > 0; --i)
+        {
+            const Relation& relation = *Pick(relations);
+            std::unique_ptr<IValue> value(NewValueOf(relation));
+            if (!value)
+                continue;
+            Randomize(*value, 0);
+            std::string attributes, source = "none", target = "none";
+            const int ends = mFeatures.mHalfRelations ? Between(0, 3) : 3;
+            if (ends & 1)
+                attributes += " source='" + (source = Pick(mAssetNames)) + "'";
+            if (ends & 2)
+                attributes += " target='" + (target = Pick(mAssetNames)) + "'";
+            const std::string inner = ValueContent(*value, &attributes);
+            const std::string name = "r" + std::to_string(i);
+            text += "\t\t<attribute name='" + name + "' type='" + relation.GetFullName() + "'><defaultvalue" +
+                    attributes + (inner.empty() ? "/>" : ">" + inner + "</defaultvalue>") + "</attribute>\n";
+            AddFact(
+                "default of ends.Ends." + name + " " + DumpMembers(value.get()) + " from " + source + " to " +
+                    target,
+                [name](TemplateManager& t) {
+                    const Template* ends = t.GetTemplate("ends.Ends");
+                    const auto* property =
+                        ends ? dynamic_cast<const AttributeProperty*>(ends->GetProperty(name.c_str(), false))
+                             : nullptr;
+                    const auto* value =
+                        property ? dynamic_cast<const IRelationValue*>(property->GetDefaultValue()) : nullptr;
+                    if (!value)
+                        return "no relation default " + name;
+                    const auto end = [](const IReferenceValue* reference) {
+                        return std::string(reference ? reference->GetName() : "none");
+                    };
+                    return "default of ends.Ends." + name + " " + DumpMembers(value) + " from " +
+                           end(value->GetSource()) + " to " + end(value->GetTarget());
+                });
+        }
+        model.mTemplateFiles.push_back(
+            {"ends/ends.template", text + "\t</template>\n</templates>\n", {}, true});
+    }
 
     /// The parent of an "extends" that names a template nothing defines.
     static constexpr std::size_t kUndefinedParent = static_cast<std::size_t>(-1);

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/PackageFolders.h"
 #include "foundation/Text.h"
 #include "platform/Platform.h"
 
@@ -155,6 +156,37 @@ FolderLoad LoadFiles(PacMan& manager, const std::string& folder, const char* ext
 }
 
 } // namespace
+
+bool MayHavePackageFolder(const PacMan& manager, std::string_view package)
+{
+    if (!StaysBelow(package))
+        return false;
+    const auto isFolder = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error);
+    };
+    for (std::size_t index = 0; const char* searchPath = manager.GetSearchPathAt(index); ++index)
+    {
+        // Spelt one element at a time, as `PackageFolder` spells the whole: each step starts from what is
+        // on disk already, and the first element that is missing ends the look.
+        std::string folder(ViewOf(searchPath));
+        bool there = package.empty() ? isFolder(folder) : true;
+        for (std::size_t begin = 0; there && begin < package.size();)
+        {
+            const std::size_t end = std::min(package.find('.', begin), package.size());
+            if (end > begin)
+            {
+                folder = Platform::LongPathName(folder.append(package.substr(begin, end - begin)));
+                there = isFolder(folder);
+                folder += kPathSeparator;
+            }
+            begin = end + 1;
+        }
+        if (there)
+            return true;
+    }
+    return false;
+}
 
 struct PacMan::Impl
 {

@@ -110,6 +110,7 @@ AssetManager::Impl::LoadScope::~LoadScope()
     {
         impl.SettlePendingEnds(mManager);
         impl.mPackagesLoaded.clear();
+        impl.mAbsentPackage.reset();
         if (!impl.mLoadMessages.IsEmpty())
             impl.mLoadMessages.PassOn(impl.ErrorManagerForLoading());
     }

@@ -122,39 +122,71 @@ struct NotedUse
     AttributeProperty* mProperty;
 };
 
+/// The template that `placeholder` noted as its only user, or null when it noted none or several.
+Template* SoleNotedUser(const UnknownType& placeholder)
+{
+    return placeholder.GetUserCount() == 1 ? As<Template>(placeholder.GetUserAt(0)) : nullptr;
+}
+
+/// For each placeholder that one template alone noted, the properties of that template whose type it is,
+/// in the order listed. Each such template is looked at once, however many of the placeholders it uses, so
+/// that a template naming many types ahead costs in proportion to its properties.
+using CandidateUses = FlatMap<const Type*, std::vector<NotedUse>>;
+
+CandidateUses FindCandidateUses(const Vector<UnknownType*>& placeholders)
+{
+    CandidateUses candidates;
+    std::vector<Template*> users;
+    for (const UnknownType* placeholder : placeholders)
+        if (Template* user = SoleNotedUser(*placeholder))
+        {
+            candidates.try_emplace(placeholder, std::vector<NotedUse>());
+            users.push_back(user);
+        }
+    std::sort(users.begin(), users.end());
+    users.erase(std::unique(users.begin(), users.end()), users.end());
+    for (Template* user : users)
+        for (std::size_t i = 0; Property* listed = user->GetPropertyAt(i, false); ++i)
+        {
+            auto* property = AsAttribute(listed);
+            if (!property)
+                continue;
+            const auto found = candidates.find(property->GetType());
+            if (found != candidates.end() &&
+                SoleNotedUser(*static_cast<const UnknownType*>(found->first)) == user)
+                found->second.push_back({user, i, property});
+        }
+    return candidates;
+}
+
 /// Whether the template that `placeholder` noted is all that uses it, so that visiting that template finds
 /// every use that a walk over the file's types would: the placeholder is in no parent list, and each link
 /// to it is the type of a property that the template owns and no other template lists. When it is, those
-/// properties are added to `uses`, in the order listed; when not, `uses` is as it was.
-bool IsUsedByNotedUserOnly(const UnknownType& placeholder, std::vector<NotedUse>& uses)
+/// properties (its entry in `candidates`) are added to `uses`, in the order listed; when not, `uses` is as
+/// it was.
+bool IsUsedByNotedUserOnly(const UnknownType& placeholder, const CandidateUses& candidates,
+                           std::vector<NotedUse>& uses)
 {
     const std::size_t links = Anchor::CountLinks(placeholder);
     if (placeholder.GetChildCount() > 0 || placeholder.GetParentCount() > 0)
         return false;
     if (links == 0)
         return true;
-    auto* user = placeholder.GetUserCount() == 1 ? As<Template>(placeholder.GetUserAt(0)) : nullptr;
-    if (!user)
+    const auto found = candidates.find(&placeholder);
+    if (found == candidates.end())
         return false;
-    const std::size_t first = uses.size();
-    for (std::size_t i = 0; Property* listed = user->GetPropertyAt(i, false); ++i)
+    const std::vector<NotedUse>& candidateUses = found->second;
+    for (const NotedUse& use : candidateUses)
     {
-        auto* property = AsAttribute(listed);
-        if (!property || property->GetType() != &placeholder)
-            continue;
-        const Listers& listers = ImplOf(*property).mListers;
-        if (property->GetTemplate() != user || listers.size() != 1 ||
-            listers.Any([user](const Template* lister) { return lister != user; }))
-        {
-            uses.resize(first);
+        const Listers& listers = ImplOf(*use.mProperty).mListers;
+        if (use.mProperty->GetTemplate() != use.mUser || listers.size() != 1 ||
+            listers.Any([user = use.mUser](const Template* lister) { return lister != user; }))
             return false;
-        }
-        uses.push_back({user, i, property});
     }
-    if (uses.size() - first == links)
-        return true;
-    uses.resize(first);
-    return false;
+    if (candidateUses.size() != links)
+        return false;
+    uses.insert(uses.end(), candidateUses.begin(), candidateUses.end());
+    return true;
 }
 
 /// One placeholder on its way out: what replaces it, and the substitution that puts the replacement in.
@@ -243,10 +275,11 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
     std::vector<std::pair<std::size_t, std::size_t>> notedRanges;
     notedRanges.reserve(placeholders->GetCount());
     bool allNoted = true;
+    const CandidateUses candidates = FindCandidateUses(*placeholders);
     for (const UnknownType* placeholder : *placeholders)
     {
         const std::size_t first = notedUses.size();
-        allNoted = IsUsedByNotedUserOnly(*placeholder, notedUses) && allNoted;
+        allNoted = IsUsedByNotedUserOnly(*placeholder, candidates, notedUses) && allNoted;
         notedRanges.emplace_back(first, notedUses.size());
     }
     if (!allNoted)

@@ -230,6 +230,33 @@ void NoteReadAhead(TemplateManager& manager, const Template& open, const Templat
             read.mNames.push_back(std::move(name));
 }
 
+/// Notes, under the key of each file that was read while `ahead` was named there and undefined (as a
+/// parent of one of its versions, or by the properties of a template of that file), that the name was
+/// found after the file (see `TemplateManager::Impl::mTypesFoundAfter`): that file was read without the
+/// definition, which the element of file `source` begins now, and a "using" added at the top of the
+/// saved file for its sake would read the definition first.
+void NoteDefinedAfter(TemplateManager& manager, const ForwardTemplate& ahead, const char* source)
+{
+    TemplateManagerAccess::Data& data = TemplateManagerAccess::Of(manager);
+    const std::string defining = FileIndex::KeyOf(ViewOf(source));
+    const auto note = [&](const Template* user) {
+        if (!user || !*user->GetFileName())
+            return;
+        std::string key = FileIndex::KeyOf(ViewOf(user->GetFileName()));
+        if (key != defining && data.mPackagesRead.contains(key))
+            data.mTypesFoundAfter[std::move(key)].emplace(ViewOf(ahead.GetFullName()));
+    };
+    const auto noteChildren = [&note](const Template& version) {
+        for (std::size_t i = 0; i < version.GetChildCount(); ++i)
+            note(version.GetChildAt(static_cast<int>(i)));
+    };
+    noteChildren(ahead);
+    for (const Template* version : LaterVersions(manager, ahead))
+        noteChildren(*version);
+    for (const Link<Template>& user : ahead.mUsers)
+        note(user.Get());
+}
+
 /// Notes `user` as a template that uses `named` while that is a template named ahead and undefined.
 void NoteUser(const TemplateManager& manager, const Template* named, Template* user)
 {
@@ -385,6 +412,7 @@ bool TemplateXMLContextParser::BeginTemplate()
     if (auto* ahead = dynamic_cast<ForwardTemplate*>(manager.GetTemplateVersion(fullName.c_str(), 1));
         ahead && !ahead->IsDefined())
     {
+        NoteDefinedAfter(manager, *ahead, parser.GetSourceName());
         const Template& kind = *created;
         if (typeid(kind) == typeid(Template))
         {

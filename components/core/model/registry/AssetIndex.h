@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,10 @@ public:
 
     Held* Find(std::string_view name)
     {
+        // A name longer than any entered has no entry: the leading parts of a long path are looked up
+        // without working out the hash code of each.
+        if (name.size() > mLongest)
+            return nullptr;
         const std::size_t place = Probe(name, HashOf(name));
         return place == kNowhere ? nullptr : &mHeld[mPlaces[place] - 1];
     }
@@ -74,6 +79,7 @@ public:
         if (2 * (mHeld.size() + 1) > mPlaces.size())
             Grow();
         mHeld.push_back(Held{std::string(name), entry});
+        mLongest = std::max(mLongest, name.size());
         mPlaces[FreePlace(hash)] = static_cast<Position>(mHeld.size());
         return true;
     }
@@ -102,6 +108,8 @@ public:
             mHeld[position] = std::move(mHeld[last]);
         }
         mHeld.pop_back();
+        if (mHeld.empty())
+            mLongest = 0;
     }
 
 private:
@@ -151,6 +159,9 @@ private:
 
     std::vector<Held> mHeld;
     std::vector<Position> mPlaces;
+    /// At least the length of the longest name held: it grows with the names entered, and goes back to
+    /// nothing when the last entry goes.
+    std::size_t mLongest = 0;
 };
 
 } // namespace QuorAssets2009

@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/PackageFolders.h"
 #include "foundation/Text.h"
 #include "model/registry/AssetManagerImpl.h"
 
@@ -74,13 +75,28 @@ void AssetManager::Impl::Forget(PackageItem& item)
         mAssets.Erase(held);
 }
 
+bool AssetManager::Impl::IsKnownAbsent(std::string_view package) const
+{
+    if (!mAbsentPackage)
+        return false;
+    // Every folder of a package lies below the search path, which the empty package stands for.
+    const std::string_view absent = *mAbsentPackage;
+    return absent.empty() || package == absent ||
+           (package.size() > absent.size() && package.starts_with(absent) && package[absent.size()] == '.');
+}
+
 void AssetManager::Impl::LoadPackage(std::string_view package)
 {
-    if (mPackagesLoaded.emplace(package).second)
+    if (mPackagesLoaded.contains(package) || IsKnownAbsent(package))
+        return;
+    if (!MayHavePackageFolder(mPackageManager, package))
     {
-        mPackagesEverLoaded.emplace(package);
-        mPackageManager.LoadPackage(std::string(package).c_str(), kAssetExtension);
+        mAbsentPackage.emplace(package);
+        return;
     }
+    mPackagesLoaded.emplace(package);
+    mPackagesEverLoaded.emplace(package);
+    mPackageManager.LoadPackage(std::string(package).c_str(), kAssetExtension);
 }
 
 IAsset* AssetManager::Impl::Held(std::string_view name) const
@@ -258,6 +274,8 @@ IValue* AssetManager::ResolveValue(const PropertyPath& path)
 
 bool AssetManager::AddSearchPath(const char* folder)
 {
+    // A package found without a folder may have one below the new path.
+    mImpl->mAbsentPackage.reset();
     return mImpl->mPackageManager.AddSearchPath(folder);
 }
 

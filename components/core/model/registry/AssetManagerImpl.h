@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -123,16 +124,24 @@ struct AssetManager::Impl : ItemOwner
     void Changed() { ++mStamp; }
 
     /// Reads the asset files of `package` unless the load under way has read it already: what a load
-    /// misses in a package that it has read, or is reading, comes later in the load or not at all.
+    /// misses in a package that it has read, or is reading, comes later in the load or not at all. A
+    /// package that has no folder below any search path has nothing to read.
     void LoadPackage(std::string_view package);
+    /// Whether the load under way found `package`, or a package that holds it, without a folder.
+    bool IsKnownAbsent(std::string_view package) const;
     /// Resolves the deferred relation ends, those that the loads this causes defer included.
     void SettlePendingEnds(AssetManager& manager);
 
     std::vector<PendingRelationEnd> mPendingEnds;
     LoadMessages mLoadMessages;
     int mLoadDepth = 0;
+    /// The packages read, each with a folder below a search path: those that have none read nothing and
+    /// are not kept, so that a long path that names no asset costs no memory for each of its leading parts.
     std::set<std::string, std::less<>> mPackagesLoaded;     ///< During the load under way.
     std::set<std::string, std::less<>> mPackagesEverLoaded; ///< By any load so far.
+    /// The last package that the load under way found without a folder: the packages inside it have none
+    /// either, so the leading parts of one path ask the disk once, not once each.
+    std::optional<std::string> mAbsentPackage;
 
     /// Whatever enters an asset here or takes one out calls `Changed`: references trust what they found
     /// in it for as long as `mStamp` stays.

@@ -41,6 +41,11 @@ const std::shared_ptr<Handle>& HandleOf(TemplateManager* manager)
     return TemplateManagerAccess::Of(*manager).mHandle;
 }
 
+void PartGone(TemplateManager* manager, const Type* type)
+{
+    TemplateManagerAccess::Of(*manager).mPartless.push_back(type);
+}
+
 void Moved(TemplateManager* manager, Type* type)
 {
     TemplateManagerAccess::Of(*manager).mFiles.Move(type);

@@ -7,7 +7,9 @@
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/ScalarTypes.h>
 #include <QuorAssets/model/types/Template.h>
 
@@ -28,6 +30,12 @@ bool Register(TypeList<T>& list, T* type, TemplateManager* manager, FileIndex& f
         return false;
     type->SetTemplateManager(manager);
     files.Add(type);
+    // An array or reference type without a part is one that unloading a file may remove.
+    if (const auto* array = dynamic_cast<const ArrayType*>(type); array && !array->GetContentType())
+        Registry::PartGone(manager, type);
+    if (const auto* reference = dynamic_cast<const ReferenceType*>(type);
+        reference && !reference->GetReferencedType())
+        Registry::PartGone(manager, type);
     return true;
 }
 

@@ -240,6 +240,9 @@ struct TemplateManager::Impl
     /// one of its own read so after it again. Flat: it holds an entry for every template read.
     ReadOrder mReadOrder;
     std::uint64_t mTemplatesRead = 0;
+    /// The array and reference types whose part went or was made null since the last unload, by address:
+    /// one that has gone since is no longer registered (see `Registry::PartGone`).
+    std::vector<const Type*> mPartless;
     /// Under a template's full name, the latest version that its versions share, so that a new version
     /// raises it for all of them at once.
     StringMap<SharedLatestVersion> mLatestVersions;

@@ -2,6 +2,7 @@
 #include "model/annotations/Holder.h"
 #include "model/registry/FileIndex.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -18,12 +19,18 @@
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/ArrayValue.h>
+#include <QuorAssets/model/values/AttributeInstance.h>
 #include <QuorAssets/model/values/IAsset.h>
+#include <QuorAssets/model/values/Instance.h>
+#include <QuorAssets/model/values/ReferenceValue.h>
+#include <QuorAssets/model/values/ScalarValues.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -51,6 +58,28 @@ const Type* PartOf(const Type& type)
     if (const auto* reference = dynamic_cast<const ReferenceType*>(&type))
         return reference->GetReferencedType();
     return nullptr;
+}
+
+/// Calls `action` with the property of each `ViewProperty` in `top` and the groups inside it, which may be
+/// null. The groups inside are taken in turn, so that a tree of any depth is walked without a call per
+/// level.
+template <class Action>
+void ForEachShownProperty(const Group& top, Action action)
+{
+    std::vector<const Group*> pending{&top};
+    while (!pending.empty())
+    {
+        const Group& group = *pending.back();
+        pending.pop_back();
+        for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+        {
+            const ViewItem* item = group.GetViewItemAt(i);
+            if (const auto* shown = dynamic_cast<const ViewProperty*>(item))
+                action(shown->GetProperty());
+            else if (const auto* inner = dynamic_cast<const Group*>(item))
+                pending.push_back(inner);
+        }
+    }
 }
 
 /// Finds which items of a file something outside the file points at, and so must stay: types,
@@ -114,24 +143,12 @@ public:
         }
     }
 
-    /// The groups inside are taken in turn, so that a tree of any depth is walked without a call per level.
     void FromGroup(const Group& top)
     {
-        std::vector<const Group*> pending{&top};
-        while (!pending.empty())
-        {
-            const Group& group = *pending.back();
-            pending.pop_back();
-            for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
-            {
-                const ViewItem* item = group.GetViewItemAt(i);
-                if (const auto* shown = dynamic_cast<const ViewProperty*>(item);
-                    shown && shown->GetProperty())
-                    NeedProperty(*shown->GetProperty());
-                else if (const auto* inner = dynamic_cast<const Group*>(item))
-                    pending.push_back(inner);
-            }
-        }
+        ForEachShownProperty(top, [this](const Property* property) {
+            if (property)
+                NeedProperty(*property);
+        });
     }
 
     void FromBindingSet(const BindingSet& set)
@@ -188,6 +205,337 @@ private:
     std::unordered_set<const Property*> mProperties;
 };
 
+/// `templates`, each under each of its parents.
+std::unordered_map<Template*, std::unordered_set<const Template*>> ByParent(
+    const std::vector<Template*>& templates)
+{
+    std::unordered_map<Template*, std::unordered_set<const Template*>> byParent;
+    for (Template* type : templates)
+        for (Template* parent : ImplOf(*type).mParents)
+            if (parent)
+                byParent[parent].insert(type);
+    return byParent;
+}
+
+/// Up to how many children of one parent are searched for one by one, from both ends of its list, rather
+/// than in one pass over the list. Children mostly leave in the order in which they came, or in the
+/// opposite one, and are found near an end: so a file leaves a parent that many other files' templates
+/// extend at a cost that does not grow with those; the many templates of one file that share a parent,
+/// the root at least, take one pass.
+constexpr std::size_t kSearchedOneByOne = 4;
+
+/// Whether `value` is of one of the library's own classes, each of which links its type once.
+bool LinksItsTypeOnce(const IValue& value)
+{
+    const std::type_info& kind = typeid(value);
+#define QUOR_ASSETS_IS_NUMERIC_VALUE(T) kind == typeid(NumericValue<T>) ||
+    return QUOR_ASSETS_FOR_EACH_NUMBER(QUOR_ASSETS_IS_NUMERIC_VALUE) kind == typeid(BoolValue) ||
+           kind == typeid(StringValue) || kind == typeid(ArrayValue) || kind == typeid(ReferenceValue) ||
+           (kind == typeid(Instance) && value.GetType());
+#undef QUOR_ASSETS_IS_NUMERIC_VALUE
+}
+
+/// Finds which registered items outside a file link into it, from the links that the file's types and
+/// properties count, so that a walk of those items alone tells what of the file must stay: no other item
+/// links into the file.
+///
+/// Each link into the file is accounted for by its holder: the file's own types, properties and their
+/// values, the views and binding sets filed under its templates, the registry's lists of annotated
+/// templates, the parents' lists of children, and the users that a type knows of (`UsesOf`), which lead
+/// through the array and reference types made of the file's types. A holder outside the file is one of
+/// the items to walk when the registry holds it; one that no registry holds is reached, if at all, from
+/// an item that links to it, and so keeps nothing of the file. When a link is left that none of these
+/// accounts for (a value, view or binding set elsewhere, a caller's own), its holder is not known and
+/// `Find` answers false: then everything outside must be walked. `Registry` is the registry's data.
+template <class Registry>
+class FileUsers
+{
+public:
+    FileUsers(const Registry& impl, const std::unordered_set<const Type*>& file) : mImpl(impl), mFile(file) {}
+
+    /// The items outside the file to walk, in `items`; false when some link into the file is not
+    /// accounted for.
+    bool Find(const std::vector<Template*>& templates, std::vector<const Type*>& items)
+    {
+        mItems = &items;
+        std::vector<const Type*> open;
+        for (const Type* type : mFile)
+            if (Target(type))
+                open.push_back(type);
+        for (const Template* type : templates)
+            ImplOf(*type).mPropertiesByName.ForEach([this](const Property* property) { Target(property); });
+        for (const Template* type : templates)
+            for (const Link<Property>& property : ImplOf(*type).mProperties)
+                Target(property.Get());
+        // The array and reference types made of the file's types, and those made of these.
+        std::vector<const Type*> types = open;
+        while (!open.empty())
+        {
+            const Type* type = open.back();
+            open.pop_back();
+            if (const auto* uses = UsesOf(*type))
+                for (const TypeUse* use : *uses)
+                {
+                    const auto* made = dynamic_cast<const Type*>(use->Holder());
+                    if (use->Get() == type && made && !mFile.count(made) && IsDerived(*made) && Target(made))
+                    {
+                        open.push_back(made);
+                        types.push_back(made);
+                    }
+                }
+        }
+
+        for (const Type* type : types)
+            if (!FromUsers(*type))
+                return false;
+        // The parents' lists of children, searched as the templates will leave them.
+        for (const auto& [parent, children] : ByParent(templates))
+        {
+            const ChildList& list = ImplOf(*parent).mChildren;
+            if (children.size() > kSearchedOneByOne)
+            {
+                for (const Template* child : list)
+                    if (children.count(child))
+                        Count(child);
+            }
+            else
+                for (const Template* child : children)
+                    if (list.Has(child))
+                        Count(child);
+        }
+        for (const Template* type : templates)
+            if (!FromTemplate(*type))
+                return false;
+        for (const Type* type : mFile)
+            if (!FromOwnLinks(*type))
+                return false;
+        for (const auto& [target, accounted] : mLinks)
+            if (Anchor::CountLinks(*target) != accounted)
+                return false;
+        return true;
+    }
+
+private:
+    bool Target(const NamedObject* object) { return object && mLinks.try_emplace(object, 0).second; }
+
+    void Count(const NamedObject* object)
+    {
+        if (const auto target = mLinks.find(object); target != mLinks.end())
+            ++target->second;
+    }
+
+    template <class T>
+    bool IsRegistered(const T* item) const
+    {
+        if (const auto* record = dynamic_cast<const Template*>(item))
+            return mImpl.mTemplates.contains(record);
+        if (const auto* enumeration = dynamic_cast<const Enumeration*>(item))
+            return mImpl.mEnumerations.contains(enumeration);
+        return mImpl.mTypes.contains(item);
+    }
+
+    /// An item outside the file that holds a link into it: walked when the registry holds it.
+    void Outside(const Type& holder)
+    {
+        if (IsRegistered(&holder) && !IsDerived(holder))
+            mItems->push_back(&holder);
+    }
+
+    /// The links that `type`'s users, its children and the registry hold to it.
+    bool FromUsers(const Type& type)
+    {
+        if (const auto* uses = UsesOf(type))
+            for (const TypeUse* use : *uses)
+            {
+                if (use->Get() != &type)
+                    continue;
+                const NamedObject* holder = use->Holder();
+                if (!holder)
+                    return false;
+                Count(&type);
+                if (mLinks.count(holder))
+                    continue;
+                if (const auto* property = dynamic_cast<const Property*>(holder))
+                {
+                    if (!FromOutsideProperty(*property))
+                        return false;
+                }
+                else if (const auto* user = dynamic_cast<const Type*>(holder))
+                    Outside(*user);
+                else
+                    return false;
+            }
+        const auto* record = dynamic_cast<const Template*>(&type);
+        if (!record || !mFile.count(record))
+            return true;
+        const Template::Impl& impl = ImplOf(*record);
+        for (const Template* child : impl.mChildren)
+        {
+            if (!child)
+                continue;
+            for (const PartLink<Template>& parent : ImplOf(*child).mParents)
+                if (parent.Get() == record)
+                    Count(record);
+            if (!mFile.count(child))
+                Outside(*child);
+        }
+        if (const auto annotated = mImpl.mAnnotated.find(record);
+            annotated != mImpl.mAnnotated.end() && annotated->second.Get() == record)
+            Count(record);
+        if (const auto stale = mImpl.mStaleAnnotated.find(FileIndex::KeyOf(ViewOf(record->GetFileName())));
+            stale != mImpl.mStaleAnnotated.end())
+            for (const Link<Template>& link : stale->second)
+                if (link.Get() == record)
+                    Count(record);
+        return true;
+    }
+
+    /// A property outside the file of a type made of the file's: the templates that list it hold it.
+    bool FromOutsideProperty(const Property& property)
+    {
+        bool listed = false;
+        ListersOf(property, [&](const Template& lister) {
+            if (!mFile.count(&lister) && IsRegistered(&lister))
+            {
+                mItems->push_back(&lister);
+                listed = true;
+            }
+        });
+        return listed;
+    }
+
+    /// Calls `action` once for each template that owns or lists `property`.
+    template <class Action>
+    static void ListersOf(const Property& property, Action action)
+    {
+        const Property::Impl& impl = ImplOf(property);
+        std::unordered_set<const Template*> seen;
+        const auto each = [&](const Template* lister) {
+            if (lister && seen.insert(lister).second)
+                action(*lister);
+            return false;
+        };
+        each(impl.mTemplate.Get());
+        impl.mListers.Any(each);
+    }
+
+    /// The links that a template of the file and its properties hold, and those that templates outside
+    /// hold to its properties.
+    bool FromTemplate(const Template& type)
+    {
+        const Template::Impl& impl = ImplOf(type);
+        impl.mPropertiesByName.ForEach([this](const Property* property) { Count(property); });
+        for (const Link<Property>& property : impl.mProperties)
+            Count(property.Get());
+        if (const auto* function = dynamic_cast<const Function*>(&type))
+        {
+            Count(function->GetInputType());
+            Count(function->GetOutputType());
+        }
+        if (const auto views = mImpl.mViews.find(&type); views != mImpl.mViews.end())
+            for (const View* view : views->second)
+            {
+                Count(view->GetTemplate());
+                FromGroup(*view);
+            }
+        if (const auto sets = mImpl.mBindingSets.find(&type); sets != mImpl.mBindingSets.end())
+            for (const BindingSet* set : sets->second)
+            {
+                Count(set->GetTemplate());
+                for (std::size_t i = 0; i < set->GetBindingCount(); ++i)
+                    Count(set->GetBindingAt(i)->GetProperty());
+            }
+        bool known = true;
+        const auto fromProperty = [&](const Property* property) {
+            if (!property || !mOwnProperties.insert(property).second)
+                return;
+            // What the property links to, but its type: its users count that.
+            Count(ImplOf(*property).mTemplate.Get());
+            ImplOf(*property).mListers.Any([this](const Template* lister) {
+                Count(lister);
+                return false;
+            });
+            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+                known = known && FromValue(attribute->GetDefaultValue()) &&
+                        FromValue(attribute->GetMinValue()) && FromValue(attribute->GetMaxValue());
+            // Templates outside that list the property hold it too.
+            ListersOf(*property, [&](const Template& lister) {
+                if (mFile.count(&lister))
+                    return;
+                const Template::Impl& outside = ImplOf(lister);
+                outside.mPropertiesByName.ForEach([&](const Property* listed) {
+                    if (listed == property)
+                        Count(property);
+                });
+                for (const Link<Property>& listed : outside.mProperties)
+                    if (listed.Get() == property)
+                        Count(property);
+                if (IsRegistered(&lister))
+                    mItems->push_back(&lister);
+            });
+        };
+        impl.mPropertiesByName.ForEach(fromProperty);
+        for (const Link<Property>& property : impl.mProperties)
+            fromProperty(property.Get());
+        return known;
+    }
+
+    /// The links that a type of the file holds, but those of a template's own (see `FromTemplate`), its
+    /// parents and its parts that are users (see `FromUsers`).
+    bool FromOwnLinks(const Type& type)
+    {
+        if (const auto* alias = dynamic_cast<const Alias*>(&type))
+            Count(ImplOf(*alias).mBase.Get());
+        if (const auto* enumeration = dynamic_cast<const Enumeration*>(&type))
+            for (std::size_t i = 0; i < enumeration->GetItemCount(); ++i)
+                if (!FromValue(enumeration->GetItemAt(i)->GetValue()))
+                    return false;
+        return true;
+    }
+
+    void FromGroup(const Group& top)
+    {
+        ForEachShownProperty(top, [this](const Property* property) { Count(property); });
+    }
+
+    /// The links of a value tree of the library's own classes; false for a value of another class, whose
+    /// links are not known.
+    bool FromValue(const IValue* top)
+    {
+        std::vector<const IValue*> pending{top};
+        while (!pending.empty())
+        {
+            const IValue* value = pending.back();
+            pending.pop_back();
+            if (!value)
+                continue;
+            if (!LinksItsTypeOnce(*value))
+                return false;
+            Count(value->GetType());
+            if (const auto* array = dynamic_cast<const ArrayValue*>(value))
+                for (std::size_t i = 0; i < array->GetDimension(); ++i)
+                    pending.push_back(array->GetContentValue(i));
+            if (const auto* record = dynamic_cast<const Instance*>(value))
+                for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+                {
+                    const IAttributeInstance* attribute = record->GetAttributeInstanceAt(i);
+                    if (typeid(*attribute) != typeid(AttributeInstance))
+                        return false;
+                    Count(attribute->GetProperty());
+                    pending.push_back(attribute->GetValue());
+                }
+        }
+        return true;
+    }
+
+    const Registry& mImpl;
+    const std::unordered_set<const Type*>& mFile;
+    /// Each type or property of the file, and each type made of them, with the links accounted for.
+    std::unordered_map<const NamedObject*, std::size_t> mLinks;
+    std::unordered_set<const Property*> mOwnProperties;
+    std::vector<const Type*>* mItems = nullptr;
+};
+
 /// Empties a template that must stay: it leaves its parents and children and lets go of its properties,
 /// except those that something outside points at.
 void Recycle(Template& type, const Pointees& pointees)
@@ -211,17 +559,17 @@ void Recycle(Template& type, const Pointees& pointees)
 }
 
 /// Takes each of `leaving` out of its parents' lists of children and empties its own list of parents.
-/// One pass over each parent's list: a template that left on its own would search that list, and the
-/// templates of a file often share a parent, the root at least.
 void LeaveParents(const std::vector<Template*>& leaving)
 {
-    std::unordered_map<Template*, std::unordered_set<const Template*>> byParent;
-    for (Template* type : leaving)
-        for (Template* parent : ImplOf(*type).mParents)
-            if (parent)
-                byParent[parent].insert(type);
-    for (const auto& [parent, children] : byParent)
-        ImplOf(*parent).mChildren.RemoveAll(children);
+    for (const auto& [parent, children] : ByParent(leaving))
+    {
+        ChildList& list = ImplOf(*parent).mChildren;
+        if (children.size() > kSearchedOneByOne)
+            list.RemoveAll(children);
+        else
+            for (const Template* child : children)
+                list.Remove(child);
+    }
     for (Template* type : leaving)
         if (!std::exchange(ImplOf(*type).mParents, {}).empty())
             NoteChange(*type);
@@ -293,32 +641,44 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
         if (fileNames.insert(type->GetFileName()).second)
             impl.MarkUnloaded(type->GetFileName());
 
-    // One walk over what stays outside the file, rather than one for each item of the file.
+    // What outside the file links into it: from the items that the links into the file lead back to,
+    // when every such link is accounted for; else from one walk over everything outside the file.
     Pointees pointees(inFile);
-    const auto fromItems = [&](const auto& list) {
-        for (const Type* type : list)
-            if (!inFile.count(type) && !IsDerived(*type))
-                pointees.FromItem(*type);
-    };
-    fromItems(impl.mTemplates);
-    fromItems(impl.mEnumerations);
-    fromItems(impl.mTypes);
-    if (AssetManager* assets = impl.mAssetManager.get())
+    std::vector<const Type*> users;
+    if (FileUsers(impl, inFile).Find(templates, users))
     {
-        Vector<String> names;
-        assets->GetAssets(names);
-        for (const String& name : names)
-            if (IAsset* asset = assets->GetAsset(name); asset && !items.count(asset))
-                pointees.FromValue(asset->GetValue());
+        std::unordered_set<const Type*> walked;
+        for (const Type* user : users)
+            if (walked.insert(user).second)
+                pointees.FromItem(*user);
     }
-    for (const auto& [owner, views] : impl.mViews)
-        if (!inFile.count(owner))
-            for (const View* view : views)
-                pointees.FromGroup(*view);
-    for (const auto& [owner, sets] : impl.mBindingSets)
-        if (!inFile.count(owner))
-            for (const BindingSet* set : sets)
-                pointees.FromBindingSet(*set);
+    else
+    {
+        const auto fromItems = [&](const auto& list) {
+            for (const Type* type : list)
+                if (!inFile.count(type) && !IsDerived(*type))
+                    pointees.FromItem(*type);
+        };
+        fromItems(impl.mTemplates);
+        fromItems(impl.mEnumerations);
+        fromItems(impl.mTypes);
+        if (AssetManager* assets = impl.mAssetManager.get())
+        {
+            Vector<String> names;
+            assets->GetAssets(names);
+            for (const String& name : names)
+                if (IAsset* asset = assets->GetAsset(name); asset && !items.count(asset))
+                    pointees.FromValue(asset->GetValue());
+        }
+        for (const auto& [owner, views] : impl.mViews)
+            if (!inFile.count(owner))
+                for (const View* view : views)
+                    pointees.FromGroup(*view);
+        for (const auto& [owner, sets] : impl.mBindingSets)
+            if (!inFile.count(owner))
+                for (const BindingSet* set : sets)
+                    pointees.FromBindingSet(*set);
+    }
     // Views and binding sets that another file defined stay with a template of the file that stays, and
     // keep the properties they name; what they keep may make one more template stay, so this goes on
     // until none does. A template that goes takes them along.
@@ -405,16 +765,24 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
             (*at)->SetRecycled(true);
     }
 
-    // Derived types made of what is gone would be found again by their names: they go too. One is made
-    // of another that sorts before it ("T[2]" before "T[2][3]"), so one walk in key order finds them all.
-    // The walk goes over a copy of the order: each removal would have the registry sort its list again.
-    const std::vector<Type*> ordered(impl.mTypes.begin(), impl.mTypes.end());
-    for (Type* type : ordered)
-        if (IsDerived(*type) && !PartOf(*type))
+    // Derived types made of what is gone would be found again by their names: they go too, in key order.
+    // Each array or reference type whose part went was noted, by this unload or since the last one; those
+    // made of one that goes here are noted in turn.
+    for (std::vector<const Type*> noted; !(noted = std::exchange(impl.mPartless, {})).empty();)
+    {
+        std::vector<Type*> gone;
+        std::unordered_set<const Type*> seen;
+        for (const Type* type : noted)
+            // By address alone until it is known to be registered: one that went since is not.
+            if (seen.insert(type).second && impl.mTypes.contains(type) && IsDerived(*type) && !PartOf(*type))
+                gone.push_back(const_cast<Type*>(type));
+        std::sort(gone.begin(), gone.end(), TypeKeyLess());
+        for (Type* type : gone)
         {
             RemoveType(type);
             delete type;
         }
+    }
 
     if (recursive)
     {

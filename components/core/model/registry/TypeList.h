@@ -40,6 +40,9 @@ public:
     auto begin() const { return Ordered().begin(); }
     auto end() const { return Ordered().end(); }
 
+    /// Whether this very object is held.
+    bool contains(const T* item) const { return mPlaces.contains(item); }
+
     /// The element with that key, or null.
     T* get(std::string_view key) const
     {

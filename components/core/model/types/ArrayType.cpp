@@ -30,7 +30,7 @@ struct ArrayType::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    PartLink<Type> mContent;
+    UsedType<PartLink<Type>> mContent;
     std::size_t mDimension;
     ChainAnswers mChain;
 };
@@ -146,12 +146,14 @@ std::size_t ChainValueSize(const Type& link, ChainAnswers& answers)
 ArrayType::ArrayType(const char* name, Type* content, std::size_t dimension)
     : Type(new Impl(name, content, dimension))
 {
+    ImplOf(*this).mContent.SetHolder(*this);
     MarkKind(*this, true);
     NoteLinked(*this, content);
 }
 
 ArrayType::ArrayType(const ArrayType& other) : Type(other)
 {
+    ImplOf(*this).mContent.SetHolder(*this);
     MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mContent);
 }

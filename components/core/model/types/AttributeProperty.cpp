@@ -26,19 +26,29 @@ bool HoldsALister(const AttributeProperty& property, const Type* type)
 
 } // namespace
 
-AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name)) {}
+AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name))
+{
+    ImplOf(*this).mType.SetHolder(*this);
+}
 
 AttributeProperty* MakeAttributeProperty(const char* name, int version)
 {
     return MakeWithData<AttributeProperty, AttributeProperty::Impl>(std::tuple(version), name);
 }
 
-AttributeProperty::AttributeProperty(int version, Impl* impl) : Property(version, impl) {}
+AttributeProperty::AttributeProperty(int version, Impl* impl) : Property(version, impl)
+{
+    impl->mType.SetHolder(*this);
+}
 
-AttributeProperty::AttributeProperty(const AttributeProperty& other) = default;
+AttributeProperty::AttributeProperty(const AttributeProperty& other) : Property(other)
+{
+    ImplOf(*this).mType.SetHolder(*this);
+}
 
 AttributeProperty::AttributeProperty(const AttributeProperty& other, Impl* impl) : Property(other, impl)
 {
+    impl->mType.SetHolder(*this);
     impl->mType = ImplOf(other).mType;
     AllocateDefaultValues();
 }

@@ -37,6 +37,9 @@ void KeyChanged(TemplateManager* manager, Type* type);
 void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current);
 /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
 std::shared_ptr<const std::string> NormalFileName(TemplateManager* manager, const char* file);
+/// Notes that the part of `type`, an array or reference type that the registry may hold, is gone or null:
+/// unloading a file then removes it if it is one of those that type resolution made.
+void PartGone(TemplateManager* manager, const Type* type);
 /// Files `type` anew under the file name it has now, without touching the set of loaded files.
 void Moved(TemplateManager* manager, Type* type);
 /// The count of the changes to the registry's model (see `ModelChange`).

@@ -105,7 +105,7 @@ struct AttributeProperty::Impl : Property::Impl
     }
     Property::Impl* Copy() const override { return new Impl(*this); }
 
-    PartLink<Type> mType;
+    UsedType<PartLink<Type>> mType;
     std::unique_ptr<IValue> mDefault;
     std::unique_ptr<IValue> mMin;
     std::unique_ptr<IValue> mMax;

@@ -20,17 +20,19 @@ struct ReferenceType::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    Link<Type> mReferenced;
+    UsedType<Link<Type>> mReferenced;
 };
 
 ReferenceType::ReferenceType(const char* name, Type* referenced) : Type(new Impl(name, referenced))
 {
+    ImplOf(*this).mReferenced.SetHolder(*this);
     MarkKind(*this, true);
     NoteLinked(*this, referenced);
 }
 
 ReferenceType::ReferenceType(const ReferenceType& other) : Type(other)
 {
+    ImplOf(*this).mReferenced.SetHolder(*this);
     MarkKind(*this, true);
     NoteLinked(*this, ImplOf(*this).mReferenced);
 }

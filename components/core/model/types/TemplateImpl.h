@@ -141,6 +141,15 @@ public:
     auto end() const { return mLinks.end(); }
     void push_back(Template* child) { mLinks.emplace_back(child); }
 
+    /// Whether `child` is in the list, searched for from both ends inwards, as `Remove` does.
+    bool Has(const Template* child) const
+    {
+        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
+            if (mLinks[--back] == child || mLinks[front] == child)
+                return true;
+        return false;
+    }
+
     bool Remove(const Template* child)
     {
         // From both ends inwards.
@@ -153,9 +162,12 @@ public:
             }
             if (mLinks[front] != child)
                 continue;
-            if (front > mFirst)
-                mLinks.erase(mLinks.begin() + static_cast<std::ptrdiff_t>(front));
-            else if (mLinks[mFirst++] = nullptr; 2 * mFirst >= mLinks.size())
+            // Those before it move up one place, and the first place is given up: as much work as the
+            // search was.
+            std::move_backward(mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst),
+                               mLinks.begin() + static_cast<std::ptrdiff_t>(front),
+                               mLinks.begin() + static_cast<std::ptrdiff_t>(front) + 1);
+            if (mLinks[mFirst++] = nullptr; 2 * mFirst >= mLinks.size())
             {
                 // The places given up at the front are taken back once they are half of all.
                 mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst));
@@ -252,5 +264,9 @@ void ForgetProperty(Template& lister, const Property& property);
 
 /// A new template, made in one block with its data. It is deleted like any other.
 Template* MakeTemplate(const char* name, int alignment);
+class UnknownType;
+
+/// A new placeholder of that name, made in one block with its data; deleted like any other.
+UnknownType* MakeUnknownType(const char* name);
 
 } // namespace QuorAssets2009

@@ -10,6 +10,13 @@
 namespace QuorAssets2009
 {
 
+void NotePartGone(const NamedObject* holder)
+{
+    if (const auto* type = dynamic_cast<const Type*>(holder))
+        if (TemplateManager* registry = type->GetTemplateManager())
+            Registry::PartGone(registry, type);
+}
+
 Type::Type(const char* name, int alignment) : Type(new Impl(name, alignment)) {}
 
 Type::Type(Impl* impl) : NamedObject(impl)
@@ -26,6 +33,9 @@ Type::Type(const Type& other) : NamedObject(ImplOf(other).Copy())
 
 Type::~Type()
 {
+    if (const auto* uses = UsesOf(*this))
+        for (const TypeUse* use : *uses)
+            NotePartGone(use->Holder());
     // What was worked out from it, kept by its address, must not be taken for a type made there later.
     NoteChange(*this);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace QuorAssets2009
@@ -47,6 +48,8 @@ public:
 private:
     std::shared_ptr<const Registry::Handle> mHandle;
 };
+
+class TypeUse;
 
 struct Type::Impl : AnchoredImpl
 {
@@ -98,6 +101,14 @@ struct Type::Impl : AnchoredImpl
         HolderCount& operator=(const HolderCount&) { return *this; }
         std::size_t mCount = 0;
     } mHolders;
+    /// The `TypeUse`s that lead to this type. A copy starts with none.
+    struct Uses
+    {
+        Uses() = default;
+        Uses(const Uses&) {}
+        Uses& operator=(const Uses&) { return *this; }
+        std::unique_ptr<std::unordered_set<const TypeUse*>> mUses;
+    } mUses;
 };
 
 /// A link from a type to a part that its values hold: an alias's base, an array's content, a parent, the
@@ -133,6 +144,89 @@ private:
 
     Link<T> mLink;
 };
+
+/// Tells the registry of `holder`, when it is a type, that the type it holds through a `TypeUse` is gone or
+/// null (see `Registry::PartGone`).
+void NotePartGone(const NamedObject* holder);
+
+/// A link from a property or a type to a type, which the type knows of: each type keeps the set of these
+/// that lead to it (`UsesOf`), so that what uses a type is found without a walk over the model. The data
+/// that holds the link is made before its object, which names itself the holder once it is made.
+class TypeUse
+{
+public:
+    TypeUse() = default;
+    TypeUse(const TypeUse&) = delete;
+    TypeUse& operator=(const TypeUse&) = delete;
+
+    virtual Type* Get() const = 0;
+    /// The property or type that holds the link; null until it says so.
+    const NamedObject* Holder() const { return mHolder; }
+    void SetHolder(const NamedObject& holder) { mHolder = &holder; }
+
+protected:
+    ~TypeUse() = default;
+    void Enter(Type* type)
+    {
+        if (type)
+        {
+            auto& uses = ImplOf<Type>(*type).mUses.mUses;
+            if (!uses)
+                uses = std::make_unique<std::unordered_set<const TypeUse*>>();
+            uses->insert(this);
+        }
+    }
+    void Leave(Type* type)
+    {
+        // A type that is gone took its set with it.
+        if (type)
+            if (auto& uses = ImplOf<Type>(*type).mUses.mUses)
+                uses->erase(this);
+    }
+
+private:
+    const NamedObject* mHolder = nullptr;
+};
+
+/// A `TypeUse` that holds its type as `L` does: `Link<Type>` or `PartLink<Type>`. A copy has the same type
+/// and no holder yet.
+template <class L>
+class UsedType final : public TypeUse
+{
+public:
+    UsedType() = default;
+    UsedType(L link) : mLink(std::move(link)) { Enter(Get()); }
+    UsedType(const UsedType& other) : UsedType(L(other.mLink)) {}
+    UsedType& operator=(const UsedType& other)
+    {
+        if (this != &other)
+            *this = L(other.mLink);
+        return *this;
+    }
+    UsedType& operator=(L link)
+    {
+        Leave(Get());
+        mLink = std::move(link);
+        Enter(Get());
+        if (!Get())
+            NotePartGone(Holder());
+        return *this;
+    }
+    ~UsedType() { Leave(Get()); }
+
+    Type* Get() const override { return mLink.Get(); }
+    operator Type*() const { return Get(); }
+    Type* operator->() const { return Get(); }
+
+private:
+    L mLink;
+};
+
+/// The `TypeUse`s that lead to `type`; null for none.
+inline const std::unordered_set<const TypeUse*>* UsesOf(const Type& type)
+{
+    return ImplOf<Type>(type).mUses.mUses.get();
+}
 
 /// Whether a `PartLink` leads to `type`.
 inline bool IsHeld(const Type& type)

@@ -90,6 +90,25 @@ Type* ClassLayout::Behind(const Type* type)
     });
 }
 
+bool ClassLayout::ChangesType(const PropertyOverride* override)
+{
+    // Asked of every override that a class inherits, so kept.
+    if (const auto known = mChangesType.find(override); known != mChangesType.end())
+        return known->second;
+    // What the override takes the place of: the first member of its name in the first parent that has one.
+    const Template* owner = override->GetTemplate();
+    const AttributeProperty* overridden = nullptr;
+    const std::string_view name = override->GetName();
+    for (std::size_t i = 0; owner && !overridden && i < owner->GetParentCount(); ++i)
+        overridden = dynamic_cast<const AttributeProperty*>(FirstOfName(owner->GetParentAt(i), name));
+    Type* now = override->GetType();
+    Type* before = overridden ? overridden->GetType() : nullptr;
+    const bool changes =
+        now && before && (Behind(now) != Behind(before) || now->GetAlignment() != before->GetAlignment());
+    mChangesType.emplace(override, changes);
+    return changes;
+}
+
 Type* ClassLayout::Storage(const Enumeration* enumeration)
 {
     return Beneath(mUnderneath, enumeration->GetBaseType(),
@@ -457,135 +476,24 @@ void ClassLayout::AddEmptyParts(const Type* type, std::size_t at, EmptyParts& pa
     }
 }
 
-namespace
+bool EmptyPartOrder::Less(const EmptyPart& a, const EmptyPart& b)
 {
-
-using Node = EmptyParts::Node;
-
-std::size_t SizeOf(const Node* node)
-{
-    return node ? node->mSize : 0;
+    return std::less<const Template*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
 }
 
-/// The order of the pairs: by class, then by offset.
-bool Before(const Template* part, std::size_t at, const Node& node)
+std::uint64_t EmptyPartOrder::Priority(const EmptyPart& part)
 {
-    return std::less<const Template*>()(part, node.mPart) || (part == node.mPart && at < node.mAt);
+    return MixBits(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part.first)) ^
+                   (static_cast<std::uint64_t>(part.second) * 0x9E3779B97F4A7C15ull));
 }
-
-bool After(const Template* part, std::size_t at, const Node& node)
-{
-    return std::less<const Template*>()(node.mPart, part) || (part == node.mPart && node.mAt < at);
-}
-
-/// Whether the tree holds the pair as its nodes say it, and how many of its pairs come before it.
-bool Find(const Node* node, const Template* part, std::size_t at, std::size_t& before)
-{
-    before = 0;
-    while (node)
-    {
-        if (Before(part, at, *node))
-            node = node->mLeft;
-        else if (After(part, at, *node))
-        {
-            before += SizeOf(node->mLeft) + 1;
-            node = node->mRight;
-        }
-        else
-        {
-            before += SizeOf(node->mLeft);
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Calls `action` with the pairs of the tree in their order, as its nodes say them.
-template <class Action>
-void ForEachPair(const Node* node, Action action)
-{
-    std::vector<const Node*> path;
-    while (node || !path.empty())
-    {
-        for (; node; node = node->mLeft)
-            path.push_back(node);
-        node = path.back();
-        path.pop_back();
-        action(node->mPart, node->mAt);
-        node = node->mRight;
-    }
-}
-
-/// A priority that the pair alone decides, spread like a random one, which keeps the tree's depth near
-/// the logarithm of its size.
-std::uint64_t PriorityOf(const Template* part, std::size_t at)
-{
-    std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part)) ^
-                          (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15ull);
-    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
-    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
-    return mixed ^ (mixed >> 31);
-}
-
-/// Builds the new nodes of a persistent insertion; the nodes of the tree it starts from stay as they are.
-class Insertion
-{
-public:
-    Insertion(std::deque<Node>& store, const Template* part, std::size_t at)
-        : mStore(store), mPart(part), mAt(at), mPriority(PriorityOf(part, at))
-    {
-    }
-
-    /// The tree with the pair, which it does not hold. The way down is as deep as the tree.
-    const Node* Into(const Node* node)
-    {
-        if (!node || mPriority > node->mPriority)
-        {
-            const auto [less, more] = Split(node);
-            return Make(mPart, mAt, mPriority, less, more);
-        }
-        if (Before(mPart, mAt, *node))
-            return Make(node->mPart, node->mAt, node->mPriority, Into(node->mLeft), node->mRight);
-        return Make(node->mPart, node->mAt, node->mPriority, node->mLeft, Into(node->mRight));
-    }
-
-private:
-    /// The pairs of the tree before and after the one inserted.
-    std::pair<const Node*, const Node*> Split(const Node* node)
-    {
-        if (!node)
-            return {nullptr, nullptr};
-        if (After(mPart, mAt, *node))
-        {
-            const auto [less, more] = Split(node->mRight);
-            return {Make(node->mPart, node->mAt, node->mPriority, node->mLeft, less), more};
-        }
-        const auto [less, more] = Split(node->mLeft);
-        return {less, Make(node->mPart, node->mAt, node->mPriority, more, node->mRight)};
-    }
-
-    const Node* Make(const Template* part, std::size_t at, std::uint64_t priority, const Node* left,
-                     const Node* right)
-    {
-        return &mStore.emplace_back(Node{part, at, priority, 1 + SizeOf(left) + SizeOf(right), left, right});
-    }
-
-    std::deque<Node>& mStore;
-    const Template* mPart;
-    std::size_t mAt;
-    std::uint64_t mPriority;
-};
-
-} // namespace
 
 EmptyParts ClassLayout::With(const EmptyParts& parts, const Template* part, std::size_t at, bool& added)
 {
-    const std::size_t stored = at - parts.mShift;
-    std::size_t before = 0;
-    added = !Find(parts.mRoot, part, stored, before);
+    const EmptyPart stored{part, at - parts.mShift};
+    added = !EmptyPartTree::Find(parts.mRoot, stored);
     if (!added)
         return parts;
-    return {Insertion(mEmptyNodes, part, stored).Into(parts.mRoot), parts.mShift};
+    return {mEmptyTree.Put(parts.mRoot, stored, {}), parts.mShift};
 }
 
 void ClassLayout::Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& plan)
@@ -599,11 +507,11 @@ void ClassLayout::Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& pla
     }
     if (more.Size() <= parts.Size())
     {
-        ForEachPair(more.mRoot, [&](const Template* part, std::size_t at) {
+        EmptyPartTree::ForEach(more.mRoot, [&](const EmptyPartTree::Node& node) {
             bool added = false;
-            parts = With(parts, part, at + more.mShift, added);
+            parts = With(parts, node.mKey.first, node.mKey.second + more.mShift, added);
             if (!added && !plan.mEmptyClash)
-                plan.mEmptyClash = part;
+                plan.mEmptyClash = node.mKey.first;
         });
         return;
     }
@@ -612,9 +520,10 @@ void ClassLayout::Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& pla
     EmptyParts joined = more;
     const Template* first = nullptr;
     std::size_t firstAt = 0;
-    ForEachPair(parts.mRoot, [&](const Template* part, std::size_t at) {
+    EmptyPartTree::ForEach(parts.mRoot, [&](const EmptyPartTree::Node& node) {
+        const auto [part, at] = node.mKey;
         const std::size_t offset = at + parts.mShift;
-        if (std::size_t before = 0; Find(more.mRoot, part, offset - more.mShift, before))
+        if (std::size_t before = 0; EmptyPartTree::Find(more.mRoot, {part, offset - more.mShift}, &before))
         {
             if (!first || before < firstAt)
                 first = part, firstAt = before;

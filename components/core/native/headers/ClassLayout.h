@@ -1,42 +1,50 @@
 #pragma once
 
+#include "foundation/PersistentTree.h"
 #include "native/headers/Lineage.h"
 #include "native/images/Layout.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace QuorAssets2009
 {
 
 class Enumeration;
+class Property;
+class PropertyOverride;
 class Template;
 class Type;
 
+/// A class without members at an offset (in a set of `EmptyParts`, less the set's shift).
+using EmptyPart = std::pair<const Template*, std::size_t>;
+
+/// The order of empty parts: by class, then by offset.
+struct EmptyPartOrder
+{
+    static bool Less(const EmptyPart& a, const EmptyPart& b);
+    static std::uint64_t Priority(const EmptyPart& part);
+};
+
+struct NoValue
+{
+};
+
+using EmptyPartTree = PersistentTree<EmptyPart, NoValue, EmptyPartOrder>;
+
 /// Classes without members, each at an offset, each pair once: a set that the plans holding the same pairs
-/// share. It is a persistent search tree (adding a pair copies only the way down to it, and leaves the set
-/// it was added to as it was) whose pairs lie `mShift` bytes further than their nodes say, so that a class
-/// takes over the set of a base or a member wherever it holds it without copying it.
+/// share, whose pairs lie `mShift` bytes further than their nodes say, so that a class takes over the set
+/// of a base or a member wherever it holds it without copying it.
 struct EmptyParts
 {
-    struct Node
-    {
-        const Template* mPart;
-        /// The offset less the set's shift.
-        std::size_t mAt;
-        std::uint64_t mPriority;
-        /// The pairs of the subtree.
-        std::size_t mSize;
-        const Node* mLeft;
-        const Node* mRight;
-    };
-    const Node* mRoot = nullptr;
+    const EmptyPartTree::Node* mRoot = nullptr;
     std::size_t mShift = 0;
 
-    std::size_t Size() const { return mRoot ? mRoot->mSize : 0; }
+    std::size_t Size() const { return EmptyPartTree::SizeOf(mRoot); }
     /// The same pairs, `by` bytes further.
     EmptyParts Moved(std::size_t by) const { return {mRoot, mShift + by}; }
 };
@@ -113,6 +121,16 @@ public:
         return mLineage.ParentOfAnother(record, mRoot);
     }
 
+    /// Whether `override` gives its member another type than the property it stands for, the first of its
+    /// name that the parents of its template list: another type behind aliases, or another alignment.
+    bool ChangesType(const PropertyOverride* override);
+
+    /// The first inherited property of `record` named `name`, which an override of it takes the place of.
+    const Property* FirstOfName(const Template* record, std::string_view name)
+    {
+        return mImage.FirstOfName(record, name);
+    }
+
     /// The alignment that an image gives a value of `type`.
     std::size_t ImageAlignment(const Type* type) { return mImage.Of(type).mAlignment; }
 
@@ -150,7 +168,7 @@ private:
     const Template* mRoot;
     LayoutCache mImage{ImageFormat::Blocks, LayoutDetail::Shapes};
     Lineage mLineage;
-    std::deque<EmptyParts::Node> mEmptyNodes;
+    EmptyPartTree mEmptyTree;
     std::unordered_map<const Template*, ClassPlan> mPlans;
     std::unordered_map<const Type*, Type*> mBehind;
     /// Behind every alias, enumerations included.
@@ -161,6 +179,7 @@ private:
     std::unordered_map<const Type*, bool> mNoRoom;
     std::unordered_map<const Type*, bool> mUnderAligned;
     std::unordered_map<const Type*, std::size_t> mElementPadding;
+    std::unordered_map<const PropertyOverride*, bool> mChangesType;
 };
 
 } // namespace QuorAssets2009

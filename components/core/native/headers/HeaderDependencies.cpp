@@ -65,30 +65,6 @@ std::size_t ScalarSize(const Type* type)
     return 0;
 }
 
-bool ChangesType(const PropertyOverride* override, ClassLayout& layout)
-{
-    const Template* owner = override->GetTemplate();
-    const AttributeProperty* overridden = nullptr;
-    const std::string_view name = override->GetName();
-    for (std::size_t i = 0; owner && !overridden && i < owner->GetParentCount(); ++i)
-    {
-        Vector<Property*> inherited;
-        if (const Template* parent = owner->GetParentAt(i))
-            parent->GetInheritedProperties(inherited);
-        for (const Property* property : inherited)
-            if (name == property->GetName())
-            {
-                overridden = dynamic_cast<const AttributeProperty*>(property);
-                break;
-            }
-    }
-    Type* now = override->GetType();
-    Type* before = overridden ? overridden->GetType() : nullptr;
-    if (!now || !before)
-        return false;
-    return layout.Behind(now) != layout.Behind(before) || now->GetAlignment() != before->GetAlignment();
-}
-
 std::size_t IntegerSize(const Type* type)
 {
 #define QUOR_ASSETS_INTEGER_SIZE(T)                                                                          \

@@ -11,7 +11,6 @@ namespace QuorAssets2009
 
 class ClassLayout;
 class Enumeration;
-class PropertyOverride;
 class Template;
 class TemplateManager;
 class Type;
@@ -54,10 +53,6 @@ Type* StorageOf(const Enumeration* enumeration);
 /// The declared name of a type: an older version of a template adds "_v" and its number, so that each
 /// version of a file gets a class of its own.
 std::string DeclaredName(const TemplateManager* manager, const Type* type);
-
-/// Whether `override` gives its member another type than the property it stands for, the first of its
-/// name that the parents of its template list: another type behind aliases, or another alignment.
-bool ChangesType(const PropertyOverride* override, ClassLayout& layout);
 
 /// The record classes that the members of `record` only refer to, in the order of its properties.
 void CollectReferencedRecords(ClassLayout& layout, const Template* record, std::vector<Template*>& records);

@@ -323,7 +323,7 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
             // those of the parent; under several bases every property gets its own, which hide those
             // that two bases would both offer.
             if (auto* override = dynamic_cast<PropertyOverride*>(property);
-                override && (ChangesType(override, s.Layout()) || bases.GetCount() > 1))
+                override && (s.Layout().ChangesType(override) || bases.GetCount() > 1))
                 VisitAttributeProperty(override);
             else
                 property->Visit(this);

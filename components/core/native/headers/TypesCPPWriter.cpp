@@ -345,7 +345,7 @@ bool TypesCPPWriter::CanDeclare(const Template* type, bool overrides)
         // A class keeps the members of its parents as they declare them.
         if (auto* override = dynamic_cast<const PropertyOverride*>(property))
         {
-            if (ChangesType(override, s.Layout()))
+            if (s.Layout().ChangesType(override))
                 return refuse(Messages::kHeaderOverrideChangesType,
                               {type->GetFullName(), override->GetName()});
             continue;

@@ -13,10 +13,12 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -75,7 +77,11 @@ bool IsScalar(LayoutKind kind)
 class LayoutOfType : public ITypeConstVisitor
 {
 public:
-    LayoutOfType(LayoutCache& cache, const Layout*& shared) : mCache(cache), mShared(shared) {}
+    /// `flat`: a record is laid out member by member even in a cache that lays out shapes only.
+    LayoutOfType(LayoutCache& cache, const Layout*& shared, bool flat = false)
+        : mCache(cache), mShared(shared), mFlat(flat)
+    {
+    }
 
     Layout mLayout;
 
@@ -144,7 +150,7 @@ public:
     {
         mLayout.mKind = LayoutKind::Record;
         mLayout.mTemplate = type;
-        if (mCache.GetDetail() == LayoutDetail::Shapes && IsBuiltFromParents(*type))
+        if (mCache.GetDetail() == LayoutDetail::Shapes && !mFlat && IsBuiltFromParents(*type))
             ShapeFromParents(*type);
         else
             Flat(*type);
@@ -182,13 +188,10 @@ private:
     }
 
     /// Whether the record is its parents' parts, each laid out as the parent's own record, followed by its
-    /// own members: no own property overrides an inherited one, and no parent is being laid out (which
-    /// only parents that derive from the record can cause).
+    /// own members, as far as its parents say: no parent is being laid out (which only parents that
+    /// derive from the record can cause). Its overrides are checked once it is laid out.
     bool IsBuiltFromParents(const Template& type) const
     {
-        for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
-            if (dynamic_cast<const PropertyOverride*>(property))
-                return false;
         for (std::size_t i = 0; i < type.GetParentCount(); ++i)
             if (const Template* parent = type.GetParentAt(i); parent && mCache.IsOpen(parent))
                 return false;
@@ -196,8 +199,11 @@ private:
     }
 
     /// Lays out the record from its parents' layouts and its own properties, without listing members.
+    /// An override takes the place of an inherited member, so it adds none; where it lies is found with
+    /// the names of the parents' parts (`LayoutCache::NamesFromParts`).
     void ShapeFromParents(const Template& type)
     {
+        mLayout.mFromParts = true;
         for (std::size_t i = 0; i < type.GetParentCount(); ++i)
         {
             const Template* parent = type.GetParentAt(i);
@@ -229,7 +235,8 @@ private:
             }
         }
         for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
-            mLayout.mOwnOffsets.push_back(Append(mCache.Of(TypeOf(property))));
+            mLayout.mOwnOffsets.push_back(
+                dynamic_cast<const PropertyOverride*>(property) ? 0 : Append(mCache.Of(TypeOf(property))));
     }
 
     /// Lays out the members of every inherited property, in order.
@@ -323,11 +330,42 @@ private:
 
     LayoutCache& mCache;
     const Layout*& mShared;
+    bool mFlat;
 };
 
 const Layout kEmpty;
 
+/// Calls `action` with each inherited property of `record` and where its member lies, the first at
+/// `first` and each after it at the next multiple of its alignment.
+template <class Action>
+void ForEachMemberOf(LayoutCache& cache, const Template& record, std::size_t first, Action action)
+{
+    Vector<Property*> properties;
+    record.GetInheritedProperties(properties);
+    std::size_t end = first;
+    for (std::size_t k = 0; k < properties.GetCount(); ++k)
+    {
+        const Layout& member = cache.Of(TypeOf(properties[k]));
+        const std::size_t offset = k == 0 ? first : RoundUp(end, member.mAlignment);
+        end = Add(offset, member.mSize);
+        action(properties[k], offset);
+    }
+}
+
+bool HasOverride(const Template& type)
+{
+    for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+        if (dynamic_cast<const PropertyOverride*>(property))
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::uint64_t MemberNameOrder::Priority(std::string_view name)
+{
+    return MixBits(std::hash<std::string_view>()(name));
+}
 
 std::size_t RoundUp(std::size_t position, std::size_t alignment)
 {
@@ -349,6 +387,8 @@ LayoutCache& LayoutCache::operator=(const LayoutCache& other)
         mMixed = false;
         mLayouts.clear();
         mStore.clear();
+        mNames.clear();
+        mNameTree = {};
     }
     return *this;
 }
@@ -378,6 +418,8 @@ void LayoutCache::Refresh(const Type* type)
         return;
     mLayouts.clear();
     mStore.clear();
+    mNames.clear();
+    mNameTree = {};
     mFor = type ? WatchChangesOf(*type) : std::weak_ptr<ModelChange>();
     mStamp = changes ? changes->Current() : 0;
     mMixed = false;
@@ -466,7 +508,163 @@ const Layout* LayoutCache::WorkOut(const Type& type)
     const Layout* shared = nullptr;
     LayoutOfType visitor(*this, shared);
     type.Visit(&visitor);
-    return shared ? shared : Keep(std::move(visitor.mLayout));
+    if (shared)
+        return shared;
+    const auto* record = visitor.mLayout.mFromParts ? dynamic_cast<const Template*>(&type) : nullptr;
+    if (!record || !HasOverride(*record))
+        return Keep(std::move(visitor.mLayout));
+    // Where each override lies, and whether the parents' parts stay as they are with it.
+    for (std::size_t i = 0; i < record->GetParentCount(); ++i)
+        if (const Template* parent = record->GetParentAt(i); parent && Of(parent).mMemberCount != 0)
+            NamesOf(*parent);
+    MemberNames names;
+    if (NamesFromParts(*record, visitor.mLayout, visitor.mLayout.mOwnOffsets, names))
+    {
+        const Layout* kept = Keep(std::move(visitor.mLayout));
+        mNames[kept] = names;
+        return kept;
+    }
+    LayoutOfType flat(*this, shared, true);
+    type.Visit(&flat);
+    return Keep(std::move(flat.mLayout));
+}
+
+const Property* LayoutCache::FirstOfName(const Template* record, std::string_view name)
+{
+    if (!record)
+        return nullptr;
+    const MemberNameTree::Node* first = MemberNameTree::Find(NamesOf(*record).mRoot, name);
+    return first ? first->mValue.mProperty : nullptr;
+}
+
+const MemberNames& LayoutCache::NamesOf(const Template& record)
+{
+    if (const auto kept = mNames.find(&Of(&record)); kept != mNames.end())
+        return kept->second;
+    // Each open record and the next of its parents to look at; a record built from its parents' layouts
+    // takes their names, so theirs come first.
+    struct Open
+    {
+        const Template* mRecord;
+        std::size_t mNextParent;
+    };
+    std::vector<Open> open{{&record, 0}};
+    std::unordered_set<const Template*> opened{&record};
+    while (!open.empty())
+    {
+        const Template* at = open.back().mRecord;
+        const Layout& layout = Of(at);
+        if (layout.mFromParts && open.back().mNextParent < at->GetParentCount())
+        {
+            const Template* parent = at->GetParentAt(open.back().mNextParent++);
+            if (parent && !mNames.contains(&Of(parent)) && opened.insert(parent).second)
+                open.push_back({parent, 0});
+            continue;
+        }
+        open.pop_back();
+        MemberNames names;
+        std::vector<std::size_t> ownOffsets = layout.mOwnOffsets;
+        if (!layout.mFromParts || !NamesFromParts(*at, layout, ownOffsets, names))
+            names = ListedNames(*at);
+        mNames[&layout] = names;
+    }
+    return mNames[&Of(&record)];
+}
+
+bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
+                                 std::vector<std::size_t>& ownOffsets, MemberNames& names)
+{
+    for (std::size_t i = 0; i < type.GetParentCount() && i < layout.mParentStarts.size(); ++i)
+    {
+        const Template* parent = type.GetParentAt(i);
+        const Layout& part = Of(parent);
+        if (!parent || part.mMemberCount == 0)
+            continue;
+        // A part that starts at a multiple of every alignment in it lies as the parent's own record, moved;
+        // any other is laid out member by member from where its first member lies.
+        const std::size_t start = layout.mParentStarts[i];
+        if (start == 0 || (part.mMemberSpacing != 0 && start % part.mMemberSpacing == 0))
+        {
+            const auto kept = mNames.find(&part);
+            if (kept == mNames.end())
+                return false;
+            AddNames(names, {kept->second.mRoot, kept->second.mShift + start});
+            continue;
+        }
+        ForEachMemberOf(*this, *parent, start, [&](const Property* property, std::size_t offset) {
+            AddName(names, property, offset);
+        });
+    }
+    // The names first listed by own properties, and the own override that stands in each place.
+    std::unordered_set<std::string_view> own;
+    std::unordered_map<std::string_view, std::size_t> placedOverrides;
+    for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+    {
+        const std::string_view name = property->GetName();
+        if (!dynamic_cast<const PropertyOverride*>(property))
+        {
+            if (!MemberNameTree::Find(names.mRoot, name))
+            {
+                AddName(names, property, ownOffsets[i]);
+                own.insert(name);
+            }
+            continue;
+        }
+        const MemberNameTree::Node* first = MemberNameTree::Find(names.mRoot, name);
+        if (!first)
+        {
+            ownOffsets[i] = 0; // It has no place: nothing of its name is inherited.
+            continue;
+        }
+        if (own.contains(name) || !Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))))
+            return false;
+        const std::size_t offset = first->mValue.mOffset + names.mShift;
+        names.mRoot = mNameTree.Put(names.mRoot, name, {property, first->mValue.mOffset});
+        ownOffsets[i] = offset;
+        // An earlier override of the name is out of the list.
+        if (const auto [placed, added] = placedOverrides.try_emplace(name, i); !added)
+            ownOffsets[std::exchange(placed->second, i)] = 0;
+    }
+    return true;
+}
+
+MemberNames LayoutCache::ListedNames(const Template& record)
+{
+    MemberNames names;
+    ForEachMemberOf(*this, record, 0,
+                    [&](const Property* property, std::size_t offset) { AddName(names, property, offset); });
+    return names;
+}
+
+void LayoutCache::AddName(MemberNames& names, const Property* property, std::size_t offset)
+{
+    const std::string_view name = property->GetName();
+    if (!MemberNameTree::Find(names.mRoot, name))
+        names.mRoot = mNameTree.Put(names.mRoot, name, {property, offset - names.mShift});
+}
+
+void LayoutCache::AddNames(MemberNames& names, const MemberNames& more)
+{
+    if (names.Size() == 0)
+    {
+        names = more;
+        return;
+    }
+    if (more.Size() <= names.Size())
+    {
+        MemberNameTree::ForEach(more.mRoot, [&](const MemberNameTree::Node& node) {
+            AddName(names, node.mValue.mProperty, node.mValue.mOffset + more.mShift);
+        });
+        return;
+    }
+    // The larger set is taken over, and every name of the smaller one, which comes first, put into it.
+    MemberNames joined = more;
+    MemberNameTree::ForEach(names.mRoot, [&](const MemberNameTree::Node& node) {
+        joined.mRoot =
+            mNameTree.Put(joined.mRoot, node.mKey,
+                          {node.mValue.mProperty, node.mValue.mOffset + names.mShift - joined.mShift});
+    });
+    names = joined;
 }
 
 const Layout* LayoutCache::Keep(Layout layout)

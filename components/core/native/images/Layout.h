@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/PersistentTree.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,12 +20,14 @@
 /// The part of a record that a parent's members take is laid out as a record of the parent itself, moved
 /// to where it starts, whenever that start is a multiple of every alignment among those members: so the
 /// first parent's part always is. A cache that lays out shapes only (see `LayoutCache`) builds a record
-/// from its parents' layouts that way, and keeps no member lists.
+/// from its parents' layouts that way, and keeps no member lists. An override changes nothing of where
+/// the members lie as long as its type is laid out like the one it overrides.
 
 namespace QuorAssets2009
 {
 
 class ModelChange;
+class Property;
 class Type;
 class Template;
 class AttributeProperty;
@@ -111,8 +116,12 @@ struct Layout
     /// from where a record of the parent itself puts them (0 for a parent without members).
     std::vector<std::size_t> mParentStarts;
     /// Records, in a cache that lays out shapes only: per own property (`GetPropertyAt(i, false)`), the
-    /// offset of its member.
+    /// offset of its member (for an override, of the member that it takes the place of; 0 where it has
+    /// none in the list).
     std::vector<std::size_t> mOwnOffsets;
+    /// Records, in a cache that lays out shapes only: whether the layout was built from the parents'
+    /// layouts rather than member by member.
+    bool mFromParts = false;
 
     /// Whether a value of this layout can stand where one of `declared` is expected.
     bool Fits(const Layout& declared) const
@@ -147,6 +156,34 @@ enum class LayoutDetail
     Shapes,
 };
 
+/// The first inherited property of a name in a record, and where its member lies (less the shift of the
+/// set that holds it).
+struct NamedMember
+{
+    const Property* mProperty = nullptr;
+    std::size_t mOffset = 0;
+};
+
+/// Member names in byte order.
+struct MemberNameOrder
+{
+    static bool Less(std::string_view a, std::string_view b) { return a < b; }
+    static std::uint64_t Priority(std::string_view name);
+};
+
+using MemberNameTree = PersistentTree<std::string_view, NamedMember, MemberNameOrder>;
+
+/// Each name of a record's inherited properties with the first of them, which an override of the name
+/// in a child takes the place of. A child's set grows from its first parent's without a copy, and its
+/// members lie `mShift` bytes further than the nodes say.
+struct MemberNames
+{
+    const MemberNameTree::Node* mRoot = nullptr;
+    std::size_t mShift = 0;
+
+    std::size_t Size() const { return MemberNameTree::SizeOf(mRoot); }
+};
+
 /// The layouts of types in one format, each worked out once. What a template's layout depends on (its
 /// inherited properties, their types, the alignments) is read when it is first asked for; `Refresh` drops
 /// everything once the model has changed.
@@ -177,6 +214,11 @@ public:
     /// Whether the layout of `type` is being worked out: met again, it stands for an empty one.
     bool IsOpen(const Type* type) const;
 
+    /// The first of the inherited properties of `record` that is named `name` (a short name), or null:
+    /// the one that an override of that name in a child of `record` takes the place of. Found through
+    /// the parents' parts, without listing what `record` inherits.
+    const Property* FirstOfName(const Template* record, std::string_view name);
+
 private:
     const Layout* WorkOut(const Type& type);
     /// Works out the layouts that the layout of `type` is made of, the innermost first, with a list of
@@ -201,6 +243,24 @@ private:
     /// Aliases share their base's layout where they can.
     std::unordered_map<const Type*, Known> mLayouts;
     std::deque<Layout> mStore;
+
+    /// The names of `record`, each record's worked out once, its parents' first, with a list of its own.
+    const MemberNames& NamesOf(const Template& record);
+    /// The names of the record `layout` of `type`, built from its parents' layouts: from the names of
+    /// each parent, which are kept already, and from its own properties. The offsets of its overrides
+    /// are set in `ownOffsets`. False where the record cannot keep its parents' parts as they are: an
+    /// override of another layout than the member it replaces, or of a member of the record's own.
+    bool NamesFromParts(const Template& type, const Layout& layout, std::vector<std::size_t>& ownOffsets,
+                        MemberNames& names);
+    /// The names of `record` from its list of inherited properties, member by member.
+    MemberNames ListedNames(const Template& record);
+    /// Adds `property` at `offset` unless `names` holds its name already.
+    void AddName(MemberNames& names, const Property* property, std::size_t offset);
+    /// Adds the names of `more` that `names` does not hold.
+    void AddNames(MemberNames& names, const MemberNames& more);
+
+    MemberNameTree mNameTree;
+    std::unordered_map<const Layout*, MemberNames> mNames;
 };
 
 } // namespace QuorAssets2009
