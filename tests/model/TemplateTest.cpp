@@ -1,5 +1,6 @@
 #include "support/BuiltInTypes.h"
 #include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -270,6 +271,41 @@ TEST(TemplateParents, ParentsAreFoundByShortNameAndChildrenByVersionedKey)
     EXPECT_EQ(first.GetChild("Child#1"), &child);
     EXPECT_EQ(first.GetChild("Child"), nullptr);
     EXPECT_EQ(first.GetChildAt(0), &child);
+}
+
+TEST(TemplateParents, ChildrenLeaveInAnyOrderAtACostInProportionAndKeepTheirOrder)
+{
+    // Children that leave in an order of their own, as when the files of a folder are unloaded in
+    // another order than they were read; those that stay keep the order in which they came.
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [](int count) {
+            Template parent("Parent", 1);
+            std::vector<std::unique_ptr<Template>> children;
+            for (int i = 0; i < count; ++i)
+            {
+                children.push_back(
+                    std::make_unique<Template>(std::string("C").append(std::to_string(i)).c_str(), 1));
+                children.back()->AddParent(&parent);
+            }
+            const auto start = Testing::ProcessorClock::now();
+            // Every other child, scattered over the list; the list is read in order half way.
+            for (int step = 0; step < count / 2; ++step)
+            {
+                const int i = 2 * ((step * 7919) % (count / 2)) + 1;
+                EXPECT_TRUE(children[static_cast<std::size_t>(i)]->RemoveParent(&parent));
+                if (step == count / 4)
+                {
+                    EXPECT_EQ(parent.GetChildAt(0), children[0].get());
+                }
+            }
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            EXPECT_FALSE(children[1]->RemoveParent(&parent));
+            EXPECT_EQ(parent.GetChildCount(), static_cast<std::size_t>(count - count / 2));
+            for (int i = 0; i < count / 2; ++i)
+                EXPECT_EQ(parent.GetChildAt(i), children[static_cast<std::size_t>(2 * i)].get()) << i;
+            return seconds.count();
+        },
+        3000);
 }
 
 TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)

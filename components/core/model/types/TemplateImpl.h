@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -131,27 +132,51 @@ private:
 };
 
 /// A template's children in the order in which they came, each once. One near either end is taken out
-/// at little cost: children often go in the order in which they came, or in the opposite one.
+/// at little cost: children often go in the order in which they came, or in the opposite one. A long list
+/// also knows where each child is, so that one is found and taken out at little cost wherever it is: its
+/// place is left empty until the list is next read in order.
 class ChildList
 {
 public:
-    std::size_t size() const { return mLinks.size() - mFirst; }
-    Template* operator[](std::size_t index) const { return mLinks[mFirst + index]; }
-    auto begin() const { return mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst); }
-    auto end() const { return mLinks.end(); }
-    void push_back(Template* child) { mLinks.emplace_back(child); }
-
-    /// Whether `child` is in the list, searched for from both ends inwards, as `Remove` does.
-    bool Has(const Template* child) const
+    std::size_t size() const { return mLinks.size() - mFirst - mEmptied.size(); }
+    Template* operator[](std::size_t index) const
     {
-        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
-            if (mLinks[--back] == child || mLinks[front] == child)
-                return true;
-        return false;
+        Close();
+        return mLinks[mFirst + index];
     }
+    auto begin() const
+    {
+        Close();
+        return mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst);
+    }
+    auto end() const
+    {
+        Close();
+        return mLinks.end();
+    }
+    void push_back(Template* child)
+    {
+        mLinks.emplace_back(child);
+        if (mPlaces)
+            (*mPlaces)[child] = mLinks.size() - 1;
+    }
+
+    /// Whether `child` is in the list.
+    bool Has(const Template* child) const { return Find(child) != kNowhere; }
 
     bool Remove(const Template* child)
     {
+        if (Indexed())
+        {
+            const std::size_t place = Find(child);
+            if (place == kNowhere)
+                return false;
+            mLinks[place] = nullptr;
+            mEmptied.push_back(place);
+            mPlaces->erase(child);
+            return true;
+        }
+        Close();
         // From both ends inwards.
         for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
         {
@@ -181,22 +206,87 @@ public:
     /// Takes out every child that `gone` holds, in one pass.
     void RemoveAll(const std::unordered_set<const Template*>& gone)
     {
+        Close();
         mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
         std::erase_if(mLinks, [&gone](const Link<Template>& link) { return gone.contains(link.Get()); });
+        mPlaces.reset();
     }
 
     /// Hands over all children and leaves the list empty.
     std::vector<Link<Template>> Take()
     {
+        Close();
         std::vector<Link<Template>> links = std::exchange(mLinks, {});
         links.erase(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
+        mPlaces.reset();
         return links;
     }
 
 private:
-    std::vector<Link<Template>> mLinks;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    /// From how many children on a list knows where each is.
+    static constexpr std::size_t kIndexedFrom = 64;
+
+    bool Indexed() const { return mLinks.size() - mFirst >= kIndexedFrom; }
+
+    /// Where `child` is; `kNowhere` when it is not in the list.
+    std::size_t Find(const Template* child) const
+    {
+        if (!child)
+            return kNowhere;
+        if (Indexed())
+        {
+            if (!mPlaces)
+            {
+                Close();
+                mPlaces = std::make_unique<std::unordered_map<const Template*, std::size_t>>();
+                for (std::size_t at = mFirst; at < mLinks.size(); ++at)
+                    if (const Template* listed = mLinks[at])
+                        (*mPlaces)[listed] = at;
+            }
+            // A child that went leaves its entry, which a template made later at its address may find.
+            const auto place = mPlaces->find(child);
+            return place != mPlaces->end() && mLinks[place->second] == child ? place->second : kNowhere;
+        }
+        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
+        {
+            if (mLinks[--back] == child)
+                return back;
+            if (mLinks[front] == child)
+                return front;
+        }
+        return kNowhere;
+    }
+
+    /// Closes the places left empty, keeping the order of the rest; their positions change, and are
+    /// found again on need.
+    void Close() const
+    {
+        if (mEmptied.empty())
+            return;
+        std::sort(mEmptied.begin(), mEmptied.end());
+        std::size_t to = mEmptied.front();
+        for (std::size_t from = to, next = 0; from < mLinks.size(); ++from)
+        {
+            if (next < mEmptied.size() && mEmptied[next] == from)
+            {
+                ++next;
+                continue;
+            }
+            mLinks[to++] = std::move(mLinks[from]);
+        }
+        mLinks.resize(to);
+        mEmptied.clear();
+        mPlaces.reset();
+    }
+
+    mutable std::vector<Link<Template>> mLinks;
     /// The links before it are gone.
     std::size_t mFirst = 0;
+    /// The places that `Remove` left empty, in no order.
+    mutable std::vector<std::size_t> mEmptied;
+    /// Where each child is, once the list is long.
+    mutable std::unique_ptr<std::unordered_map<const Template*, std::size_t>> mPlaces;
 };
 
 /// What the instances of a template are made of: the inherited properties in full-name order, one per
