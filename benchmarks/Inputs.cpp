@@ -212,6 +212,21 @@ std::string AliasesAndEnumerationsAsSaved(std::size_t count)
     return text + "</templates>\n";
 }
 
+std::string TemplateNamingTypesAhead(std::size_t count)
+{
+    const auto padded = [](std::size_t i) {
+        const std::string digits = Number(i);
+        return std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+    };
+    std::string text = std::string(kHeader) + "<templates>\n<template name='Holder'>\n";
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<attribute name='m" + padded(i) + "' type='T" + padded(i) + "'/>\n";
+    text += "</template>\n";
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<template name='T" + padded(i) + "'><attribute name='x' type='INT32'/></template>\n";
+    return text + "</templates>\n";
+}
+
 void NetworkOfFiles(const Scratch& scratch, const std::string& folder, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)

@@ -63,6 +63,11 @@ std::string AliasesNamedAhead(std::size_t count);
 /// the enumerations, each in the order of their names, so that most bases are named ahead.
 std::string AliasesAndEnumerationsAsSaved(std::size_t count);
 
+/// One template "Holder" in one file, whose `count` members "m<i>" are typed by templates "T<i>" that the
+/// file defines after it, each with one member; the numbers are written with six digits, so that the
+/// members come in the order of their names.
+std::string TemplateNamingTypesAhead(std::size_t count);
+
 /// Writes `count` template files into the package "net" below `folder`: file i defines "net.T<i>",
 /// which holds a record of the type of file 2i+1 and a reference to the type of file 2i+2 when those
 /// exist, so that loading any file loads the files it uses.

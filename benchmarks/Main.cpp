@@ -6,6 +6,7 @@
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/registry/AssetManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -56,6 +57,12 @@ struct Inputs
     /// Chains of aliases, each named before the one it stands for; chains of aliases and enumerations as a
     /// saved file has them.
     std::map<std::size_t, std::string> mAliasChains, mSavedChains;
+    /// One template naming its members' types ahead.
+    std::map<std::size_t, std::string> mNamedAhead;
+    /// An asset search path whose root package holds one asset file.
+    std::string mAssetFile = mScratch.Write(
+        "assets/root.asset",
+        "<?xml version='1.0'?>\n<assets><asset name='top' type='INT32' value='1'/></assets>\n");
     /// Lines of parents with one member, at the first.
     std::map<std::size_t, std::string> mParentLines, mTwoParentLines;
 
@@ -84,6 +91,8 @@ struct Inputs
             mTwoParentLines[count] = mScratch.Write("two" + size + ".template", LineOfTwoParents(count));
             mSavedChains[count] =
                 mScratch.Write("saved" + size + ".template", AliasesAndEnumerationsAsSaved(count));
+            mNamedAhead[count] =
+                mScratch.Write("ahead" + size + ".template", TemplateNamingTypesAhead(count));
         }
         for (std::size_t count : {kFiles, kFiles / 10})
         {
@@ -287,6 +296,36 @@ void LoadSavedChain(benchmark::State& state, const std::string& file, std::size_
         if (!type || type->GetValueSize() != 4 || !type->IsA(registry.mManager->GetType("chain.K0")))
             state.SkipWithError("the chain is not whole");
     }
+}
+
+/// Loads one template whose members' types its file defines after it, and asks it for its size.
+void LoadNamedAhead(benchmark::State& state, const std::string& file, std::size_t count)
+{
+    for (auto _ : state)
+    {
+        Registry registry;
+        if (!registry.mManager->LoadTemplateFile(file.c_str()))
+            state.SkipWithError("the template does not load");
+        const Template* holder = registry.mManager->GetTemplate("Holder");
+        if (!holder || holder->GetPropertyCount() != count || holder->GetValueSize() != 4 * count)
+            state.SkipWithError("the template is not whole");
+    }
+}
+
+/// Follows a path of `count` elements that names no asset, below an asset search path that holds an
+/// asset file in the package of its first element only.
+void FollowPathToNothing(benchmark::State& state, const std::string& folder, std::size_t count)
+{
+    Registry registry;
+    AssetManager& assets = *registry.mManager->GetAssetManager();
+    assets.AddSearchPath(folder.c_str());
+    std::string text = "nothing";
+    for (std::size_t i = 1; i < count; ++i)
+        text += ".inner";
+    const PropertyPath path(text.c_str());
+    for (auto _ : state)
+        if (assets.ResolveValue(path))
+            state.SkipWithError("the path names something");
 }
 
 /// Loads the package of a network of files from its search path.
@@ -665,6 +704,11 @@ int main(int argc, char** argv)
             add("saved chain/" + std::to_string(count), std::bind(LoadSavedChain, _1, file, count));
         for (const auto& [count, file] : inputs.mSavedChains)
             add("header of enumerations/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mNamedAhead)
+            add("named ahead/" + std::to_string(count), std::bind(LoadNamedAhead, _1, file, count));
+        for (std::size_t count : {kChain, kChain / 10})
+            add("path to nothing/" + std::to_string(count),
+                std::bind(FollowPathToNothing, _1, inputs.mScratch.Path("assets"), count));
 
         Collector collector;
         benchmark::RunSpecifiedBenchmarks(&collector);
@@ -702,6 +746,8 @@ int main(int argc, char** argv)
             tenTimes("saved chain of aliases and enumerations (1,000 -> 10,000)", "saved chain", kChain),
             tenTimes("layout header of aliases and enumerations (1,000 -> 10,000)", "header of enumerations",
                      kChain),
+            tenTimes("one template naming its members' types ahead (1,000 -> 10,000)", "named ahead", kChain),
+            tenTimes("a path that names no asset (1,000 -> 10,000 elements)", "path to nothing", kChain),
         };
         PrintTable(collector, rows, item);
         gInputs = nullptr;

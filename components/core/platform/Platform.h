@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +50,60 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
+/// The bytes of a document held whole, with a NUL after them, so that a scan that stops at a byte it looks
+/// for stops at the end too. Room that it grows by has no value until it is written: a file read into it
+/// is written once, by the read, where a `std::string` would first fill the room with zeros.
+class TextBuffer
+{
+public:
+    char* Data() { return mBytes ? mBytes.get() : &mNone; }
+    const char* Data() const { return mBytes ? mBytes.get() : &mNone; }
+    std::size_t Size() const { return mSize; }
+    /// How many bytes fit before the place of the NUL.
+    std::size_t Capacity() const { return mCapacity; }
+    std::string_view View() const { return {Data(), mSize}; }
+    char& operator[](std::size_t index) { return Data()[index]; }
+    const char& operator[](std::size_t index) const { return Data()[index]; }
+
+    /// Makes `text` the content.
+    void Assign(std::string_view text)
+    {
+        if (text.size() > mCapacity)
+            Grow(text.size(), 0);
+        std::memcpy(Data(), text.data(), text.size());
+        Resize(text.size());
+    }
+    /// Makes room for at least `capacity` bytes, keeping the first `keep` bytes of the room there was. The
+    /// room at least doubles, so that growing by blocks copies each byte a few times at most.
+    void Grow(std::size_t capacity, std::size_t keep)
+    {
+        if (capacity <= mCapacity)
+            return;
+        capacity = std::max(capacity, 2 * mCapacity);
+        auto larger = std::unique_ptr<char[]>(new char[capacity + 1]);
+        std::memcpy(larger.get(), Data(), keep);
+        mBytes = std::move(larger);
+        mCapacity = capacity;
+    }
+    /// Ends the content after its first `size` bytes, which must fit in the room.
+    void Resize(std::size_t size)
+    {
+        mSize = size;
+        Data()[size] = '\0';
+    }
+    void Clear() { Resize(0); }
+
+private:
+    std::unique_ptr<char[]> mBytes;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+    /// The NUL of an empty buffer that has no room yet.
+    char mNone = '\0';
+};
+
 /// Reads the whole file in text mode (CR LF becomes LF) into `text`, in large blocks, and closes it.
 /// False when it cannot be opened or read; `text` is then empty.
-bool ReadTextFile(const char* path, std::string& text);
+bool ReadTextFile(const char* path, TextBuffer& text);
 
 /// The name of a new file in the folder of `target`, to be written and then put in its place; one of
 /// `attempt`s for the process `process`. It keeps only the start of the target's own name, so that it

@@ -44,17 +44,17 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 }
 
 /// Reads to the end of `file`, expecting about `expectedSize` bytes.
-bool ReadAll(int file, std::size_t expectedSize, std::string& text)
+bool ReadAll(int file, std::size_t expectedSize, TextBuffer& text)
 {
-    // One byte more than expected, so that a file of the expected size ends without growing the text; a
+    // One byte more than expected, so that a file of the expected size ends without growing the room; a
     // large block when the size is not known.
-    text.resize(expectedSize > 0 ? expectedSize + 1 : std::size_t{1} << 16);
+    text.Grow(expectedSize > 0 ? expectedSize + 1 : std::size_t{1} << 16, 0);
     std::size_t size = 0;
     for (;;)
     {
-        if (size == text.size())
-            text.resize(2 * size);
-        const ssize_t count = ::read(file, text.data() + size, text.size() - size);
+        if (size == text.Capacity())
+            text.Grow(2 * size, size);
+        const ssize_t count = ::read(file, text.Data() + size, text.Capacity() - size);
         if (count == 0)
             break;
         if (count < 0 && errno != EINTR)
@@ -62,20 +62,20 @@ bool ReadAll(int file, std::size_t expectedSize, std::string& text)
         if (count > 0)
             size += static_cast<std::size_t>(count);
     }
-    text.resize(size);
+    text.Resize(size);
     return true;
 }
 
-void DropCarriageReturnsBeforeLineFeeds(std::string& text)
+void DropCarriageReturnsBeforeLineFeeds(TextBuffer& text)
 {
-    std::size_t from = text.find('\r');
-    if (from == std::string::npos)
+    std::size_t from = text.View().find('\r');
+    if (from == std::string_view::npos)
         return;
     std::size_t to = from;
-    for (; from < text.size(); ++from)
-        if (text[from] != '\r' || from + 1 == text.size() || text[from + 1] != '\n')
+    for (; from < text.Size(); ++from)
+        if (text[from] != '\r' || from + 1 == text.Size() || text[from + 1] != '\n')
             text[to++] = text[from];
-    text.resize(to);
+    text.Resize(to);
 }
 
 /// The file that `path` leads to through symbolic links; `path` itself when it is none. A link that leads
@@ -331,9 +331,9 @@ void FolderListings::Recheck()
     ++mImpl->mRun;
 }
 
-bool ReadTextFile(const char* path, std::string& text)
+bool ReadTextFile(const char* path, TextBuffer& text)
 {
-    text.clear();
+    text.Clear();
     const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false;
@@ -344,7 +344,7 @@ bool ReadTextFile(const char* path, std::string& text)
     ::close(file);
     if (!read)
     {
-        text.clear();
+        text.Clear();
         return false;
     }
     DropCarriageReturnsBeforeLineFeeds(text);

@@ -89,9 +89,9 @@ std::string FolderListings::LongPathName(std::string_view path)
 
 void FolderListings::Recheck() {}
 
-bool ReadTextFile(const char* path, std::string& text)
+bool ReadTextFile(const char* path, TextBuffer& text)
 {
-    text.clear();
+    text.Clear();
     // Text mode turns CR LF into LF; other readers and writers may have the file open too.
     std::FILE* file = _fsopen(path, "rt", _SH_DENYNO);
     if (!file)
@@ -100,12 +100,12 @@ bool ReadTextFile(const char* path, std::string& text)
     std::size_t size = 0;
     for (std::size_t count = kBlockSize; count == kBlockSize; size += count)
     {
-        text.resize(size + kBlockSize);
-        count = std::fread(text.data() + size, 1, kBlockSize, file);
+        text.Grow(size + kBlockSize, size);
+        count = std::fread(text.Data() + size, 1, kBlockSize, file);
     }
     const bool read = !std::ferror(file);
     std::fclose(file);
-    text.resize(read ? size : 0);
+    text.Resize(read ? size : 0);
     return read;
 }
 

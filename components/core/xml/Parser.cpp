@@ -70,8 +70,8 @@ bool Parser::ReadUntil(char stop, bool allowNewline)
 {
     Impl& state = *mImpl;
     state.LineCount(); // From here on this function counts the lines itself.
-    const std::string& input = state.mInput;
-    while (state.mPosition < input.size())
+    const Platform::TextBuffer& input = state.mInput;
+    while (state.mPosition < input.Size())
     {
         const char c = input[state.mPosition];
         state.Collect(c);

@@ -2,6 +2,7 @@
 
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
+#include "platform/Platform.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/xml/Parser.h>
@@ -61,7 +62,7 @@ struct Parser::Impl
         bool loaded = true;
         mFileRead = false;
         if (text)
-            mInput.assign(text);
+            mInput.Assign(text);
         else
             loaded = LoadFile();
         mPosition = 0;
@@ -82,8 +83,8 @@ struct Parser::Impl
         if (mLinesCountedTo < mPosition)
         {
             // Line by line: a search for the next line break is far faster than a look at every byte.
-            const char* at = mInput.data() + mLinesCountedTo;
-            const char* const end = mInput.data() + mPosition;
+            const char* at = mInput.Data() + mLinesCountedTo;
+            const char* const end = mInput.Data() + mPosition;
             while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
             {
                 ++mLineCount;
@@ -112,7 +113,7 @@ struct Parser::Impl
 
     std::string mSourceName;
     /// The whole document. Readers may change it in place: it is theirs until the next document.
-    std::string mInput;
+    Platform::TextBuffer mInput;
     std::size_t mPosition = 0; ///< Of the next character to read.
     bool mFileRead = false;    ///< The input is the file of the current document.
 

@@ -54,8 +54,8 @@ bool Tokenizer::Parse(const char* fileName, const char* text)
             state.mTokenListener->OnToken(token, static_cast<int>(length));
     };
     // The position stays on the character being read, so that a line feed counts only once delivered.
-    const std::string& input = state.mInput;
-    for (; state.mPosition < input.size(); ++state.mPosition)
+    const Platform::TextBuffer& input = state.mInput;
+    for (; state.mPosition < input.Size(); ++state.mPosition)
     {
         const char c = input[state.mPosition];
         if (IsSingleCharacterToken(c))

@@ -383,8 +383,8 @@ bool XMLParser::Parse(const char* fileName, const char* text)
     if (!state.StartDocument(fileName, text))
         return false;
 
-    char* const begin = state.mInput.data();
-    char* const end = begin + state.mInput.size();
+    char* const begin = state.mInput.Data();
+    char* const end = begin + state.mInput.Size();
     const auto setPosition = [&](const char* position) {
         state.mPosition = static_cast<std::size_t>(position - begin);
     };

@@ -3,6 +3,7 @@
 #include "foundation/OutOfLine.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
+#include "model/types/TemplateImpl.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -112,7 +113,7 @@ UnknownType* PackageXMLContextParser::AddUnknownType(const char* name)
             impl.mOwnedPlaceholders = std::make_unique<Vector<UnknownType*>>();
         impl.mPlaceholders = impl.mOwnedPlaceholders.get();
     }
-    auto placeholder = std::make_unique<UnknownType>(name);
+    std::unique_ptr<UnknownType> placeholder(MakeUnknownType(name));
     Append(*impl.mPlaceholders, placeholder.get());
     // What the name leads to once the file is read is reported at the element that used it.
     if (TemplateManager* manager = GetTemplateManager(); manager && GetParser())

@@ -354,5 +354,9 @@ void ForgetProperty(Template& lister, const Property& property);
 
 /// A new template, made in one block with its data. It is deleted like any other.
 Template* MakeTemplate(const char* name, int alignment);
+class UnknownType;
+
+/// A new placeholder of that name, made in one block with its data; deleted like any other.
+UnknownType* MakeUnknownType(const char* name);
 
 } // namespace QuorAssets2009

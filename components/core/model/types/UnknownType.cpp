@@ -5,6 +5,7 @@
 #include <QuorAssets/model/types/UnknownType.h>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace QuorAssets2009
@@ -19,9 +20,16 @@ struct UnknownType::Impl : Template::Impl
     std::vector<Link<Type>> mUsers;
 };
 
-UnknownType::UnknownType(const char* name) : Template(new Impl(name, 1))
+UnknownType::UnknownType(const char* name) : UnknownType(new Impl(name, 1)) {}
+
+UnknownType::UnknownType(Impl* impl) : Template(impl)
 {
     MarkKind(*this, true);
+}
+
+UnknownType* MakeUnknownType(const char* name)
+{
+    return MakeWithData<UnknownType, UnknownType::Impl>(std::tuple(), name, 1);
 }
 
 UnknownType::UnknownType(const UnknownType& other) : Template(other)

@@ -35,6 +35,10 @@ public:
     std::size_t GetUserCount() const;
     /// The index must be below the count.
     Type* GetUserAt(std::size_t index) const;
+
+private:
+    friend struct ObjectConstruction;
+    explicit UnknownType(Impl* impl);
 };
 
 } // namespace QuorAssets2009
