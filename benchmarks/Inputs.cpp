@@ -178,6 +178,17 @@ std::string LineOfTwoParents(std::size_t count)
     return text + "</templates>\n";
 }
 
+std::string LineOfOverrides(std::size_t count)
+{
+    std::string text = std::string(kHeader) + "<templates package='chain'>\n";
+    text += "<template name='C0'>\n  <attribute name='a0' type='INT16'/>\n</template>\n";
+    for (std::size_t i = 1; i < count; ++i)
+        text += "<template name='C" + Number(i) + "'>\n  <extends template='C" + Number(i - 1) +
+                "'/>\n  <override name='a" + Number(i - 1) + "' defaultvalue='1'/>\n  <attribute name='a" +
+                Number(i) + "' type='INT16'/>\n</template>\n";
+    return text + "</templates>\n";
+}
+
 std::string AliasesNamedAhead(std::size_t count)
 {
     std::string text = std::string(kHeader) + "<templates package='chain'>\n";

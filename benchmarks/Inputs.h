@@ -54,6 +54,10 @@ std::string LineOfParents(std::size_t count);
 /// own; only the first declares a member.
 std::string LineOfTwoParents(std::size_t count);
 
+/// A line of `count` templates in one file, each extending the one before it, overriding the member that
+/// that one adds and adding one of its own.
+std::string LineOfOverrides(std::size_t count);
+
 /// A chain of `count` aliases in one file, each named before the alias it stands for; the last stands for
 /// DOUBLE. A template "T" holds a member of the first.
 std::string AliasesNamedAhead(std::size_t count);

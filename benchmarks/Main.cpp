@@ -64,7 +64,7 @@ struct Inputs
         "assets/root.asset",
         "<?xml version='1.0'?>\n<assets><asset name='top' type='INT32' value='1'/></assets>\n");
     /// Lines of parents with one member, at the first.
-    std::map<std::size_t, std::string> mParentLines, mTwoParentLines;
+    std::map<std::size_t, std::string> mParentLines, mTwoParentLines, mOverrideLines;
 
     Inputs()
     {
@@ -89,6 +89,7 @@ struct Inputs
             mAliasChains[count] = mScratch.Write("aliases" + size + ".template", AliasesNamedAhead(count));
             mParentLines[count] = mScratch.Write("line" + size + ".template", LineOfParents(count));
             mTwoParentLines[count] = mScratch.Write("two" + size + ".template", LineOfTwoParents(count));
+            mOverrideLines[count] = mScratch.Write("overrides" + size + ".template", LineOfOverrides(count));
             mSavedChains[count] =
                 mScratch.Write("saved" + size + ".template", AliasesAndEnumerationsAsSaved(count));
             mNamedAhead[count] =
@@ -698,6 +699,8 @@ int main(int argc, char** argv)
             add("header of members/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mTwoParentLines)
             add("header of two parents/" + std::to_string(count), std::bind(WriteHeader, _1, file));
+        for (const auto& [count, file] : inputs.mOverrideLines)
+            add("header of overrides/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mAliasChains)
             add("header of aliases/" + std::to_string(count), std::bind(WriteHeader, _1, file));
         for (const auto& [count, file] : inputs.mSavedChains)
@@ -742,6 +745,7 @@ int main(int argc, char** argv)
             tenTimes("layout header of a line of members (1,000 -> 10,000)", "header of members", kChain),
             tenTimes("layout header of a line of two parents (1,000 -> 10,000)", "header of two parents",
                      kChain),
+            tenTimes("layout header of a line of overrides (1,000 -> 10,000)", "header of overrides", kChain),
             tenTimes("layout header of a chain of aliases (1,000 -> 10,000)", "header of aliases", kChain),
             tenTimes("saved chain of aliases and enumerations (1,000 -> 10,000)", "saved chain", kChain),
             tenTimes("layout header of aliases and enumerations (1,000 -> 10,000)", "header of enumerations",

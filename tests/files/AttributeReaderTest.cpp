@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -164,6 +166,34 @@ TEST(AttributeElements, ValuesOfATypeDefinedFurtherDownAreReadAsWithTheDefinitio
                       {1, 7, "The type of the Min value doesn't match the current property type"}}))
             << definitionFirst;
     }
+}
+
+TEST(AttributeElements, AValueThatHoldsARecordOfItsOwnTemplateIsRefused)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(files.Load(R"(<templates>
+        <template name='T'>
+            <attribute name='n' type='INT32'>
+                <maxvalue type='T'/>
+            </attribute>
+            <attribute name='later' type='Later'>
+                <defaultvalue type='T'/>
+            </attribute>
+        </template>
+        <template name='Later'/>
+    </templates>)"));
+
+    EXPECT_EQ(files.GetAttribute("T", "n")->GetMaxValue(), nullptr);
+    EXPECT_EQ(files.GetAttribute("T", "later")->GetDefaultValue(), nullptr);
+    std::vector<std::string> texts;
+    for (const Reported& message : files.Messages())
+        texts.push_back(message.mText);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"The type of the Max value doesn't match the current property type",
+                                        "The type of the Default value doesn't match the current property "
+                                        "type"}));
+    const std::unique_ptr<IValue> record(files.GetTemplate("T")->NewValue());
+    EXPECT_NE(record, nullptr);
 }
 
 TEST(AttributeElements, RecordValueOfATypeDefinedFurtherDownKeepsItsMembers)

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,35 @@ TEST(ReloadAnnotations, FollowWhatTheFileDefinesNow)
         again.Load(ReadText(saved).substr(ReadText(saved).find("<templates")), "a.template");
         EXPECT_EQ(again.Messages(), std::vector<Reported>{}) << ReadText(saved);
     }
+}
+
+TEST(ReloadAnnotations, WhatIsFiledUnderATemplateOfAnotherRegistryThatWentIsLeftAlone)
+{
+    TemplateFiles files;
+    ASSERT_TRUE(
+        files.Load("<templates><template name='T'><attribute name='x' type='INT32'/></template></templates>",
+                   "a.template"));
+    ASSERT_TRUE(files.Load("<templates><template name='B'><attribute name='t' type='T'/></template>"
+                           "<view name='W' template='T'><property name='x'/></view></templates>",
+                           "b.template"));
+    {
+        TemplateManager other;
+        Template* far = other.CreateTemplate("Far");
+        auto view = std::make_unique<View>("Moved", files.GetTemplate("T"));
+        ASSERT_TRUE(files.mManager.AddView(view.get()));
+        View* moved = view.release();
+        moved->SetTemplate(far);
+        ASSERT_EQ(moved->GetTemplate(), far);
+        // The view goes with that template, the next time the registry looks under it.
+    }
+    const std::string a = files.mTree.Path("a.template");
+    files.mManager.UnloadTemplateFile(a.c_str(), false);
+    // Read again without the property that the view of the other file kept.
+    ASSERT_TRUE(
+        files.Load("<templates><template name='T'><attribute name='y' type='INT32'/></template></templates>",
+                   "a.template"));
+    EXPECT_NE(files.mManager.GetView(files.GetTemplate("T"), "W", false), nullptr);
+    EXPECT_EQ(files.Messages(), std::vector<Reported>{});
 }
 
 } // namespace

@@ -1,19 +1,25 @@
 // Random sequences of public calls on one registry. Whatever the order, the ownership rules of the model
 // must hold: nothing is freed twice or read after it went, nothing leaks (the sanitizers judge that), and
-// every list, record, file and header stays whole. A failing sequence prints its seed; set
-// QUOR_ASSETS_SEED to run that one alone.
+// every list, record, file, header and image stays whole. A failing sequence prints its seed; set
+// QUOR_ASSETS_SEED to run that one alone. The wider sequences add the rest of the operations that hand
+// over ownership or take an index (levels of detail, annotations and their items, values, assets,
+// renames, substitutions); they have a test of their own so that the first one's seeds stay as they are.
 
 #include "support/FileTree.h"
 #include "support/Seeds.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/Exceptions.h>
 #include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/Group.h>
+#include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
@@ -24,7 +30,12 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/IValue.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
+#include <QuorAssets/native/images/ValueBinaryReader.h>
+#include <QuorAssets/native/images/ValueBinaryWriter.h>
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +58,8 @@ namespace
 class CallSequence
 {
 public:
-    CallSequence(std::uint32_t seed, const Testing::FileTree& files) : mRandom(seed), mFiles(files)
+    CallSequence(std::uint32_t seed, const Testing::FileTree& files, bool wider = false)
+        : mRandom(seed), mFiles(files), mWider(wider)
     {
         // What the files say about themselves is not what this test looks at.
         mMessages.SetVerbose(false);
@@ -64,9 +76,16 @@ public:
         for (const std::string& file : mFileNames)
         {
             mRegistry.SaveTemplateFile(file.c_str(), nullptr);
-            std::ostringstream header;
-            TypesCPPWriter(&mRegistry).Write(file.c_str(), &header, "");
+            std::ostringstream plain, based, wrappers;
+            TypesCPPWriter(&mRegistry).Write(file.c_str(), &plain, "");
+            BasePointerTypesCPPWriter(&mRegistry).Write(file.c_str(), &based, "");
+            IValueTypesCPPWriter(&mRegistry).Write(file.c_str(), &wrappers, "");
         }
+        for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
+            if (const std::unique_ptr<IValue> value(mRegistry.GetTemplateAt(i)->NewValue()); value)
+                WriteAndReadImage(*value);
+        for (const std::unique_ptr<IValue>& value : mValues)
+            WriteAndReadImage(*value);
     }
 
 private:
@@ -109,9 +128,73 @@ private:
         }
     }
 
+    /// Any registered type, never a new one.
+    Type* AnyRegisteredType()
+    {
+        switch (Pick(3))
+        {
+        case 0:
+            if (Template* type = AnyTemplate())
+                return type;
+            [[fallthrough]];
+        case 1:
+            if (mRegistry.GetEnumerationCount() != 0)
+                return mRegistry.GetEnumerationAt(Pick(mRegistry.GetEnumerationCount()));
+            [[fallthrough]];
+        default:
+            return mRegistry.GetTypeAt(Pick(mRegistry.GetTypeCount()));
+        }
+    }
+
+    /// Any property that `type` lists, or null.
+    static Property* AnyPropertyOf(const Template* type, std::size_t pick)
+    {
+        return type && type->GetPropertyCount() != 0
+                   ? type->GetPropertyAt(pick % type->GetPropertyCount(), pick % 2 == 0)
+                   : nullptr;
+    }
+
+    /// A group of `view`'s tree: the view itself, or one of the groups below it.
+    Group* AnyGroupOf(Group* view)
+    {
+        Group* group = view;
+        while (group->GetViewItemCount() != 0 && Pick(2))
+        {
+            auto* below = dynamic_cast<Group*>(group->GetViewItemAt(Pick(group->GetViewItemCount())));
+            if (!below)
+                break;
+            group = below;
+        }
+        return group;
+    }
+
+    /// Writes `value` as an image and reads the image back into a new value of the same type; a value that
+    /// does not fit its layout may refuse to be written.
+    static void WriteAndReadImage(const IValue& value)
+    {
+        ValueBinaryWriter writer;
+        try
+        {
+            writer.Write(&value, 0);
+        }
+        catch (const BinaryWriterException&)
+        {
+            return;
+        }
+        if (const Type* type = value.GetType())
+            if (const std::unique_ptr<IValue> read(type->NewValue()); read)
+                static_cast<void>(ValueBinaryReader().Read(read.get(), writer.GetBinaryStream(), nullptr));
+    }
+
     void Step()
     {
-        switch (Pick(21))
+        const std::size_t choice = Pick(mWider ? 21 + kWiderSteps : 21);
+        if (choice >= 21)
+        {
+            WiderStep(choice - 21);
+            return;
+        }
+        switch (choice)
         {
         case 0:
         case 1: {
@@ -181,8 +264,8 @@ private:
                 removed = type->RemoveProperty(property);
             else
             {
-                // The registry's operation gives the property's version back also when it removed nothing:
-                // the property is the caller's when that version listed it.
+                // The registry's operation gives the property's version back also when it removed
+                // nothing: the property is the caller's when that version listed it.
                 const auto lists = [property](const Template* version) {
                     return version && version->GetProperty(property->GetName(), false) == property;
                 };
@@ -446,8 +529,8 @@ private:
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
                 before.emplace_back(mRegistry.GetTemplateAt(i), annotations(mRegistry.GetTemplateAt(i)));
             mRegistry.UnloadTemplateFile(file, Pick(2) != 0);
-            // Only what the unload removed takes its views and binding sets with it: what stays keeps them
-            // all.
+            // Only what the unload removed takes its views and binding sets with it: what stays keeps
+            // them all.
             std::unordered_set<const Template*> kept;
             for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
                 kept.insert(mRegistry.GetTemplateAt(i));
@@ -465,6 +548,380 @@ private:
         }
     }
 
+    static constexpr std::size_t kWiderSteps = 12;
+
+    void WiderStep(std::size_t choice)
+    {
+        switch (choice)
+        {
+        case 0: {
+            // Levels of detail: one registry holds each, and a removed one is the caller's to give away.
+            if (mRegistry.GetLODCount() != 0 && Pick(2))
+            {
+                LOD* lod = mRegistry.GetLODAt(Pick(mRegistry.GetLODCount() + 1));
+                if (lod && mRegistry.RemoveLOD(lod) && !(mOther && Pick(2) && mOther->AddLOD(lod)))
+                    delete lod;
+                break;
+            }
+            auto lod = std::make_unique<LOD>(Pick(4) == 0 ? "l" : NewName("l").c_str());
+            if (mRegistry.AddLOD(lod.get()))
+            {
+                LOD* registered = lod.release();
+                EXPECT_FALSE(mRegistry.AddLOD(registered));
+                if (mOther)
+                {
+                    EXPECT_FALSE(mOther->AddLOD(registered)) << "two registries took one level of detail";
+                }
+            }
+            break;
+        }
+        case 1: {
+            // Registered views and binding sets removed, refiled under another template (also one of
+            // another registry), or given to another registry.
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            Template* elsewhere = AnyTemplate();
+            if (Pick(3) == 0 && mOther)
+                elsewhere = mOther->CreateTemplate(NewName("O").c_str());
+            // Views and binding sets alike.
+            const auto moveOrGive = [&](auto* annotation, auto remove, auto add) {
+                if (!annotation)
+                    return;
+                if (Pick(2))
+                {
+                    if (elsewhere)
+                        annotation->SetTemplate(elsewhere);
+                }
+                else if ((mRegistry.*remove)(annotation) && !(mOther && ((*mOther).*add)(annotation)))
+                    delete annotation;
+            };
+            if (Pick(2))
+                moveOrGive(mRegistry.GetViewAt(type, Pick(mRegistry.GetViewCount(type) + 1)),
+                           &TemplateManager::RemoveView, &TemplateManager::AddView);
+            else
+                moveOrGive(mRegistry.GetBindingSetAt(type, Pick(mRegistry.GetBindingSetCount(type) + 1)),
+                           &TemplateManager::RemoveBindingSet, &TemplateManager::AddBindingSet);
+            break;
+        }
+        case 2: {
+            // The tree of a registered view: items added anywhere, taken back, moved, deleted in place,
+            // and nodes that have an owner or would hold their group refused.
+            Template* type = AnyTemplate();
+            View* view = type ? mRegistry.GetViewAt(type, Pick(mRegistry.GetViewCount(type) + 1)) : nullptr;
+            if (!view)
+            {
+                if (type)
+                {
+                    auto fresh = std::make_unique<View>(NewName("g").c_str(), type);
+                    if (mRegistry.AddView(fresh.get()))
+                        static_cast<void>(fresh.release());
+                }
+                break;
+            }
+            Group* group = AnyGroupOf(view);
+            const std::size_t count = group->GetViewItemCount();
+            const int index = static_cast<int>(Pick(count + 3)) - 1;
+            switch (Pick(5))
+            {
+            case 0: {
+                std::unique_ptr<ViewItem> item;
+                if (Pick(2))
+                    item = std::make_unique<Group>(NewName("group").c_str());
+                else
+                    item = std::make_unique<ViewProperty>(NewName("shows").c_str(),
+                                                          AnyPropertyOf(type, Pick(8)));
+                group->AddViewItemAt(item.get(), index);
+                EXPECT_EQ(group->GetViewItemCount(), count + 1);
+                static_cast<void>(item.release());
+                break;
+            }
+            case 1: {
+                ViewItem* item = index >= 0 ? group->GetViewItemAt(static_cast<std::size_t>(index)) : nullptr;
+                group->RemoveViewItemAt(index);
+                if (!item)
+                {
+                    EXPECT_EQ(group->GetViewItemCount(), count);
+                    break;
+                }
+                EXPECT_EQ(group->GetViewItemCount(), count - 1);
+                // The caller's again: kept by another group or deleted.
+                Group* other = AnyGroupOf(view);
+                const std::size_t before = other->GetViewItemCount();
+                other->AddViewItemAt(item, -1);
+                if (other->GetViewItemCount() == before)
+                    delete item;
+                break;
+            }
+            case 2:
+                if (index >= 0 && static_cast<std::size_t>(index) < count)
+                {
+                    delete group->GetViewItemAt(static_cast<std::size_t>(index));
+                    EXPECT_EQ(group->GetViewItemCount(), count - 1);
+                }
+                break;
+            case 3:
+                // What has an owner, or holds the group, is refused.
+                if (count != 0)
+                    AnyGroupOf(view)->AddViewItemAt(group->GetViewItemAt(Pick(count)), -1);
+                AnyGroupOf(view)->AddViewItemAt(view, 0);
+                group->AddViewItemAt(group, -1);
+                group->AddViewItemAt(nullptr, 0);
+                break;
+            default: {
+                const std::unique_ptr<View> copy(view->Clone());
+                EXPECT_FALSE(mRegistry.AddView(copy.get())) << "two views of one name under one template";
+                break;
+            }
+            }
+            break;
+        }
+        case 3: {
+            // The bindings of a registered set.
+            Template* type = AnyTemplate();
+            BindingSet* set =
+                type ? mRegistry.GetBindingSetAt(type, Pick(mRegistry.GetBindingSetCount(type) + 1))
+                     : nullptr;
+            if (!set)
+                break;
+            const std::size_t count = set->GetBindingCount();
+            const std::size_t index = Pick(count + 2);
+            switch (Pick(4))
+            {
+            case 0: {
+                auto binding = std::make_unique<Binding>(AnyPropertyOf(type, Pick(8)));
+                binding->SetCondition(Pick(3) == 0 ? "(" : ".*");
+                if (set->AddBinding(binding.get()))
+                    static_cast<void>(binding.release());
+                break;
+            }
+            case 1: {
+                Binding* binding = set->GetBindingAt(index);
+                if (set->RemoveBindingAt(index))
+                {
+                    ASSERT_NE(binding, nullptr);
+                    if (!set->AddBinding(binding))
+                        delete binding;
+                }
+                else
+                    EXPECT_EQ(binding, nullptr);
+                break;
+            }
+            case 2:
+                if (index < count)
+                {
+                    delete set->GetBindingAt(index);
+                    EXPECT_EQ(set->GetBindingCount(), count - 1);
+                }
+                break;
+            default: {
+                if (index < count)
+                {
+                    EXPECT_FALSE(set->AddBinding(set->GetBindingAt(index)));
+                }
+                Vector<Property*> found;
+                static_cast<void>(set->FindProperties(NewName("x").c_str(), found));
+                break;
+            }
+            }
+            break;
+        }
+        case 4: {
+            // The default, minimum and maximum values that a property owns.
+            auto* property = dynamic_cast<AttributeProperty*>(AnyPropertyOf(AnyTemplate(), Pick(8)));
+            if (!property)
+                break;
+            // Of the property's type, as a reader makes them. (Values of other types can hold one another's
+            // properties in a ring, which keeps them all alive.)
+            const Type* type = property->GetType();
+            IValue* value = Pick(4) == 0 || !type ? nullptr : type->NewValue();
+            switch (Pick(4))
+            {
+            case 0:
+                property->SetDefaultValue(value);
+                break;
+            case 1:
+                property->SetMinValue(value);
+                break;
+            case 2:
+                property->SetMaxValue(value);
+                break;
+            default:
+                delete value;
+                property->SetDefaultValue(property->GetDefaultValue());
+                return;
+            }
+            // One that would hold a record of a template listing the property stays the caller's.
+            if (value && property->GetDefaultValue() != value && property->GetMinValue() != value &&
+                property->GetMaxValue() != value)
+                delete value;
+            break;
+        }
+        case 5: {
+            // Parents given to a version and to every later one, also a template of another registry.
+            Template* type = AnyTemplate();
+            Template* parent = AnyTemplate();
+            if (Pick(3) == 0 && mOther)
+                parent = mOther->CreateTemplate(NewName("O").c_str());
+            if (type && parent)
+                mRegistry.AddTemplateParent(type->GetName(),
+                                            1 + static_cast<int>(Pick(type->GetLatestVersion() + 1)), parent);
+            break;
+        }
+        case 6: {
+            // Properties declared at any place, also ones handed back before, and overrides.
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            std::unique_ptr<Property> property;
+            if (!mRemoved.empty() && Pick(2))
+            {
+                property = std::move(mRemoved.back());
+                mRemoved.pop_back();
+            }
+            else if (Pick(3) == 0)
+            {
+                Vector<Property*> inherited;
+                type->GetInheritedProperties(inherited);
+                const char* name =
+                    inherited.GetCount() != 0 ? inherited[Pick(inherited.GetCount())]->GetName() : "r";
+                property = std::make_unique<PropertyOverride>(name, type->GetVersion());
+            }
+            else
+            {
+                auto attribute =
+                    std::make_unique<AttributeProperty>(NewName("r").c_str(), type->GetVersion());
+                attribute->SetType(AnyRegisteredType());
+                property = std::move(attribute);
+            }
+            const int index = static_cast<int>(Pick(type->GetPropertyCount() + 3)) - 1;
+            if (type->AddProperty(property.get(), index))
+                static_cast<void>(property.release());
+            else
+                mRemoved.push_back(std::move(property));
+            break;
+        }
+        case 7: {
+            // Templates emptied in place, and copies assigned from others.
+            Template* type = AnyTemplate();
+            if (!type)
+                break;
+            switch (Pick(3))
+            {
+            case 0:
+                type->DeleteAllProperties();
+                break;
+            case 1:
+                type->clear();
+                break;
+            default:
+                if (Template* other = AnyTemplate())
+                {
+                    const std::unique_ptr<Template> copy(type->Clone());
+                    *copy = *other;
+                    static_cast<void>(copy->GetValueSize());
+                }
+                break;
+            }
+            break;
+        }
+        case 8: {
+            // Registered types renamed, or moved to another file.
+            Type* type = AnyRegisteredType();
+            if (type == mRegistry.GetRoot() || type->GetFileName()[0] == '\0')
+                break;
+            if (Pick(2))
+            {
+                type->SetName(NewName("R").c_str());
+                mRegistry.UpdateContainer(type);
+            }
+            else
+                type->SetFileName(AnyFile());
+            break;
+        }
+        case 9: {
+            // Values that the test holds, also beyond their types and the registry, and assets.
+            AssetManager& assets = *mRegistry.GetAssetManager();
+            switch (Pick(4))
+            {
+            case 0:
+                if (IValue* value = AnyRegisteredType()->NewValue())
+                    mValues.emplace_back(value);
+                break;
+            case 1: {
+                IValue* value = mValues.empty() || Pick(2) ? AnyRegisteredType()->NewValue()
+                                                           : mValues[Pick(mValues.size())]->Clone();
+                auto asset = std::make_unique<Asset>(("set." + NewName("a")).c_str(), value);
+                if (assets.AddAsset(asset.get()))
+                    static_cast<void>(asset.release());
+                break;
+            }
+            case 2: {
+                Vector<String> names;
+                assets.GetAssets(names);
+                if (names.GetCount() == 0)
+                    break;
+                IAsset* asset = assets.GetAsset(names[Pick(names.GetCount())].Data());
+                ASSERT_NE(asset, nullptr);
+                if (Pick(2) && assets.RemoveAsset(asset))
+                    delete asset;
+                else if (Template* type = AnyTemplate(); type && type->GetPropertyCount() != 0)
+                    static_cast<void>(assets.ResolveValue(PropertyPath(
+                        (std::string(asset->GetName()) + "." + AnyPropertyOf(type, Pick(8))->GetName())
+                            .c_str())));
+                break;
+            }
+            default:
+                if (!mValues.empty())
+                {
+                    const IValue& value = *mValues[Pick(mValues.size())];
+                    static_cast<void>(value.GetSize());
+                    const std::unique_ptr<IValue> copy(value.Clone());
+                    if (auto* record = dynamic_cast<const IInstance*>(&value))
+                        for (std::size_t i = 0; i <= record->GetAttributeInstanceCount(); ++i)
+                            if (IAttributeInstance* slot = record->GetAttributeInstanceAt(i))
+                                static_cast<void>(copy->Resolve(PropertyPath(slot->GetName())));
+                }
+                break;
+            }
+            break;
+        }
+        case 10: {
+            // One type put in the place of another wherever the registry uses it; the old one may go.
+            Type* oldType = AnyRegisteredType();
+            Type* newType = AnyRegisteredType();
+            if (oldType == mRegistry.GetRoot() || oldType == newType)
+                break;
+            SubstituteTypeVisitor substitute(oldType, newType);
+            substitute.Substitute();
+            for (std::size_t i = 0; i < substitute.GetRefusalCount(); ++i)
+                EXPECT_NE(substitute.GetRefusalAt(i), nullptr);
+            if (Pick(2) && oldType->GetFileName()[0] != '\0' && !dynamic_cast<Enumeration*>(oldType))
+            {
+                auto* type = dynamic_cast<Template*>(oldType);
+                if (type ? mRegistry.RemoveTemplate(type) : mRegistry.RemoveType(oldType))
+                    delete oldType;
+            }
+            break;
+        }
+        default: {
+            // Copies of registered types of every kind; a template's copy registered under a new name.
+            Type* type = AnyRegisteredType();
+            std::unique_ptr<Type> copy(type->Clone());
+            static_cast<void>(copy->GetValueSize());
+            static_cast<void>(copy->IsBinaryCompatible(type));
+            delete copy->NewValue();
+            if (auto* version = dynamic_cast<Template*>(copy.get()); version && type != mRegistry.GetRoot())
+            {
+                version->SetName(NewName("K").c_str());
+                if (mRegistry.AddTemplate(version))
+                    static_cast<void>(copy.release());
+            }
+            break;
+        }
+        }
+    }
+
     /// Reads everything there is to read, as a client would.
     static void Walk(TemplateManager& registry)
     {
@@ -472,6 +929,12 @@ private:
         EXPECT_EQ(registry.GetTypeAt(registry.GetTypeCount()), nullptr);
         EXPECT_EQ(registry.GetEnumerationAt(registry.GetEnumerationCount()), nullptr);
         EXPECT_EQ(registry.GetLODAt(registry.GetLODCount()), nullptr);
+        for (std::size_t i = 0; i < registry.GetLODCount(); ++i)
+        {
+            LOD* lod = registry.GetLODAt(i);
+            ASSERT_NE(lod, nullptr);
+            EXPECT_EQ(registry.GetLOD(lod->GetName()), lod);
+        }
         EXPECT_EQ(registry.GetSearchPathAt(registry.GetSearchPathCount()), nullptr);
         for (std::size_t i = 0; i < registry.GetEnumerationCount(); ++i)
         {
@@ -491,6 +954,21 @@ private:
                 ASSERT_NE(property, nullptr) << type->GetKey() << " counts a property it does not have";
                 EXPECT_EQ(type->GetProperty(property->GetName(), false), property);
             }
+            for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
+                ASSERT_NE(type->GetPropertyAt(p, false), nullptr) << type->GetKey() << " lost a declaration";
+            EXPECT_EQ(type->GetPropertyAt(type->GetPropertyCount(), true), nullptr);
+            for (std::size_t c = 0; c < type->GetChildCount(); ++c)
+            {
+                const Template* child = type->GetChildAt(static_cast<int>(c));
+                ASSERT_NE(child, nullptr) << type->GetKey() << " counts a child it does not have";
+                EXPECT_TRUE(child->IsChildOf(type)) << child->GetKey() << " does not know its parent";
+            }
+            EXPECT_EQ(type->GetChildAt(static_cast<int>(type->GetChildCount())), nullptr);
+            Vector<Property*> inherited;
+            type->GetInheritedProperties(inherited);
+            for (std::size_t p = 0; p < inherited.GetCount(); ++p)
+                ASSERT_NE(inherited[p], nullptr) << type->GetKey() << " inherits a property that is gone";
+            WalkAnnotations(registry, type);
             static_cast<void>(type->GetAlignment());
             static_cast<void>(type->IsBinaryCompatible(type));
             const std::unique_ptr<IValue> value(type->NewValue());
@@ -502,8 +980,57 @@ private:
         }
     }
 
+    /// The views and binding sets filed under `type`, with all they hold.
+    static void WalkAnnotations(TemplateManager& registry, const Template* type)
+    {
+        for (std::size_t i = 0; i < registry.GetViewCount(type); ++i)
+        {
+            View* view = registry.GetViewAt(type, i);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetTemplate(), type) << view->GetName() << " is filed under another template";
+            EXPECT_EQ(registry.GetView(type, view->GetName(), false), view);
+            WalkGroup(*view);
+        }
+        EXPECT_EQ(registry.GetViewAt(type, registry.GetViewCount(type)), nullptr);
+        Vector<View*> views;
+        registry.GetViews(type, views, true);
+        for (std::size_t i = 0; i < views.GetCount(); ++i)
+            ASSERT_NE(views[i], nullptr);
+        for (std::size_t i = 0; i < registry.GetBindingSetCount(type); ++i)
+        {
+            BindingSet* set = registry.GetBindingSetAt(type, i);
+            ASSERT_NE(set, nullptr);
+            EXPECT_EQ(set->GetTemplate(), type) << set->GetName() << " is filed under another template";
+            for (std::size_t b = 0; b < set->GetBindingCount(); ++b)
+            {
+                ASSERT_NE(set->GetBindingAt(b), nullptr);
+                static_cast<void>(set->GetBindingAt(b)->GetProperty());
+            }
+            Vector<Property*> found;
+            static_cast<void>(set->FindProperties("name", found));
+        }
+        EXPECT_EQ(registry.GetBindingSetAt(type, registry.GetBindingSetCount(type)), nullptr);
+    }
+
+    static void WalkGroup(const Group& group)
+    {
+        for (std::size_t i = 0; i < group.GetViewItemCount(); ++i)
+        {
+            ViewItem* item = group.GetViewItemAt(i);
+            ASSERT_NE(item, nullptr);
+            if (const auto* below = dynamic_cast<const Group*>(item))
+                WalkGroup(*below);
+            else if (const auto* shown = dynamic_cast<const ViewProperty*>(item))
+                static_cast<void>(shown->GetProperty());
+        }
+        EXPECT_EQ(group.GetViewItemAt(group.GetViewItemCount()), nullptr);
+    }
+
     std::mt19937 mRandom;
     const Testing::FileTree& mFiles;
+    const bool mWider;
+    /// Values that the test made; declared before the registry, so that they outlive it.
+    std::vector<std::unique_ptr<IValue>> mValues;
     ErrorManager mMessages;
     TemplateManager mRegistry;
     std::vector<std::string> mFileNames{mFiles.Path("a.template"), mFiles.Path("b.template"),
@@ -528,6 +1055,18 @@ TEST(CallSequences, KeepTheModelSoundWhateverTheOrder)
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         const Testing::FileTree files;
         CallSequence(seed, files).Run(300);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(CallSequences, KeepTheModelSoundThroughEveryOperationThatHandsOverOwnership)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(40))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        const Testing::FileTree files;
+        CallSequence(seed, files, true).Run(300);
         if (HasFailure())
             break;
     }

@@ -1,6 +1,7 @@
 #include "support/BuiltInTypes.h"
 
 #include <QuorAssets/foundation/Link.h>
+#include <QuorAssets/foundation/PropertyPath.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <tuple>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -148,6 +151,62 @@ TEST(PropertyType, RefusesTypesThatWouldMakeItsOwnerContainItself)
     EXPECT_TRUE(property->SetType(&ownerReference));
     EXPECT_TRUE(property->SetType(&other));
     EXPECT_EQ(property->GetType(), &other);
+}
+
+TEST(PropertyValues, AValueThatWouldHoldARecordOfAListerIsRefused)
+{
+    using Getter = IValue* (AttributeProperty::*)() const;
+    using Setter = void (AttributeProperty::*)(IValue*);
+    const std::pair<Getter, Setter> values[] = {
+        {&AttributeProperty::GetDefaultValue, &AttributeProperty::SetDefaultValue},
+        {&AttributeProperty::GetMinValue, &AttributeProperty::SetMinValue},
+        {&AttributeProperty::GetMaxValue, &AttributeProperty::SetMaxValue},
+    };
+    for (const auto& [get, set] : values)
+    {
+        BuiltInTypes builtIn;
+        Template owner("Owner", 1), later("Owner", 1), child("Child", 1), holder("Holder", 1),
+            other("Other", 1);
+        later.SetVersion(2);
+        auto* property = new AttributeProperty("x", 1);
+        property->SetType(&builtIn.mInt32);
+        ASSERT_TRUE(owner.AddProperty(property, -1));
+        ASSERT_TRUE(later.AddProperty(property, -1));
+        ASSERT_TRUE(child.AddParent(&owner));
+        auto* held = new AttributeProperty("held", 1);
+        ASSERT_TRUE(held->SetType(&child));
+        holder.AddProperty(held, -1);
+        ArrayType laterArray("Later[2]", &later, 2);
+        ReferenceType ownerReference("Owner*", &owner);
+
+        // A record of a lister holds a slot of the property: as its default, each new record would copy
+        // it without end, and the property would keep itself alive.
+        for (const Type* refused :
+             std::initializer_list<const Type*>{&owner, &later, &child, &holder, &laterArray})
+        {
+            const std::unique_ptr<IValue> value(refused->NewValue());
+            ASSERT_NE(value, nullptr) << refused->GetKey();
+            (property->*set)(value.get());
+            ASSERT_EQ((property->*get)(), nullptr) << refused->GetKey() << " was taken";
+        }
+        for (const Type* taken : std::initializer_list<const Type*>{&other, &ownerReference, &builtIn.mInt32})
+        {
+            IValue* value = taken->NewValue();
+            (property->*set)(value);
+            EXPECT_EQ((property->*get)(), value) << taken->GetKey();
+        }
+        const std::unique_ptr<IValue> record(owner.NewValue());
+        EXPECT_NE(record->Resolve(PropertyPath("x")), nullptr);
+
+        // A property that brings such a value along is refused, and stays the caller's.
+        const auto brought = std::make_unique<AttributeProperty>("y", 1);
+        brought->SetType(&builtIn.mInt32);
+        (brought.get()->*set)(child.NewValue());
+        ASSERT_NE((brought.get()->*get)(), nullptr);
+        EXPECT_FALSE(owner.AddProperty(brought.get(), -1));
+        EXPECT_TRUE(other.AddProperty(brought.get(), -1));
+        EXPECT_TRUE(other.RemoveProperty(brought.get()));
+    }
 }
 
 TEST(PropertyLayout, OverrideTakesNoRoomWhateverItsType)

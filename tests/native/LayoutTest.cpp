@@ -203,7 +203,12 @@ TEST(Layout, RecordsBuiltFromTheirParentsPartsAgreeWithThemLaidOutMemberByMember
         &builtIn.mInt8, &builtIn.mInt16, &builtIn.mInt32, &builtIn.mInt64, &builtIn.mDouble, &builtIn.mString,
         &wide};
     const std::vector<const char*> names = {"a", "b", "c", "d", "e"};
-    for (const std::uint32_t seed : Testing::SeedsToRun(10000))
+#if defined(QUOR_ASSETS_TEST_SANITIZED)
+    constexpr std::uint32_t kSeeds = 1000; // for the sanitizers to judge what the layouts read
+#else
+    constexpr std::uint32_t kSeeds = 10000; // some shapes of parents come up once in thousands
+#endif
+    for (const std::uint32_t seed : Testing::SeedsToRun(kSeeds))
     {
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         std::mt19937 random(seed);

@@ -1,6 +1,8 @@
 // Registries on separate threads share nothing but the message table, the element names and the name
-// rules, which they only read. Each thread here loads, reads, changes, copies, saves, exports and unloads a
-// model of its own, over and over; run under ThreadSanitizer, any state that two of them meet is reported.
+// rules, which they only read. Each thread here loads templates and assets, reports the faults of a broken
+// file, follows references, reads, changes, copies, saves, writes every kind of header, writes images and
+// reads them back, and unloads, over and over, each with a model of its own; run under ThreadSanitizer, any
+// state that two of them meet is reported.
 
 #include "support/FileTree.h"
 
@@ -10,9 +12,13 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/model/values/ValueInterfaces.h>
+#include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
+#include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 #include <QuorAssets/native/headers/TypesCPPWriter.h>
+#include <QuorAssets/native/images/ValueBinaryReader.h>
 #include <QuorAssets/native/images/ValueBinaryWriter.h>
 
 #include <gtest/gtest.h>
@@ -52,9 +58,44 @@ const char* const kModel = R"(<?xml version='1.0'?>
 	</template>
 </templates>)";
 
-/// What one thread finds wrong; empty when all went well.
-std::string Exercise(const std::string& file, const std::string& saved, int rounds)
+/// Two boxes, the first referring to the second.
+const char* const kAssets = R"(<?xml version='1.0'?>
+<assets package='scene'>
+	<using package='geo'/>
+	<asset name='first' type='Box'>
+		<attribute property='id' value='3'/>
+		<attribute property='next' value='scene.second'/>
+	</asset>
+	<asset name='second' type='Box'>
+		<attribute property='id' value='4'/>
+	</asset>
+</assets>)";
+
+/// Reports on every load: an element closed out of turn and a type that nothing defines.
+const char* const kBroken = R"(<?xml version='1.0'?>
+<templates package='bad'>
+	<template name='Broken'>
+		<attribute name='x' type='Nowhere'/>
+	</templates>
+</template>)";
+
+int IdOf(const IValue* value)
 {
+    const auto* id = value ? dynamic_cast<const INumericValue<int>*>(value) : nullptr;
+    return id ? id->GetValue() : -1;
+}
+
+struct Files
+{
+    std::string mTemplates;
+    std::string mAssets;
+    std::string mBroken;
+};
+
+/// What one thread finds wrong; empty when all went well.
+std::string Exercise(const Files& files, const std::string& saved, int rounds)
+{
+    const std::string& file = files.mTemplates;
     for (int round = 0; round < rounds; ++round)
     {
         ErrorManager messages;
@@ -83,16 +124,36 @@ std::string Exercise(const std::string& file, const std::string& saved, int roun
         if (!grown->Resolve(PropertyPath("extra")))
             return "a new member is not found";
 
+        if (registry.LoadTemplateFile(files.mBroken.c_str()) || messages.GetErrorItemCount(0xF) == 0)
+            return "a broken file was not reported";
+
+        AssetManager& assets = *registry.GetAssetManager();
+        if (!assets.LoadFile(files.mAssets.c_str()))
+            return "the assets did not load";
+        if (IdOf(assets.ResolveValue(PropertyPath("scene.first.next.id"))) != 4)
+            return "a reference was not followed";
+        IAsset* first = assets.GetAsset("scene.first");
+        if (!first || !first->GetValue())
+            return "no first box";
+
         ValueBinaryWriter writer;
         static_cast<void>(writer.Write(grown.get(), 0));
+        writer.Reset();
+        writer.Write(first->GetValue(), 0);
+        const std::unique_ptr<IValue> read(box->NewValue());
+        if (!ValueBinaryReader().Read(read.get(), writer.GetBinaryStream(), nullptr) ||
+            IdOf(read->Resolve(PropertyPath("id"))) != 3)
+            return "the image did not read back";
 
         const TemplateManager copy(registry);
         if (!const_cast<TemplateManager&>(copy).GetTemplate("geo.Box"))
             return "the copy lost the box";
         if (!registry.SaveTemplateFile(file.c_str(), saved.c_str()))
             return "the save failed";
-        std::ostringstream header;
-        if (!TypesCPPWriter(&registry).Write(file.c_str(), &header, ""))
+        std::ostringstream plain, based, wrappers;
+        if (!TypesCPPWriter(&registry).Write(file.c_str(), &plain, "") ||
+            !BasePointerTypesCPPWriter(&registry).Write(file.c_str(), &based, "") ||
+            !IValueTypesCPPWriter(&registry).Write(file.c_str(), &wrappers, ""))
             return "no header";
         registry.UnloadTemplateFile(file.c_str(), true);
     }
@@ -103,15 +164,16 @@ std::string Exercise(const std::string& file, const std::string& saved, int roun
 
 TEST(RegistriesOnThreads, ShareNothingThatTheyChange)
 {
-    const Testing::FileTree files;
-    const std::string file = files.Write("geo/shapes.template", kModel);
+    const Testing::FileTree tree;
+    const Files files{tree.Write("geo/shapes.template", kModel), tree.Write("scene/boxes.asset", kAssets),
+                      tree.Write("bad/broken.template", kBroken)};
     constexpr int kThreads = 6;
     std::vector<std::string> failures(kThreads);
     std::vector<std::thread> threads;
     for (int index = 0; index < kThreads; ++index)
         threads.emplace_back([&, index] {
             failures[static_cast<std::size_t>(index)] =
-                Exercise(file, files.Path("saved" + std::to_string(index) + ".template"), 150);
+                Exercise(files, tree.Path("saved" + std::to_string(index) + ".template"), 150);
         });
     for (std::thread& thread : threads)
         thread.join();

@@ -316,6 +316,7 @@ void AttributeXMLContextParser::EndValue(std::size_t slot)
     if (waiting)
         standIn->SetOwnType();
     const bool fits = value && type && (unknown || waiting || type->IsA(value->GetType()));
+    bool taken = false;
     if (fits)
     {
         const auto* replaced = dynamic_cast<const DeferredValue*>((property->*kValueSlots[slot].mGet)());
@@ -324,12 +325,15 @@ void AttributeXMLContextParser::EndValue(std::size_t slot)
                 GetImplAs<Impl>().mReplacedOwnTypes.emplace_back(WrittenNameOf(*placeholder),
                                                                  replaced->GetTags().front().mLine);
         (property->*kValueSlots[slot].mSet)(value);
+        // The property refuses a value that holds a record of a template listing it, which no value of
+        // its type can be.
+        taken = (property->*kValueSlots[slot].mGet)() == value;
     }
-    else if (value)
+    if (value && !taken)
         Report(kValueSlots[slot].mMismatch);
-    if (fits && unknown && !waiting)
+    if (taken && unknown && !waiting)
         GetImplAs<Impl>().mUnchecked.push_back({property, slot, value, GetParser()->GetLineCount()});
-    reader.Reset(fits);
+    reader.Reset(taken);
 }
 
 void AttributeXMLContextParser::FinishFile()

@@ -267,8 +267,12 @@ void DropUnclaimed(TemplateManager& manager, const char* file)
     if (std::erase_if(waiting, [&](const auto& entry) { return entry.second.mFile == fileKey; }) == 0)
         return;
     // The views and binding sets that other files keep for the file's templates no longer show what went.
+    // Only through its link: what is filed under a template that is gone waits there for its next lookup,
+    // and that address names nothing to be read.
     const auto ofFile = [&](const Template* owner) {
-        return owner && FileIndex::KeyOf(ViewOf(owner->GetFileName())) == fileKey;
+        const auto filed = registry.mAnnotated.find(owner);
+        return filed != registry.mAnnotated.end() && filed->second &&
+               FileIndex::KeyOf(ViewOf(filed->second->GetFileName())) == fileKey;
     };
     for (auto& [owner, views] : registry.mViews)
         if (ofFile(owner))

@@ -24,6 +24,18 @@ bool HoldsALister(const AttributeProperty& property, const Type* type)
     return holds(property.GetTemplate()) || ImplOf(property).mListers.Any(holds);
 }
 
+/// Takes `value` into `held`, unless it holds a record of a template that lists `property`. Every new
+/// record of a lister starts with a copy of the default, so such a default would make each of them endless;
+/// and a record of a lister has a slot that keeps the property alive, so a property holding one would
+/// never be freed.
+void AdoptUnlessItHoldsALister(const AttributeProperty& property, std::unique_ptr<IValue>& held,
+                               IValue* value)
+{
+    if (value && HoldsALister(property, value->GetType()))
+        return;
+    Adopt(held, value);
+}
+
 } // namespace
 
 AttributeProperty::AttributeProperty(const char* name, int version) : Property(version, new Impl(name))
@@ -159,17 +171,17 @@ IValue* AttributeProperty::GetMaxValue() const
 
 void AttributeProperty::SetDefaultValue(IValue* value)
 {
-    Adopt(ImplOf(*this).mDefault, value);
+    AdoptUnlessItHoldsALister(*this, ImplOf(*this).mDefault, value);
 }
 
 void AttributeProperty::SetMinValue(IValue* value)
 {
-    Adopt(ImplOf(*this).mMin, value);
+    AdoptUnlessItHoldsALister(*this, ImplOf(*this).mMin, value);
 }
 
 void AttributeProperty::SetMaxValue(IValue* value)
 {
-    Adopt(ImplOf(*this).mMax, value);
+    AdoptUnlessItHoldsALister(*this, ImplOf(*this).mMax, value);
 }
 
 void AttributeProperty::AllocateDefaultValues()

@@ -579,6 +579,11 @@ bool Template::AddProperty(Property* property, int index)
     {
         if (HoldsByValue(attribute->GetType(), this))
             return false;
+        // Nor its values: each new record would copy a default that holds one without end.
+        for (const IValue* value :
+             {attribute->GetDefaultValue(), attribute->GetMinValue(), attribute->GetMaxValue()})
+            if (value && HoldsByValue(value->GetType(), this))
+                return false;
     }
     else if (property->UsesType(this, nullptr))
         return false;

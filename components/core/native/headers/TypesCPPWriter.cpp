@@ -235,6 +235,8 @@ bool RefersBack(TypesCPPWriter::Impl& s, const char* file)
 bool TypesCPPWriter::Write(const char* templateFile, std::ostream* out, const char* includeDir)
 {
     Impl& s = *mImpl;
+    if (!s.mManager || !out)
+        return false;
     if (includeDir)
         s.mIncludeDir = AppendElementToPath(includeDir, "/").View();
     s.mOut = out;

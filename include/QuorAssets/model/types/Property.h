@@ -99,6 +99,11 @@ public:
     IValue* GetMinValue() const;
     IValue* GetMaxValue() const;
     /// Takes `value`, which may be null, and deletes the one held before unless it is the same.
+    ///
+    /// A value that holds a record of a template listing the property (a record of one of them or of a
+    /// descendant, or an alias, array or record holding one) is refused: nothing changes, and the value
+    /// stays the caller's. Every new slot of the property starts with a copy of its default, which would
+    /// make each such record endless, and the record's slot would keep the property from ever being freed.
     void SetDefaultValue(IValue* value);
     void SetMinValue(IValue* value);
     void SetMaxValue(IValue* value);

@@ -75,8 +75,9 @@ public:
     bool IsDescendantOf(const Template* ancestor) const;
 
     /// Declares `property` at `index`, or last when `index` is negative, and takes it. False, and the
-    /// property stays the caller's, when it would make the record hold itself (through its type, or an
-    /// alias, array or record of it; references do not count), or when this version
+    /// property stays the caller's, when it would make the record hold itself (through its type or one of
+    /// its default, minimum and maximum values, or an alias, array or record of one; references do not
+    /// count), or when this version
     /// has another property of that name and version already. False too for a property that this version
     /// lists already: that one stays this template's. A property of another version takes the place
     /// of the same-named one in the name order and joins its chain of versions.

@@ -40,7 +40,8 @@ public:
 
     /// Writes the header of `templateFile`, which the registry loads when it is not loaded yet, to `out`.
     /// `includeDir` prefixes every include path; null keeps the one of the previous call. False, with
-    /// nothing written, when the file has no types, and false when `out` fails while it is written.
+    /// nothing written, when the file has no types, when `out` is null or the writer was made without a
+    /// registry, and false when `out` fails while it is written.
     bool Write(const char* templateFile, std::ostream* out, const char* includeDir);
 
     bool VisitProperty(Property* property) override;
