@@ -305,7 +305,7 @@ TEST(TemplateParents, ChildrenLeaveInAnyOrderAtACostInProportionAndKeepTheirOrde
                 EXPECT_EQ(parent.GetChildAt(i), children[static_cast<std::size_t>(2 * i)].get()) << i;
             return seconds.count();
         },
-        3000);
+        20000);
 }
 
 TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)
