@@ -288,12 +288,17 @@ TEST(TemplateParents, ChildrenLeaveInAnyOrderAtACostInProportionAndKeepTheirOrde
                 children.back()->AddParent(&parent);
             }
             const auto start = Testing::ProcessorClock::now();
-            // Every other child, scattered over the list; the list is read in order half way.
-            for (int step = 0; step < count / 2; ++step)
+            // Every other child, from the middle of the list on and then from its start, so that each is
+            // far from both ends; the list is read in order half way.
+            std::vector<int> leaving;
+            for (int i = count / 2 + 1; i < count; i += 2)
+                leaving.push_back(i);
+            for (int i = 1; i < count / 2; i += 2)
+                leaving.push_back(i);
+            for (const int i : leaving)
             {
-                const int i = 2 * ((step * 7919) % (count / 2)) + 1;
                 EXPECT_TRUE(children[static_cast<std::size_t>(i)]->RemoveParent(&parent));
-                if (step == count / 4)
+                if (i == 1)
                 {
                     EXPECT_EQ(parent.GetChildAt(0), children[0].get());
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
@@ -13,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -154,29 +154,33 @@ public:
         Close();
         return mLinks.end();
     }
-    void push_back(Template* child)
-    {
-        mLinks.emplace_back(child);
-        if (mPlaces)
-            (*mPlaces)[child] = mLinks.size() - 1;
-    }
+    void push_back(Template* child) { mLinks.emplace_back(child); }
 
     /// Whether `child` is in the list.
     bool Has(const Template* child) const { return Find(child) != kNowhere; }
 
     bool Remove(const Template* child)
     {
-        if (Indexed())
+        if (child && Indexed())
         {
+            // The last that came is often the first to go.
+            if (mLinks.back() == child)
+            {
+                mLinks.pop_back();
+                mIndexedTo = std::min(mIndexedTo, mLinks.size());
+                return true;
+            }
             const std::size_t place = Find(child);
             if (place == kNowhere)
                 return false;
             mLinks[place] = nullptr;
             mEmptied.push_back(place);
-            mPlaces->erase(child);
             return true;
         }
         Close();
+        // The places change below.
+        mPlaces.reset();
+        mIndexedTo = 0;
         // From both ends inwards.
         for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
         {
@@ -210,6 +214,7 @@ public:
         mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
         std::erase_if(mLinks, [&gone](const Link<Template>& link) { return gone.contains(link.Get()); });
         mPlaces.reset();
+        mIndexedTo = 0;
     }
 
     /// Hands over all children and leaves the list empty.
@@ -219,6 +224,7 @@ public:
         std::vector<Link<Template>> links = std::exchange(mLinks, {});
         links.erase(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
         mPlaces.reset();
+        mIndexedTo = 0;
         return links;
     }
 
@@ -239,14 +245,26 @@ private:
             if (!mPlaces)
             {
                 Close();
-                mPlaces = std::make_unique<std::unordered_map<const Template*, std::size_t>>();
-                for (std::size_t at = mFirst; at < mLinks.size(); ++at)
-                    if (const Template* listed = mLinks[at])
-                        (*mPlaces)[listed] = at;
+                mPlaces = std::make_unique<FlatMap<const Template*, std::size_t>>();
+                mIndexedTo = mFirst;
             }
-            // A child that went leaves its entry, which a template made later at its address may find.
-            const auto place = mPlaces->find(child);
-            return place != mPlaces->end() && mLinks[place->second] == child ? place->second : kNowhere;
+            // Those that came since the places were last noted are noted once they are many.
+            if (mLinks.size() - std::max(mIndexedTo, mFirst) >= kIndexedFrom)
+            {
+                for (std::size_t at = std::max(mIndexedTo, mFirst); at < mLinks.size(); ++at)
+                    if (const Template* listed = mLinks[at])
+                        mPlaces->insert_or_assign(std::move(listed), std::size_t(at));
+                mIndexedTo = mLinks.size();
+            }
+            // A child that went leaves its entry, which a later one at the same place or address shows
+            // to be out of date.
+            if (const auto place = mPlaces->find(child);
+                place != mPlaces->end() && place->second < mLinks.size() && mLinks[place->second] == child)
+                return place->second;
+            for (std::size_t at = mLinks.size(); at-- > std::max(mIndexedTo, mFirst);)
+                if (mLinks[at] == child)
+                    return at;
+            return kNowhere;
         }
         for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
         {
@@ -278,6 +296,7 @@ private:
         mLinks.resize(to);
         mEmptied.clear();
         mPlaces.reset();
+        mIndexedTo = 0;
     }
 
     mutable std::vector<Link<Template>> mLinks;
@@ -285,8 +304,9 @@ private:
     std::size_t mFirst = 0;
     /// The places that `Remove` left empty, in no order.
     mutable std::vector<std::size_t> mEmptied;
-    /// Where each child is, once the list is long.
-    mutable std::unique_ptr<std::unordered_map<const Template*, std::size_t>> mPlaces;
+    /// Where each child before `mIndexedTo` is, once the list is long.
+    mutable std::unique_ptr<FlatMap<const Template*, std::size_t>> mPlaces;
+    mutable std::size_t mIndexedTo = 0;
 };
 
 /// What the instances of a template are made of: the inherited properties in full-name order, one per
