@@ -796,5 +796,49 @@ TEST(TemplateCost, ChainOfAThousandParents)
         level.reset();
 }
 
+// Properties that come in no order of their names, as a file may list them: each is filed by its name at
+// a cost that does not grow with the properties filed before it, and the template lists them by name.
+TEST(TemplateCost, PropertiesAddedInAnyOrderOfTheirNamesCostInProportion)
+{
+    BuiltInTypes builtIn;
+    const auto nameOf = [](int i) {
+        const std::string digits = std::to_string(i);
+        std::string name = "p";
+        return name.append(6 - digits.size(), '0').append(digits);
+    };
+    for (const bool descending : {true, false})
+    {
+        SCOPED_TRACE(descending ? "names in descending order" : "names in a scattered order");
+        Testing::ExpectTenTimesTheItemsToCostInProportion(
+            [&](int count) {
+                Template holder("Holder", 1);
+                // 7,919 is prime, so its multiples modulo the count visit every number below it once.
+                const auto numberAt = [&](int i) {
+                    return descending ? count - 1 - i : int(std::int64_t(i) * 7919 % count);
+                };
+                const auto start = Testing::ProcessorClock::now();
+                for (int i = 0; i < count; ++i)
+                    EXPECT_TRUE(holder.AddProperty(Member(nameOf(numberAt(i)).c_str(), &builtIn.mInt8), -1));
+                const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+                EXPECT_EQ(holder.GetPropertyCount(), static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i)
+                {
+                    const Property* byName = holder.GetPropertyAt(static_cast<std::size_t>(i), true);
+                    EXPECT_TRUE(byName && byName->GetName() == nameOf(i)) << i;
+                    EXPECT_EQ(holder.GetProperty(nameOf(i).c_str(), false), byName);
+                    const Property* declared = holder.GetPropertyAt(static_cast<std::size_t>(i), false);
+                    EXPECT_TRUE(declared && declared->GetName() == nameOf(numberAt(i))) << i;
+                }
+                EXPECT_EQ(holder.GetPropertyAt(static_cast<std::size_t>(count), true), nullptr);
+                // A second property of a name taken is refused and stays the caller's.
+                const std::unique_ptr<AttributeProperty> again(
+                    Member(nameOf(count / 2).c_str(), &builtIn.mInt8));
+                EXPECT_FALSE(holder.AddProperty(again.get(), -1));
+                return seconds.count();
+            },
+            1000);
+    }
+}
+
 } // namespace
 } // namespace QuorAssets2009

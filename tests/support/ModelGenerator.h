@@ -1705,12 +1705,21 @@ private:
                 candidates.push_back(t);
         }
         // The types that properties name: arrays of anything and references, which no alias need name.
+        // Not records of an earlier version of a template (also in arrays), since an asset's element names
+        // a template by its name, which reads as its latest version.
+        const auto ofEarlierVersion = [](const Type* type) {
+            while (const auto* array = dynamic_cast<const ArrayType*>(type))
+                type = array->GetContentType();
+            const auto* record = dynamic_cast<const Template*>(type);
+            return record && record->GetVersion() != record->GetLatestVersion();
+        };
         for (std::size_t i = 0; i < types.GetTemplateCount() && mFeatures.mAssetsOfPropertyTypes; ++i)
             for (std::size_t p = 0; p < types.GetTemplateAt(i)->GetPropertyCount(); ++p)
                 if (const auto* attribute = dynamic_cast<const AttributeProperty*>(
                         types.GetTemplateAt(i)->GetPropertyAt(p, false));
                     attribute && attribute->GetType() &&
-                    !std::string_view(attribute->GetType()->GetFullName()).starts_with("zz."))
+                    !std::string_view(attribute->GetType()->GetFullName()).starts_with("zz.") &&
+                    !ofEarlierVersion(attribute->GetType()))
                     candidates.push_back(attribute->GetType());
 
         std::set<std::string> packages;

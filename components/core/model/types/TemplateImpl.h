@@ -42,31 +42,42 @@ constexpr std::size_t kFirstPropertyRoom = 8;
 
 /// A template's own properties in the byte order of their names, as they were named when they were
 /// added. A property that someone else deletes reads as null.
+///
+/// The entries lie in blocks of a few hundred, each in order and each before the next, so that a property
+/// added anywhere in the order moves the entries of one block only, and the start of each block in the
+/// whole order is kept, so that the entry at an index is found at once.
 class PropertyIndex
 {
 public:
-    Property* Get(std::string_view name) const
-    {
-        const auto entry = Find(name);
-        return entry != mEntries.end() && entry->mName == name ? entry->mProperty.Get() : nullptr;
-    }
+    Property* Get(std::string_view name) const { return Get(PlaceOf(name)); }
 
     /// Where a name stands in the index, or would stand: worked out once for a look and a `Put` that
     /// follow while the index does not change.
     struct Place
     {
-        std::size_t mIndex;
-        bool mTaken; ///< An entry has the name.
+        std::size_t mBlock;
+        std::size_t mIndex; ///< In the block.
+        bool mTaken;        ///< An entry has the name.
     };
     Place PlaceOf(std::string_view name) const
     {
-        const auto entry = Find(name);
-        return {static_cast<std::size_t>(entry - mEntries.begin()),
-                entry != mEntries.end() && entry->mName == name};
+        if (mBlocks.empty())
+            return {0, 0, false};
+        // The last block whose first name does not come after `name`; the first block when all do.
+        const auto after = std::upper_bound(
+            mBlocks.begin() + 1, mBlocks.end(), name,
+            [](std::string_view key, const std::vector<Entry>& block) { return key < block.front().mName; });
+        const std::size_t block = static_cast<std::size_t>(after - mBlocks.begin()) - 1;
+        const std::vector<Entry>& entries = mBlocks[block];
+        const auto entry =
+            std::lower_bound(entries.begin(), entries.end(), name,
+                             [](const Entry& held, std::string_view key) { return held.mName < key; });
+        return {block, static_cast<std::size_t>(entry - entries.begin()),
+                entry != entries.end() && entry->mName == name};
     }
     Property* Get(const Place& place) const
     {
-        return place.mTaken ? mEntries[place.mIndex].mProperty.Get() : nullptr;
+        return place.mTaken ? mBlocks[place.mBlock][place.mIndex].mProperty.Get() : nullptr;
     }
 
     /// Puts `property`, named `name`, at the place of that name: in the place of the property of the same
@@ -74,40 +85,69 @@ public:
     void Put(const Place& place, std::string_view name, Property* property)
     {
         if (place.mTaken)
-            mEntries[place.mIndex].mProperty = property;
-        else
         {
-            ReserveForOneMore(mEntries, kFirstPropertyRoom);
-            mEntries.insert(mEntries.begin() + static_cast<std::ptrdiff_t>(place.mIndex),
-                            {std::string(name), property});
+            mBlocks[place.mBlock][place.mIndex].mProperty = property;
+            return;
         }
+        if (mBlocks.empty())
+            mBlocks.emplace_back().reserve(kFirstPropertyRoom);
+        std::vector<Entry>& block = mBlocks[place.mBlock];
+        ReserveForOneMore(block, kFirstPropertyRoom);
+        block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.mIndex),
+                     {std::string(name), property});
+        if (block.size() > 2 * kBlock)
+        {
+            std::vector<Entry> second(std::make_move_iterator(block.begin() + kBlock),
+                                      std::make_move_iterator(block.end()));
+            block.erase(block.begin() + kBlock, block.end());
+            mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(place.mBlock) + 1,
+                           std::move(second));
+        }
+        CountFrom(place.mBlock);
     }
 
     /// Takes out this very property.
     void Remove(const Property* property)
     {
-        std::erase_if(mEntries, [property](const Entry& entry) { return entry.mProperty == property; });
+        for (std::vector<Entry>& block : mBlocks)
+            std::erase_if(block, [property](const Entry& entry) { return entry.mProperty == property; });
+        std::erase_if(mBlocks, [](const std::vector<Entry>& block) { return block.empty(); });
+        CountFrom(0);
     }
 
-    std::size_t Size() const { return mEntries.size(); }
-    Property* At(std::size_t index) const { return mEntries[index].mProperty; }
-    void Clear() { mEntries.clear(); }
+    std::size_t Size() const { return mBlocks.empty() ? 0 : mStarts.back() + mBlocks.back().size(); }
+    Property* At(std::size_t index) const
+    {
+        const std::size_t block =
+            static_cast<std::size_t>(std::upper_bound(mStarts.begin(), mStarts.end(), index) -
+                                     mStarts.begin()) -
+            1;
+        return mBlocks[block][index - mStarts[block]].mProperty;
+    }
+    void Clear()
+    {
+        mBlocks.clear();
+        mStarts.clear();
+    }
 
     /// Calls `action` with each property that is still there, in name order.
     template <class Action>
     void ForEach(Action action) const
     {
-        for (const Entry& entry : mEntries)
-            if (entry.mProperty)
-                action(entry.mProperty.Get());
+        for (const std::vector<Entry>& block : mBlocks)
+            for (const Entry& entry : block)
+                if (entry.mProperty)
+                    action(entry.mProperty.Get());
     }
 
     /// Whether `test` holds for a property that is still there.
     template <class Test>
     bool Any(Test test) const
     {
-        return std::any_of(mEntries.begin(), mEntries.end(), [&](const Entry& entry) {
-            return entry.mProperty && test(entry.mProperty.Get());
+        return std::any_of(mBlocks.begin(), mBlocks.end(), [&](const std::vector<Entry>& block) {
+            return std::any_of(block.begin(), block.end(), [&](const Entry& entry) {
+                return entry.mProperty && test(entry.mProperty.Get());
+            });
         });
     }
 
@@ -118,17 +158,19 @@ private:
         Link<Property> mProperty;
     };
 
-    std::vector<Entry>::iterator Find(std::string_view name)
+    /// A block grows to twice this before it splits in two.
+    static constexpr std::size_t kBlock = 256;
+
+    /// Works the starts of the blocks out again from `first` on.
+    void CountFrom(std::size_t first)
     {
-        return std::lower_bound(mEntries.begin(), mEntries.end(), name,
-                                [](const Entry& entry, std::string_view key) { return entry.mName < key; });
-    }
-    std::vector<Entry>::const_iterator Find(std::string_view name) const
-    {
-        return const_cast<PropertyIndex*>(this)->Find(name);
+        mStarts.resize(mBlocks.size());
+        for (std::size_t block = first; block < mBlocks.size(); ++block)
+            mStarts[block] = block == 0 ? 0 : mStarts[block - 1] + mBlocks[block - 1].size();
     }
 
-    std::vector<Entry> mEntries;
+    std::vector<std::vector<Entry>> mBlocks; ///< None empty.
+    std::vector<std::size_t> mStarts;        ///< Of each block, in the whole order.
 };
 
 /// A template's children in the order in which they came, each once. One near either end is taken out
