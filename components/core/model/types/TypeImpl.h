@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace QuorAssets2009
@@ -101,13 +100,17 @@ struct Type::Impl : AnchoredImpl
         HolderCount& operator=(const HolderCount&) { return *this; }
         std::size_t mCount = 0;
     } mHolders;
-    /// The `TypeUse`s that lead to this type. A copy starts with none.
+    /// The `TypeUse`s that lead to this type, linked through themselves, so that a use costs no block of
+    /// its own: the newest first. A copy starts with none.
     struct Uses
     {
+        class Iterator;
         Uses() = default;
         Uses(const Uses&) {}
         Uses& operator=(const Uses&) { return *this; }
-        std::unique_ptr<std::unordered_set<const TypeUse*>> mUses;
+        Iterator begin() const;
+        Iterator end() const;
+        TypeUse* mFirst = nullptr;
     } mUses;
 };
 
@@ -164,29 +167,70 @@ public:
     const NamedObject* Holder() const { return mHolder; }
     void SetHolder(const NamedObject& holder) { mHolder = &holder; }
 
+    /// The use of the same type that comes after this one in its list.
+    const TypeUse* Next() const { return mNext; }
+
 protected:
     ~TypeUse() = default;
+    /// Joins the list of `type`, whose link this use now holds.
     void Enter(Type* type)
     {
         if (type)
         {
-            auto& uses = ImplOf<Type>(*type).mUses.mUses;
-            if (!uses)
-                uses = std::make_unique<std::unordered_set<const TypeUse*>>();
-            uses->insert(this);
+            TypeUse*& first = ImplOf<Type>(*type).mUses.mFirst;
+            mPrevious = nullptr;
+            mNext = first;
+            if (first)
+                first->mPrevious = this;
+            first = this;
         }
     }
+    /// Leaves the list of `type`, which it joined when it took up the link. A type that is gone reads as
+    /// null: its list went with it, and what is left of it is never read again (a use that takes up
+    /// another type sets both of its neighbours anew).
     void Leave(Type* type)
     {
-        // A type that is gone took its set with it.
         if (type)
-            if (auto& uses = ImplOf<Type>(*type).mUses.mUses)
-                uses->erase(this);
+        {
+            (mPrevious ? mPrevious->mNext : ImplOf<Type>(*type).mUses.mFirst) = mNext;
+            if (mNext)
+                mNext->mPrevious = mPrevious;
+            mPrevious = nullptr;
+            mNext = nullptr;
+        }
     }
 
 private:
     const NamedObject* mHolder = nullptr;
+    TypeUse* mPrevious = nullptr;
+    TypeUse* mNext = nullptr;
 };
+
+class Type::Impl::Uses::Iterator
+{
+public:
+    explicit Iterator(const TypeUse* at) : mAt(at) {}
+    const TypeUse* operator*() const { return mAt; }
+    Iterator& operator++()
+    {
+        mAt = mAt->Next();
+        return *this;
+    }
+    bool operator==(const Iterator& other) const { return mAt == other.mAt; }
+
+private:
+    const TypeUse* mAt;
+};
+
+inline Type::Impl::Uses::Iterator Type::Impl::Uses::begin() const
+{
+    return Iterator(mFirst);
+}
+
+inline Type::Impl::Uses::Iterator Type::Impl::Uses::end() const
+{
+    return Iterator(nullptr);
+}
 
 /// A `TypeUse` that holds its type as `L` does: `Link<Type>` or `PartLink<Type>`. A copy has the same type
 /// and no holder yet.
@@ -223,9 +267,10 @@ private:
 };
 
 /// The `TypeUse`s that lead to `type`; null for none.
-inline const std::unordered_set<const TypeUse*>* UsesOf(const Type& type)
+inline const Type::Impl::Uses* UsesOf(const Type& type)
 {
-    return ImplOf<Type>(type).mUses.mUses.get();
+    const Type::Impl::Uses& uses = ImplOf<Type>(type).mUses;
+    return uses.mFirst ? &uses : nullptr;
 }
 
 /// Whether a `PartLink` leads to `type`.
