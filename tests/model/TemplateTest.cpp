@@ -273,6 +273,46 @@ TEST(TemplateParents, ParentsAreFoundByShortNameAndChildrenByVersionedKey)
     EXPECT_EQ(first.GetChildAt(0), &child);
 }
 
+TEST(TemplateParents, ChildrenLeaveInAnyOrderAtACostInProportionAndKeepTheirOrder)
+{
+    // Children that leave in an order of their own, as when the files of a folder are unloaded in
+    // another order than they were read; those that stay keep the order in which they came.
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [](int count) {
+            Template parent("Parent", 1);
+            std::vector<std::unique_ptr<Template>> children;
+            for (int i = 0; i < count; ++i)
+            {
+                children.push_back(
+                    std::make_unique<Template>(std::string("C").append(std::to_string(i)).c_str(), 1));
+                children.back()->AddParent(&parent);
+            }
+            const auto start = Testing::ProcessorClock::now();
+            // Every other child, from the middle of the list on and then from its start, so that each is
+            // far from both ends; the list is read in order half way.
+            std::vector<int> leaving;
+            for (int i = count / 2 + 1; i < count; i += 2)
+                leaving.push_back(i);
+            for (int i = 1; i < count / 2; i += 2)
+                leaving.push_back(i);
+            for (const int i : leaving)
+            {
+                EXPECT_TRUE(children[static_cast<std::size_t>(i)]->RemoveParent(&parent));
+                if (i == 1)
+                {
+                    EXPECT_EQ(parent.GetChildAt(0), children[0].get());
+                }
+            }
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            EXPECT_FALSE(children[1]->RemoveParent(&parent));
+            EXPECT_EQ(parent.GetChildCount(), static_cast<std::size_t>(count - count / 2));
+            for (int i = 0; i < count / 2; ++i)
+                EXPECT_EQ(parent.GetChildAt(i), children[static_cast<std::size_t>(2 * i)].get()) << i;
+            return seconds.count();
+        },
+        20000);
+}
+
 TEST(TemplateParents, DestroyingEitherEndUnlinksTheOther)
 {
     auto parent = std::make_unique<Template>("Parent", 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/FlatMap.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
@@ -173,27 +174,55 @@ private:
 };
 
 /// A template's children in the order in which they came, each once. One near either end is taken out
-/// at little cost: children often go in the order in which they came, or in the opposite one.
+/// at little cost: children often go in the order in which they came, or in the opposite one. A long list
+/// also knows where each child is, so that one is found and taken out at little cost wherever it is: its
+/// place is left empty until the list is next read in order.
 class ChildList
 {
 public:
-    std::size_t size() const { return mLinks.size() - mFirst; }
-    Template* operator[](std::size_t index) const { return mLinks[mFirst + index]; }
-    auto begin() const { return mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst); }
-    auto end() const { return mLinks.end(); }
+    std::size_t size() const { return mLinks.size() - mFirst - mEmptied.size(); }
+    Template* operator[](std::size_t index) const
+    {
+        Close();
+        return mLinks[mFirst + index];
+    }
+    auto begin() const
+    {
+        Close();
+        return mLinks.begin() + static_cast<std::ptrdiff_t>(mFirst);
+    }
+    auto end() const
+    {
+        Close();
+        return mLinks.end();
+    }
     void push_back(Template* child) { mLinks.emplace_back(child); }
 
-    /// Whether `child` is in the list, searched for from both ends inwards, as `Remove` does.
-    bool Has(const Template* child) const
-    {
-        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
-            if (mLinks[--back] == child || mLinks[front] == child)
-                return true;
-        return false;
-    }
+    /// Whether `child` is in the list.
+    bool Has(const Template* child) const { return Find(child) != kNowhere; }
 
     bool Remove(const Template* child)
     {
+        if (child && Indexed())
+        {
+            // The last that came is often the first to go.
+            if (mLinks.back() == child)
+            {
+                mLinks.pop_back();
+                mIndexedTo = std::min(mIndexedTo, mLinks.size());
+                return true;
+            }
+            const std::size_t place = Find(child);
+            if (place == kNowhere)
+                return false;
+            mLinks[place] = nullptr;
+            mEmptied.push_back(place);
+            return true;
+        }
+        Close();
+        // The places change below.
+        mPlaces.reset();
+        mIndexedTo = 0;
         // From both ends inwards.
         for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
         {
@@ -223,22 +252,103 @@ public:
     /// Takes out every child that `gone` holds, in one pass.
     void RemoveAll(const std::unordered_set<const Template*>& gone)
     {
+        Close();
         mLinks.erase(mLinks.begin(), mLinks.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
         std::erase_if(mLinks, [&gone](const Link<Template>& link) { return gone.contains(link.Get()); });
+        mPlaces.reset();
+        mIndexedTo = 0;
     }
 
     /// Hands over all children and leaves the list empty.
     std::vector<Link<Template>> Take()
     {
+        Close();
         std::vector<Link<Template>> links = std::exchange(mLinks, {});
         links.erase(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::exchange(mFirst, 0)));
+        mPlaces.reset();
+        mIndexedTo = 0;
         return links;
     }
 
 private:
-    std::vector<Link<Template>> mLinks;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    /// From how many children on a list knows where each is.
+    static constexpr std::size_t kIndexedFrom = 64;
+
+    bool Indexed() const { return mLinks.size() - mFirst >= kIndexedFrom; }
+
+    /// Where `child` is; `kNowhere` when it is not in the list.
+    std::size_t Find(const Template* child) const
+    {
+        if (!child)
+            return kNowhere;
+        if (Indexed())
+        {
+            if (!mPlaces)
+            {
+                Close();
+                mPlaces = std::make_unique<FlatMap<const Template*, std::size_t>>();
+                mIndexedTo = mFirst;
+            }
+            // Those that came since the places were last noted are noted once they are many.
+            if (mLinks.size() - std::max(mIndexedTo, mFirst) >= kIndexedFrom)
+            {
+                for (std::size_t at = std::max(mIndexedTo, mFirst); at < mLinks.size(); ++at)
+                    if (const Template* listed = mLinks[at])
+                        mPlaces->insert_or_assign(std::move(listed), std::size_t(at));
+                mIndexedTo = mLinks.size();
+            }
+            // A child that went leaves its entry, which a later one at the same place or address shows
+            // to be out of date.
+            if (const auto place = mPlaces->find(child);
+                place != mPlaces->end() && place->second < mLinks.size() && mLinks[place->second] == child)
+                return place->second;
+            for (std::size_t at = mLinks.size(); at-- > std::max(mIndexedTo, mFirst);)
+                if (mLinks[at] == child)
+                    return at;
+            return kNowhere;
+        }
+        for (std::size_t front = mFirst, back = mLinks.size(); front < back; ++front)
+        {
+            if (mLinks[--back] == child)
+                return back;
+            if (mLinks[front] == child)
+                return front;
+        }
+        return kNowhere;
+    }
+
+    /// Closes the places left empty, keeping the order of the rest; their positions change, and are
+    /// found again on need.
+    void Close() const
+    {
+        if (mEmptied.empty())
+            return;
+        std::sort(mEmptied.begin(), mEmptied.end());
+        std::size_t to = mEmptied.front();
+        for (std::size_t from = to, next = 0; from < mLinks.size(); ++from)
+        {
+            if (next < mEmptied.size() && mEmptied[next] == from)
+            {
+                ++next;
+                continue;
+            }
+            mLinks[to++] = std::move(mLinks[from]);
+        }
+        mLinks.resize(to);
+        mEmptied.clear();
+        mPlaces.reset();
+        mIndexedTo = 0;
+    }
+
+    mutable std::vector<Link<Template>> mLinks;
     /// The links before it are gone.
     std::size_t mFirst = 0;
+    /// The places that `Remove` left empty, in no order.
+    mutable std::vector<std::size_t> mEmptied;
+    /// Where each child before `mIndexedTo` is, once the list is long.
+    mutable std::unique_ptr<FlatMap<const Template*, std::size_t>> mPlaces;
+    mutable std::size_t mIndexedTo = 0;
 };
 
 /// What the instances of a template are made of: the inherited properties in full-name order, one per
