@@ -71,6 +71,14 @@ TEST(LoadOrder, FilesThatUseEachOtherGiveTheSameModelWhicheverIsReadFirst)
                            "<attribute name='c' type='a.P'>\n<defaultvalue>"
                            "<attribute property='x' value='9'/></defaultvalue>\n</attribute>\n"
                            "</template>\n</templates>\n"}}},
+        {"values of a relation whose parent the other file defines",
+         {{"a/a.template", "<templates package='a'>\n<using package='b'/>\n<template name='P'>\n"
+                           "<attribute name='x' type='INT8' defaultvalue='1'/>\n</template>\n</templates>\n"},
+          {"b/b.template", "<templates package='b'>\n<using package='a'/>\n"
+                           "<directed_relation name='D'>\n<extends template='a.P'/>\n</directed_relation>\n"
+                           "<template name='H'>\n<attribute name='d' type='b.D'>\n<defaultvalue>"
+                           "<attribute property='x' value='9'/></defaultvalue>\n<minvalue/>\n</attribute>\n"
+                           "</template>\n</templates>\n"}}},
         {"a view and a binding set of a template whose parent the other file defines",
          {{"a/a.template", "<templates package='a'>\n<using package='b'/>\n<template name='P'>\n"
                            "<attribute name='x' type='INT8'/>\n</template>\n</templates>\n"},

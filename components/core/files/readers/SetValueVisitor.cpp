@@ -475,6 +475,10 @@ bool SetValueVisitor::VisitReferenceType(ReferenceType* type)
 
 bool SetValueVisitor::VisitRelation(Relation* type)
 {
+    // A relation below a template that the file, or one around it, is still to define lacks members, as
+    // such a record does: its value waits as well.
+    if (mImpl->MustWait(*type))
+        return mImpl->Defer(*type);
     if (mImpl->mChildReader)
     {
         mImpl->UnregisterChild(AttributeInstanceXMLContextParser::sTagName);
