@@ -1144,6 +1144,28 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeTheFileFoundWhileThePackageW
         ExpectReloadedAsRead(path);
 }
 
+TEST_F(SaveRoundTrip, NamesNoPackageForTheTypeOfAValueThatItsPropertysTypeGives)
+{
+    // p/a names q.A only as the type of a maximum, which the save writes without it (an enumeration of
+    // p reads as its base q.A): neither the saved file nor a save of it reloaded uses q.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"l/f.template", R"(<templates package='l'><using package='q'/><using package='p'/></templates>)"},
+        {"q/b.template", R"(<templates package='q'><type name='A' type='INT16'/></templates>)"},
+        {"p/e.template", R"(<templates package='p'><using package='q'/>
+	<enum name='E' type='q.A'><item name='one' value='1'/></enum></templates>)"},
+        {"p/a.template", R"(<templates package='p'>
+	<template name='T'><attribute name='x' type='p.E'><maxvalue type='q.A' value='1'/></attribute></template>
+</templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "l/f.template"));
+    const std::string saved = Read(tree.Path("out/p/a.template"));
+    EXPECT_EQ(saved.find("using"), std::string::npos) << saved;
+    ASSERT_TRUE(mSecond->SaveTemplateFile(tree.Path("out/p/a.template").c_str(),
+                                          tree.Path("again/p/a.template").c_str()));
+    EXPECT_EQ(Read(tree.Path("again/p/a.template")), saved);
+    for (const auto& [path, text] : files)
+        ExpectReloadedAsRead(path);
+}
+
 TEST_F(SaveRoundTrip, AddsTheUsingOfAPackageForATypeOfItNamedSinceTheFileWasRead)
 {
     // As above, p/a found q.E only after it was read; a member of type q.D that code then gives p.A needs

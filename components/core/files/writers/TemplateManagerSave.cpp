@@ -1,5 +1,6 @@
 #include "files/readers/ForwardTemplate.h"
 #include "files/writers/BlockPackage.h"
+#include "files/writers/TypeReadAs.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
@@ -266,9 +267,11 @@ private:
             if (const auto* property = dynamic_cast<const AttributeProperty*>(listed))
             {
                 Name(property->GetType());
+                // A value's type counts where its element names it; one that the property's type gives
+                // is reached through that type.
                 for (const IValue* value :
                      {property->GetDefaultValue(), property->GetMaxValue(), property->GetMinValue()})
-                    if (value)
+                    if (value && property->GetType() && WritesTypeOfValue(*value, *property->GetType()))
                         Name(value->GetType());
             }
     }

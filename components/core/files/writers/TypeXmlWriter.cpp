@@ -205,6 +205,12 @@ std::vector<Property*> KeepEveryDeclarationOrder(const std::vector<Template*>& v
 
 } // namespace
 
+bool WritesTypeOfValue(const IValue& value, const Type& type)
+{
+    const Type* own = value.GetType();
+    return !IsScalar(value) && own && own != &type && own != TypeReadAs(type);
+}
+
 TypeXmlWriter::TypeXmlWriter(IXMLWriter* writer) : mWriter(writer) {}
 
 TypeXmlWriter::TypeXmlWriter(const TypeXmlWriter& other)
@@ -416,8 +422,8 @@ bool TypeXmlWriter::WriteAttributeProperty(AttributeProperty* property, const ch
                 // Without a "type", the reader takes the property's type, also before it is defined or
                 // while the chain of an alias still ends in a name to be defined: a value of the type
                 // that the property's type gives names none.
-                if (const Type* own = value->GetType(); own && own != type && own != TypeReadAs(*type))
-                    mWriter->WriteAttribute("type", TypeNameOf(*own).c_str());
+                if (WritesTypeOfValue(*value, *type))
+                    mWriter->WriteAttribute("type", TypeNameOf(*value->GetType()).c_str());
                 ValueXMLWriter members(mWriter, "value", name);
                 value->Visit(&members);
                 mWriter->WriteClosingElement();
