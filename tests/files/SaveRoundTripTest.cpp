@@ -1120,6 +1120,30 @@ TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageOfATemplateDefinedAfterTheFileThatNam
     }
 }
 
+TEST_F(SaveRoundTrip, AddsNoUsingOfAPackageWhoseTypeTheFileFoundWhileThePackageWasLoading)
+{
+    // p/f's "using" of q reads q/b, whose "using" of p.sub reads p/sub/e (E) and p/sub/g, whose "using" of
+    // p reads p/a. p/a finds p.sub.E, defined already, and names q.T ahead (q/b defines it only after its
+    // "using"); p/sub/h, read last, finds the q.T that p/a named. A "using" of p.sub in the saved p/a
+    // would read p/sub/h before p/a names q.T, and its member would find another version of q.T.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p/f.template",
+         R"(<templates package='p'><using package='q'/><using package='p.sub'/></templates>)"},
+        {"p/a.template", R"(<templates package='p'><using package='p'/><using package='q'/>
+	<template name='A'><extends template='q.T'/><override name='kind' type='p.sub.E'/></template></templates>)"},
+        {"p/sub/e.template", R"(<templates package='p.sub'><type name='E' type='UINT16'/></templates>)"},
+        {"p/sub/g.template", R"(<templates package='p.sub'><using package='p'/></templates>)"},
+        {"p/sub/h.template", R"(<templates package='p.sub'><using package='q'/>
+	<template name='H'><attribute name='t' type='q.T'/></template></templates>)"},
+        {"q/b.template", R"(<templates package='q'><using package='p.sub'/>
+	<template name='T'><extends template='Object' version='3'/></template></templates>)"}};
+    ASSERT_NO_FATAL_FAILURE(SaveAndReload(files, "p/f.template"));
+    EXPECT_EQ(Read(tree.Path("out/p/a.template")).find("p.sub'"), std::string::npos)
+        << Read(tree.Path("out/p/a.template"));
+    for (const auto& [path, text] : files)
+        ExpectReloadedAsRead(path);
+}
+
 TEST_F(SaveRoundTrip, AddsTheUsingOfAPackageForATypeOfItNamedSinceTheFileWasRead)
 {
     // As above, p/a found q.E only after it was read; a member of type q.D that code then gives p.A needs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/readers/DeferredValue.h"
 #include "foundation/Messages.h"
 #include "foundation/Text.h"
 #include "model/values/ValueSize.h"
@@ -28,6 +29,7 @@ inline Type* ResolveBase(PackageXMLContextParser& reader, const char* name)
 {
     TemplateManager* manager = reader.GetTemplateManager();
     Type* base = manager->ResolveType(name, reader.GetUsingPackages());
+    NoteFoundWithoutUsing(*manager, reader, base, reader.GetUsingPackages());
     if (!base && HasOversizedDimension(ViewOf(name)))
     {
         if (const XMLParser* parser = reader.GetParser())

@@ -224,6 +224,7 @@ bool AttributeXMLContextParser::BeginProperty()
     const char* resolvedName = reference ? referenceName.c_str() : typeName.data();
     TemplateManager& manager = *GetTemplateManager();
     Type* type = manager.ResolveType(resolvedName, GetUsingPackages());
+    NoteFoundWithoutUsing(manager, *this, type, GetUsingPackages());
     if (!type && HasOversizedDimension(resolvedName))
     {
         Report(Messages::kValueTooLarge, {typeName});

@@ -28,7 +28,10 @@ Type* DefaultValueXMLContextParser::ResolveType(const char* name, Vector<String>
     if (!manager)
         return nullptr;
     if (Type* type = manager->ResolveLoadedType(name, usings))
+    {
+        NoteFoundWithoutUsing(*manager, *this, type, usings);
         return type;
+    }
     return AddValuePlaceholder(*this, name);
 }
 

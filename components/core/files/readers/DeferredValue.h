@@ -21,6 +21,7 @@ namespace QuorAssets2009
 class PackageXMLContextParser;
 class Template;
 class TemplateManager;
+class Type;
 class UnknownType;
 class XMLContextParser;
 class XMLParser;
@@ -130,6 +131,12 @@ bool ValuesMustWait(TemplateManager& manager, const PackageXMLContextParser& roo
 /// Whether `parser` reads the innermost of the template files that `manager` is reading, whose values
 /// are settled when it ends.
 bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser);
+
+/// Notes `found`, the type that a name of the template file that `reader` reads stands for, when it is of
+/// another package than the file's and than `usings` (see `TemplateManager::Impl::mTypesFoundWithoutUsing`).
+/// Nothing for null, or outside the innermost template file being read.
+void NoteFoundWithoutUsing(TemplateManager& manager, const PackageXMLContextParser& reader, const Type* found,
+                           const Vector<String>* usings);
 
 /// Whether a view or binding set that the file of `parser` put off names a template that is still to be
 /// completed: it waits, as the file's values do.

@@ -1,3 +1,4 @@
+#include "files/readers/DeferredValue.h"
 #include "files/readers/ElementNames.h"
 
 #include <QuorAssets/files/readers/FunctionXMLContextParser.h>
@@ -48,6 +49,7 @@ bool FunctionXMLContextParser::OnBeginElement(const char* tag)
     const char* name = GetParser()->FindAttribute("type");
     name = name ? name : "";
     Type* type = GetTemplateManager()->ResolveType(name, GetUsingPackages());
+    NoteFoundWithoutUsing(*GetTemplateManager(), *this, type, GetUsingPackages());
     // A name that nothing loaded defines yet is settled after the file, as the type of an attribute is:
     // it may come further down, or from a file that is read later.
     if (!type && *name)

@@ -28,7 +28,10 @@ Type* MinValueXMLContextParser::ResolveType(const char* name, Vector<String>* us
     if (!manager)
         return nullptr;
     if (Type* type = manager->ResolveType(name, usings))
+    {
+        NoteFoundWithoutUsing(*manager, *this, type, usings);
         return type;
+    }
     return AddValuePlaceholder(*this, name);
 }
 

@@ -226,11 +226,11 @@ std::unique_ptr<Type> MakeUndefined(TemplateManager& manager, const XMLParser& p
     return made;
 }
 
-/// Notes what `found`, the type of a name that the file of `parser` used before anything defined it, is
-/// made of (see `TemplateManager::Impl::mTypesFoundAfter`).
-void NoteFoundAfter(TemplateManager& manager, const XMLParser& parser, const Type& found)
+/// What a name of `type` names for a file: the type that an array or a reference is made of, or `type`
+/// itself. Null for one of no package.
+const Type* NamedPackagedType(const Type& type)
 {
-    const Type* named = &found;
+    const Type* named = &type;
     for (int depth = 0; named && depth < 1024; ++depth)
         if (const auto* array = dynamic_cast<const ArrayType*>(named))
             named = array->GetContentType();
@@ -238,11 +238,17 @@ void NoteFoundAfter(TemplateManager& manager, const XMLParser& parser, const Typ
             named = reference->GetReferencedType();
         else
             break;
-    if (!named || !*named->GetPackageName())
-        return;
-    TemplateManagerAccess::Of(manager)
-        .mTypesFoundAfter[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))]
-        .emplace(ViewOf(named->GetFullName()));
+    return named && *named->GetPackageName() ? named : nullptr;
+}
+
+/// Notes what `found`, the type of a name that the file of `parser` found without a "using" of its package
+/// (or before anything defined it), is made of (see `TemplateManager::Impl::mTypesFoundWithoutUsing`).
+void NoteFound(TemplateManager& manager, const XMLParser& parser, const Type& found)
+{
+    if (const Type* named = NamedPackagedType(found))
+        TemplateManagerAccess::Of(manager)
+            .mTypesFoundWithoutUsing[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))]
+            .emplace(ViewOf(named->GetFullName()));
 }
 
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
@@ -355,7 +361,7 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             replacement = settlement.mMade.get();
         }
         else
-            NoteFoundAfter(manager, parser, *replacement);
+            NoteFound(manager, parser, *replacement);
         settlement.mReplacement = replacement;
         settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
     }
@@ -743,6 +749,20 @@ bool ReadsTemplateFile(TemplateManager& manager, const XMLParser* parser)
     return parser && !reading.empty() && reading.back()->mReader->GetParser() == parser;
 }
 
+void NoteFoundWithoutUsing(TemplateManager& manager, const PackageXMLContextParser& reader, const Type* found,
+                           const Vector<String>* usings)
+{
+    const XMLParser* parser = reader.GetParser();
+    const Type* named = found ? NamedPackagedType(*found) : nullptr;
+    if (!named || !ReadsTemplateFile(manager, parser))
+        return;
+    const std::string_view package = ViewOf(named->GetPackageName());
+    const auto isPackage = [package](const String& used) { return EqualIgnoringCase(used.View(), package); };
+    if (isPackage(reader.GetPackage()) || (usings && std::any_of(usings->begin(), usings->end(), isPackage)))
+        return;
+    NoteFound(manager, *parser, *named);
+}
+
 bool TemplateManager::LoadFile(const char* file)
 {
     const Impl::LoadScope scope(*mImpl);
@@ -755,7 +775,7 @@ bool TemplateManager::LoadFile(const char* file)
         return true;
     mImpl->mUsingsRead.erase(key);
     mImpl->mPackagesRead.erase(key);
-    mImpl->mTypesFoundAfter.erase(key);
+    mImpl->mTypesFoundWithoutUsing.erase(key);
     const std::uint64_t ordinal = ++mImpl->mFilesRead;
     bool read = false;
     {

@@ -232,9 +232,9 @@ void NoteReadAhead(TemplateManager& manager, const Template& open, const Templat
 
 /// Notes, under the key of each file that was read while `ahead` was named there and undefined (as a
 /// parent of one of its versions, or by the properties of a template of that file), that the name was
-/// found after the file (see `TemplateManager::Impl::mTypesFoundAfter`): that file was read without the
-/// definition, which the element of file `source` begins now, and a "using" added at the top of the
-/// saved file for its sake would read the definition first.
+/// found after the file (see `TemplateManager::Impl::mTypesFoundWithoutUsing`): that file was read
+/// without the definition, which the element of file `source` begins now, and a "using" added at the top
+/// of the saved file for its sake would read the definition first.
 void NoteDefinedAfter(TemplateManager& manager, const ForwardTemplate& ahead, const char* source)
 {
     TemplateManagerAccess::Data& data = TemplateManagerAccess::Of(manager);
@@ -244,7 +244,7 @@ void NoteDefinedAfter(TemplateManager& manager, const ForwardTemplate& ahead, co
             return;
         std::string key = FileIndex::KeyOf(ViewOf(user->GetFileName()));
         if (key != defining && data.mPackagesRead.contains(key))
-            data.mTypesFoundAfter[std::move(key)].emplace(ViewOf(ahead.GetFullName()));
+            data.mTypesFoundWithoutUsing[std::move(key)].emplace(ViewOf(ahead.GetFullName()));
     };
     const auto noteChildren = [&note](const Template& version) {
         for (std::size_t i = 0; i < version.GetChildCount(); ++i)
@@ -541,6 +541,7 @@ Template* TemplateXMLContextParser::GetTemplateVersion(const char* name, int ver
     const char* source = GetParser()->GetSourceName();
     if (auto* found = dynamic_cast<Template*>(manager.ResolveType(name, GetUsingPackages())))
     {
+        NoteFoundWithoutUsing(manager, *this, found, GetUsingPackages());
         Revival::ReviveVersion(manager, found->GetFullName(), version, source);
         return manager.CreateTemplateVersion(found->GetFullName(), version);
     }

@@ -203,15 +203,15 @@ public:
     /// and the file's own package (in any letter case) only for a type that another file of it defines
     /// (`UsedPackages` leaves it out again for a file that was read without it).
     /// A type that nothing defines, a custom type or a parent only named, has no package to load; nor
-    /// has one of a file of the root package, nor one of `foundAfter`, which the file named before it
-    /// was loaded.
+    /// has one of a file of the root package, nor one of `foundWithoutUsing`, which the file found when
+    /// it was read without a "using" of its package.
     std::set<std::string> Packages(std::string_view own, const StringMap<std::string>& packagesRead,
-                                   const StringSet* foundAfter) const
+                                   const StringSet* foundWithoutUsing) const
     {
         std::set<std::string> packages;
         for (const Type* type : mNamed)
         {
-            if (foundAfter && foundAfter->contains(ViewOf(type->GetFullName())))
+            if (foundWithoutUsing && foundWithoutUsing->contains(ViewOf(type->GetFullName())))
                 continue;
             std::string_view package = ViewOf(type->GetPackageName());
             if (const auto read = *type->GetFileName()
@@ -287,11 +287,12 @@ std::vector<std::string> UsedPackages(const FileContents& contents, const std::s
 {
     const StringMap<std::vector<std::string>>& usingsRead = registry.mUsingsRead;
     const StringMap<std::string>& packagesRead = registry.mPackagesRead;
-    // Types that the file named before they were loaded, and found after it, were read without their
-    // definitions: a "using" for them would read those first.
-    const auto after = registry.mTypesFoundAfter.find(key);
+    // Types that the file found when it was read without a "using" of their package (among them those
+    // that it named before they were loaded, found after it): a "using" for them would read their
+    // package's files first.
+    const auto after = registry.mTypesFoundWithoutUsing.find(key);
     std::set<std::string> used = NamedTypes(contents).Packages(
-        package, packagesRead, after != registry.mTypesFoundAfter.end() ? &after->second : nullptr);
+        package, packagesRead, after != registry.mTypesFoundWithoutUsing.end() ? &after->second : nullptr);
     std::vector<std::string> ordered;
     {
         // A file that was read without a "using" of its own package found what the package's other

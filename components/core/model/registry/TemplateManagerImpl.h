@@ -223,11 +223,14 @@ struct TemplateManager::Impl
     /// The package that each template file's root element named when it was last read, under the file's
     /// key: a "using" of that package loads the file, whatever packages its inner elements switch to.
     StringMap<std::string> mPackagesRead;
-    /// The full names of the types that each template file named before anything had defined them, and
-    /// that were found for it after it was read, under the file's key. The file was read without their
-    /// definitions: a "using" at the top of the saved file for their sake would read them first. A type
-    /// of the same package that the file names otherwise still needs its "using".
-    StringMap<StringSet> mTypesFoundAfter;
+    /// The full names of the types that each template file found, when it was last read, without a
+    /// "using" of their package, under the file's key: those that it named before anything had defined
+    /// them, found for it after it was read, and those of another package that it found defined already
+    /// (a package that uses the file's own may be loading, some of its files read and some not). The file
+    /// found them without such a "using": one at the top of the saved file for their sake would read the
+    /// package's other files first. A type of the same package that the file names otherwise (one that
+    /// code gave it) still needs its "using".
+    StringMap<StringSet> mTypesFoundWithoutUsing;
     /// For each template whose element was read while templates that it names had no definition yet
     /// (only an "extends" had named them), those templates. What the template lists depends on what its
     /// ancestors held when it was read, and a type name finds the versions that exist then, so a saved
