@@ -603,26 +603,26 @@ struct Row
 
 void PrintTable(const Collector& collector, const std::vector<Row>& rows, const ItemCost& item)
 {
-    std::printf("\n%-62s %10s %10s  %s\n", "work", "measured", "at most", "");
-    std::printf("%s\n", std::string(92, '-').c_str());
+    std::printf("\n%-68s %10s %10s  %s\n", "work", "measured", "at most", "");
+    std::printf("%s\n", std::string(98, '-').c_str());
     for (const Row& row : rows)
     {
         const double* measured = collector.Seconds(row.mMeasured);
         const double* base = collector.Seconds(row.mBase);
         if (!measured || !base)
         {
-            std::printf("%-62s %10s %10.2f  %s\n", row.mWork.c_str(), "-", row.mLimit, "not run");
+            std::printf("%-68s %10s %10.2f  %s\n", row.mWork.c_str(), "-", row.mLimit, "not run");
             continue;
         }
         const double ratio = *measured / *base;
-        std::printf("%-62s %10.2f %10.2f  %s\n", row.mWork.c_str(), ratio, row.mLimit,
+        std::printf("%-68s %10.2f %10.2f  %s\n", row.mWork.c_str(), ratio, row.mLimit,
                     ratio <= row.mLimit ? "met" : "MISSED");
     }
     constexpr double kBytesGoal = 800;
-    std::printf("%-62s %10.0f %10.0f  %s\n", "heap bytes in use per loaded item", item.mBytes, kBytesGoal,
+    std::printf("%-68s %10.0f %10.0f  %s\n", "heap bytes in use per loaded item", item.mBytes, kBytesGoal,
                 item.mBytes <= kBytesGoal ? "met" : "MISSED");
-    std::printf("%-62s %10.1f\n", "blocks held by one loaded item", item.mBlocks);
-    std::printf("%-62s %10.1f\n", "blocks allocated to load and destroy one item", item.mAllocations);
+    std::printf("%-68s %10.1f\n", "blocks held by one loaded item", item.mBlocks);
+    std::printf("%-68s %10.1f\n", "blocks allocated to load and destroy one item", item.mAllocations);
 }
 
 } // namespace
