@@ -232,9 +232,9 @@ const Type* NamedPackagedType(const Type& type)
 {
     const Type* named = &type;
     for (int depth = 0; named && depth < 1024; ++depth)
-        if (const auto* array = dynamic_cast<const ArrayType*>(named))
+        if (const auto* array = As<ArrayType>(named))
             named = array->GetContentType();
-        else if (const auto* reference = dynamic_cast<const ReferenceType*>(named))
+        else if (const auto* reference = As<ReferenceType>(named))
             named = reference->GetReferencedType();
         else
             break;
