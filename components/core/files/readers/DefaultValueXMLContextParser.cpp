@@ -2,8 +2,6 @@
 #include "files/readers/ElementNames.h"
 
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
-#include <QuorAssets/model/registry/TemplateManager.h>
-#include <QuorAssets/model/types/UnknownType.h>
 
 namespace QuorAssets2009
 {
@@ -24,15 +22,7 @@ DefaultValueXMLContextParser::~DefaultValueXMLContextParser() = default;
 
 Type* DefaultValueXMLContextParser::ResolveType(const char* name, Vector<String>* usings)
 {
-    TemplateManager* manager = GetTemplateManager();
-    if (!manager)
-        return nullptr;
-    if (Type* type = manager->ResolveLoadedType(name, usings))
-    {
-        NoteFoundWithoutUsing(*manager, *this, type, usings);
-        return type;
-    }
-    return AddValuePlaceholder(*this, name);
+    return ResolveValueElementType(*this, name, usings, true);
 }
 
 } // namespace QuorAssets2009

@@ -491,6 +491,21 @@ UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* na
     return placeholder;
 }
 
+Type* ResolveValueElementType(PackageXMLContextParser& reader, const char* name, Vector<String>* usings,
+                              bool loadedOnly)
+{
+    TemplateManager* manager = reader.GetTemplateManager();
+    if (!manager)
+        return nullptr;
+    if (Type* type =
+            loadedOnly ? manager->ResolveLoadedType(name, usings) : manager->ResolveType(name, usings))
+    {
+        NoteFoundWithoutUsing(*manager, reader, type, usings);
+        return type;
+    }
+    return AddValuePlaceholder(reader, name);
+}
+
 std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader, DeferredValue& value)
 {
     return std::make_unique<TagRecorder>(reader, value);

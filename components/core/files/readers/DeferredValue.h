@@ -100,6 +100,12 @@ std::unique_ptr<XMLContextParser> NewTagRecorder(PackageXMLContextParser* reader
 /// Null for a reader that reads a value on its own, outside a file.
 UnknownType* AddValuePlaceholder(PackageXMLContextParser& reader, const char* name);
 
+/// The type that `name` stands for in a default, minimum or maximum element that `reader` reads: the one
+/// that the registry resolves (among those loaded only, with `loadedOnly`), noted as found without a
+/// "using" where it is (`NoteFoundWithoutUsing`), or else a new placeholder for it.
+Type* ResolveValueElementType(PackageXMLContextParser& reader, const char* name, Vector<String>* usings,
+                              bool loadedOnly);
+
 /// The type that a value element's own type name, which named nothing loaded at the element, stands for
 /// once its file is read: only a type that the file itself defines further down (or an array of or a
 /// reference to one) counts, since nothing else was there to be found at the element. Null otherwise.
