@@ -114,14 +114,4 @@ struct AttributeProperty::Impl : Property::Impl
 /// A new attribute property, made in one block with its data. It is deleted like any other.
 AttributeProperty* MakeAttributeProperty(const char* name, int version);
 
-/// Whether the model shares `property` while no template lists it any more: only the slots of records
-/// keep it, for their names and their type.
-bool IsKeptBySlotsOnly(const Property& property);
-
-/// Deletes the default, minimum and maximum values of an attribute property that its last template has
-/// let go of while slots still keep it. Those values may hold records whose slots keep properties, this
-/// one among them: without this, two properties whose values hold records of each other's templates
-/// would keep each other alive for good. The records made before keep their own copies.
-void LetGoOfValues(Property& property);
-
 } // namespace QuorAssets2009

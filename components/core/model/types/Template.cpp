@@ -715,11 +715,6 @@ void Template::DeleteAllProperties()
     for (Property* property : properties)
         if (property)
             ImplOf(*property).mListers.Remove(this);
-    // One that slots keep lets go of its values while it is still held here, so that properties whose
-    // values hold records of each other go once their records do.
-    for (Property* property : properties)
-        if (property && IsKeptBySlotsOnly(*property))
-            LetGoOfValues(*property);
     while (!properties.empty())
         properties.pop_back();
     NoteChange(*this);

@@ -52,7 +52,7 @@ struct Instance::Impl
     /// is a template.
     Impl(SlotRoom room, const Type* type, IInstance* owner);
     /// A record of the same type and attribute instances for `owner`, holding clones of `source`'s values.
-    /// A slot of `source` that is still empty is empty in the copy too, and makes its value on first use.
+    /// Those of `source` that have none get one first.
     Impl(SlotRoom room, const Impl& source, IInstance* owner);
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -138,9 +138,6 @@ private:
     IAttributeInstance* AddSlot(Property& property, IInstance* owner, SlotRoom room);
     /// `AddSlot` but for a slot of the library's own kind in its room, made while there is no listing.
     IAttributeInstance* AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room);
-    /// Appends a copy of `original`, a slot of the library's own class, in the room when its property is
-    /// of the class `AttributeProperty` and there is room left.
-    void AddSlotCopy(const AttributeInstance& original, SlotRoom room);
     /// Takes `slot`, which is not one of `mOwnSlots`, into the listing's others and appends it to the slots
     /// in use; null for none.
     IAttributeInstance* AddOtherSlot(std::unique_ptr<IAttributeInstance> slot);
