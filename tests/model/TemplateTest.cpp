@@ -290,7 +290,7 @@ TEST(TemplateParents, AGeneratedSequenceOfParentsKeepsTheirOrder)
         };
         std::vector<std::unique_ptr<Template>> pool;
         for (int i = 0; i < 5; ++i)
-            pool.push_back(std::make_unique<Template>(("P" + std::to_string(i)).c_str(), 1));
+            pool.push_back(std::make_unique<Template>(std::string("P").append(std::to_string(i)).c_str(), 1));
         Template child("Child", 1);
         std::vector<const Template*> expected;
         for (int step = 0; step < 60; ++step)
@@ -882,7 +882,7 @@ TEST(TemplateProperties, AGeneratedSequenceOfAddsAndRemovesKeepsBothOrders)
             const int kind = pick(0, 9);
             if (kind < (step < 1500 ? 8 : 4))
             {
-                const std::string name = "p" + std::to_string(pick(10000, 12999));
+                const std::string name = std::string("p").append(std::to_string(pick(10000, 12999)));
                 auto* property = Member(name.c_str(), &builtIn.mInt8);
                 const int at = pick(-1, static_cast<int>(declared.size()));
                 const bool taken = byName.count(name) != 0;
