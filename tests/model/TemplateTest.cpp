@@ -875,12 +875,13 @@ TEST(TemplateProperties, AGeneratedSequenceOfAddsAndRemovesKeepsBothOrders)
             for (std::size_t at = 0; at < declared.size(); ++at)
                 EXPECT_EQ(holder.GetPropertyAt(at, false), declared[at]) << step;
         };
+        std::size_t most = 0;
         for (int step = 0; step < 3000; ++step)
         {
-            // Mostly adds at first, so that the list grows past a few blocks; then the lowest names go in a
-            // run now and then, which empties the first blocks.
-            const int kind = pick(0, 9);
-            if (kind < (step < 1500 ? 8 : 4))
+            // Mostly adds at first, so that the list grows past a few blocks; then as many removes as adds,
+            // and now and then a run of the lowest names, which empties the first blocks.
+            const bool run = step >= 1500 && step % 100 == 99;
+            if (!run && pick(0, 9) < (step < 1500 ? 9 : 5))
             {
                 const std::string name = std::string("p").append(std::to_string(pick(10000, 12999)));
                 auto* property = Member(name.c_str(), &builtIn.mInt8);
@@ -894,14 +895,13 @@ TEST(TemplateProperties, AGeneratedSequenceOfAddsAndRemovesKeepsBothOrders)
                 }
                 byName[name] = property;
                 declared.insert(at < 0 ? declared.end() : declared.begin() + at, property);
+                most = std::max(most, byName.size());
             }
-            else if (!byName.empty())
+            else
             {
-                const int run = kind == 9 ? pick(1, 300) : 1;
-                for (int i = 0; i < run && !byName.empty(); ++i)
+                for (int count = run ? pick(1, 300) : 1; count > 0 && !byName.empty(); --count)
                 {
-                    auto gone = kind == 9
-                                    ? byName.begin()
+                    auto gone = run ? byName.begin()
                                     : std::next(byName.begin(), pick(0, static_cast<int>(byName.size()) - 1));
                     Property* property = const_cast<Property*>(gone->second);
                     ASSERT_TRUE(holder.RemoveProperty(property));
@@ -910,9 +910,11 @@ TEST(TemplateProperties, AGeneratedSequenceOfAddsAndRemovesKeepsBothOrders)
                     delete property;
                 }
             }
-            if (step % 250 == 0)
+            if (run || step % 100 == 0)
                 check(step);
         }
+        // Well past what one block holds (512), so that blocks were split and emptied.
+        EXPECT_GT(most, 800u);
         check(3000);
     }
 }
