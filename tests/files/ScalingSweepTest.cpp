@@ -498,8 +498,6 @@ struct Known
 };
 const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
-    {"a line of enumerations", "load"},
-    {"a line of enumerations", "reload"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
