@@ -1,9 +1,11 @@
+#include "support/Seeds.h"
 #include "xml/Recorders.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -441,6 +443,62 @@ struct Decoder : XMLParser
 {
     using XMLParser::ConvertSpecialChars;
 };
+
+/// `text` with its entities decoded the way a lone text is.
+std::string Decoded(std::string text)
+{
+    return Decoder::ConvertSpecialChars(text.data());
+}
+
+// Entities may stand anywhere: in any value, text or comment, in several places of one tag, right after
+// others or far apart, and what decoding one gives (an '&') never starts another. Each piece of a random
+// document must read as that piece decoded alone.
+TEST(XMLParser, EntitiesAreDecodedWhereverTheyStand)
+{
+    const char* const pieces[] = {"",  "x",          "&amp;",    "&lt;", "&amp;lt;",
+                                  "&", "&gt;&quot;", " &apos; ", "a&b",  "\n"};
+    for (const std::uint32_t seed : Testing::SeedsToRun(200))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        // Mostly plain pieces, so that an entity often stands alone far from the next.
+        const auto piece = [&] { return std::string(pick(3) == 0 ? pieces[pick(std::size(pieces))] : "y"); };
+        const auto run = [&] {
+            std::string text;
+            for (std::size_t count = pick(4); count > 0; --count)
+                text += piece();
+            return text;
+        };
+
+        std::string body = "<r>";
+        Strings expected{"<r>"};
+        for (std::size_t element = pick(12); element > 0; --element)
+        {
+            const std::string a = run();
+            const std::string b = run();
+            const std::string text = "t" + run();
+            const std::string comment = run();
+            body += "<e a='" + a + "' b=\"" + b + "\"/>" + text + "<!--" + comment + "-->";
+            Strings events{"<e> a=" + Decoded(a) + " b=" + Decoded(b), "</e>", "text " + Decoded(text),
+                           "comment " + Decoded(comment)};
+            expected.insert(expected.end(), events.begin(), events.end());
+        }
+        body += "</r>";
+        expected.push_back("</r>");
+
+        MessageLog messages;
+        EventLog events;
+        events.mAttributes = {"a", "b"};
+        XMLParser parser(&messages);
+        parser.SetXMLListener(&events);
+        ASSERT_TRUE(parser.Parse("doc.xml", (kHeader + body).c_str())) << body;
+        EXPECT_EQ(events.mEvents, expected) << body;
+        EXPECT_EQ(messages.mMessages, Strings{});
+    }
+}
 
 TEST(XMLParser, ConvertSpecialCharsDecodesInOnePass)
 {
