@@ -1,5 +1,6 @@
 #include "support/Seeds.h"
 #include "xml/Recorders.h"
+#include "xml/XMLParserAccess.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -7,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QuorAssets2009
@@ -315,13 +317,17 @@ struct AttributeLookups : IXMLListener
     bool OnEndElement(const char* name) override { return Note(std::string("/") + name); }
     bool OnComment(const char*) override { return true; }
     bool OnText(const char*) override { return true; }
+    /// The value of each name, which the lookup of all names in one pass must give as well ("!" if not).
     bool Note(const std::string& element)
     {
+        const std::vector<std::string_view> names(mNames.begin(), mNames.end());
+        std::vector<const char*> inOnePass(names.size(), "");
+        XMLParserAccess::FindAttributes(*GetParser(), names, inOnePass);
         std::string note = element;
-        for (const char* name : mNames)
+        for (std::size_t index = 0; index < mNames.size(); ++index)
         {
-            const char* value = GetParser()->FindAttribute(name);
-            note += std::string(" ") + (value ? value : "-");
+            const char* value = GetParser()->FindAttribute(mNames[index]);
+            note += std::string(" ") + (value ? value : "-") + (inOnePass[index] == value ? "" : "!");
         }
         mNotes.push_back(note);
         return true;
@@ -334,12 +340,12 @@ TEST(XMLParser, AttributesAreFoundByTheirWholeNameOnly)
 {
     // Names that begin alike or with bytes 64 apart ('0' and 'p', '9' and 'y'), prefixes and extensions
     // of the names present, a capital, an empty name; an inner element's own table, and the outer one's
-    // again at its end.
+    // again at its end. Of a repeated name the first counts.
     AttributeLookups listener;
     listener.mNames = {"p1", "0", "p", "p12", "zz", "z", "9y", "y", "A", "a", "", "q"};
     XMLParser parser(nullptr);
     parser.SetXMLListener(&listener);
-    EXPECT_TRUE(parser.Parse("doc", "<?xml?><r p1='1' zz='2' 9y='3' A='4'><i q='5' p='6'/></r>"));
+    EXPECT_TRUE(parser.Parse("doc", "<?xml?><r p1='1' zz='2' 9y='3' A='4' zz='7'><i q='5' p='6'/></r>"));
     EXPECT_EQ(listener.mNotes, (Strings{"r 1 - - - 2 - 3 - 4 - - -", "i - - 6 - - - - - - - - 5",
                                         "/i - - 6 - - - - - - - - 5", "/r 1 - - - 2 - 3 - 4 - - -"}));
 }

@@ -1,6 +1,7 @@
 #include "foundation/Numbers.h"
 #include "xml/ElementDepth.h"
 #include "xml/ParserImpl.h"
+#include "xml/XMLParserAccess.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -378,6 +379,27 @@ const char* XMLParser::Impl::Find(const Parser& parser, const char* name, T& val
     }
     value = *number;
     return text;
+}
+
+void XMLParserAccess::FindAttributes(const XMLParser& parser, std::span<const std::string_view> names,
+                                     std::span<const char*> values)
+{
+    std::fill(values.begin(), values.end(), nullptr);
+    const XMLParser::Impl& state = parser.State();
+    if (state.mTables.empty())
+        return;
+    const Table& table = state.mTables.back();
+    for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
+    {
+        const Attribute& attribute = state.mAttributes[at];
+        for (std::size_t index = 0; index < names.size(); ++index)
+            if (!values[index] && attribute.mName.size() == names[index].size() &&
+                SameBytes(attribute.mName.data(), names[index].data(), attribute.mName.size()))
+            {
+                values[index] = attribute.mValue;
+                break;
+            }
+    }
 }
 
 XMLParser::XMLParser(IErrorListener* listener) : Parser(new Impl(listener)) {}
