@@ -12,8 +12,15 @@
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
+#include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/foundation/String.h>
+#include <QuorAssets/foundation/Vector.h>
+#include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
+#include <QuorAssets/model/values/IAsset.h>
 #include <QuorAssets/model/values/IValue.h>
 #include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
 #include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
@@ -154,6 +161,134 @@ Files ManyFilesOfOneFolder(int n)
     return files;
 }
 
+Files LineOfFunctions(int n, const char* end)
+{
+    // Each function takes (or gives) the one before. A function takes no room in an image: "Top" refers
+    // to the last.
+    std::string body = "<function name='F0'>" + Member("a", "INT32") + "<input type='INT32'/></function>\n";
+    for (int i = 1; i < n; ++i)
+        body += "<function name='F" + N(i) + "'>" + Member("a", "INT32") + "<" + end + " type='F" + N(i - 1) +
+                "'/></function>\n";
+    return OneFile(body + Template("Top", Member("f", "F" + N(n - 1) + "*")));
+}
+
+Files LineOfRelations(int n)
+{
+    std::string body = "<directed_relation name='R0'>" + Member("a", "INT32") + "</directed_relation>\n";
+    for (int i = 1; i < n; ++i)
+        body += "<directed_relation name='R" + N(i) + "'><extends template='R" + N(i - 1) + "'/>" +
+                Member("m" + N(i), "INT16") + "</directed_relation>\n";
+    return OneFile(body + Template("Top", Member("r", "R" + N(n - 1) + "*")));
+}
+
+Files LineOfEnumerations(int n)
+{
+    // Each enumeration is based on the one before.
+    std::string body = "<enum name='E0' type='UINT16'><item name='Off' value='0'/></enum>\n";
+    for (int i = 1; i < n; ++i)
+        body += "<enum name='E" + N(i) + "' type='E" + N(i - 1) + "'><item name='On" + N(i) + "' value='" +
+                N(i % 60000) + "'/></enum>\n";
+    return OneFile(body + Template("Top", Member("e", "E" + N(n - 1))));
+}
+
+Files LineOfOverrides(int n)
+{
+    // Each level overrides the default of the first level's member.
+    std::string body = Template("T0", "<attribute name='a' type='INT32' defaultvalue='0'/>");
+    for (int i = 1; i < n; ++i)
+        body += Template("T" + N(i), "<extends template='T" + N(i - 1) +
+                                         "'/><override name='a' defaultvalue='" + N(i) + "'/>");
+    return OneFile(body + Template("Top", "<extends template='T" + N(n - 1) + "'/>"));
+}
+
+Files WideTemplate(int n)
+{
+    std::string members;
+    for (int i = 0; i < n; ++i)
+        members += "<attribute name='m" + N(i) + "' type='INT32' defaultvalue='" + N(i) + "'/>";
+    return OneFile(Template("Top", members));
+}
+
+Files WideEnumeration(int n)
+{
+    std::string items;
+    for (int i = 0; i < n; ++i)
+        items += "<item name='I" + N(i) + "' value='" + N(i) + "'/>";
+    return OneFile("<enum name='E' type='UINT32'>" + items + "</enum>\n" +
+                   Template("Top", "<attribute name='e' type='E' defaultvalue='" + N(n - 1) + "'/>"));
+}
+
+Files Annotations(int n)
+{
+    // Many views, binding sets and levels of detail on one template of many members.
+    std::string members, body;
+    for (int i = 0; i < n; ++i)
+    {
+        members += "<attribute name='m" + N(i) + "' type='INT32' lod='L" + N(i) + "'/>";
+        body += "<lod name='L" + N(i) + "' threshold='" + N(i) + "'/>\n";
+        body += "<view name='V" + N(i) + "' template='Top'><property name='m" + N(i) +
+                "'/><group name='G'><property name='m" + N((i + 1) % n) + "'/></group></view>\n";
+        body += "<bindingset name='B" + N(i) + "' template='Top'><binding property='m" + N(i) +
+                "' condition='^x" + N(i) + "$'/></bindingset>\n";
+    }
+    return OneFile(Template("Top", members) + body);
+}
+
+Files LineOfParentsThroughFiles(int n)
+{
+    // The template of each file extends the one of the file before.
+    Files files;
+    for (int i = 0; i < n; ++i)
+    {
+        std::string inside = i == 0 ? Member("a", "INT32") : "<extends template='T" + N(i - 1) + "'/>";
+        std::string text = std::string(kHeader) + "<templates package='p'>\n" + Template("T" + N(i), inside);
+        if (i == n - 1)
+            text += Template("Top", "<extends template='T" + N(i) + "'/>");
+        files.emplace_back("p/F" + N(i) + ".template", text + "</templates>\n");
+    }
+    return files;
+}
+
+Files LineOfUsings(int n)
+{
+    // Package q<i> uses q<i - 1>, and "p" the last: loading "p" loads them all, one inside the other.
+    Files files;
+    for (int i = 0; i < n; ++i)
+        files.emplace_back("q" + N(i) + "/M.template",
+                           std::string(kHeader) + "<templates package='q" + N(i) + "'>\n" +
+                               (i ? "<using package='q" + N(i - 1) + "'/>\n" : "") +
+                               Template("T", i ? Member("t", "q" + N(i - 1) + ".T") : Member("a", "INT32")) +
+                               "</templates>\n");
+    files.emplace_back("p/Model.template",
+                       std::string(kHeader) + "<templates package='p'>\n<using package='q" + N(n - 1) +
+                           "'/>\n" + Template("Top", Member("t", "T")) + "</templates>\n");
+    return files;
+}
+
+/// A template "Node" that names another, and assets of it that each name the one before; the last is
+/// "p.last". With `perFile`, each asset has a file of its own.
+Files AssetsNamingOneAnother(int n, bool perFile)
+{
+    Files files = OneFile(Template("Node", Member("a", "INT32") + Member("next", "Node*")) +
+                          Template("Top", Member("n", "Node")));
+    std::string body;
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string name = i == n - 1 ? "last" : "a" + N(i);
+        body += "<asset name='" + name + "' type='Node'><attribute property='a' value='" + N(i) + "'/>" +
+                (i ? "<attribute property='next' value='p.a" + N(i - 1) + "'/>" : "") + "</asset>\n";
+        if (perFile || i == n - 1)
+        {
+            files.emplace_back("p/A" + N(i) + ".asset",
+                               std::string(kHeader) + "<assets package='p'>\n" + body + "</assets>\n");
+            body.clear();
+        }
+    }
+    // The template file stays last: the headers are written for it.
+    std::rotate(files.begin(), files.begin() + 1, files.end());
+    return files;
+}
+
 struct Shape
 {
     const char* mName;
@@ -172,6 +307,18 @@ const Shape kShapes[] = {
     {"versions", Versions, 100},
     {"a wide package", WidePackage, 100},
     {"many files of one folder", ManyFilesOfOneFolder, 100},
+    {"a line of functions by input", [](int n) { return LineOfFunctions(n, "input"); }, 100},
+    {"a line of functions by output", [](int n) { return LineOfFunctions(n, "output"); }, 100},
+    {"a line of relations", LineOfRelations, 100},
+    {"a line of enumerations", LineOfEnumerations, 300},
+    {"a line of overrides", LineOfOverrides, 100},
+    {"a wide template", WideTemplate, 100},
+    {"a wide enumeration", WideEnumeration, 100},
+    {"annotations", Annotations, 100},
+    {"a line of parents through files", LineOfParentsThroughFiles, 100},
+    {"a line of usings", LineOfUsings, 100},
+    {"assets naming one another", [](int n) { return AssetsNamingOneAnother(n, false); }, 100},
+    {"assets in files of their own", [](int n) { return AssetsNamingOneAnother(n, true); }, 100},
 };
 
 /// What one operation cost: processor seconds, and for a header the bytes that it wrote.
@@ -210,8 +357,15 @@ Costs RunEveryOperation(const Shape& shape, int count)
 {
     const FileTree tree;
     std::vector<std::string> files;
+    bool assets = false;
     for (const auto& [name, text] : shape.mMake(count))
-        files.push_back(tree.Write(name, text));
+    {
+        const std::string written = tree.Write(name, text);
+        if (name.ends_with(".asset"))
+            assets = true;
+        else
+            files.push_back(written);
+    }
     tree.MakeFolder("saved");
     Costs costs;
     Timer time(costs);
@@ -220,6 +374,7 @@ Costs RunEveryOperation(const Shape& shape, int count)
     auto registry = std::make_unique<TemplateManager>();
     registry->SetErrorManager(&errors);
     EXPECT_TRUE(registry->AddSearchPath(tree.Path().c_str(), false));
+    EXPECT_TRUE(registry->GetAssetManager()->AddSearchPath(tree.Path().c_str()));
 
     time("load", [&] { EXPECT_TRUE(registry->LoadPackage("p")); });
     EXPECT_EQ(errors.GetErrorItemCount(0xF), 0u)
@@ -232,6 +387,52 @@ Costs RunEveryOperation(const Shape& shape, int count)
     }
 
     time("copy the registry", [&] { TemplateManager copy(*registry); });
+    {
+        TemplateManager copy(*registry);
+        time("ask the top", [&] {
+            // The copy's top is made of other types: the question goes down the whole model.
+            top()->IsBinaryCompatible(copy.GetTemplate("p.Top"));
+            const std::unique_ptr<QuorAssets2009::Template> clone(top()->Clone());
+            clone->IsBinaryCompatible(top());
+            EXPECT_TRUE(top()->IsA(registry->GetRoot()));
+            top()->GetValueSize();
+            top()->GetAlignment();
+            top()->UsesType(registry->GetType("INT32"), nullptr);
+            Vector<Property*> inherited;
+            top()->GetInheritedProperties(inherited);
+        });
+        time("substitute a type", [&] {
+            SubstituteTypeVisitor visitor(copy.GetType("INT32"), copy.GetType("INT64"));
+            EXPECT_TRUE(visitor.Substitute());
+        });
+    }
+    if (assets)
+    {
+        AssetManager& manager = *registry->GetAssetManager();
+        time("load assets", [&] { EXPECT_NE(manager.GetAsset("p.last"), nullptr); });
+        EXPECT_EQ(errors.GetErrorItemCount(0xF), 0u)
+            << (errors.GetErrorItemCount(0xF) ? errors.GetErrorItemAt(0)->GetErrorMessage() : "");
+        time("resolve and copy assets", [&] {
+            IValue* value = manager.ResolveValue(PropertyPath("p.last.next"));
+            EXPECT_NE(value, nullptr);
+            std::unique_ptr<IAsset> clone(manager.GetAsset("p.last")->Clone());
+            Vector<String> names;
+            manager.GetAssets(names);
+            for (std::size_t i = 0; i < names.GetCount(); ++i)
+                EXPECT_NE(manager.GetAsset(names[i]), nullptr);
+        });
+        time("write and read an asset's image", [&] {
+            IValue* value = manager.GetAsset("p.last")->GetValue();
+            ValueBinaryWriter writer;
+            writer.Write(value, 0);
+            std::vector<char> image(writer.GetBinaryStream(),
+                                    writer.GetBinaryStream() + writer.GetBytesWritten());
+            std::unique_ptr<IValue> copy(value->Clone());
+            ValueBinaryReader reader;
+            EXPECT_TRUE(reader.Read(copy.get(), image.data(), nullptr));
+            EXPECT_EQ(copy->Compare(value), 0);
+        });
+    }
     const char* styles[] = {"headers, plain", "headers, base pointers", "headers, value interfaces"};
     for (int style = 0; style < 3; ++style)
     {
@@ -253,6 +454,8 @@ Costs RunEveryOperation(const Shape& shape, int count)
     }
     time("write and read an image", [&] {
         std::unique_ptr<IValue> value(top()->NewValue());
+        std::unique_ptr<IValue> copy(value->Clone());
+        EXPECT_EQ(copy->Compare(value.get()), 0);
         ValueBinaryWriter writer;
         writer.Write(value.get(), 0);
         std::vector<char> image(writer.GetBinaryStream(),
@@ -295,6 +498,8 @@ struct Known
 };
 const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
+    {"a line of enumerations", "load"},
+    {"a line of enumerations", "reload"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)

@@ -6,6 +6,7 @@
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Function.h>
+#include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 
@@ -173,6 +174,42 @@ TEST(TemplateManagerLoading, ANameThatAFaultyFileDefinedIsFoundAfterTheUsingPack
     EXPECT_EQ(function->GetInputType(), manager.GetTemplate("Point"));
     for (std::size_t i = 0; i < errors.GetErrorItemCount(0xFFFF); ++i)
         EXPECT_STRNE(errors.GetErrorItemAt(i)->GetSourceName(), file.c_str());
+}
+
+TEST(TemplateManagerLoading, AFileCountsAsLoadedOnlyForTheTypesThatTheRegistryHolds)
+{
+    // Types that name the registry without being held by it: the custom type a load made for a name that
+    // nothing defines, and a copy that took a registered template's data. Moving either into another file
+    // must not keep that file from being read.
+    Testing::FileTree tree;
+    const std::string first =
+        tree.Write("first.template", "<?xml version='1.0'?>\n<templates package='p'>"
+                                     "<template name='A'><attribute name='x' type='Nowhere'/>"
+                                     "</template></templates>");
+    const std::string second = tree.Write("second.template", "<?xml version='1.0'?>\n<templates package='q'>"
+                                                             "<template name='B'/></templates>");
+    for (const bool custom : {true, false})
+    {
+        SCOPED_TRACE(custom ? "custom type of a load" : "assigned copy");
+        ErrorManager errors;
+        errors.SetVerbose(false);
+        TemplateManager manager;
+        manager.SetErrorManager(&errors);
+        ASSERT_TRUE(manager.LoadTemplateFile(first.c_str()));
+        Template* a = manager.GetTemplate("p.A");
+        ASSERT_NE(a, nullptr);
+        Template copy("Copy", 1);
+        Type* unheld = &copy;
+        if (custom)
+            unheld = static_cast<AttributeProperty*>(a->GetProperty("x", false))->GetType();
+        else
+            copy = *a;
+        ASSERT_NE(unheld, nullptr);
+        ASSERT_EQ(unheld->GetTemplateManager(), &manager);
+        unheld->SetFileName(second.c_str());
+        EXPECT_TRUE(manager.LoadTemplateFile(second.c_str()));
+        EXPECT_NE(manager.GetTemplate("q.B"), nullptr) << "the file was taken as loaded and not read";
+    }
 }
 
 } // namespace

@@ -32,6 +32,8 @@ public:
 
     void Add(Type* type);
     void Remove(const Type* type);
+    /// Whether `type` is filed: whether the registry holds it.
+    bool Holds(const Type* type) const { return mKeys.contains(type); }
     /// Files `type` anew under its current file name; nothing when it is not filed.
     void Move(Type* type);
     /// The types of the file with that key, in no particular order; null when it has none.

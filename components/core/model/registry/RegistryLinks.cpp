@@ -21,6 +21,11 @@ void KeyChanged(TemplateManager* manager, Type* type)
 void FileChanged(TemplateManager* manager, Type* type, const char* previous, const char* current)
 {
     auto& registry = TemplateManagerAccess::Of(*manager);
+    // Only what the registry holds makes a file count as loaded: a type that merely names the registry
+    // (a custom type made by a load, a copy assigned from a registered type) must not stop that file from
+    // being read.
+    if (!registry.mFiles.Holds(type))
+        return;
     registry.mFiles.Move(type);
     // Both names are stored normalised, so the file system need not be asked about them again.
     std::string store;
