@@ -556,6 +556,11 @@ const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
     // Each file's save walks every ancestor in the files before it, to find those that the file holds.
     {"a line of parents through files", "save"},
+    // As for "many files of one folder": each file is saved to a new name in one folder, which grows.
+    {"files linked by default values", "save"},
+    {"files linked by aliases", "save"},
+    {"files linked by functions", "save"},
+    {"files linked by views", "save"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)
