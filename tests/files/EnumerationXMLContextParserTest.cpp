@@ -124,6 +124,24 @@ TEST(EnumerationXMLContextParser, ItemsWhoseTypesComeFurtherDownReadAsWithTheDef
     EXPECT_EQ(first.Messages(), Strings{"1 9: Cannot convert 'x' to type 'short'"});
 }
 
+TEST(EnumerationXMLContextParser, ItemsOfAChainOfEnumerationsFollowAChangeOfABaseBelow)
+{
+    TypeReadersLibrary library;
+    ASSERT_TRUE(library.Load(">\n<enum name='E0' type='UINT8'><item name='A' value='1'/></enum>\n"
+                             "<enum name='E1' type='E0'><item name='B' value='2'/></enum>\n"
+                             "<enum name='E2' type='E1'><item name='C' value='300'/></enum>\n"));
+    EXPECT_EQ(Items(library, "E2"), (Strings{"C = 44 : UINT8"}));
+    // The items read so far went down to the first base; a link in the middle now leads elsewhere.
+    Enumeration* middle = library.mManager.GetEnumeration("E1");
+    ASSERT_NE(middle, nullptr);
+    middle->SetBaseType(library.mManager.GetType("INT16"));
+    ASSERT_TRUE(library.mManager.LoadTemplateFile(
+        library.Write("u.template", ">\n<enum name='E3' type='E2'><item name='D' value='300'/></enum>\n")
+            .c_str()));
+    EXPECT_EQ(Items(library, "E3"), (Strings{"D = 300 : INT16"}));
+    EXPECT_EQ(library.Messages(), Strings{});
+}
+
 TEST(EnumerationXMLContextParser, AnItemTypeThatTheWholeFileDoesNotDefineIsReportedAtTheItem)
 {
     TypeReadersLibrary library;

@@ -498,8 +498,8 @@ struct Known
 };
 const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
-    {"a line of enumerations", "load"},
-    {"a line of enumerations", "reload"},
+    // Each file's save walks every ancestor in the files before it, to find those that the file holds.
+    {"a line of parents through files", "save"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)

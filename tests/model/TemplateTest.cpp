@@ -1,6 +1,7 @@
 #include "support/BuiltInTypes.h"
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
@@ -16,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +275,54 @@ TEST(TemplateParents, ParentsAreFoundByShortNameAndChildrenByVersionedKey)
     EXPECT_EQ(first.GetChild("Child#1"), &child);
     EXPECT_EQ(first.GetChild("Child"), nullptr);
     EXPECT_EQ(first.GetChildAt(0), &child);
+}
+
+// Parents added, removed and deleted in a generated order: the template lists those it has in the order
+// they came, one parent or several, and each parent lists it as a child while it is one.
+TEST(TemplateParents, AGeneratedSequenceOfParentsKeepsTheirOrder)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(30))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        std::vector<std::unique_ptr<Template>> pool;
+        for (int i = 0; i < 5; ++i)
+            pool.push_back(std::make_unique<Template>(std::string("P").append(std::to_string(i)).c_str(), 1));
+        Template child("Child", 1);
+        std::vector<const Template*> expected;
+        for (int step = 0; step < 60; ++step)
+        {
+            std::unique_ptr<Template>& parent = pool[pick(pool.size())];
+            const bool listed = std::find(expected.begin(), expected.end(), parent.get()) != expected.end();
+            switch (pick(3))
+            {
+            case 0:
+                EXPECT_EQ(child.AddParent(parent.get()), !listed);
+                if (!listed)
+                    expected.push_back(parent.get());
+                break;
+            case 1:
+                EXPECT_EQ(child.RemoveParent(parent.get()), listed);
+                std::erase(expected, parent.get());
+                break;
+            default:
+                // A parent that goes takes itself out of the list.
+                std::erase(expected, parent.get());
+                parent = std::make_unique<Template>(parent->GetName(), 1);
+            }
+            ASSERT_EQ(child.GetParentCount(), expected.size()) << step;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+            {
+                EXPECT_EQ(child.GetParentAt(i), expected[i]) << step;
+                EXPECT_TRUE(child.IsChildOf(expected[i])) << step;
+                EXPECT_EQ(expected[i]->GetChildAt(0), &child) << step;
+            }
+            EXPECT_EQ(child.GetParentAt(expected.size()), nullptr);
+        }
+    }
 }
 
 TEST(TemplateParents, ChildrenLeaveInAnyOrderAtACostInProportionAndKeepTheirOrder)
@@ -794,6 +846,77 @@ TEST(TemplateCost, ChainOfAThousandParents)
     // Destroyed from the root down, so that every child in turn loses its parent.
     for (auto& level : chain)
         level.reset();
+}
+
+// Properties added and removed in a generated order, enough of them for the by-name list to split into
+// blocks and to lose its first ones: both lists stay as a plain ordered map and list would have them.
+TEST(TemplateProperties, AGeneratedSequenceOfAddsAndRemovesKeepsBothOrders)
+{
+    BuiltInTypes builtIn;
+    for (const std::uint32_t seed : Testing::SeedsToRun(6))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](int low, int high) {
+            return std::uniform_int_distribution(low, high)(random);
+        };
+        Template holder("Holder", 1);
+        std::map<std::string, const Property*> byName;
+        std::vector<const Property*> declared;
+        const auto check = [&](int step) {
+            ASSERT_EQ(holder.GetPropertyCount(), byName.size()) << step;
+            std::size_t index = 0;
+            for (const auto& [name, property] : byName)
+            {
+                EXPECT_EQ(holder.GetPropertyAt(index++, true), property) << step << " " << name;
+                EXPECT_EQ(holder.GetProperty(name.c_str(), false), property) << step;
+            }
+            EXPECT_EQ(holder.GetPropertyAt(index, true), nullptr) << step;
+            for (std::size_t at = 0; at < declared.size(); ++at)
+                EXPECT_EQ(holder.GetPropertyAt(at, false), declared[at]) << step;
+        };
+        std::size_t most = 0;
+        for (int step = 0; step < 3000; ++step)
+        {
+            // Mostly adds at first, so that the list grows past a few blocks; then as many removes as adds,
+            // and now and then a run of the lowest names, which empties the first blocks.
+            const bool run = step >= 1500 && step % 100 == 99;
+            if (!run && pick(0, 9) < (step < 1500 ? 9 : 5))
+            {
+                const std::string name = std::string("p").append(std::to_string(pick(10000, 12999)));
+                auto* property = Member(name.c_str(), &builtIn.mInt8);
+                const int at = pick(-1, static_cast<int>(declared.size()));
+                const bool taken = byName.count(name) != 0;
+                EXPECT_EQ(holder.AddProperty(property, at), !taken) << step;
+                if (taken)
+                {
+                    delete property;
+                    continue;
+                }
+                byName[name] = property;
+                declared.insert(at < 0 ? declared.end() : declared.begin() + at, property);
+                most = std::max(most, byName.size());
+            }
+            else
+            {
+                for (int count = run ? pick(1, 300) : 1; count > 0 && !byName.empty(); --count)
+                {
+                    auto gone = run ? byName.begin()
+                                    : std::next(byName.begin(), pick(0, static_cast<int>(byName.size()) - 1));
+                    Property* property = const_cast<Property*>(gone->second);
+                    ASSERT_TRUE(holder.RemoveProperty(property));
+                    std::erase(declared, property);
+                    byName.erase(gone);
+                    delete property;
+                }
+            }
+            if (run || step % 100 == 0)
+                check(step);
+        }
+        // Well past what one block holds (512), so that blocks were split and emptied.
+        EXPECT_GT(most, 800u);
+        check(3000);
+    }
 }
 
 // Properties that come in no order of their names, as a file may list them: each is filed by its name at

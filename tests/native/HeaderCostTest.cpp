@@ -63,19 +63,23 @@ void Override(Template* record, const char* name, Type* type)
     EXPECT_TRUE(record->AddProperty(property, -1));
 }
 
-/// A line of parents, each overriding the member that the one before added and adding one: finding what
-/// an override overrides must not search all that a class inherits, nor lay out the record again.
-void LineOfOverrides(HeaderModel& m, int length)
+/// A line of parents, each overriding the member that the one before added with a member of `type` and
+/// adding one: finding what an override overrides must not search all that a class inherits, nor lay out
+/// the record again. An override of a wider type than the INT32 members is refused in every class, and
+/// each record lies as its parent's up to the override, so only what follows it is laid out again.
+Shape LineOfOverrides(const char* type)
 {
-    Template* below = m.Record("geo.O0", kFile, {{"v0", m.Get("INT32")}});
-    for (int i = 1; i < length; ++i)
-    {
-        const std::string member = Numbered("v", i);
-        Template* record =
-            m.Record(Numbered("geo.O", i).c_str(), kFile, {{member.c_str(), m.Get("INT32")}}, {below});
-        Override(record, Numbered("v", i - 1).c_str(), m.Get("INT32"));
-        below = record;
-    }
+    return [type](HeaderModel& m, int length) {
+        Template* below = m.Record("geo.O0", kFile, {{"v0", m.Get("INT32")}});
+        for (int i = 1; i < length; ++i)
+        {
+            const std::string member = Numbered("v", i);
+            Template* record =
+                m.Record(Numbered("geo.O", i).c_str(), kFile, {{member.c_str(), m.Get("INT32")}}, {below});
+            Override(record, Numbered("v", i - 1).c_str(), m.Get(type));
+            below = record;
+        }
+    };
 }
 
 /// A line of templates, each extending the one before and an empty template of its own: every class of
@@ -140,6 +144,8 @@ struct Chain
     /// The styles whose header is in proportion to the chain: the wrapper style writes accessors of every
     /// inherited member in each class, so its text grows with the square of a line of members.
     int mStyles = 3;
+    /// Whether the layout styles refuse classes of the chain, so that `Write` answers false.
+    bool mRefused = false;
 };
 
 const Chain kChains[] = {
@@ -150,11 +156,13 @@ const Chain kChains[] = {
     {"fixed arrays", NestedArrays, 100, true},
     {"a line of members", LineOfMembers, 300, false, 2},
     {"a line of two parents", LineOfTwoParents, 300, false},
-    {"a line of overrides", LineOfOverrides, 300, false, 2},
+    {"a line of overrides", LineOfOverrides("INT32"), 300, false},
+    {"a line of overrides of another type", LineOfOverrides("INT64"), 300, false, 2, true},
 };
 
 /// The processor seconds that `style` takes to write the header of the chain.
-double WriteCost(const Shape& shape, int length, int style, std::size_t* bytes = nullptr)
+double WriteCost(const Shape& shape, int length, int style, std::size_t* bytes = nullptr,
+                 bool refused = false)
 {
     HeaderModel m;
     shape(m, length);
@@ -167,7 +175,7 @@ double WriteCost(const Shape& shape, int length, int style, std::size_t* bytes =
         writer = std::make_unique<IValueTypesCPPWriter>(&m.registry);
     std::ostringstream out;
     const auto start = ProcessorClock::now();
-    EXPECT_TRUE(writer->Write(kFile, &out, nullptr));
+    EXPECT_EQ(writer->Write(kFile, &out, nullptr), !refused);
     const std::chrono::duration<double> used = ProcessorClock::now() - start;
     if (bytes)
         *bytes = out.str().size();
@@ -181,7 +189,8 @@ TEST(HeaderCostTest, TenTimesTheChainCostsInProportionInEveryStyle)
         {
             SCOPED_TRACE(std::string(chain.mName) + ", style " + std::to_string(style));
             ExpectTenTimesTheItemsToCostInProportion(
-                [&](int length) { return WriteCost(chain.mShape, length, style); }, chain.mLength);
+                [&](int length) { return WriteCost(chain.mShape, length, style, nullptr, chain.mRefused); },
+                chain.mLength);
         }
 }
 

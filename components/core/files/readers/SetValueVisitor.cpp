@@ -3,6 +3,7 @@
 #include "files/readers/ValueText.h"
 #include "foundation/Containers.h"
 #include "foundation/ExactClass.h"
+#include "model/types/TypeChain.h"
 #include "model/values/HeldValues.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
@@ -416,6 +417,13 @@ bool SetValueVisitor::VisitAttributeProperty(AttributeProperty* property)
 
 bool SetValueVisitor::VisitEnumeration(Enumeration* type)
 {
+    // An enumeration of the library's own class passes the value on to its base; a chain of them is
+    // passed at once, down to the first base of another kind, which the chain keeps.
+    if (IsExactly<Enumeration>(*type))
+    {
+        const EnumerationChainEnd end = EndOfEnumerationChain(*type);
+        type = end.mLast;
+    }
     Type* base = type->GetBaseType();
     // A base that is still a placeholder (an alias that the file around it defines further down): the
     // value waits as one of the enumeration, which its slot holds, and is built of the base once known.

@@ -3,6 +3,7 @@
 #include "foundation/Text.h"
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/TemplateImpl.h"
+#include "model/types/TypeKinds.h"
 #include "model/types/TypeWalk.h"
 
 #include <QuorAssets/foundation/FileNames.h>
@@ -31,10 +32,9 @@ bool Register(TypeList<T>& list, T* type, TemplateManager* manager, FileIndex& f
     type->SetTemplateManager(manager);
     files.Add(type);
     // An array or reference type without a part is one that unloading a file may remove.
-    if (const auto* array = dynamic_cast<const ArrayType*>(type); array && !array->GetContentType())
+    if (const auto* array = As<ArrayType>(type); array && !array->GetContentType())
         Registry::PartGone(manager, type);
-    if (const auto* reference = dynamic_cast<const ReferenceType*>(type);
-        reference && !reference->GetReferencedType())
+    if (const auto* reference = As<ReferenceType>(type); reference && !reference->GetReferencedType())
         Registry::PartGone(manager, type);
     return true;
 }

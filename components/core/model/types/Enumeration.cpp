@@ -1,5 +1,7 @@
+#include "foundation/ExactClass.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/packages/PackageItemImpl.h"
+#include "model/types/TypeChain.h"
 #include "model/types/TypeImpl.h"
 
 #include <QuorAssets/model/packages/Asset.h>
@@ -78,9 +80,45 @@ struct Enumeration::Impl : Alias::Impl, ItemLister
 
     sorted_named_vector<IAsset> mItems;
     std::vector<std::unique_ptr<IAsset>> mClones;
+    /// Where the chain of enumerations below this one ends (`EndOfEnumerationChain`).
+    ModelCached<EnumerationChainEnd> mChainEnd;
     /// The listed items that are package items, with the address of each as an `IAsset`.
     std::unordered_map<const PackageItem*, const IAsset*> mWatched;
 };
+
+EnumerationChainEnd EndOfEnumerationChain(Enumeration& type)
+{
+    // Down to the first link whose answer is kept, or to the end; then every link passed keeps the
+    // answer, which is the same for all of them.
+    std::vector<Enumeration*> passed;
+    EnumerationChainEnd end;
+    for (Enumeration* at = &type;;)
+    {
+        const ModelCached<EnumerationChainEnd>& kept = ImplOf(*at).mChainEnd;
+        if (kept.Holds(*at))
+        {
+            end = kept.Peek();
+            break;
+        }
+        passed.push_back(at);
+        Type* base = at->GetBaseType();
+        if (!base || !IsExactly<Enumeration>(*base))
+        {
+            end = {at, base};
+            break;
+        }
+        at = static_cast<Enumeration*>(base);
+        // A loop, which the setters refuse, ends where it closes.
+        if (at == &type)
+        {
+            end = {passed.back(), base};
+            break;
+        }
+    }
+    for (Enumeration* link : passed)
+        ImplOf(*link).mChainEnd.Get(*link, [&end] { return end; });
+    return end;
+}
 
 Enumeration::Enumeration(const char* name, Type* base, int alignment)
     : Alias(new Impl(name, base, std::max(alignment, base ? base->GetAlignment() : alignment)))

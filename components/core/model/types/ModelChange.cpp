@@ -1,5 +1,6 @@
 #include "model/types/ModelChange.h"
 
+#include "foundation/OutOfLine.h"
 #include "model/types/Containment.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
@@ -77,12 +78,19 @@ void AdoptParts(const Type& type, const std::shared_ptr<ModelChange>& changes)
     }
 }
 
-/// The link of `type` to its count, made and moved to the end of its joins.
-std::shared_ptr<ModelChange>& LinkOf(const Type& type)
+/// Gives `link` a count of its own.
+QUOR_ASSETS_OUT_OF_LINE void MakeCount(std::shared_ptr<ModelChange>& link)
+{
+    link = std::make_shared<ModelChange>();
+}
+
+/// The link of `type` to its count, made and moved to the end of its joins. Most links lead to their count
+/// directly, and this costs them no call.
+inline std::shared_ptr<ModelChange>& LinkOf(const Type& type)
 {
     std::shared_ptr<ModelChange>& link = ImplOf(type).mChanges;
     if (!link)
-        link = std::make_shared<ModelChange>();
+        MakeCount(link);
     ModelChange::Resolve(link);
     return link;
 }
@@ -223,7 +231,7 @@ void NoteLinked(const Type& holder, const Type* part)
             ModelChange::Forward(theirs, mine);
         else if (!mine->IsRegistry())
             ModelChange::Forward(mine, theirs);
-        else
+        else if (theirs != mine)
             theirs->AddWatcher(mine);
     }
     NoteChange(holder);

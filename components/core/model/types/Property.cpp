@@ -14,14 +14,11 @@ namespace
 {
 
 /// Whether `full` is `prefix`, a dot and `key`, the last two NUL-terminated or null for the empty text.
-/// The bytes are compared in one pass, without measuring either.
 bool IsJoinedName(std::string_view full, const char* prefix, const char* key)
 {
-    std::size_t at = 0;
-    for (const char* next = prefix ? prefix : ""; *next; ++next, ++at)
-        if (at == full.size() || full[at] != *next)
-            return false;
-    return at < full.size() && full[at] == '.' && IsText(key, full.substr(at + 1));
+    const std::string_view owner = ViewOf(prefix);
+    return full.size() > owner.size() && full[owner.size()] == '.' && full.starts_with(owner) &&
+           IsText(key, full.substr(owner.size() + 1));
 }
 
 /// The data of a property of a client's own kind, which adds none.
@@ -52,8 +49,9 @@ Property::~Property()
     // A property deleted while templates list it leaves their lists at once, so that no list keeps an
     // entry that counts but names nothing. Unshared first: letting go of it here must not delete it again.
     Anchor::Unshare(*this);
-    for (Template* lister : ImplOf(*this).mListers.Take())
-        ForgetProperty(*lister, *this);
+    if (ImplOf(*this).mListers.size() != 0)
+        for (Template* lister : ImplOf(*this).mListers.Take())
+            ForgetProperty(*lister, *this);
 }
 
 bool Property::SetName(const char* name)
@@ -106,8 +104,8 @@ void Property::SetTemplate(Template* owner)
     if (owner && impl.mTemplate == owner && IsJoinedName(impl.mFullName, owner->GetName(), GetKey()))
         return;
     ImplOf(*this).mTemplate = owner;
+    // Which notes the change.
     UpdateFullName();
-    NoteChange(*this);
 }
 
 void Property::UpdateFullName()
@@ -115,7 +113,11 @@ void Property::UpdateFullName()
     Impl& impl = ImplOf(*this);
     const Template* owner = impl.mTemplate;
     if (owner)
-        impl.mFullName.assign(ViewOf(owner->GetName())).append(1, '.').append(ViewOf(GetKey()));
+    {
+        impl.mFullName.assign(ViewOf(owner->GetName()));
+        impl.mFullName.push_back('.');
+        impl.mFullName.append(ViewOf(GetKey()));
+    }
     else
         impl.mFullName = impl.mName;
     // What is ordered by full name is worked out again.

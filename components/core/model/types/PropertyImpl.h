@@ -18,7 +18,7 @@ namespace QuorAssets2009
 {
 
 /// The templates whose declarations list a property, once per listing. Nearly every property is listed by
-/// its owner alone, which takes no allocation.
+/// its owner alone, which takes no allocation; the list of the others is made when the second comes.
 class Listers
 {
 public:
@@ -29,24 +29,34 @@ public:
         if (mCount++ == 0)
             mFirst = lister;
         else
-            mMore.emplace_back(lister);
+        {
+            if (!mMore)
+                mMore = std::make_unique<std::vector<Link<Template>>>();
+            mMore->emplace_back(lister);
+        }
     }
 
     /// Takes out the most recent listing by `lister`; false when there is none.
     bool Remove(const Template* lister)
     {
-        const auto found =
-            std::find_if(mMore.rbegin(), mMore.rend(), [lister](const auto& link) { return link == lister; });
-        if (found != mMore.rend())
-            mMore.erase(std::next(found).base());
-        else if (mCount > 0 && mFirst == lister)
+        if (mMore)
         {
-            mFirst = mMore.empty() ? Link<Template>() : std::move(mMore.front());
-            if (!mMore.empty())
-                mMore.erase(mMore.begin());
+            const auto found = std::find_if(mMore->rbegin(), mMore->rend(),
+                                            [lister](const auto& link) { return link == lister; });
+            if (found != mMore->rend())
+            {
+                mMore->erase(std::next(found).base());
+                --mCount;
+                return true;
+            }
         }
-        else
+        if (mCount == 0 || mFirst != lister)
             return false;
+        // The next listing, if any, becomes the first.
+        const bool more = mMore && !mMore->empty();
+        mFirst = more ? std::move(mMore->front()) : Link<Template>();
+        if (more)
+            mMore->erase(mMore->begin());
         --mCount;
         return true;
     }
@@ -57,9 +67,10 @@ public:
         std::vector<Template*> listers;
         if (mCount > 0 && mFirst)
             listers.push_back(mFirst);
-        for (const auto& link : mMore)
-            if (link)
-                listers.push_back(link);
+        if (mMore)
+            for (const auto& link : *mMore)
+                if (link)
+                    listers.push_back(link);
         *this = Listers();
         return listers;
     }
@@ -68,15 +79,16 @@ public:
     template <class Test>
     bool Any(Test test) const
     {
-        return mCount > 0 &&
-               (test(mFirst.Get()) ||
-                std::any_of(mMore.begin(), mMore.end(), [&](const auto& link) { return test(link.Get()); }));
+        return mCount > 0 && (test(mFirst.Get()) ||
+                              (mMore && std::any_of(mMore->begin(), mMore->end(),
+                                                    [&](const auto& link) { return test(link.Get()); })));
     }
 
 private:
     std::size_t mCount = 0;
     Link<Template> mFirst;
-    std::vector<Link<Template>> mMore;
+    /// The listings after the first, once there was a second.
+    std::unique_ptr<std::vector<Link<Template>>> mMore;
 };
 
 struct Property::Impl : AnchoredImpl

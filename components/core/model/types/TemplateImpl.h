@@ -10,6 +10,7 @@
 #include <QuorAssets/model/types/Template.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ constexpr std::size_t kFirstPropertyRoom = 8;
 ///
 /// The entries lie in blocks of a few hundred, each in order and each before the next, so that a property
 /// added anywhere in the order moves the entries of one block only, and the start of each block in the
-/// whole order is kept, so that the entry at an index is found at once.
+/// whole order is kept, so that the entry at an index is found at once. The first block lies in the index
+/// itself: the properties of most templates fit in it, and then take one allocation, that of its entries.
 class PropertyIndex
 {
 public:
@@ -61,14 +63,13 @@ public:
     };
     Place PlaceOf(std::string_view name) const
     {
-        if (mBlocks.empty())
-            return {0, 0, false};
         // The last block whose first name does not come after `name`; the first block when all do.
-        const auto after = std::upper_bound(
-            mBlocks.begin() + 1, mBlocks.end(), name,
-            [](std::string_view key, const std::vector<Entry>& block) { return key < block.front().mName; });
-        const std::size_t block = static_cast<std::size_t>(after - mBlocks.begin()) - 1;
-        const std::vector<Entry>& entries = mBlocks[block];
+        const auto after =
+            std::upper_bound(mMore.begin(), mMore.end(), name, [](std::string_view key, const Block& block) {
+                return key < block.mEntries.front().mName;
+            });
+        const std::size_t block = static_cast<std::size_t>(after - mMore.begin());
+        const std::vector<Entry>& entries = EntriesOf(block);
         const auto entry =
             std::lower_bound(entries.begin(), entries.end(), name,
                              [](const Entry& held, std::string_view key) { return held.mName < key; });
@@ -77,31 +78,30 @@ public:
     }
     Property* Get(const Place& place) const
     {
-        return place.mTaken ? mBlocks[place.mBlock][place.mIndex].mProperty.Get() : nullptr;
+        return place.mTaken ? EntriesOf(place.mBlock)[place.mIndex].mProperty.Get() : nullptr;
     }
 
     /// Puts `property`, named `name`, at the place of that name: in the place of the property of the same
     /// name, if there is one.
     void Put(const Place& place, std::string_view name, Property* property)
     {
+        std::vector<Entry>& entries = EntriesOf(place.mBlock);
         if (place.mTaken)
         {
-            mBlocks[place.mBlock][place.mIndex].mProperty = property;
+            entries[place.mIndex].mProperty = property;
             return;
         }
-        if (mBlocks.empty())
-            mBlocks.emplace_back().reserve(kFirstPropertyRoom);
-        std::vector<Entry>& block = mBlocks[place.mBlock];
-        ReserveForOneMore(block, kFirstPropertyRoom);
-        block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.mIndex),
-                     {std::string(name), property});
-        if (block.size() > 2 * kBlock)
+        ReserveForOneMore(entries, kFirstPropertyRoom);
+        entries.emplace(entries.begin() + static_cast<std::ptrdiff_t>(place.mIndex), name, property);
+        if (entries.size() > 2 * kBlock)
         {
-            std::vector<Entry> second(std::make_move_iterator(block.begin() + kBlock),
-                                      std::make_move_iterator(block.end()));
-            block.erase(block.begin() + kBlock, block.end());
-            mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(place.mBlock) + 1,
-                           std::move(second));
+            Block second{std::vector<Entry>(std::make_move_iterator(entries.begin() + kBlock),
+                                            std::make_move_iterator(entries.end())),
+                         0};
+            entries.erase(entries.begin() + kBlock, entries.end());
+            // The new block comes right after the one split, whose place in `mMore` is one less than its
+            // number.
+            mMore.insert(mMore.begin() + static_cast<std::ptrdiff_t>(place.mBlock), std::move(second));
         }
         CountFrom(place.mBlock);
     }
@@ -109,33 +109,43 @@ public:
     /// Takes out this very property.
     void Remove(const Property* property)
     {
-        for (std::vector<Entry>& block : mBlocks)
-            std::erase_if(block, [property](const Entry& entry) { return entry.mProperty == property; });
-        std::erase_if(mBlocks, [](const std::vector<Entry>& block) { return block.empty(); });
+        const auto isIt = [property](const Entry& entry) { return entry.mProperty == property; };
+        std::erase_if(mFirst, isIt);
+        for (Block& block : mMore)
+            std::erase_if(block.mEntries, isIt);
+        std::erase_if(mMore, [](const Block& block) { return block.mEntries.empty(); });
+        if (mFirst.empty() && !mMore.empty())
+        {
+            mFirst = std::move(mMore.front().mEntries);
+            mMore.erase(mMore.begin());
+        }
         CountFrom(0);
     }
 
-    std::size_t Size() const { return mBlocks.empty() ? 0 : mStarts.back() + mBlocks.back().size(); }
+    std::size_t Size() const
+    {
+        return mMore.empty() ? mFirst.size() : mMore.back().mStart + mMore.back().mEntries.size();
+    }
     Property* At(std::size_t index) const
     {
-        const std::size_t block =
-            static_cast<std::size_t>(std::upper_bound(mStarts.begin(), mStarts.end(), index) -
-                                     mStarts.begin()) -
-            1;
-        return mBlocks[block][index - mStarts[block]].mProperty;
+        const auto after =
+            std::upper_bound(mMore.begin(), mMore.end(), index,
+                             [](std::size_t at, const Block& block) { return at < block.mStart; });
+        const std::size_t block = static_cast<std::size_t>(after - mMore.begin());
+        return EntriesOf(block)[index - StartOf(block)].mProperty;
     }
     void Clear()
     {
-        mBlocks.clear();
-        mStarts.clear();
+        mFirst = std::vector<Entry>();
+        mMore.clear();
     }
 
     /// Calls `action` with each property that is still there, in name order.
     template <class Action>
     void ForEach(Action action) const
     {
-        for (const std::vector<Entry>& block : mBlocks)
-            for (const Entry& entry : block)
+        for (std::size_t block = 0; block <= mMore.size(); ++block)
+            for (const Entry& entry : EntriesOf(block))
                 if (entry.mProperty)
                     action(entry.mProperty.Get());
     }
@@ -144,33 +154,121 @@ public:
     template <class Test>
     bool Any(Test test) const
     {
-        return std::any_of(mBlocks.begin(), mBlocks.end(), [&](const std::vector<Entry>& block) {
-            return std::any_of(block.begin(), block.end(), [&](const Entry& entry) {
-                return entry.mProperty && test(entry.mProperty.Get());
-            });
-        });
+        for (std::size_t block = 0; block <= mMore.size(); ++block)
+            for (const Entry& entry : EntriesOf(block))
+                if (entry.mProperty && test(entry.mProperty.Get()))
+                    return true;
+        return false;
     }
 
 private:
     struct Entry
     {
+        Entry(std::string_view name, Property* property) : mName(name), mProperty(property) {}
+
         std::string mName;
         Link<Property> mProperty;
+    };
+    /// A block after the first, with where it starts in the whole order.
+    struct Block
+    {
+        std::vector<Entry> mEntries;
+        std::size_t mStart;
     };
 
     /// A block grows to twice this before it splits in two.
     static constexpr std::size_t kBlock = 256;
 
-    /// Works the starts of the blocks out again from `first` on.
+    /// The entries of block number `block`, the first one being 0.
+    const std::vector<Entry>& EntriesOf(std::size_t block) const
+    {
+        return block == 0 ? mFirst : mMore[block - 1].mEntries;
+    }
+    std::vector<Entry>& EntriesOf(std::size_t block)
+    {
+        return block == 0 ? mFirst : mMore[block - 1].mEntries;
+    }
+    std::size_t StartOf(std::size_t block) const { return block == 0 ? 0 : mMore[block - 1].mStart; }
+
+    /// Works the starts of the blocks after `first` out again.
     void CountFrom(std::size_t first)
     {
-        mStarts.resize(mBlocks.size());
-        for (std::size_t block = first; block < mBlocks.size(); ++block)
-            mStarts[block] = block == 0 ? 0 : mStarts[block - 1] + mBlocks[block - 1].size();
+        for (std::size_t block = std::max<std::size_t>(first, 1); block <= mMore.size(); ++block)
+            mMore[block - 1].mStart = StartOf(block - 1) + EntriesOf(block - 1).size();
     }
 
-    std::vector<std::vector<Entry>> mBlocks; ///< None empty.
-    std::vector<std::size_t> mStarts;        ///< Of each block, in the whole order.
+    /// Empty only while the whole index is.
+    std::vector<Entry> mFirst;
+    /// The blocks after the first, none empty.
+    std::vector<Block> mMore;
+};
+
+/// A template's parents in order. Nearly every template has exactly one (the root, at least), which the
+/// list holds without an allocation; a second one moves the list to the heap, where it stays.
+class ParentList
+{
+public:
+    using Entry = PartLink<Template>;
+
+    ParentList() = default;
+    ParentList(const ParentList&) = delete;
+    ParentList& operator=(const ParentList&) = delete;
+    ParentList(ParentList&& other) noexcept
+        : mOne(std::move(other.mOne)), mMore(std::move(other.mMore)),
+          mOneUsed(std::exchange(other.mOneUsed, false))
+    {
+    }
+    ParentList& operator=(ParentList&& other) noexcept
+    {
+        ParentList taken(std::move(other));
+        std::swap(mOne, taken.mOne);
+        std::swap(mMore, taken.mMore);
+        std::swap(mOneUsed, taken.mOneUsed);
+        return *this;
+    }
+
+    std::size_t size() const { return mMore.empty() ? std::size_t(mOneUsed) : mMore.size(); }
+    bool empty() const { return size() == 0; }
+    const Entry* begin() const { return mMore.empty() ? &mOne : mMore.data(); }
+    const Entry* end() const { return begin() + size(); }
+    auto rbegin() const { return std::make_reverse_iterator(end()); }
+    auto rend() const { return std::make_reverse_iterator(begin()); }
+    const Entry& operator[](std::size_t index) const { return begin()[index]; }
+
+    void emplace_back(Template* parent)
+    {
+        if (mMore.empty() && !mOneUsed)
+        {
+            mOne = parent;
+            mOneUsed = true;
+            return;
+        }
+        if (mMore.empty())
+        {
+            mMore.reserve(2);
+            mMore.push_back(std::move(mOne));
+            mOneUsed = false;
+        }
+        mMore.emplace_back(parent);
+    }
+
+    /// Takes out the entry that `at` points to.
+    void erase(const Entry* at)
+    {
+        if (mMore.empty())
+        {
+            mOne = Entry();
+            mOneUsed = false;
+            return;
+        }
+        mMore.erase(mMore.begin() + (at - mMore.data()));
+    }
+
+private:
+    Entry mOne;
+    /// Every entry, once there were two at a time; then `mOne` is not used.
+    std::vector<Entry> mMore;
+    bool mOneUsed = false;
 };
 
 /// A template's children in the order in which they came, each once. One near either end is taken out
@@ -387,7 +485,7 @@ struct Template::Impl : Type::Impl
     /// While set, the latest version number in place of `mLatestVersion`: the registry raises it for all
     /// versions of the name at once (see `TemplateManager::Impl::mLatestVersions`).
     std::shared_ptr<int> mSharedLatestVersion;
-    std::vector<PartLink<Template>> mParents;
+    ParentList mParents;
     ChildList mChildren;
     PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.

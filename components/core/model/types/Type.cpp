@@ -1,3 +1,4 @@
+#include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
 #include "model/types/TypeImpl.h"
@@ -5,6 +6,7 @@
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace QuorAssets2009
@@ -227,8 +229,7 @@ bool Type::IsValidTypeName(const char* name)
 {
     std::string_view text = ViewOf(name);
     const std::size_t word =
-        std::min(text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
-                 text.size());
+        static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), IsWordCharacter) - text.begin());
     if (word == 0)
         return false;
     text.remove_prefix(word);
@@ -242,7 +243,8 @@ bool Type::IsValidTypeName(const char* name)
         }
         if (text.front() != '[')
             return false;
-        const std::size_t digits = std::min(text.find_first_not_of("0123456789", 1), text.size());
+        const std::size_t digits =
+            static_cast<std::size_t>(std::find_if_not(text.begin() + 1, text.end(), IsDigit) - text.begin());
         if (digits == 1 || digits == text.size() || text[digits] != ']')
             return false;
         text.remove_prefix(digits + 1);

@@ -78,8 +78,10 @@ class LayoutOfType : public ITypeConstVisitor
 {
 public:
     /// `flat`: a record is laid out member by member even in a cache that lays out shapes only.
-    LayoutOfType(LayoutCache& cache, const Layout*& shared, bool flat = false)
-        : mCache(cache), mShared(shared), mFlat(flat)
+    /// `replaced`: a record is built from its parents' parts with that slot of one part replaced.
+    LayoutOfType(LayoutCache& cache, const Layout*& shared, bool flat = false,
+                 ReplacedSlot* replaced = nullptr)
+        : mCache(cache), mShared(shared), mFlat(flat), mReplaced(replaced)
     {
     }
 
@@ -187,6 +189,12 @@ private:
         return offset;
     }
 
+    /// What the members so far come to.
+    Layout::Before Now() const
+    {
+        return {mLayout.mEnd, mLayout.mMemberAlignment, mLayout.mMemberSpacing, mLayout.mMemberCount};
+    }
+
     /// Whether the record is its parents' parts, each laid out as the parent's own record, followed by its
     /// own members, as far as its parents say: no parent is being laid out (which only parents that
     /// derive from the record can cause). Its overrides are checked once it is laid out.
@@ -214,7 +222,18 @@ private:
                 continue;
             }
             const std::size_t start = mLayout.mEnd;
-            if (start == 0 || (part.mMemberSpacing != 0 && start % part.mMemberSpacing == 0))
+            const bool moved = start == 0 || (part.mMemberSpacing != 0 && start % part.mMemberSpacing == 0);
+            if (mReplaced && mReplaced->mPart == i)
+            {
+                // Only a part that lies as the parent's record keeps what comes before the slot.
+                mReplaced->mFound = moved;
+                if (moved)
+                {
+                    ReplacedPart(*parent, part, start);
+                    continue;
+                }
+            }
+            if (moved)
             {
                 // Every member of the part lies where the parent's own record puts it, moved by `start`.
                 mLayout.mParentStarts.push_back(start);
@@ -235,8 +254,36 @@ private:
             }
         }
         for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+        {
+            mLayout.mOwnBefore.push_back(Now());
             mLayout.mOwnOffsets.push_back(
                 dynamic_cast<const PropertyOverride*>(property) ? 0 : Append(mCache.Of(TypeOf(property))));
+        }
+    }
+
+    /// Lays out the part of `parent` from `start` on as the parent's record moved there up to the replaced
+    /// slot, and member by member from the slot on: the override's member, then the parent's own members
+    /// after it.
+    void ReplacedPart(const Template& parent, const Layout& part, std::size_t start)
+    {
+        const Layout::Before& before = part.mOwnBefore[mReplaced->mOwn];
+        mLayout.mEnd = Add(start, before.mEnd);
+        mLayout.mMemberAlignment = std::max(mLayout.mMemberAlignment, before.mMemberAlignment);
+        mLayout.mMemberSpacing = LeastCommonMultiple(mLayout.mMemberSpacing, before.mMemberSpacing);
+        mLayout.mMemberCount += before.mMemberCount;
+        mReplaced->mOffsets.clear();
+        for (std::size_t k = mReplaced->mOwn; const Property* property = parent.GetPropertyAt(k, false); ++k)
+        {
+            if (k != mReplaced->mOwn && dynamic_cast<const PropertyOverride*>(property))
+            {
+                mReplaced->mOffsets.push_back(0);
+                continue;
+            }
+            const Property* standing = k == mReplaced->mOwn ? mReplaced->mOverride : property;
+            mReplaced->mOffsets.push_back(Append(mCache.Of(TypeOf(standing))));
+        }
+        // The part starts with its first member, which is the override's when nothing lies before it.
+        mLayout.mParentStarts.push_back(before.mMemberCount != 0 ? start : mReplaced->mOffsets.front());
     }
 
     /// Lays out the members of every inherited property, in order.
@@ -246,8 +293,22 @@ private:
         type.GetInheritedProperties(properties);
         const bool listed = mCache.GetDetail() == LayoutDetail::Members;
         std::vector<std::size_t> offsets;
+        // The list is the parents' parts followed by the own members, unless a parent is being laid out.
+        std::size_t parts = 0;
+        std::size_t ownMembers = 0;
+        if (!listed)
+        {
+            for (std::size_t i = 0; i < type.GetParentCount(); ++i)
+                parts += mCache.Of(type.GetParentAt(i)).mMemberCount;
+            for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+                ownMembers += dynamic_cast<const PropertyOverride*>(property) ? 0 : 1;
+        }
+        const bool partsThenOwn = !listed && parts + ownMembers == properties.GetCount();
+        std::vector<Layout::Before> before;
         for (const Property* property : properties)
         {
+            if (partsThenOwn && offsets.size() >= parts)
+                before.push_back(Now());
             LayoutMember member;
             member.mProperty = dynamic_cast<const AttributeProperty*>(property);
             member.mType = TypeOf(property);
@@ -275,10 +336,14 @@ private:
             std::unordered_map<const Property*, std::size_t> placed;
             for (std::size_t k = 0; k < offsets.size(); ++k)
                 placed.emplace(properties[k], offsets[k]);
-            for (std::size_t i = 0; const Property* property = type.GetPropertyAt(i, false); ++i)
+            before.push_back(Now());
+            for (std::size_t i = 0, own = 0; const Property *property = type.GetPropertyAt(i, false); ++i)
             {
                 const auto found = placed.find(property);
                 mLayout.mOwnOffsets.push_back(found != placed.end() ? found->second : 0);
+                if (partsThenOwn)
+                    mLayout.mOwnBefore.push_back(before[own]);
+                own += dynamic_cast<const PropertyOverride*>(property) ? 0 : 1;
             }
             return;
         }
@@ -331,6 +396,7 @@ private:
     LayoutCache& mCache;
     const Layout*& mShared;
     bool mFlat;
+    ReplacedSlot* mReplaced;
 };
 
 const Layout kEmpty;
@@ -524,6 +590,22 @@ const Layout* LayoutCache::WorkOut(const Type& type)
         mNames[kept] = names;
         return kept;
     }
+    // An override that changes where the members after it lie: from its slot on only, where it can.
+    if (ReplacedSlot slot; FindReplacedSlot(*record, visitor.mLayout, slot))
+    {
+        LayoutOfType replaced(*this, shared, false, &slot);
+        type.Visit(&replaced);
+        // Not the parents' parts as they stand: names asked for again are listed member by member.
+        replaced.mLayout.mFromParts = false;
+        names = {};
+        if (slot.mFound &&
+            NamesFromParts(*record, replaced.mLayout, replaced.mLayout.mOwnOffsets, names, &slot))
+        {
+            const Layout* kept = Keep(std::move(replaced.mLayout));
+            mNames[kept] = names;
+            return kept;
+        }
+    }
     LayoutOfType flat(*this, shared, true);
     type.Visit(&flat);
     return Keep(std::move(flat.mLayout));
@@ -571,8 +653,53 @@ const MemberNames& LayoutCache::NamesOf(const Template& record)
     return mNames[&Of(&record)];
 }
 
+bool LayoutCache::FindReplacedSlot(const Template& record, const Layout& layout, ReplacedSlot& slot)
+{
+    std::unordered_set<std::string_view> own;
+    for (std::size_t i = 0; const Property* property = record.GetPropertyAt(i, false); ++i)
+    {
+        const std::string_view name = property->GetName();
+        if (!dynamic_cast<const PropertyOverride*>(property))
+        {
+            own.insert(name);
+            continue;
+        }
+        if (own.contains(name))
+            return false;
+        // The first of the name in the parents' parts, which the override takes the place of.
+        for (std::size_t p = 0; p < record.GetParentCount() && p < layout.mParentStarts.size(); ++p)
+        {
+            const Template* parent = record.GetParentAt(p);
+            const Layout& part = Of(parent);
+            const auto kept = parent && part.mMemberCount != 0 ? mNames.find(&part) : mNames.end();
+            if (kept == mNames.end())
+                continue;
+            const MemberNameTree::Node* first = MemberNameTree::Find(kept->second.mRoot, name);
+            if (!first)
+                continue;
+            if (Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))))
+                break;
+            if (part.mOwnBefore.empty())
+                return false;
+            for (std::size_t k = 0; const Property* member = parent->GetPropertyAt(k, false); ++k)
+                if (member == first->mValue.mProperty)
+                {
+                    if (dynamic_cast<const PropertyOverride*>(member) || k >= part.mOwnBefore.size())
+                        return false;
+                    slot.mPart = p;
+                    slot.mOwn = k;
+                    slot.mOverride = property;
+                    return true;
+                }
+            return false;
+        }
+    }
+    return false;
+}
+
 bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
-                                 std::vector<std::size_t>& ownOffsets, MemberNames& names)
+                                 std::vector<std::size_t>& ownOffsets, MemberNames& names,
+                                 const ReplacedSlot* replaced)
 {
     for (std::size_t i = 0; i < type.GetParentCount() && i < layout.mParentStarts.size(); ++i)
     {
@@ -588,7 +715,26 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
             const auto kept = mNames.find(&part);
             if (kept == mNames.end())
                 return false;
-            AddNames(names, {kept->second.mRoot, kept->second.mShift + start});
+            MemberNames partNames = kept->second;
+            if (replaced && replaced->mPart == i)
+            {
+                // The parent's own members from the replaced slot on lie where they were laid out again,
+                // wherever the parent's names list them.
+                for (std::size_t k = 0; k < replaced->mOffsets.size(); ++k)
+                {
+                    // An override of the parent's lies in an earlier slot, which kept its place.
+                    const Property* member = parent->GetPropertyAt(replaced->mOwn + k, false);
+                    if (k != 0 && dynamic_cast<const PropertyOverride*>(member))
+                        continue;
+                    const std::string_view name = member->GetName();
+                    if (const MemberNameTree::Node* first = MemberNameTree::Find(partNames.mRoot, name);
+                        first && first->mValue.mProperty == member)
+                        partNames.mRoot =
+                            mNameTree.Put(partNames.mRoot, name,
+                                          {member, replaced->mOffsets[k] - start - partNames.mShift});
+                }
+            }
+            AddNames(names, {partNames.mRoot, partNames.mShift + start});
             continue;
         }
         ForEachMemberOf(*this, *parent, start, [&](const Property* property, std::size_t offset) {
@@ -616,7 +762,8 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
             ownOffsets[i] = 0; // It has no place: nothing of its name is inherited.
             continue;
         }
-        if (own.contains(name) || !Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))))
+        if (own.contains(name) || (!(replaced && replaced->mOverride == property) &&
+                                   !Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty)))))
             return false;
         const std::size_t offset = first->mValue.mOffset + names.mShift;
         names.mRoot = mNameTree.Put(names.mRoot, name, {property, first->mValue.mOffset});

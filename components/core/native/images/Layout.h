@@ -21,7 +21,9 @@
 /// to where it starts, whenever that start is a multiple of every alignment among those members: so the
 /// first parent's part always is. A cache that lays out shapes only (see `LayoutCache`) builds a record
 /// from its parents' layouts that way, and keeps no member lists. An override changes nothing of where
-/// the members lie as long as its type is laid out like the one it overrides.
+/// the members lie as long as its type is laid out like the one it overrides. One laid out otherwise, in
+/// the place of an own member of a parent whose part lies as the parent's record, keeps the part up to that
+/// member as it is and lays out again only what follows.
 
 namespace QuorAssets2009
 {
@@ -123,6 +125,19 @@ struct Layout
     /// layouts rather than member by member.
     bool mFromParts = false;
 
+    /// What the members of a record before one of its own properties come to.
+    struct Before
+    {
+        std::size_t mEnd = 0;
+        std::size_t mMemberAlignment = 1;
+        std::size_t mMemberSpacing = 1;
+        std::size_t mMemberCount = 0;
+    };
+    /// Records, in a cache that lays out shapes only: per own property, what the members before it come
+    /// to, from which a child whose override changes that member's layout lays out the rest again. Empty
+    /// where the record's list is not its parents' parts followed by its own members.
+    std::vector<Before> mOwnBefore;
+
     /// Whether a value of this layout can stand where one of `declared` is expected.
     bool Fits(const Layout& declared) const
     {
@@ -182,6 +197,23 @@ struct MemberNames
     std::size_t mShift = 0;
 
     std::size_t Size() const { return MemberNameTree::SizeOf(mRoot); }
+};
+
+/// How a record is laid out whose one override of another layout than the member it replaces takes
+/// the place of an own member of a parent whose part lies as that parent's record, moved: the part up
+/// to that member as it stands, the rest laid out again. Found by
+/// `LayoutCache::FindReplacedSlot`.
+struct ReplacedSlot
+{
+    /// The index of the parent, and of its own property whose member the override replaces.
+    std::size_t mPart = 0;
+    std::size_t mOwn = 0;
+    const Property* mOverride = nullptr;
+    /// The layout of the parent's part from that own property on, in the record: where each own
+    /// property of the parent from `mOwn` on lies (0 for an override, which has none of its own).
+    std::vector<std::size_t> mOffsets;
+    /// Whether the part lies as the parent's record, so that the slot could be replaced.
+    bool mFound = false;
 };
 
 /// The layouts of types in one format, each worked out once. What a template's layout depends on (its
@@ -251,7 +283,10 @@ private:
     /// are set in `ownOffsets`. False where the record cannot keep its parents' parts as they are: an
     /// override of another layout than the member it replaces, or of a member of the record's own.
     bool NamesFromParts(const Template& type, const Layout& layout, std::vector<std::size_t>& ownOffsets,
-                        MemberNames& names);
+                        MemberNames& names, const ReplacedSlot* replaced = nullptr);
+    /// Whether `layout`, `record`'s built from its parents' parts without regard to its overrides, can be
+    /// laid out again with only a slot of one part replaced; what to lay out then.
+    bool FindReplacedSlot(const Template& record, const Layout& layout, ReplacedSlot& slot);
     /// The names of `record` from its list of inherited properties, member by member.
     MemberNames ListedNames(const Template& record);
     /// Adds `property` at `offset` unless `names` holds its name already.
