@@ -156,7 +156,7 @@ const Chain kChains[] = {
     {"fixed arrays", NestedArrays, 100, true},
     {"a line of members", LineOfMembers, 300, false, 2},
     {"a line of two parents", LineOfTwoParents, 300, false},
-    {"a line of overrides", LineOfOverrides("INT32"), 300, false, 2},
+    {"a line of overrides", LineOfOverrides("INT32"), 300, false},
     {"a line of overrides of another type", LineOfOverrides("INT64"), 300, false, 2, true},
 };
 

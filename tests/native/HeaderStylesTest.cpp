@@ -1,4 +1,5 @@
 #include "native/support/HeaderModel.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/native/headers/BasePointerTypesCPPWriter.h>
@@ -7,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009::Testing
 {
@@ -182,6 +186,94 @@ TEST_F(HeaderStylesTest, NumbersAreWrittenAsCPPReadsThemWhateverTheLocale)
     const std::string grouped = all();
     std::locale::global(own);
     EXPECT_EQ(grouped, classic);
+}
+
+/// Takes the wrapper generator's walk of every class's whole list, as any subclass does: a subclass may
+/// see every visit.
+class WalkingWrapper : public IValueTypesCPPWriter
+{
+public:
+    using IValueTypesCPPWriter::IValueTypesCPPWriter;
+};
+
+/// Writes the wrapper header of geo/Line.template both ways, and expects the same text.
+void ExpectTheWalkToWriteTheSame(HeaderModel& m)
+{
+    std::ostringstream kept, walked;
+    const bool keptResult = IValueTypesCPPWriter(&m.registry).Write("geo/Line.template", &kept, nullptr);
+    const bool walkedResult = WalkingWrapper(&m.registry).Write("geo/Line.template", &walked, nullptr);
+    EXPECT_EQ(keptResult, walkedResult);
+    EXPECT_EQ(kept.str(), walked.str());
+}
+
+TEST(WrapperStyle, WritesWhatTheWalkOfEachClassListWrites)
+{
+    {
+        // An override of a member that its own template lists first (of another version), below a parent
+        // that lists no such name: it takes that member's place.
+        HeaderModel m;
+        Template* base = m.Record("geo.Base", "geo/Line.template", {{"b", m.Get("INT32")}});
+        Template* record = m.Record("geo.R", "geo/Line.template", {}, {base});
+        auto* member = new AttributeProperty("x", 2);
+        member->SetType(m.Get("INT32"));
+        ASSERT_TRUE(record->AddProperty(member, -1));
+        auto* override = new PropertyOverride("x", 1);
+        override->SetType(m.Get("INT32"));
+        ASSERT_TRUE(record->AddProperty(override, -1));
+        ExpectTheWalkToWriteTheSame(m);
+    }
+    // Random lines and diamonds of templates over a few member names, with overrides that keep the type,
+    // change it, or name nothing inherited, and names listed twice by one template; the wrapper keeps what
+    // each class visits to some effect, and must write what the walk of every class's whole list writes.
+    for (const std::uint32_t seed : SeedsToRun(2000))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+        HeaderModel m;
+        Type* const types[] = {m.Get("INT32"), m.Get("INT64"), m.Get("FLOAT"), m.Get("STRING"),
+                               m.Get("BOOL")};
+        const char* const names[] = {"a", "b", "c", "d", "e"};
+        std::vector<Template*> records;
+        const std::size_t count = 2 + pick(12);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const std::string name = "geo.T" + std::to_string(k);
+            Template* record = m.Record(name.c_str(), "geo/Line.template", {});
+            // Mostly one parent, so that most classes grow from their parent's.
+            for (std::size_t parents = k == 0 ? 0 : (pick(4) == 0 ? pick(3) : 1); parents-- > 0;)
+                record->AddParent(records[parents == 0 && pick(2) == 0 ? k - 1 : pick(k)]);
+            for (std::size_t members = pick(4); members-- > 0;)
+            {
+                Vector<Property*> inherited;
+                record->GetInheritedProperties(inherited);
+                Type* type = types[pick(std::size(types))];
+                // A property of another version than its template's may share its name with a later one.
+                const int version = pick(4) == 0 ? 2 : 1;
+                AttributeProperty* property = nullptr;
+                if (inherited.GetCount() != 0 && pick(2) == 0)
+                {
+                    auto* overridden =
+                        dynamic_cast<AttributeProperty*>(inherited[pick(inherited.GetCount())]);
+                    property = new PropertyOverride(overridden->GetName(), version);
+                    property->SetType(pick(3) != 0 ? overridden->GetType() : type);
+                }
+                else
+                {
+                    const char* member = names[pick(std::size(names))];
+                    property =
+                        pick(5) == 0 ? new PropertyOverride(member, 1) : new AttributeProperty(member, 1);
+                    property->SetType(type);
+                }
+                if (!record->AddProperty(property, -1))
+                    delete property;
+            }
+            records.push_back(record);
+        }
+        ExpectTheWalkToWriteTheSame(m);
+        if (HasFailure())
+            break;
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
+#include "support/Seeds.h"
 #include "xml/Recorders.h"
+#include "xml/XMLParserAccess.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QuorAssets2009
@@ -313,13 +317,17 @@ struct AttributeLookups : IXMLListener
     bool OnEndElement(const char* name) override { return Note(std::string("/") + name); }
     bool OnComment(const char*) override { return true; }
     bool OnText(const char*) override { return true; }
+    /// The value of each name, which the lookup of all names in one pass must give as well ("!" if not).
     bool Note(const std::string& element)
     {
+        const std::vector<std::string_view> names(mNames.begin(), mNames.end());
+        std::vector<const char*> inOnePass(names.size(), "");
+        XMLParserAccess::FindAttributes(*GetParser(), names, inOnePass);
         std::string note = element;
-        for (const char* name : mNames)
+        for (std::size_t index = 0; index < mNames.size(); ++index)
         {
-            const char* value = GetParser()->FindAttribute(name);
-            note += std::string(" ") + (value ? value : "-");
+            const char* value = GetParser()->FindAttribute(mNames[index]);
+            note += std::string(" ") + (value ? value : "-") + (inOnePass[index] == value ? "" : "!");
         }
         mNotes.push_back(note);
         return true;
@@ -332,12 +340,12 @@ TEST(XMLParser, AttributesAreFoundByTheirWholeNameOnly)
 {
     // Names that begin alike or with bytes 64 apart ('0' and 'p', '9' and 'y'), prefixes and extensions
     // of the names present, a capital, an empty name; an inner element's own table, and the outer one's
-    // again at its end.
+    // again at its end. Of a repeated name the first counts.
     AttributeLookups listener;
     listener.mNames = {"p1", "0", "p", "p12", "zz", "z", "9y", "y", "A", "a", "", "q"};
     XMLParser parser(nullptr);
     parser.SetXMLListener(&listener);
-    EXPECT_TRUE(parser.Parse("doc", "<?xml?><r p1='1' zz='2' 9y='3' A='4'><i q='5' p='6'/></r>"));
+    EXPECT_TRUE(parser.Parse("doc", "<?xml?><r p1='1' zz='2' 9y='3' A='4' zz='7'><i q='5' p='6'/></r>"));
     EXPECT_EQ(listener.mNotes, (Strings{"r 1 - - - 2 - 3 - 4 - - -", "i - - 6 - - - - - - - - 5",
                                         "/i - - 6 - - - - - - - - 5", "/r 1 - - - 2 - 3 - 4 - - -"}));
 }
@@ -441,6 +449,62 @@ struct Decoder : XMLParser
 {
     using XMLParser::ConvertSpecialChars;
 };
+
+/// `text` with its entities decoded the way a lone text is.
+std::string Decoded(std::string text)
+{
+    return Decoder::ConvertSpecialChars(text.data());
+}
+
+// Entities may stand anywhere: in any value, text or comment, in several places of one tag, right after
+// others or far apart, and what decoding one gives (an '&') never starts another. Each piece of a random
+// document must read as that piece decoded alone.
+TEST(XMLParser, EntitiesAreDecodedWhereverTheyStand)
+{
+    const char* const pieces[] = {"",  "x",          "&amp;",    "&lt;", "&amp;lt;",
+                                  "&", "&gt;&quot;", " &apos; ", "a&b",  "\n"};
+    for (const std::uint32_t seed : Testing::SeedsToRun(200))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        // Mostly plain pieces, so that an entity often stands alone far from the next.
+        const auto piece = [&] { return std::string(pick(3) == 0 ? pieces[pick(std::size(pieces))] : "y"); };
+        const auto run = [&] {
+            std::string text;
+            for (std::size_t count = pick(4); count > 0; --count)
+                text += piece();
+            return text;
+        };
+
+        std::string body = "<r>";
+        Strings expected{"<r>"};
+        for (std::size_t element = pick(12); element > 0; --element)
+        {
+            const std::string a = run();
+            const std::string b = run();
+            const std::string text = "t" + run();
+            const std::string comment = run();
+            body += "<e a='" + a + "' b=\"" + b + "\"/>" + text + "<!--" + comment + "-->";
+            Strings events{"<e> a=" + Decoded(a) + " b=" + Decoded(b), "</e>", "text " + Decoded(text),
+                           "comment " + Decoded(comment)};
+            expected.insert(expected.end(), events.begin(), events.end());
+        }
+        body += "</r>";
+        expected.push_back("</r>");
+
+        MessageLog messages;
+        EventLog events;
+        events.mAttributes = {"a", "b"};
+        XMLParser parser(&messages);
+        parser.SetXMLListener(&events);
+        ASSERT_TRUE(parser.Parse("doc.xml", (kHeader + body).c_str())) << body;
+        EXPECT_EQ(events.mEvents, expected) << body;
+        EXPECT_EQ(messages.mMessages, Strings{});
+    }
+}
 
 TEST(XMLParser, ConvertSpecialCharsDecodesInOnePass)
 {

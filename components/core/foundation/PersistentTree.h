@@ -81,7 +81,45 @@ public:
         return Putting{*this, key, std::move(value), Order::Priority(key)}.Into(root);
     }
 
+    /// The set at `root` without `key`; `root` itself when it does not hold the key.
+    const Node* Erase(const Node* root, const Key& key)
+    {
+        if (!root)
+            return nullptr;
+        if (Order::Less(key, root->mKey))
+        {
+            const Node* left = Erase(root->mLeft, key);
+            return left == root->mLeft ? root
+                                       : Make(root->mKey, root->mValue, root->mPriority, left, root->mRight);
+        }
+        if (Order::Less(root->mKey, key))
+        {
+            const Node* right = Erase(root->mRight, key);
+            return right == root->mRight
+                       ? root
+                       : Make(root->mKey, root->mValue, root->mPriority, root->mLeft, right);
+        }
+        return Join(root->mLeft, root->mRight);
+    }
+
 private:
+    /// The keys of `less` and `more`, all of the first before all of the second, in one set.
+    const Node* Join(const Node* less, const Node* more)
+    {
+        if (!less || !more)
+            return less ? less : more;
+        if (less->mPriority > more->mPriority)
+            return Make(less->mKey, less->mValue, less->mPriority, less->mLeft, Join(less->mRight, more));
+        return Make(more->mKey, more->mValue, more->mPriority, Join(less, more->mLeft), more->mRight);
+    }
+
+    const Node* Make(const Key& key, const Value& value, std::uint64_t priority, const Node* left,
+                     const Node* right)
+    {
+        return &mStore.emplace_back(
+            Node{key, value, priority, 1 + SizeOf(left) + SizeOf(right), left, right});
+    }
+
     /// One put: the new nodes on the way down to the key. The way is as deep as the tree.
     struct Putting
     {
@@ -123,8 +161,7 @@ private:
         const Node* Make(const Key& key, const Value& value, std::uint64_t priority, const Node* left,
                          const Node* right)
         {
-            return &mTree.mStore.emplace_back(
-                Node{key, value, priority, 1 + SizeOf(left) + SizeOf(right), left, right});
+            return mTree.Make(key, value, priority, left, right);
         }
     };
 

@@ -1,6 +1,7 @@
 #include "foundation/Numbers.h"
 #include "xml/ElementDepth.h"
 #include "xml/ParserImpl.h"
+#include "xml/XMLParserAccess.h"
 
 #include <QuorAssets/xml/XMLParser.h>
 
@@ -167,6 +168,21 @@ struct XMLParser::Impl : Parser::Impl
         mSkipDepth = 0;
     }
 
+    /// Decodes the entities of [begin, end), a range of the document that lies after every range decoded
+    /// before, and returns its new end. Most documents hold few entities, so the next '&' of the
+    /// document is searched for once and remembered: a range that ends before it holds none.
+    char* DecodeAhead(char* begin, char* end)
+    {
+        if (begin < mAmpersandFrom || mNextAmpersand < begin)
+        {
+            mAmpersandFrom = begin;
+            mNextAmpersand = FindByte(begin, mInputEnd, '&');
+            if (!mNextAmpersand)
+                mNextAmpersand = mInputEnd;
+        }
+        return mNextAmpersand < end ? DecodeEntities(begin, end) : end;
+    }
+
     /// Ends a name or text at `at`, which lies before the current position. A line feed there is
     /// counted first.
     void Cut(char* at)
@@ -204,6 +220,11 @@ struct XMLParser::Impl : Parser::Impl
     std::vector<Table> mTables; ///< Of the open elements, innermost last.
     Table mCurrent;             ///< Of the start tag read last.
     std::size_t mSkipDepth = 0;
+    /// The end of the document being read, and the first '&' at or after `mAmpersandFrom` in it (the end
+    /// when there is none), for `DecodeAhead`.
+    char* mInputEnd = nullptr;
+    char* mAmpersandFrom = nullptr;
+    char* mNextAmpersand = nullptr;
 };
 
 std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, std::size_t length)
@@ -254,7 +275,7 @@ std::string_view XMLParser::Impl::ReadStartTag(const Parser& parser, char* tag, 
             Report(parser, Messages::kMissingClosingQuote);
             break;
         }
-        *DecodeEntities(value, quote) = '\0';
+        *DecodeAhead(value, quote) = '\0';
         mAttributes.push_back({attributeName, value});
         mCurrent.mFirstBytes |= Table::BitOf(attributeName.front());
         p = static_cast<std::size_t>(quote + 1 - tag);
@@ -360,6 +381,27 @@ const char* XMLParser::Impl::Find(const Parser& parser, const char* name, T& val
     return text;
 }
 
+void XMLParserAccess::FindAttributes(const XMLParser& parser, std::span<const std::string_view> names,
+                                     std::span<const char*> values)
+{
+    std::fill(values.begin(), values.end(), nullptr);
+    const XMLParser::Impl& state = parser.State();
+    if (state.mTables.empty())
+        return;
+    const Table& table = state.mTables.back();
+    for (std::size_t at = table.mBegin; at < table.mEnd; ++at)
+    {
+        const Attribute& attribute = state.mAttributes[at];
+        for (std::size_t index = 0; index < names.size(); ++index)
+            if (!values[index] && attribute.mName.size() == names[index].size() &&
+                SameBytes(attribute.mName.data(), names[index].data(), attribute.mName.size()))
+            {
+                values[index] = attribute.mValue;
+                break;
+            }
+    }
+}
+
 XMLParser::XMLParser(IErrorListener* listener) : Parser(new Impl(listener)) {}
 
 XMLParser::~XMLParser() = default;
@@ -385,6 +427,8 @@ bool XMLParser::Parse(const char* fileName, const char* text)
 
     char* const begin = state.mInput.Data();
     char* const end = begin + state.mInput.Size();
+    state.mInputEnd = end;
+    state.mAmpersandFrom = state.mNextAmpersand = end; // nothing searched yet
     const auto setPosition = [&](const char* position) {
         state.mPosition = static_cast<std::size_t>(position - begin);
     };
@@ -416,7 +460,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
         setPosition(lt + 1);
         if (lt != p)
         {
-            *DecodeEntities(p, lt) = '\0';
+            *state.DecodeAhead(p, lt) = '\0';
             if (state.mXMLListener && !state.mXMLListener->OnText(p))
                 return false;
         }
@@ -436,7 +480,7 @@ bool XMLParser::Parse(const char* fileName, const char* text)
             if (!commentEnd)
                 return reportNoClosingBracket();
             setPosition(commentEnd + 3);
-            *DecodeEntities(tag + 3, commentEnd) = '\0';
+            *state.DecodeAhead(tag + 3, commentEnd) = '\0';
             if (state.mXMLListener && !state.mXMLListener->OnComment(tag + 3))
                 return false;
             p = commentEnd + 3;

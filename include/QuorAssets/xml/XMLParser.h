@@ -55,6 +55,7 @@ protected:
     static char* ConvertSpecialChars(char* text);
 
 private:
+    friend struct XMLParserAccess;
     struct QUOR_ASSETS_LOCAL Impl;
     Impl& State() const;
 };

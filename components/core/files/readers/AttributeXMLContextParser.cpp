@@ -6,6 +6,7 @@
 #include "model/types/PropertyImpl.h"
 #include "model/values/ValueSize.h"
 #include "xml/ParserImpl.h"
+#include "xml/XMLParserAccess.h"
 
 #include <QuorAssets/files/readers/AttributeXMLContextParser.h>
 #include <QuorAssets/files/readers/DefaultValueXMLContextParser.h>
@@ -25,6 +26,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,21 @@ struct UncheckedValue
     const IValue* mValue;
     int mLine;
 };
+
+/// The attributes of a property's element, looked up in one pass over its start tag; the inline values
+/// last, in the order of `kValueSlots`.
+enum Asked : std::size_t
+{
+    kName,
+    kVersion,
+    kType,
+    kReference,
+    kLevelOfDetail,
+    kFirstInlineValue
+};
+constexpr std::array<std::string_view, kFirstInlineValue + 3> kAsked{
+    "name",     "version",           "type",          "reference",
+    Tags::kLOD, Tags::kDefaultValue, Tags::kMaxValue, Tags::kMinValue};
 
 /// The slot of a value element; the count of slots for any other tag.
 std::size_t SlotOf(const char* tag)
@@ -191,20 +208,22 @@ bool AttributeXMLContextParser::BeginProperty()
         impl.mAttribute.reset();
         return false;
     }
-    const char* name = parser.FindAttribute("name");
+    std::array<const char*, kAsked.size()> texts;
+    XMLParserAccess::FindAttributes(parser, kAsked, texts);
+    const char* name = texts[kName];
     if (!NamedObject::IsValidGenericName(name))
     {
         Report(Messages::kAttributeWithoutName);
         return true;
     }
     int version = 0;
-    if (!ReadWholeNumber("version", version))
+    if (texts[kVersion] && !ReadWholeNumber("version", version))
         return true;
     version = std::max(version, 1); // version 0 is version 1
     // The reader's own kind reads the type name where it stands; a subclass says what it is.
     const bool ownKind = IsExactly<AttributeXMLContextParser>(*this);
     const String asked = ownKind ? String() : GetTypeName(String(name));
-    const std::string_view typeName = ownKind ? ViewOf(parser.FindAttribute("type")) : asked.View();
+    const std::string_view typeName = ownKind ? ViewOf(texts[kType]) : asked.View();
     if (typeName.empty())
     {
         Report(Messages::kInvalidAttributeName, {name});
@@ -217,7 +236,7 @@ bool AttributeXMLContextParser::BeginProperty()
 
     // A reference made this way is the type that the name followed by '*' gives, so that it is
     // registered and settled like one.
-    const bool reference = Parser::IsValueTrue(parser.FindAttribute("reference"));
+    const bool reference = Parser::IsValueTrue(texts[kReference]);
     std::string referenceName;
     if (reference)
         referenceName.assign(typeName).append(1, '*');
@@ -251,7 +270,7 @@ bool AttributeXMLContextParser::BeginProperty()
         placeholder->AddUser(impl.mTemplate);
     impl.mAttribute = std::move(property);
     // Only an accepted property names a level of detail, which is registered at once.
-    if (const char* lod = parser.FindAttribute("lod"); lod && *lod)
+    if (const char* lod = texts[kLevelOfDetail]; lod && *lod)
     {
         impl.mLOD = manager.GetLOD(lod);
         if (!impl.mLOD)
@@ -263,7 +282,8 @@ bool AttributeXMLContextParser::BeginProperty()
     }
     for (AssetXMLContextParser* reader : impl.mValueReaders)
         reader->SetType(type);
-    ReadInlineValues(*type);
+    if (std::any_of(texts.begin() + kFirstInlineValue, texts.end(), [](const char* text) { return text; }))
+        ReadInlineValues(*type);
     return true;
 }
 

@@ -109,6 +109,97 @@ bool ClassLayout::ChangesType(const PropertyOverride* override)
     return changes;
 }
 
+bool ClassLayout::WritesAccessors(const Property* property)
+{
+    // The library's overrides that keep the type visit `VisitPropertyOverride`, which writes nothing; a
+    // client's own kind of property may do anything in its visit.
+    if (typeid(*property) == typeid(PropertyOverride))
+        return ChangesType(static_cast<const PropertyOverride*>(property));
+    return true;
+}
+
+const AccessorTree::Node* ClassLayout::WrapperEntries(const Template* record)
+{
+    if (const auto known = mWrapperAccessors.find(record); known != mWrapperAccessors.end())
+        return known->second.mEntries;
+    // Up the line of single parents to one whose entries are known, or whose list is not its parent's
+    // with its own properties added: no parent, several, or a circle of parents.
+    std::vector<const Template*> line{record};
+    std::unordered_set<const Template*> met{record};
+    bool circle = false;
+    for (const Template* at = record; at->GetParentCount() == 1;)
+    {
+        const Template* parent = at->GetParentAt(0);
+        if (!parent || mWrapperAccessors.contains(parent))
+            break;
+        if (!met.insert(parent).second)
+        {
+            circle = true;
+            break;
+        }
+        line.push_back(parent);
+        at = parent;
+    }
+    for (std::size_t i = line.size(); i-- > 0;)
+    {
+        const Template* at = line[i];
+        const Template* parent = at->GetParentCount() == 1 ? at->GetParentAt(0) : nullptr;
+        WrapperAccessors accessors;
+        if (circle || at->GetParentCount() > 1)
+            accessors = ListedAccessors(at);
+        else if (!parent)
+            accessors = GrownAccessors(at, {});
+        else
+            accessors = GrownAccessors(at, mWrapperAccessors.at(parent));
+        mWrapperAccessors.emplace(at, accessors);
+    }
+    return mWrapperAccessors.at(record).mEntries;
+}
+
+WrapperAccessors ClassLayout::GrownAccessors(const Template* record, WrapperAccessors from)
+{
+    // As the list is made: an own property is added unless it overrides, and an override takes the
+    // place of the first of its name listed so far, or none.
+    WrapperAccessors accessors = from;
+    for (std::size_t i = 0; Property* property = record->GetPropertyAt(i, false); ++i)
+    {
+        const std::string_view name = property->GetName();
+        if (!dynamic_cast<const PropertyOverride*>(property))
+        {
+            AddListed(accessors, property);
+            continue;
+        }
+        const FirstPlaceTree::Node* first = FirstPlaceTree::Find(accessors.mFirstPlaces, name);
+        if (!first)
+            continue;
+        accessors.mEntries = WritesAccessors(property)
+                                 ? mAccessorTree.Put(accessors.mEntries, first->mValue, property)
+                                 : mAccessorTree.Erase(accessors.mEntries, first->mValue);
+    }
+    return accessors;
+}
+
+WrapperAccessors ClassLayout::ListedAccessors(const Template* record)
+{
+    Vector<Property*> properties;
+    record->GetInheritedProperties(properties);
+    WrapperAccessors accessors;
+    for (Property* property : properties)
+        AddListed(accessors, property);
+    return accessors;
+}
+
+void ClassLayout::AddListed(WrapperAccessors& accessors, Property* property)
+{
+    const std::size_t place = accessors.mCount++;
+    const std::string_view name = property->GetName();
+    if (FirstPlaceTree::Find(accessors.mFirstPlaces, name))
+        return;
+    accessors.mFirstPlaces = mFirstPlaceTree.Put(accessors.mFirstPlaces, name, place);
+    if (WritesAccessors(property))
+        accessors.mEntries = mAccessorTree.Put(accessors.mEntries, place, property);
+}
+
 Type* ClassLayout::Storage(const Enumeration* enumeration)
 {
     return Beneath(mUnderneath, enumeration->GetBaseType(),

@@ -49,6 +49,29 @@ struct EmptyParts
     EmptyParts Moved(std::size_t by) const { return {mRoot, mShift + by}; }
 };
 
+/// Places in a record's list of inherited properties.
+struct ListPlaceOrder
+{
+    static bool Less(std::size_t a, std::size_t b) { return a < b; }
+    static std::uint64_t Priority(std::size_t place) { return MixBits(place); }
+};
+
+/// The properties of a record's list that a wrapper class visits to some effect, by their places.
+using AccessorTree = PersistentTree<std::size_t, Property*, ListPlaceOrder>;
+/// Where each name is first listed.
+using FirstPlaceTree = PersistentTree<std::string_view, std::size_t, MemberNameOrder>;
+
+/// What a wrapper class of a record with one base at most writes accessors for: the first property of each
+/// name in its list of inherited properties, less those whose visit writes nothing (overrides that keep
+/// their member's type). A child's sets grow from its parent's without a copy.
+struct WrapperAccessors
+{
+    const AccessorTree::Node* mEntries = nullptr;
+    const FirstPlaceTree::Node* mFirstPlaces = nullptr;
+    /// The length of the list.
+    std::size_t mCount = 0;
+};
+
 /// How a compiler lays out a generated layout class, and whether that agrees with the image.
 struct ClassPlan
 {
@@ -125,6 +148,10 @@ public:
     /// name that the parents of its template list: another type behind aliases, or another alignment.
     bool ChangesType(const PropertyOverride* override);
 
+    /// What the wrapper class of `record` visits, in the order of its list: worked out from its parent's
+    /// when it has one parent, so that a line of parents costs what each one adds.
+    const AccessorTree::Node* WrapperEntries(const Template* record);
+
     /// The first inherited property of `record` named `name`, which an override of it takes the place of.
     const Property* FirstOfName(const Template* record, std::string_view name)
     {
@@ -162,6 +189,14 @@ private:
     /// Adds the pairs of `more` to `parts` as if one by one in their order, noting in `plan` the class of
     /// the first that `parts` holds already. The smaller set is the one walked.
     void Join(EmptyParts& parts, const EmptyParts& more, ClassPlan& plan);
+    /// Whether a wrapper class's visit of `property` in its list writes anything.
+    bool WritesAccessors(const Property* property);
+    /// The wrapper's entries of `record` from its own properties, after those of a list `from`.
+    WrapperAccessors GrownAccessors(const Template* record, WrapperAccessors from);
+    /// The wrapper's entries of `record` from its list of inherited properties.
+    WrapperAccessors ListedAccessors(const Template* record);
+    /// Adds `property` at the end of the list of `accessors`: an entry where it is the first of its name.
+    void AddListed(WrapperAccessors& accessors, Property* property);
     /// `parts` with the pair of `part` and `at`; `added` tells whether it was new.
     EmptyParts With(const EmptyParts& parts, const Template* part, std::size_t at, bool& added);
 
@@ -180,6 +215,9 @@ private:
     std::unordered_map<const Type*, bool> mUnderAligned;
     std::unordered_map<const Type*, std::size_t> mElementPadding;
     std::unordered_map<const PropertyOverride*, bool> mChangesType;
+    AccessorTree mAccessorTree;
+    FirstPlaceTree mFirstPlaceTree;
+    std::unordered_map<const Template*, WrapperAccessors> mWrapperAccessors;
 };
 
 } // namespace QuorAssets2009

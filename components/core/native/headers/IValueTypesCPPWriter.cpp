@@ -13,6 +13,7 @@
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/native/headers/IValueTypesCPPWriter.h>
 
+#include <typeinfo>
 #include <unordered_set>
 
 namespace QuorAssets2009
@@ -311,23 +312,33 @@ bool IValueTypesCPPWriter::VisitTemplate(Template* type)
             s.mWriter.WriteMember("mMan", "QUOR_ASSETS_NS::TemplateManager*");
         }
     }
+    // A property reached through two parents is listed twice, but gets its accessors once. An override
+    // that gives the member another type gets accessors of that type, which hide those of the parent;
+    // under several bases every property gets its own, which hide those that two bases would both offer.
+    const auto visit = [&](Property* property) {
+        s.mProperty = property->GetName();
+        if (auto* override = dynamic_cast<PropertyOverride*>(property);
+            override && (s.Layout().ChangesType(override) || bases.GetCount() > 1))
+            VisitAttributeProperty(override);
+        else
+            property->Visit(this);
+    };
+    // With one base at most only the properties whose visits write something are visited, as the layout
+    // keeps them: the others would visit this class's own operations, which write nothing, while a
+    // subclass may do more with them.
+    if (bases.GetCount() <= 1 && typeid(*this) == typeid(IValueTypesCPPWriter))
+    {
+        AccessorTree::ForEach(s.Layout().WrapperEntries(type),
+                              [&](const AccessorTree::Node& entry) { visit(entry.mValue); });
+        CloseWrapper();
+        return true;
+    }
     Vector<Property*> properties;
     type->GetInheritedProperties(properties);
-    // A property reached through two parents is listed twice, but gets its accessors once.
     std::unordered_set<std::string_view> written;
     for (Property* property : properties)
         if (written.insert(property->GetName()).second)
-        {
-            s.mProperty = property->GetName();
-            // An override that gives the member another type gets accessors of that type, which hide
-            // those of the parent; under several bases every property gets its own, which hide those
-            // that two bases would both offer.
-            if (auto* override = dynamic_cast<PropertyOverride*>(property);
-                override && (s.Layout().ChangesType(override) || bases.GetCount() > 1))
-                VisitAttributeProperty(override);
-            else
-                property->Visit(this);
-        }
+            visit(property);
     CloseWrapper();
     return true;
 }
