@@ -471,6 +471,36 @@ TEST(UnloadTemplateFile, LeavesTheSameWhenACallerAlsoLinksToTheFile)
     }
 }
 
+TEST(UnloadTemplateFile, FollowsALineOfParentsThroughManyFilesInProportionAndWithoutADeepStack)
+{
+    // Each file holds one template, which extends the one of the file before; unloading the last file
+    // takes the whole line, one file after another up to the first, each once its child is gone. The
+    // line is longer than the machine's stack would allow for a call per file.
+    const Testing::FileTree tree;
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [&tree](int count) {
+            TemplateManager types;
+            const auto file = [&tree](int i) {
+                return tree.Path(Named("F", static_cast<std::size_t>(i)).append(".template"));
+            };
+            Template* before = nullptr;
+            for (int i = 0; i < count; ++i)
+            {
+                Template* type = Define(types, Named("P.T", i).c_str(), file(i).c_str());
+                if (before)
+                    type->AddParent(before);
+                before = type;
+            }
+            const auto start = Testing::ProcessorClock::now();
+            EXPECT_TRUE(types.UnloadTemplateFile(file(count - 1).c_str(), true));
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            EXPECT_EQ(types.GetTemplateCount(), 1u);
+            EXPECT_EQ(types.GetRoot()->GetChildCount(), 0u);
+            return seconds.count();
+        },
+        2000);
+}
+
 TEST(UnloadTemplateFile, OneFileAfterAnotherCostsInProportionToTheFiles)
 {
     // The files of one folder, each a template that extends the first file's and holds a reference to

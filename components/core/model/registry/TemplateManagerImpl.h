@@ -255,6 +255,9 @@ struct TemplateManager::Impl
     /// The recycled templates that keep views or binding sets of their own file from before it was
     /// unloaded, under the file's key (see `Revival`).
     std::unordered_map<std::string, std::vector<Link<Template>>> mStaleAnnotated;
+    /// While a recursive `UnloadTemplateFile` goes up through the files of parents, where each unload of
+    /// a parent's file leaves the parents that it noted, for the outermost unload to go through next.
+    std::vector<Link<Template>>* mParentsToUnload = nullptr;
 };
 
 /// The registry's data, for the model's links to it, which are not members.

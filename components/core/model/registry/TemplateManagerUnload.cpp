@@ -650,6 +650,51 @@ std::vector<T*> FiledUnder(const FiledLists<T>& lists, const Template* type, Wan
     return found;
 }
 
+/// Unloads the files of the templates noted as parents of a recursive unload, and theirs in turn.
+void UnloadParentsFiles(TemplateManager& manager, std::vector<Link<Template>> noted)
+{
+    TemplateManagerAccess::Data& impl = TemplateManagerAccess::Of(manager);
+    // An unload of a parent's file leaves its own parents to the outermost unload, which goes through
+    // them depth first on a stack of its own: a line of parents through many files needs no machine
+    // stack of that depth.
+    if (impl.mParentsToUnload)
+    {
+        *impl.mParentsToUnload = std::move(noted);
+        return;
+    }
+    struct Level
+    {
+        std::vector<Link<Template>> mParents;
+        std::size_t mNext = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({std::move(noted)});
+    std::vector<Link<Template>> left;
+    impl.mParentsToUnload = &left;
+    while (!levels.empty())
+    {
+        Level& level = levels.back();
+        if (level.mNext == level.mParents.size())
+        {
+            levels.pop_back();
+            continue;
+        }
+        // A parent that an earlier unload of this line deleted reads as null. The link to it is let go
+        // before its file is unloaded, which would otherwise find a link into the file that no item of
+        // the registry explains, and walk them all.
+        Link<Template> parent = std::move(level.mParents[level.mNext++]);
+        if (parent && parent->GetChildCount() == 0)
+        {
+            const std::string file = parent->GetFileName();
+            parent = nullptr;
+            left.clear();
+            manager.UnloadTemplateFile(file.c_str(), true);
+            levels.push_back({std::move(left)});
+        }
+    }
+    impl.mParentsToUnload = nullptr;
+}
+
 } // namespace
 
 bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
@@ -845,13 +890,7 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
     }
 
     if (recursive)
-    {
-        // A parent that an earlier unload of this loop deleted reads as null.
-        std::vector<Link<Template>> noted(parents.begin(), parents.end());
-        for (const Link<Template>& parent : noted)
-            if (parent && parent->GetChildCount() == 0)
-                UnloadTemplateFile(std::string(parent->GetFileName()).c_str(), true);
-    }
+        UnloadParentsFiles(*this, std::vector<Link<Template>>(parents.begin(), parents.end()));
     return result;
 }
 
