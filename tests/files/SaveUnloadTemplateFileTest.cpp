@@ -13,6 +13,7 @@
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
@@ -255,9 +256,19 @@ std::string Named(const char* prefix, std::size_t i)
     return std::string(prefix).append(std::to_string(i));
 }
 
+/// Reads the members of `value`, a record, when `read`: a member is made when it is first read.
+void ReadMembers(IValue* value, bool read)
+{
+    if (const auto* record = dynamic_cast<IInstance*>(value); record && read)
+        for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+            record->GetAttributeInstanceAt(i)->GetValue();
+}
+
 /// Three files whose types link to one another, and from another file's views, binding sets and assets, in
 /// every way that keeps an item of a file that goes: parents, members by value, by reference and in arrays
-/// of types made for the name, aliases and enumerations, default values, views, binding sets, assets.
+/// of types made for the name, aliases and enumerations (also of another file's templates and aliases),
+/// functions' inputs and outputs, default values (some of whose members were read, and so made), views and
+/// binding sets (also naming another file's properties), assets.
 void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -281,7 +292,8 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             Type* made = nullptr;
             if (pick(2) == 0)
             {
-                auto* enumeration = new Enumeration(name.c_str(), int32, 4);
+                auto* enumeration =
+                    new Enumeration(name.c_str(), pick(2) ? int32 : bases[pick(bases.size())], 4);
                 enumeration->SetFileName(file);
                 EXPECT_TRUE(types.AddEnumeration(enumeration));
                 made = enumeration;
@@ -295,6 +307,29 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             bases.push_back(made);
         }
     }
+    // Aliases and functions of the templates of any file; a member holds an alias of a template by value
+    // only where it could hold the template.
+    std::vector<Type*> aliasOf(templates.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        const char* file = files[pick(3)];
+        if (pick(2) == 0)
+        {
+            const std::size_t of = pick(templates.size());
+            auto* made = new Alias(Named("P.A", i).c_str(), templates[of], 4);
+            made->SetFileName(file);
+            EXPECT_TRUE(types.AddType(made));
+            aliasOf[of] = made;
+        }
+        else
+        {
+            auto* function = new Function(Named("P.F", i).c_str());
+            function->SetFileName(file);
+            function->SetInputType(templates[pick(templates.size())]);
+            function->SetOutputType(pick(2) ? bases[pick(bases.size())] : templates[pick(templates.size())]);
+            EXPECT_TRUE(types.AddTemplate(function));
+        }
+    }
     std::vector<AttributeProperty*> members;
     for (std::size_t at = 0; at < templates.size(); ++at)
         for (std::size_t m = pick(4); m > 0; --m)
@@ -305,7 +340,10 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             {
             case 0:
                 if (at > 0)
-                    type = templates[pick(at)];
+                {
+                    const std::size_t of = pick(at);
+                    type = aliasOf[of] && pick(2) ? aliasOf[of] : templates[of];
+                }
                 break;
             case 1:
                 type = types.ResolveLoadedType(Named("P.T", pick(templates.size())).append("*").c_str());
@@ -320,7 +358,10 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             ASSERT_NE(type, nullptr);
             AttributeProperty* member = Member(*templates[at], Named("m", m).c_str(), type);
             if (pick(2) == 0)
+            {
                 member->SetDefaultValue(type->NewValue());
+                ReadMembers(member->GetDefaultValue(), pick(2) == 0);
+            }
             members.push_back(member);
         }
     Template* other = Define(types, "P.Other", "/g.template");
@@ -338,10 +379,16 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             delete rig;
         if (pick(2) == 0)
         {
-            EXPECT_TRUE(types.GetAssetManager()->AddAsset(
-                new Asset(Named("a", i).c_str(), templates[pick(templates.size())]->NewValue())));
+            auto* asset = new Asset(Named("a", i).c_str(), templates[pick(templates.size())]->NewValue());
+            EXPECT_TRUE(types.GetAssetManager()->AddAsset(asset));
+            ReadMembers(asset->GetValue(), pick(2) == 0);
         }
     }
+}
+
+const char* NameOf(const Type* type)
+{
+    return type ? type->GetName() : "-";
 }
 
 /// What the registry holds, in words: each type, whether recycled, and what each template keeps.
@@ -353,8 +400,12 @@ std::string Held(TemplateManager& types)
         Template* type = types.GetTemplateAt(i);
         out << type->GetKey() << (type->IsRecycled() ? " recycled" : "") << " children "
             << type->GetChildCount() << ", parents";
+
         for (std::size_t p = 0; p < type->GetParentCount(); ++p)
             out << ' ' << type->GetParentAt(p)->GetName();
+        if (const auto* function = dynamic_cast<const Function*>(type))
+            out << ", from " << NameOf(function->GetInputType()) << " to "
+                << NameOf(function->GetOutputType());
         out << ", members";
         for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
         {
@@ -374,7 +425,13 @@ std::string Held(TemplateManager& types)
         out << '\n';
     }
     for (std::size_t i = 0; i < types.GetTypeCount(); ++i)
-        out << types.GetTypeAt(i)->GetName() << (types.GetTypeAt(i)->IsRecycled() ? " recycled" : "") << '\n';
+    {
+        const Type* type = types.GetTypeAt(i);
+        out << type->GetName() << (type->IsRecycled() ? " recycled" : "");
+        if (const auto* alias = dynamic_cast<const Alias*>(type))
+            out << " of " << NameOf(alias->GetBaseType());
+        out << '\n';
+    }
     for (std::size_t i = 0; i < types.GetEnumerationCount(); ++i)
         out << types.GetEnumerationAt(i)->GetName()
             << (types.GetEnumerationAt(i)->IsRecycled() ? " recycled" : "") << '\n';
@@ -458,6 +515,81 @@ TEST(UnloadTemplateFile, OneFileAfterAnotherCostsInProportionToTheFiles)
             return seconds.count();
         },
         300);
+}
+
+TEST(UnloadTemplateFile, FilesThatLinkToTheFileBeforeCostInProportionToTheFiles)
+{
+    // Each file of a folder holds a record with one member, and links to the record of the file before in
+    // one way; the files go one by one, each while the next still links to it, which leaves it recycled.
+    // What links into a file is found from the file's own items, however many files the registry holds.
+    struct Shape
+    {
+        const char* mName;
+        void (*mLink)(TemplateManager& types, Template& before, const std::string& file, int i);
+    };
+    const Shape shapes[] = {
+        {"default values of the record before, by value and by reference",
+         [](TemplateManager& types, Template& before, const std::string& file, int i) {
+             Template* type = Define(types, Named("P.T", i).c_str(), file.c_str());
+             AttributeProperty* held = Member(*type, "held", &before);
+             held->SetDefaultValue(before.NewValue());
+             ReadMembers(held->GetDefaultValue(), true);
+             Type* reference = types.ResolveLoadedType(std::string(before.GetFullName()).append("*").c_str());
+             Member(*type, "next", reference)->SetDefaultValue(reference->NewValue());
+         }},
+        {"an alias of the record before",
+         [](TemplateManager& types, Template& before, const std::string& file, int i) {
+             auto* alias = new Alias(Named("P.A", i).c_str(), &before, 4);
+             alias->SetFileName(file.c_str());
+             EXPECT_TRUE(types.AddType(alias));
+         }},
+        {"a function from and to the record before",
+         [](TemplateManager& types, Template& before, const std::string& file, int i) {
+             auto* function = new Function(Named("P.F", i).c_str());
+             function->SetFileName(file.c_str());
+             function->SetInputType(&before);
+             function->SetOutputType(&before);
+             EXPECT_TRUE(types.AddTemplate(function));
+         }},
+        {"a view and a binding set of a member of the record before",
+         [](TemplateManager& types, Template& before, const std::string& file, int i) {
+             Template* type = Define(types, Named("P.T", i).c_str(), file.c_str());
+             type->AddParent(&before);
+             Property* shown = before.GetProperty("v", false);
+             auto* view = new View("V", type);
+             view->AddViewItemAt(new ViewProperty("v", shown), -1);
+             EXPECT_TRUE(types.AddView(view));
+             auto* rig = new BindingSet("B", type);
+             rig->AddBinding(new Binding(shown));
+             EXPECT_TRUE(types.AddBindingSet(rig));
+         }},
+    };
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.mName);
+        Testing::ExpectTenTimesTheItemsToCostInProportion(
+            [&shape](int count) {
+                TemplateManager types;
+                const auto file = [](int i) {
+                    return Named("/p/F", static_cast<std::size_t>(i)).append(".template");
+                };
+                for (int i = 0; i < count; ++i)
+                {
+                    Template* record = Define(types, Named("P.B", i).c_str(), file(i).c_str());
+                    Member(*record, "v", types.GetType("INT32"));
+                    if (i > 0)
+                        shape.mLink(types, *types.GetTemplate(Named("P.B", i - 1).c_str()), file(i), i);
+                }
+                const auto start = Testing::ProcessorClock::now();
+                for (int i = 0; i < count; ++i)
+                    types.UnloadTemplateFile(file(i).c_str(), false);
+                const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+                EXPECT_TRUE(types.GetTemplate(Named("P.B", count - 2).c_str())->IsRecycled());
+                EXPECT_EQ(types.GetTemplate(Named("P.B", count - 1).c_str()), nullptr);
+                return seconds.count();
+            },
+            300);
+    }
 }
 
 } // namespace

@@ -249,6 +249,57 @@ Files LineOfParentsThroughFiles(int n)
     return files;
 }
 
+/// How the template of each file of `FilesLinkedTo` links to the record of the file before.
+enum class LinkToBefore
+{
+    DefaultValues,
+    Alias,
+    Function,
+    ViewAndBindingSet,
+};
+
+Files FilesLinkedTo(int n, LinkToBefore way)
+{
+    // Each file holds a record "B<i>" of one member, and links to the record of the file before.
+    Files files;
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string before = "B" + N(i - 1);
+        std::string text =
+            std::string(kHeader) + "<templates package='p'>\n" + Template("B" + N(i), Member("v", "INT32"));
+        std::string top = "B" + N(i);
+        if (i > 0 && way == LinkToBefore::DefaultValues)
+        {
+            text +=
+                Template("T" + N(i), "<attribute name='held' type='" + before +
+                                         "'><defaultvalue><attribute property='v' value='1'/></defaultvalue>"
+                                         "</attribute><attribute name='next' type='" +
+                                         before + "*'><defaultvalue/></attribute>");
+            top = "T" + N(i);
+        }
+        if (i > 0 && way == LinkToBefore::Alias)
+        {
+            text += "<type name='A" + N(i) + "' type='" + before + "'/>\n";
+            top = "A" + N(i);
+        }
+        if (i > 0 && way == LinkToBefore::Function)
+            text += "<function name='F" + N(i) + "'><input type='" + before + "'/><output type='" + before +
+                    "'/></function>\n";
+        if (i > 0 && way == LinkToBefore::ViewAndBindingSet)
+        {
+            const std::string own = "T" + N(i);
+            text += Template(own, "<extends template='" + before + "'/>") + "<view name='V' template='" +
+                    own + "'><property name='v'/></view>\n<bindingset name='S' template='" + own +
+                    "'><binding property='v' condition='a'/></bindingset>\n";
+            top = own;
+        }
+        if (i == n - 1)
+            text += Template("Top", Member("t", top));
+        files.emplace_back("p/F" + N(i) + ".template", text + "</templates>\n");
+    }
+    return files;
+}
+
 Files LineOfUsings(int n)
 {
     // Package q<i> uses q<i - 1>, and "p" the last: loading "p" loads them all, one inside the other.
@@ -317,6 +368,11 @@ const Shape kShapes[] = {
     {"annotations", Annotations, 100},
     {"a line of parents through files", LineOfParentsThroughFiles, 100},
     {"a line of usings", LineOfUsings, 100},
+    {"files linked by default values", [](int n) { return FilesLinkedTo(n, LinkToBefore::DefaultValues); },
+     100},
+    {"files linked by aliases", [](int n) { return FilesLinkedTo(n, LinkToBefore::Alias); }, 100},
+    {"files linked by functions", [](int n) { return FilesLinkedTo(n, LinkToBefore::Function); }, 100},
+    {"files linked by views", [](int n) { return FilesLinkedTo(n, LinkToBefore::ViewAndBindingSet); }, 100},
     {"assets naming one another", [](int n) { return AssetsNamingOneAnother(n, false); }, 100},
     {"assets in files of their own", [](int n) { return AssetsNamingOneAnother(n, true); }, 100},
 };
@@ -500,6 +556,11 @@ const Known kNotYetInProportion[] = {
     {"many files of one folder", "save"},
     // Each file's save walks every ancestor in the files before it, to find those that the file holds.
     {"a line of parents through files", "save"},
+    // As for "many files of one folder": each file is saved to a new name in one folder, which grows.
+    {"files linked by default values", "save"},
+    {"files linked by aliases", "save"},
+    {"files linked by functions", "save"},
+    {"files linked by views", "save"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)

@@ -680,6 +680,40 @@ TEST(RegistryTest, LevelsOfDetailAreKeptByName)
     EXPECT_EQ(registry.GetLODCount(), 0u);
 }
 
+TEST(RegistryTest, AnnotationsAreRemovedOneByOneInProportion)
+{
+    // Levels of detail, views and binding sets, each taken out by the registry at a cost of its own, not
+    // at that of a search of all the others; one renamed since it was added is still found.
+    const auto cost = [](int count) {
+        TemplateManager registry;
+        Template* top = registry.CreateTemplate("Top");
+        for (int i = 0; i < count; ++i)
+        {
+            std::string name = "x";
+            name += std::to_string(i);
+            EXPECT_TRUE(registry.AddLOD(new LOD(name.c_str())));
+            EXPECT_TRUE(registry.AddView(new View(name.c_str(), top)));
+            EXPECT_TRUE(registry.AddBindingSet(new BindingSet(name.c_str(), top)));
+        }
+        registry.GetLODAt(0)->SetName("renamed");
+        registry.GetViewAt(top, 0)->SetName("renamed");
+        const auto start = Testing::ProcessorClock::now();
+        for (std::size_t left = registry.GetLODCount(); left-- > 0;)
+        {
+            std::unique_ptr<LOD> lod(registry.GetLODAt(left));
+            std::unique_ptr<View> view(registry.GetViewAt(top, left));
+            std::unique_ptr<BindingSet> set(registry.GetBindingSetAt(top, left));
+            EXPECT_TRUE(registry.RemoveLOD(lod.get()));
+            EXPECT_TRUE(registry.RemoveView(view.get()));
+            EXPECT_TRUE(registry.RemoveBindingSet(set.get()));
+        }
+        const std::chrono::duration<double> used = Testing::ProcessorClock::now() - start;
+        EXPECT_EQ(registry.GetLODCount() + registry.GetViewCount(top) + registry.GetBindingSetCount(top), 0u);
+        return used.count();
+    };
+    Testing::ExpectTenTimesTheItemsToCostInProportion(cost, 4000);
+}
+
 TEST(RegistryTest, WalksStopAtTheFirstRefusal)
 {
     struct Counter : ITypeVisitor

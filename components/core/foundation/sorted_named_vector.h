@@ -61,6 +61,21 @@ public:
 
     /// Takes out this very object, even if it was renamed after it was added.
     bool remove_item(const T* item) { return std::erase(this->mItems, item) != 0; }
+
+    /// The same for an object whose key is `key`: found by its key at once, unless a rename since it was
+    /// added left it where the key does not lead; then searched for.
+    bool remove_item(const T* item, const char* key)
+    {
+        std::size_t index = 0;
+        if (find(key, index))
+            for (; index < this->mItems.size() && !(*this->mItems[index] > key); ++index)
+                if (this->mItems[index] == item)
+                {
+                    this->erase(index);
+                    return true;
+                }
+        return remove_item(item);
+    }
 };
 
 } // namespace QuorAssets2009

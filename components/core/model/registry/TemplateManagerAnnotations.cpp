@@ -48,7 +48,7 @@ bool Refile(TemplateManagerAccess::Data& impl, FiledLists<T>& lists, T& item, Te
         return false;
     // The former list stays, as after a removal.
     if (const auto former = lists.find(holder.mFiledUnder); former != lists.end())
-        former->second.remove_item(&item);
+        former->second.remove_item(&item, item.GetKey());
     holder.mFiledUnder = owner;
     holder.mFile.clear();
     holder.mStale = false;
@@ -63,7 +63,7 @@ bool Unfile(FiledLists<T>& lists, T* item, const TemplateManager* registry)
     // Under the template it is filed under, also when that one is gone.
     const auto list = lists.find(HolderOf(*item).mFiledUnder);
     // This very object, though another may have its name after a rename; the list stays.
-    if (list == lists.end() || !list->second.remove_item(item))
+    if (list == lists.end() || !list->second.remove_item(item, item->GetKey()))
         return false;
     HolderOf(*item).mRegistry = nullptr;
     HolderOf(*item).mFiledUnder = nullptr;
@@ -211,7 +211,7 @@ bool TemplateManager::AddLOD(LOD* lod)
 
 bool TemplateManager::RemoveLOD(LOD* lod)
 {
-    if (!lod || HolderOf(*lod).mRegistry != this || !mImpl->mLODs.remove_item(lod))
+    if (!lod || HolderOf(*lod).mRegistry != this || !mImpl->mLODs.remove_item(lod, lod->GetKey()))
         return false;
     HolderOf(*lod).mRegistry = nullptr;
     return true;

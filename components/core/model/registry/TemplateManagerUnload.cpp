@@ -4,6 +4,7 @@
 #include "model/registry/TemplateManagerImpl.h"
 #include "model/types/PropertyImpl.h"
 #include "model/types/TemplateImpl.h"
+#include "model/values/HeldValues.h"
 
 #include <QuorAssets/foundation/FileNames.h>
 #include <QuorAssets/foundation/Link.h>
@@ -129,7 +130,7 @@ public:
                 const IAttributeInstance* attribute = record->GetAttributeInstanceAt(i);
                 if (const Property* property = attribute->GetProperty())
                     NeedProperty(*property);
-                FromValue(attribute->GetValue());
+                FromValue(ValueHeldBy(*attribute));
             }
         if (const auto* function = dynamic_cast<const IFunctionValue*>(value))
         {
@@ -241,12 +242,15 @@ bool LinksItsTypeOnce(const IValue& value)
 ///
 /// Each link into the file is accounted for by its holder: the file's own types, properties and their
 /// values, the views and binding sets filed under its templates, the registry's lists of annotated
-/// templates, the parents' lists of children, and the users that a type knows of (`UsesOf`), which lead
-/// through the array and reference types made of the file's types. A holder outside the file is one of
-/// the items to walk when the registry holds it; one that no registry holds is reached, if at all, from
-/// an item that links to it, and so keeps nothing of the file. When a link is left that none of these
-/// accounts for (a value, view or binding set elsewhere, a caller's own), its holder is not known and
-/// `Find` answers false: then everything outside must be walked. `Registry` is the registry's data.
+/// templates, the parents' lists of children, and the users that a type knows of (`UsesOf`: properties,
+/// arrays, references, aliases and enumerations, functions), which lead through the array and reference
+/// types made of the file's types. A holder outside the file is one of the items to walk when the
+/// registry holds it, and its own values, views and binding sets account for the links they hold too; one
+/// that no registry holds is reached, if at all, from an item that links to it, and so keeps nothing of the
+/// file. When a link is left that none of these accounts for (an asset's value, a value, view or binding
+/// set of an item that does not otherwise link into the file, a value of another class than the library's,
+/// a caller's own link), its holder is not known and `Find` answers false: then everything outside must
+/// be walked. `Registry` is the registry's data.
 template <class Registry>
 class FileUsers
 {
@@ -304,11 +308,12 @@ public:
                         Count(child);
         }
         for (const Template* type : templates)
-            if (!FromTemplate(*type))
-                return false;
+            FromTemplate(*type);
         for (const Type* type : mFile)
-            if (!FromOwnLinks(*type))
-                return false;
+            if (!dynamic_cast<const Template*>(type))
+                FromOwnLinks(*type);
+        if (mUnknown)
+            return false;
         for (const auto& [target, accounted] : mLinks)
             if (Anchor::CountLinks(*target) != accounted)
                 return false;
@@ -338,7 +343,59 @@ private:
     void Outside(const Type& holder)
     {
         if (IsRegistered(&holder) && !IsDerived(holder))
-            mItems->push_back(&holder);
+            Walk(holder);
+    }
+
+    /// Walks `item`, registered and outside the file, and accounts for the links into the file that it
+    /// holds other than through uses, once: its properties' values, an enumeration's item values, and the
+    /// views and binding sets filed under a template. Its other links are its uses, which the types they
+    /// lead to count, and its parents, which the parents' lists of children hold too.
+    void Walk(const Type& item)
+    {
+        mItems->push_back(&item);
+        if (!mWalked.insert(&item).second)
+            return;
+        if (const auto* record = dynamic_cast<const Template*>(&item))
+        {
+            const Template::Impl& impl = ImplOf(*record);
+            impl.mPropertiesByName.ForEach([this](const Property* property) { CountValuesOf(property); });
+            for (const Link<Property>& property : impl.mProperties)
+                CountValuesOf(property.Get());
+            CountAnnotationsOf(*record);
+        }
+        else
+            FromOwnLinks(item);
+    }
+
+    /// The links of the default, least and greatest values of `property`, once. A value that another
+    /// class of property hands out for more than one is counted once too.
+    void CountValuesOf(const Property* property)
+    {
+        if (!property || !mValuesCounted.insert(property).second)
+            return;
+        if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
+            for (const IValue* value :
+                 {attribute->GetDefaultValue(), attribute->GetMinValue(), attribute->GetMaxValue()})
+                if (value && mTopValues.insert(value).second && !FromValue(value))
+                    mUnknown = true;
+    }
+
+    /// The links of the views and binding sets filed under `type`.
+    void CountAnnotationsOf(const Template& type)
+    {
+        if (const auto views = mImpl.mViews.find(&type); views != mImpl.mViews.end())
+            for (const View* view : views->second)
+            {
+                Count(view->GetTemplate());
+                FromGroup(*view);
+            }
+        if (const auto sets = mImpl.mBindingSets.find(&type); sets != mImpl.mBindingSets.end())
+            for (const BindingSet* set : sets->second)
+            {
+                Count(set->GetTemplate());
+                for (std::size_t i = 0; i < set->GetBindingCount(); ++i)
+                    Count(set->GetBindingAt(i)->GetProperty());
+            }
     }
 
     /// The links that `type`'s users, its children and the registry hold to it.
@@ -390,17 +447,22 @@ private:
         return true;
     }
 
-    /// A property outside the file of a type made of the file's: the templates that list it hold it.
+    /// A property outside the file of a type made of the file's, or one whose values link into the file:
+    /// the templates that list it hold it, and are walked. One that no registered template lists may be
+    /// held by a value, view or binding set anywhere, whose holders are not known: false then. (Its owner
+    /// alone does not hold it: a template left recycled no longer lists what it owned.)
     bool FromOutsideProperty(const Property& property)
     {
         bool listed = false;
-        ListersOf(property, [&](const Template& lister) {
-            if (!mFile.count(&lister) && IsRegistered(&lister))
+        ImplOf(property).mListers.Any([&](const Template* lister) {
+            if (lister && !mFile.count(lister) && IsRegistered(lister))
             {
-                mItems->push_back(&lister);
+                Walk(*lister);
                 listed = true;
             }
+            return false;
         });
+        CountValuesOf(&property);
         return listed;
     }
 
@@ -421,31 +483,13 @@ private:
 
     /// The links that a template of the file and its properties hold, and those that templates outside
     /// hold to its properties.
-    bool FromTemplate(const Template& type)
+    void FromTemplate(const Template& type)
     {
         const Template::Impl& impl = ImplOf(type);
         impl.mPropertiesByName.ForEach([this](const Property* property) { Count(property); });
         for (const Link<Property>& property : impl.mProperties)
             Count(property.Get());
-        if (const auto* function = dynamic_cast<const Function*>(&type))
-        {
-            Count(function->GetInputType());
-            Count(function->GetOutputType());
-        }
-        if (const auto views = mImpl.mViews.find(&type); views != mImpl.mViews.end())
-            for (const View* view : views->second)
-            {
-                Count(view->GetTemplate());
-                FromGroup(*view);
-            }
-        if (const auto sets = mImpl.mBindingSets.find(&type); sets != mImpl.mBindingSets.end())
-            for (const BindingSet* set : sets->second)
-            {
-                Count(set->GetTemplate());
-                for (std::size_t i = 0; i < set->GetBindingCount(); ++i)
-                    Count(set->GetBindingAt(i)->GetProperty());
-            }
-        bool known = true;
+        CountAnnotationsOf(type);
         const auto fromProperty = [&](const Property* property) {
             if (!property || !mOwnProperties.insert(property).second)
                 return;
@@ -455,9 +499,7 @@ private:
                 Count(lister);
                 return false;
             });
-            if (const auto* attribute = dynamic_cast<const AttributeProperty*>(property))
-                known = known && FromValue(attribute->GetDefaultValue()) &&
-                        FromValue(attribute->GetMinValue()) && FromValue(attribute->GetMaxValue());
+            CountValuesOf(property);
             // Templates outside that list the property hold it too.
             ListersOf(*property, [&](const Template& lister) {
                 if (mFile.count(&lister))
@@ -471,26 +513,22 @@ private:
                     if (listed.Get() == property)
                         Count(property);
                 if (IsRegistered(&lister))
-                    mItems->push_back(&lister);
+                    Walk(lister);
             });
         };
         impl.mPropertiesByName.ForEach(fromProperty);
         for (const Link<Property>& property : impl.mProperties)
             fromProperty(property.Get());
-        return known;
     }
 
-    /// The links that a type of the file holds, but those of a template's own (see `FromTemplate`), its
-    /// parents and its parts that are users (see `FromUsers`).
-    bool FromOwnLinks(const Type& type)
+    /// The links that a type that is not a template holds other than through its uses (see `FromUsers`):
+    /// an enumeration's item values.
+    void FromOwnLinks(const Type& type)
     {
-        if (const auto* alias = dynamic_cast<const Alias*>(&type))
-            Count(ImplOf(*alias).mBase.Get());
         if (const auto* enumeration = dynamic_cast<const Enumeration*>(&type))
             for (std::size_t i = 0; i < enumeration->GetItemCount(); ++i)
                 if (!FromValue(enumeration->GetItemAt(i)->GetValue()))
-                    return false;
-        return true;
+                    mUnknown = true;
     }
 
     void FromGroup(const Group& top)
@@ -522,7 +560,7 @@ private:
                     if (typeid(*attribute) != typeid(AttributeInstance))
                         return false;
                     Count(attribute->GetProperty());
-                    pending.push_back(attribute->GetValue());
+                    pending.push_back(ValueHeldBy(*attribute));
                 }
         }
         return true;
@@ -533,6 +571,12 @@ private:
     /// Each type or property of the file, and each type made of them, with the links accounted for.
     std::unordered_map<const NamedObject*, std::size_t> mLinks;
     std::unordered_set<const Property*> mOwnProperties;
+    /// The properties whose values are accounted for, and the items outside the file walked.
+    std::unordered_set<const Property*> mValuesCounted;
+    std::unordered_set<const IValue*> mTopValues;
+    std::unordered_set<const Type*> mWalked;
+    /// Whether some value holds links that are not known (see `FromValue`).
+    bool mUnknown = false;
     std::vector<const Type*>* mItems = nullptr;
 };
 
@@ -590,6 +634,9 @@ bool DefinedByOwnFile(const T& item, const Template& owner)
     const std::string& by = HolderOf(item).mFile;
     return !by.empty() && by == FileIndex::KeyOf(ViewOf(owner.GetFileName()));
 }
+
+/// Accepts every view or binding set.
+constexpr auto Any = [](const auto&, const Template&) { return true; };
 
 /// The views and binding sets filed under `type` for which `wanted` holds.
 template <class T, class Wanted>
@@ -650,7 +697,18 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
         std::unordered_set<const Type*> walked;
         for (const Type* user : users)
             if (walked.insert(user).second)
+            {
                 pointees.FromItem(*user);
+                // The views and binding sets filed under an item walked are the ones outside that may
+                // name the file's properties.
+                if (const auto* record = dynamic_cast<const Template*>(user))
+                {
+                    for (const View* view : FiledUnder(impl.mViews, record, Any))
+                        pointees.FromGroup(*view);
+                    for (const BindingSet* set : FiledUnder(impl.mBindingSets, record, Any))
+                        pointees.FromBindingSet(*set);
+                }
+            }
     }
     else
     {

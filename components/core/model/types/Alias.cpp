@@ -33,12 +33,14 @@ Alias::Alias(const char* name, Type* base, int alignment)
 Alias::Alias(Impl* impl) : Type(impl)
 {
     MarkKind(*this, true);
+    impl->mBase.SetHolder(*this);
     NoteLinked(*this, impl->mBase);
 }
 
 Alias::Alias(const Alias& other) : Type(other)
 {
     MarkKind(*this, true);
+    ImplOf(*this).mBase.SetHolder(*this);
     NoteLinked(*this, ImplOf(*this).mBase);
 }
 

@@ -17,18 +17,28 @@ struct Function::Impl : Template::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    PartLink<const Type> mInput;
-    PartLink<const Type> mOutput;
+    // Held as links to changeable types so that each type knows of the functions that use it; the
+    // function hands them out as const.
+    UsedType<PartLink<Type>> mInput;
+    UsedType<PartLink<Type>> mOutput;
+
+    void NameHolder(const Function& function)
+    {
+        mInput.SetHolder(function);
+        mOutput.SetHolder(function);
+    }
 };
 
 Function::Function(const char* name) : Template(new Impl(name, 1))
 {
     MarkKind(*this, true);
+    ImplOf(*this).NameHolder(*this);
 }
 
 Function::Function(const Function& other) : Template(other)
 {
     MarkKind(*this, true);
+    ImplOf(*this).NameHolder(*this);
     NoteLinked(*this, ImplOf(*this).mInput);
     NoteLinked(*this, ImplOf(*this).mOutput);
 }
@@ -87,7 +97,7 @@ void Function::SetInputType(const Type* type)
 {
     if (HoldsByValue(type, this))
         return;
-    ImplOf(*this).mInput = LinkTo(type);
+    ImplOf(*this).mInput = LinkTo(const_cast<Type*>(type));
     NoteLinked(*this, type);
 }
 
@@ -95,7 +105,7 @@ void Function::SetOutputType(const Type* type)
 {
     if (HoldsByValue(type, this))
         return;
-    ImplOf(*this).mOutput = LinkTo(type);
+    ImplOf(*this).mOutput = LinkTo(const_cast<Type*>(type));
     NoteLinked(*this, type);
 }
 

@@ -2,9 +2,12 @@
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
 #include "model/types/TypeImpl.h"
+#include "model/types/TypeKinds.h"
 
 #include <QuorAssets/foundation/FileNames.h>
+#include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +17,8 @@ namespace QuorAssets2009
 
 void NotePartGone(const NamedObject* holder)
 {
-    if (const auto* type = dynamic_cast<const Type*>(holder))
+    // Only an array or reference type may be one made for a name, which goes when its part does.
+    if (const auto* type = dynamic_cast<const Type*>(holder); As<ArrayType>(type) || As<ReferenceType>(type))
         if (TemplateManager* registry = type->GetTemplateManager())
             Registry::PartGone(registry, type);
 }

@@ -294,7 +294,7 @@ struct Alias::Impl : Type::Impl
     Impl(const Impl&) = default;
     Type::Impl* Copy() const override { return new Impl(*this); }
 
-    PartLink<Type> mBase;
+    UsedType<PartLink<Type>> mBase;
     ChainAnswers mChain;
 };
 

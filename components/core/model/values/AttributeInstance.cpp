@@ -196,6 +196,13 @@ IValue* RenewHeldValue(AttributeInstance& slot, const Type& type)
     return kind->mMake(slot.mHeld, type);
 }
 
+const IValue* ValueHeldBy(const IAttributeInstance& slot)
+{
+    if (typeid(slot) == typeid(AttributeInstance))
+        return static_cast<const AttributeInstance&>(slot).HeldValue();
+    return slot.GetValue();
+}
+
 void SetCopyOfValue(AttributeInstance& slot, const IValue& value)
 {
     slot.DropValue();

@@ -14,4 +14,8 @@ IValue* RenewHeldValue(AttributeInstance& slot, const Type& type);
 /// is deleted. `value` must not be part of it.
 void SetCopyOfValue(AttributeInstance& slot, const IValue& value);
 
+/// The value that `slot` holds, without making one for an empty slot of the library's own class: a walk
+/// that only reads the model leaves it as it found it. A slot of another class is asked for its value.
+const IValue* ValueHeldBy(const IAttributeInstance& slot);
+
 } // namespace QuorAssets2009

@@ -49,6 +49,7 @@ protected:
 private:
     friend IValue* RenewHeldValue(AttributeInstance& slot, const Type& type);
     friend void SetCopyOfValue(AttributeInstance& slot, const IValue& value);
+    friend const IValue* ValueHeldBy(const IAttributeInstance& slot);
 
     /// The value held, in the storage or not; null for none.
     IValue* HeldValue() const;
