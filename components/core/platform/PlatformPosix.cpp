@@ -7,8 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -155,19 +153,6 @@ std::string LongPathName(std::string_view path)
 /// without regard to case, as `FindIgnoringCase` chooses.
 struct Listing
 {
-    /// How the folder spells `name`: `name` itself when it is listed so, else the first listed entry of
-    /// that name in another letter case; nothing when there is none. Every entry is listed by its lower
-    /// case, so a name that is not is absent in every spelling.
-    std::optional<std::string_view> Spelling(std::string_view name) const
-    {
-        const auto folded = mByLowerCase.find(LowerCase(name));
-        if (folded == mByLowerCase.end())
-            return std::nullopt;
-        if (folded->second == name || mNames.contains(std::string(name)))
-            return name;
-        return folded->second;
-    }
-
     std::unordered_set<std::string> mNames;
     std::unordered_map<std::string, std::string> mByLowerCase;
 };
@@ -292,10 +277,12 @@ std::optional<std::string> FolderListings::FindEntry(std::string_view path)
         if (name != "." && name != ".." && mImpl->IsFolderAsWritten(folder))
             if (const Listing* listing = mImpl->ListingOf(folder))
             {
-                const std::optional<std::string_view> spelt = listing->Spelling(name);
-                if (!spelt)
+                if (listing->mNames.contains(std::string(name)))
+                    return std::string(path);
+                const auto folded = listing->mByLowerCase.find(LowerCase(name));
+                if (folded == listing->mByLowerCase.end())
                     return std::nullopt;
-                return spelt->data() == name.data() ? std::string(path) : folder + std::string(*spelt);
+                return folder + folded->second;
             }
     }
     std::size_t position = path.find_first_not_of('/');
@@ -308,10 +295,13 @@ std::optional<std::string> FolderListings::FindEntry(std::string_view path)
             result += element;
         else if (const Listing* listing = mImpl->ListingOf(result))
         {
-            const std::optional<std::string_view> spelt = listing->Spelling(element);
-            if (!spelt)
+            if (listing->mNames.contains(std::string(element)))
+                result += element;
+            else if (const auto folded = listing->mByLowerCase.find(LowerCase(element));
+                     folded != listing->mByLowerCase.end())
+                result += folded->second;
+            else
                 return std::nullopt;
-            result += *spelt;
         }
         else
         {
