@@ -2,9 +2,13 @@
 #include "files/TypeReadersLibrary.h"
 #include "support/ProcessorClock.h"
 
+#include <QuorAssets/files/readers/TemplatesXMLContextParser.h>
+#include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/model/annotations/Group.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/annotations/ViewProperty.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
+#include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,6 +138,35 @@ std::string LineOfTemplatesWithViews(int count)
         xml.append(number).append("'/></view>");
     }
     return xml + "</templates>";
+}
+
+TEST(ViewXMLContextParser, ARootReaderThatABrokenDocumentLeftInsideANestedGroupMeetsNoGoneReaderInTheNext)
+{
+    // Broken off at every place from the outer group's begin tag to the view's end, then read whole by
+    // the same root reader, which must not reach the nested group's reader of the broken document (the
+    // sanitizers judge). What a reader carried over from the broken document may leave the view of the
+    // second one incomplete: a root reader reads one document.
+    const std::string document =
+        "<?xml version='1.0'?><templates><template name='T'>"
+        "<attribute name='q' type='INT8'/></template><view name='V' template='T'>"
+        "<group name='g'><property name='q'/><group name='h'><property name='q'/></group></group>"
+        "</view></templates>";
+    for (std::size_t cut = document.find("<group"); cut < document.find("</view>"); ++cut)
+    {
+        SCOPED_TRACE("broken off after " + std::to_string(cut) + " bytes");
+        ErrorManager messages;
+        messages.SetVerbose(false);
+        TemplateManager manager;
+        manager.SetErrorManager(&messages);
+        TemplatesXMLContextParser reader(&manager, static_cast<XMLParser*>(nullptr));
+        reader.GetParser()->SetErrorListener(&messages);
+        reader.Activate();
+        EXPECT_FALSE(reader.GetParser()->Parse("t.template", document.substr(0, cut).c_str()));
+        reader.Init();
+        reader.Activate();
+        reader.GetParser()->Parse("t.template", document.c_str());
+        EXPECT_NE(manager.GetView(manager.GetTemplate("T"), "V", false), nullptr);
+    }
 }
 
 TEST(ViewXMLContextParser, ViewsOfALongLineOfTemplatesLoadInProportionalTime)

@@ -4,6 +4,7 @@
 // QUOR_ASSETS_SEED to run that one alone. The wider sequences add the rest of the operations that hand
 // over ownership or take an index (levels of detail, annotations and their items, values, assets,
 // renames, substitutions); they have a test of their own so that the first one's seeds stay as they are.
+// The third test adds loads of files that break off anywhere, read into the model in the middle of it all.
 
 #include "support/FileTree.h"
 #include "support/Seeds.h"
@@ -42,10 +43,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -58,8 +62,8 @@ namespace
 class CallSequence
 {
 public:
-    CallSequence(std::uint32_t seed, const Testing::FileTree& files, bool wider = false)
-        : mRandom(seed), mFiles(files), mWider(wider)
+    CallSequence(std::uint32_t seed, const Testing::FileTree& files, bool wider = false, bool broken = false)
+        : mRandom(seed), mFiles(files), mWider(wider), mBroken(broken)
     {
         // What the files say about themselves is not what this test looks at.
         mMessages.SetVerbose(false);
@@ -188,7 +192,7 @@ private:
 
     void Step()
     {
-        const std::size_t choice = Pick(mWider ? 21 + kWiderSteps : 21);
+        const std::size_t choice = Pick(mWider ? 21 + kWiderSteps + (mBroken ? 1 : 0) : 21);
         if (choice >= 21)
         {
             WiderStep(choice - 21);
@@ -552,6 +556,11 @@ private:
 
     void WiderStep(std::size_t choice)
     {
+        if (choice == kWiderSteps)
+        {
+            LoadBrokenFile();
+            return;
+        }
         switch (choice)
         {
         case 0: {
@@ -922,6 +931,25 @@ private:
         }
     }
 
+    /// A file that the registry saved, broken off anywhere and read as a file of its own: what it defines
+    /// up to the break is taken, refused as defined already, or fills what an unload left recycled. It
+    /// stays one of the files that later steps use, or is unloaded again at once.
+    void LoadBrokenFile()
+    {
+        const char* file = AnyFile();
+        if (!mRegistry.SaveTemplateFile(file, nullptr))
+            return;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string broken = mFiles.Write(NewName("broken") + ".template",
+                                                std::string_view(text).substr(0, Pick(text.size() + 1)));
+        mRegistry.LoadTemplateFile(broken.c_str());
+        if (Pick(2))
+            mRegistry.UnloadTemplateFile(broken.c_str(), Pick(2) != 0);
+        else if (mFileNames.size() < 6)
+            mFileNames.push_back(broken);
+    }
+
     /// Reads everything there is to read, as a client would.
     static void Walk(TemplateManager& registry)
     {
@@ -1029,6 +1057,7 @@ private:
     std::mt19937 mRandom;
     const Testing::FileTree& mFiles;
     const bool mWider;
+    const bool mBroken;
     /// Values that the test made; declared before the registry, so that they outlive it.
     std::vector<std::unique_ptr<IValue>> mValues;
     ErrorManager mMessages;
@@ -1067,6 +1096,18 @@ TEST(CallSequences, KeepTheModelSoundThroughEveryOperationThatHandsOverOwnership
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         const Testing::FileTree files;
         CallSequence(seed, files, true).Run(300);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(CallSequences, KeepTheModelSoundThroughLoadsThatBreakOffAnywhere)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(40))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        const Testing::FileTree files;
+        CallSequence(seed, files, true, true).Run(300);
         if (HasFailure())
             break;
     }

@@ -1,14 +1,20 @@
 // Registries on separate threads share nothing but the message table, the element names and the name
 // rules, which they only read. Each thread here loads templates and assets, reports the faults of a broken
 // file, follows references, reads, changes, copies, saves, writes every kind of header, writes images and
-// reads them back, and unloads, over and over, each with a model of its own; run under ThreadSanitizer, any
-// state that two of them meet is reported.
+// reads them back, makes versions, substitutes types, keeps views, binding sets and levels of detail,
+// unloads and reads its file again, over and over, each with a model of its own; run under
+// ThreadSanitizer, any state that two of them meet is reported.
 
 #include "support/FileTree.h"
 
 #include <QuorAssets/foundation/ErrorManager.h>
 #include <QuorAssets/foundation/PropertyPath.h>
+#include <QuorAssets/model/annotations/Binding.h>
+#include <QuorAssets/model/annotations/BindingSet.h>
+#include <QuorAssets/model/annotations/LOD.h>
+#include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/SubstituteTypeVisitor.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/Template.h>
@@ -55,7 +61,14 @@ const char* const kModel = R"(<?xml version='1.0'?>
 	</template>
 	<template name='Later'>
 		<attribute name='count' type='UINT16' defaultvalue='3'/>
+		<extends template='Shape' version='2'/>
 	</template>
+	<view name='Look' template='Box'>
+		<property name='id'/>
+		<group name='Outline'><property name='corners'/></group>
+	</view>
+	<bindingset name='Rig' template='Box'><binding property='id' condition='^i.*'/></bindingset>
+	<lod name='near' threshold='3'/>
 </templates>)";
 
 /// Two boxes, the first referring to the second.
@@ -87,10 +100,67 @@ int IdOf(const IValue* value)
 
 struct Files
 {
+    std::string mRoot;
     std::string mTemplates;
     std::string mAssets;
     std::string mBroken;
 };
+
+/// Versions, substitution, annotations, a failed save, an assigned copy, and the file unloaded and read
+/// again through the search path; what went wrong, or empty.
+std::string Rework(TemplateManager& registry, const Files& files)
+{
+    Template* box = registry.GetTemplate("geo.Box");
+    if (registry.GetViewCount(box) != 1 || !registry.GetLOD("near"))
+        return "the view or the level of detail is missing";
+    // Its condition is not matched here: the regular-expression library passes its matcher's memory from
+    // thread to thread through atomic operations in its own compiled code, which ThreadSanitizer does not
+    // see, so matches on two threads are reported although they are ordered.
+    if (BindingSet* rig = registry.GetBindingSetAt(box, 0);
+        !rig || rig->GetBindingCount() != 1 ||
+        rig->GetBindingAt(0)->GetProperty() != box->GetProperty("id", true))
+        return "the binding set lost its binding";
+    auto* view = new View("Second", box);
+    if (!registry.AddView(view) || !registry.AddLOD(new LOD("far")))
+        return "an annotation was refused";
+    if (!registry.RemoveView(view))
+        return "the view was not removed";
+    delete view;
+
+    Template* later = registry.GetTemplate("geo.Later");
+    if (!later || later->GetVersion() != 2 || !registry.GetTemplateVersion("geo.Later", 1))
+        return "a version is missing";
+    const std::unique_ptr<IValue> laterValue(later->NewValue());
+    if (!laterValue->Resolve(PropertyPath("count")) || IdOf(laterValue->Resolve(PropertyPath("id"))) != 7)
+        return "the second version lost a member or its parent";
+    auto* third = new AttributeProperty("third", 3);
+    third->SetType(registry.GetType("INT32"));
+    if (!registry.AddTemplateProperty("geo.Later", third) ||
+        registry.GetTemplate("geo.Later")->GetVersion() != 3)
+        return "no third version";
+
+    SubstituteTypeVisitor substitute(registry.GetType("geo.Meters"), registry.GetType("FLOAT"));
+    substitute.Substitute();
+    const auto* size = dynamic_cast<const AttributeProperty*>(registry.GetProperty("geo.Shape#1.size"));
+    if (!size || size->GetType() != registry.GetType("FLOAT"))
+        return "the substitution missed a member";
+
+    TemplateManager assigned;
+    assigned = registry;
+    if (!assigned.GetTemplate("geo.Box") || assigned.GetTemplate("geo.Box") == box)
+        return "the assigned copy lost the box";
+    if (registry.SaveTemplateFile(files.mTemplates.c_str(), (files.mTemplates + "/below").c_str()))
+        return "a save into a file as if it were a folder succeeded";
+
+    registry.UnloadTemplateFile(files.mTemplates.c_str(), false);
+    if (!registry.AddSearchPath(files.mRoot.c_str(), false) || !registry.LoadTemplate("geo.shapes", nullptr))
+        return "the file did not load again";
+    registry.RemoveSearchPath(files.mRoot.c_str(), false);
+    const std::unique_ptr<IValue> again(registry.GetTemplate("geo.Box")->NewValue());
+    if (IdOf(again->Resolve(PropertyPath("id"))) != 7)
+        return "the file read again lost a default value";
+    return {};
+}
 
 /// What one thread finds wrong; empty when all went well.
 std::string Exercise(const Files& files, const std::string& saved, int rounds)
@@ -155,6 +225,8 @@ std::string Exercise(const Files& files, const std::string& saved, int rounds)
             !BasePointerTypesCPPWriter(&registry).Write(file.c_str(), &based, "") ||
             !IValueTypesCPPWriter(&registry).Write(file.c_str(), &wrappers, ""))
             return "no header";
+        if (const std::string fault = Rework(registry, files); !fault.empty())
+            return fault;
         registry.UnloadTemplateFile(file.c_str(), true);
     }
     return {};
@@ -165,8 +237,8 @@ std::string Exercise(const Files& files, const std::string& saved, int rounds)
 TEST(RegistriesOnThreads, ShareNothingThatTheyChange)
 {
     const Testing::FileTree tree;
-    const Files files{tree.Write("geo/shapes.template", kModel), tree.Write("scene/boxes.asset", kAssets),
-                      tree.Write("bad/broken.template", kBroken)};
+    const Files files{tree.Path(), tree.Write("geo/shapes.template", kModel),
+                      tree.Write("scene/boxes.asset", kAssets), tree.Write("bad/broken.template", kBroken)};
     constexpr int kThreads = 6;
     std::vector<std::string> failures(kThreads);
     std::vector<std::thread> threads;

@@ -44,7 +44,12 @@ void GroupXMLContextParser::Activate()
 {
     PackageXMLContextParser::Activate();
     // This runs while the nested reader hands its end tag back: it touches nothing of itself afterwards.
-    GetImplAs<Impl>().mNested.reset();
+    // A document that broke off inside the nested group left it registered; the next document must not
+    // meet it there once it is gone.
+    Impl& impl = GetImplAs<Impl>();
+    if (impl.mNested && Select(Tags::kGroup) == impl.mNested.get())
+        UnRegister(Tags::kGroup);
+    impl.mNested.reset();
 }
 
 bool GroupXMLContextParser::OnBeginElement(const char* tag)
