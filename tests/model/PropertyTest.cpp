@@ -9,10 +9,13 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/ScalarValues.h>
+#include <QuorAssets/model/values/ValueInterfaces.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -298,6 +301,88 @@ TEST(PropertyOwnership, CustomTypeOutlivesAPropertyThatSwitchesAway)
     first.SetType(&builtIn.mInt8);
     EXPECT_EQ(second.GetType(), custom);
     EXPECT_STREQ(second.GetType()->GetName(), "Missing");
+}
+
+/// An attribute property that tells when it is deleted.
+class WatchedProperty : public AttributeProperty
+{
+public:
+    WatchedProperty(const char* name, bool& gone) : AttributeProperty(name, 1), mGone(gone) {}
+    ~WatchedProperty() override { mGone = true; }
+
+private:
+    bool& mGone;
+};
+
+TEST(PropertyOwnership, PropertiesWhoseValuesHoldRecordsOfEachOtherGoWithTheirTemplates)
+{
+    struct Ring
+    {
+        const char* mName;
+        /// Closes a ring between `p` of `t` and `q` of `s`, or of `p` with itself.
+        std::function<void(Template& t, AttributeProperty& p, Template& s, AttributeProperty& q,
+                           const Type& sArray)>
+            mClose;
+    };
+    const Ring rings[] = {
+        {"the minimum of each is a record of the other's template",
+         [](Template& t, AttributeProperty& p, Template& s, AttributeProperty& q, const Type&) {
+             p.SetMinValue(s.NewValue());
+             q.SetMinValue(t.NewValue());
+         }},
+        {"a default changed after it was set holds a record of its own template",
+         [](Template& t, AttributeProperty& p, Template& s, AttributeProperty&, const Type&) {
+             p.SetDefaultValue(s.NewValue());
+             auto* held = dynamic_cast<IInstance*>(p.GetDefaultValue());
+             ASSERT_NE(held, nullptr);
+             held->GetAttributeInstance("q")->SetValue(t.NewValue());
+         }},
+        {"an array of records in one, a record in the other",
+         [](Template& t, AttributeProperty& p, Template&, AttributeProperty& q, const Type& sArray) {
+             p.SetMaxValue(sArray.NewValue());
+             q.SetDefaultValue(t.NewValue());
+         }},
+    };
+    for (const Ring& ring : rings)
+        for (const bool tFirst : {true, false})
+            for (const bool keepARecord : {true, false})
+            {
+                SCOPED_TRACE(std::string(ring.mName) + (tFirst ? ", T deleted first" : ", S deleted first") +
+                             (keepARecord ? ", a record of T kept" : ""));
+                BuiltInTypes builtIn;
+                bool pGone = false, qGone = false;
+                auto t = std::make_unique<Template>("T", 1);
+                auto s = std::make_unique<Template>("S", 1);
+                ArrayType sArray("S[2]", s.get(), 2);
+                auto* p = new WatchedProperty("p", pGone);
+                auto* q = new WatchedProperty("q", qGone);
+                p->SetType(&builtIn.mInt32);
+                q->SetType(&builtIn.mInt32);
+                ASSERT_TRUE(t->AddProperty(p, -1));
+                ASSERT_TRUE(s->AddProperty(q, -1));
+                ring.mClose(*t, *p, *s, *q, sArray);
+                std::unique_ptr<IInstance> kept(keepARecord ? t->NewValue() : nullptr);
+
+                (tFirst ? t : s).reset();
+                (tFirst ? s : t).reset();
+                if (kept)
+                {
+                    // The record keeps its slot's property, with its name, past both templates.
+                    ASSERT_FALSE(pGone);
+                    const IAttributeInstance* slot = kept->GetAttributeInstance("p");
+                    ASSERT_NE(slot, nullptr);
+                    EXPECT_STREQ(slot->GetName(), "T.p");
+                    EXPECT_EQ(p->GetDefaultValue(), nullptr);
+                    // Such a property takes no values: nothing would let go of them.
+                    std::unique_ptr<IValue> refused(builtIn.mInt32.NewValue());
+                    p->SetMinValue(refused.get());
+                    if (p->GetMinValue() == refused.get())
+                        ADD_FAILURE() << "taken: " << refused.release();
+                    kept.reset();
+                }
+                EXPECT_TRUE(pGone);
+                EXPECT_TRUE(qGone);
+            }
 }
 
 } // namespace

@@ -654,6 +654,8 @@ std::vector<T*> FiledUnder(const FiledLists<T>& lists, const Template* type, Wan
 
 bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
 {
+    // What stays is decided from the links as they are before anything goes.
+    const ValuesKeptWhileUnloading keep;
     Impl& impl = *mImpl;
     std::vector<Template*> templates;
     std::vector<Enumeration*> enumerations;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace QuorAssets2009
 {
@@ -24,14 +25,14 @@ bool HoldsALister(const AttributeProperty& property, const Type* type)
     return holds(property.GetTemplate()) || ImplOf(property).mListers.Any(holds);
 }
 
-/// Takes `value` into `held`, unless it holds a record of a template that lists `property`. Every new
-/// record of a lister starts with a copy of the default, so such a default would make each of them endless;
-/// and a record of a lister has a slot that keeps the property alive, so a property holding one would
-/// never be freed.
+/// Takes `value` into `held`, unless it holds a record of a template that lists `property`, or the
+/// property is kept by slots only. Every new record of a lister starts with a copy of the default, so such
+/// a default would make each of them endless. A property that no template lists takes no values: no
+/// template is left to let go of them, and a value holding a record of its own would keep it for good.
 void AdoptUnlessItHoldsALister(const AttributeProperty& property, std::unique_ptr<IValue>& held,
                                IValue* value)
 {
-    if (value && HoldsALister(property, value->GetType()))
+    if (value && (HoldsALister(property, value->GetType()) || IsKeptBySlotsOnly(property)))
         return;
     Adopt(held, value);
 }
@@ -133,9 +134,10 @@ AttributeProperty& AttributeProperty::operator=(const AttributeProperty& other)
         const Impl& source = ImplOf(other);
         if (!HoldsALister(*this, source.mType))
             impl.mType = source.mType;
-        impl.mDefault = CloneOf(source.mDefault.get());
-        impl.mMin = CloneOf(source.mMin.get());
-        impl.mMax = CloneOf(source.mMax.get());
+        const bool takesValues = !IsKeptBySlotsOnly(*this);
+        impl.mDefault = takesValues ? CloneOf(source.mDefault.get()) : nullptr;
+        impl.mMin = takesValues ? CloneOf(source.mMin.get()) : nullptr;
+        impl.mMax = takesValues ? CloneOf(source.mMax.get()) : nullptr;
     }
     return *this;
 }
@@ -182,6 +184,43 @@ void AttributeProperty::SetMinValue(IValue* value)
 void AttributeProperty::SetMaxValue(IValue* value)
 {
     AdoptUnlessItHoldsALister(*this, ImplOf(*this).mMax, value);
+}
+
+bool IsKeptBySlotsOnly(const Property& property)
+{
+    return Anchor::IsShared(property) &&
+           !ImplOf(property).mListers.Any([](const Template* lister) { return lister != nullptr; });
+}
+
+void LetGoOfValues(Property& property)
+{
+    auto* attribute = dynamic_cast<AttributeProperty*>(&property);
+    if (!attribute)
+        return;
+    AttributeProperty::Impl& impl = ImplOf(*attribute);
+    // Out of the property first: what goes with them may ask it for its values.
+    std::unique_ptr<IValue> values[] = {std::move(impl.mDefault), std::move(impl.mMin), std::move(impl.mMax)};
+    for (auto& value : values)
+        value.reset();
+}
+
+namespace
+{
+
+thread_local bool tUnloading = false;
+
+} // namespace
+
+ValuesKeptWhileUnloading::ValuesKeptWhileUnloading() : mOuter(std::exchange(tUnloading, true)) {}
+
+ValuesKeptWhileUnloading::~ValuesKeptWhileUnloading()
+{
+    tUnloading = mOuter;
+}
+
+bool ValuesKeptWhileUnloading::Active()
+{
+    return tUnloading;
 }
 
 void AttributeProperty::AllocateDefaultValues()

@@ -97,6 +97,14 @@ Instance::Impl::Impl(SlotRoom room, const Impl& source, IInstance* owner)
             {
                 const IAttributeInstance* original = source.At(index);
                 AttributeProperty* property = original->GetProperty();
+                // A slot of the library's own class is copied as it is: a slot made for the property
+                // would first take a copy of its default, which may hold a record of this very template.
+                if (property && IsExactly<AttributeInstance>(*original))
+                {
+                    static_cast<void>(original->GetValue());
+                    AddSlotCopy(static_cast<const AttributeInstance&>(*original), room);
+                    continue;
+                }
                 IAttributeInstance* copy = property ? AddSlot(*property, owner, room) : nullptr;
                 if (!copy)
                 {
@@ -153,6 +161,22 @@ IAttributeInstance* Instance::Impl::AddSlotOtherwise(Property& property, IInstan
     ++mOwnCount;
     mListing->mInUse.push_back(slot);
     return slot;
+}
+
+void Instance::Impl::AddSlotCopy(const AttributeInstance& original, SlotRoom room)
+{
+    // The room is for the slots of the library's own properties, as `AddSlot` places them.
+    if (!IsExactly<AttributeProperty>(*original.GetProperty()) || mOwnCount == room.mCount)
+    {
+        AddOtherSlot(std::make_unique<AttributeInstance>(original));
+        return;
+    }
+    if (mListing)
+        ReserveForOneMore(mListing->mInUse, 4);
+    AttributeInstance* slot = ::new (mOwnSlots + mOwnCount) AttributeInstance(original);
+    ++mOwnCount;
+    if (mListing)
+        mListing->mInUse.push_back(slot);
 }
 
 IAttributeInstance* Instance::Impl::AddOtherSlot(std::unique_ptr<IAttributeInstance> slot)

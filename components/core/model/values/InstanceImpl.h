@@ -138,6 +138,9 @@ private:
     IAttributeInstance* AddSlot(Property& property, IInstance* owner, SlotRoom room);
     /// `AddSlot` but for a slot of the library's own kind in its room, made while there is no listing.
     IAttributeInstance* AddSlotOtherwise(Property& property, IInstance* owner, SlotRoom room);
+    /// Appends a copy of `original`, a slot of the library's own class, in the room when its property is
+    /// of the class `AttributeProperty` and there is room left.
+    void AddSlotCopy(const AttributeInstance& original, SlotRoom room);
     /// Takes `slot`, which is not one of `mOwnSlots`, into the listing's others and appends it to the slots
     /// in use; null for none.
     IAttributeInstance* AddOtherSlot(std::unique_ptr<IAttributeInstance> slot);

@@ -84,7 +84,8 @@ public:
     virtual bool IsValueValid(const IValue* value) const;
 
     using Property::operator=;
-    /// Also the type, unless it is one that `SetType` would refuse, and clones of the values.
+    /// Also the type, unless it is one that `SetType` would refuse, and clones of the values, unless the
+    /// setters would refuse every value.
     AttributeProperty& operator=(const AttributeProperty& other);
 
     Type* GetType() const;
@@ -104,6 +105,11 @@ public:
     /// descendant, or an alias, array or record holding one) is refused: nothing changes, and the value
     /// stays the caller's. Every new slot of the property starts with a copy of its default, which would
     /// make each such record endless, and the record's slot would keep the property from ever being freed.
+    ///
+    /// Once the last template that lists the property lets go of it, while slots of records still keep it,
+    /// the property deletes its values and refuses new ones the same way: its values could hold records
+    /// whose slots keep it, and with no template left nothing would ever let go of them. The records keep
+    /// their own copies. A template that unloading a file deletes leaves the property its values.
     void SetDefaultValue(IValue* value);
     void SetMinValue(IValue* value);
     void SetMaxValue(IValue* value);
