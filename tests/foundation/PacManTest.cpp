@@ -238,14 +238,15 @@ TEST_F(PacManTest, KeptFolderListingsFindWhatTheDiskHolds)
     const auto lookUp = [&] {
         mLoader.mFiles.clear();
         std::vector<bool> found;
-        for (const char* item : {"a.b.X", "A.B.x", "a.qr", "c.Z", "c.Y", "missing.X", "link.L",
+        for (const char* item : {"a.b.X", "A.B.x", "a.qr", "a.qR", "c.Z", "c.Y", "missing.X", "link.L",
                                  "link.Dangling", "closed.C", "closed.D"})
             found.push_back(mManager.LoadPackagedItem(item, "template", &usings));
         return std::pair(found, mLoader.mFiles);
     };
 
     const auto asked = lookUp();
-    EXPECT_THAT(asked.first, ElementsAre(true, true, true, true, false, false, true, false, true, false));
+    EXPECT_THAT(asked.first,
+                ElementsAre(true, true, true, true, true, false, false, true, false, true, false));
     mManager.KeepFolderListings(true);
     EXPECT_EQ(lookUp(), asked);
     EXPECT_EQ(lookUp(), asked);
@@ -267,9 +268,15 @@ TEST(PacManWithoutSearchPaths, LoadsItemsBelowTheCurrentFolder)
     RecordingLoader loader;
     manager.RegisterFileLoader("template", &loader);
     Testing::ScopedCurrentFolder current(tree.Path());
-    EXPECT_TRUE(manager.LoadPackagedItem("geo.point", "template", nullptr));
-    EXPECT_FALSE(manager.LoadPackagedItem("geo.line", "template", nullptr));
-    EXPECT_THAT(loader.mFiles, ElementsAre("Geo/Point.template"));
+    // The same with the folders' listings kept.
+    for (const bool keep : {false, true})
+    {
+        manager.KeepFolderListings(keep);
+        loader.mFiles.clear();
+        EXPECT_TRUE(manager.LoadPackagedItem("geo.point", "template", nullptr));
+        EXPECT_FALSE(manager.LoadPackagedItem("geo.line", "template", nullptr));
+        EXPECT_THAT(loader.mFiles, ElementsAre("Geo/Point.template"));
+    }
 }
 
 TEST_F(PacManTest, NamesThatCouldLeadOutsideLoadNothing)

@@ -292,6 +292,13 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
     if (name.empty() || !StaysBelow(name))
         return false;
     const std::string relative = RelativeFileName(name, ViewOf(extension));
+    Platform::FolderListings* const listings = mImpl->mKeeping ? mImpl->mListings.get() : nullptr;
+    if (mImpl->mSearchPaths.empty())
+    {
+        // A single candidate, which nothing can have offered before.
+        const std::string file = FindFile(relative, listings);
+        return !file.empty() && LoadFile(file.c_str());
+    }
 
     // Each name is looked up once, and no file is offered twice: a loader may count a file that it has
     // seen before as loaded, whatever became of it then.
@@ -300,13 +307,11 @@ bool PacMan::LoadPackagedItem(const char* item, const char* extension, const Vec
     const auto load = [&](const std::string& path) {
         if (!isNew(path))
             return false;
-        const std::string file = FindFile(path, mImpl->mKeeping ? mImpl->mListings.get() : nullptr);
+        const std::string file = FindFile(path, listings);
         return !file.empty() && (file == path || isNew(file)) && LoadFile(file.c_str());
     };
     const auto loadAt = [&](const String& candidate) { return load(std::string(candidate.View())); };
 
-    if (mImpl->mSearchPaths.empty())
-        return load(relative);
     for (std::size_t index = 0; index < mImpl->mSearchPaths.size(); ++index)
     {
         const String searchPath(std::string_view(mImpl->mSearchPaths[index]));

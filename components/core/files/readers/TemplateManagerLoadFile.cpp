@@ -241,14 +241,19 @@ const Type* NamedPackagedType(const Type& type)
     return named && *named->GetPackageName() ? named : nullptr;
 }
 
-/// Notes what `found`, the type of a name that the file of `parser` found without a "using" of its package
-/// (or before anything defined it), is made of (see `TemplateManager::Impl::mTypesFoundWithoutUsing`).
-void NoteFound(TemplateManager& manager, const XMLParser& parser, const Type& found)
+/// Notes what `found`, the type of a name that the file with the index key `fileKey` found without a
+/// "using" of its package (or before anything defined it), is made of (see
+/// `TemplateManager::Impl::mTypesFoundWithoutUsing`).
+void NoteFound(TemplateManager& manager, const std::string& fileKey, const Type& found)
 {
     if (const Type* named = NamedPackagedType(found))
-        TemplateManagerAccess::Of(manager)
-            .mTypesFoundWithoutUsing[FileIndex::KeyOf(ViewOf(parser.GetSourceName()))]
-            .emplace(ViewOf(named->GetFullName()));
+        TemplateManagerAccess::Of(manager).mTypesFoundWithoutUsing[fileKey].emplace(
+            ViewOf(named->GetFullName()));
+}
+
+void NoteFound(TemplateManager& manager, const XMLParser& parser, const Type& found)
+{
+    NoteFound(manager, FileIndex::KeyOf(ViewOf(parser.GetSourceName())), found);
 }
 
 /// Puts the type that each placeholder's name stands for, or a custom type of that name, wherever the
@@ -345,6 +350,7 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
 
     std::vector<Settlement> settlements;
     settlements.reserve(placeholders->GetCount());
+    const std::string fileKey = FileIndex::KeyOf(ViewOf(parser.GetSourceName()));
     for (std::size_t index = 0; index < placeholders->GetCount(); ++index)
     {
         UnknownType* placeholder = (*placeholders)[index];
@@ -361,7 +367,7 @@ bool ResolvePlaceholders(TemplateManager& manager, const TemplatesXMLContextPars
             replacement = settlement.mMade.get();
         }
         else
-            NoteFound(manager, parser, *replacement);
+            NoteFound(manager, fileKey, *replacement);
         settlement.mReplacement = replacement;
         settlement.mSubstitution = std::make_unique<SubstituteTypeVisitor>(placeholder, replacement);
     }

@@ -7,6 +7,7 @@
 #include <QuorAssets/model/types/Type.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace QuorAssets2009
 {
@@ -62,11 +63,13 @@ std::size_t FileIndex::CountOf(std::string_view key) const
 namespace
 {
 
-/// `key` as a path that is absolute and in normal form, relative ones taken against `folder`.
-std::filesystem::path AbsoluteKey(std::string_view key, const std::filesystem::path& folder)
+/// `key` as a path that is absolute and in normal form, relative ones taken against the folder that
+/// `folder` gives: worked out only for those, since the current folder costs a look at the disk.
+template <class Folder>
+std::filesystem::path AbsoluteKey(std::string_view key, Folder folder)
 {
     const std::filesystem::path path(key);
-    return (path.is_absolute() ? path : folder / path).lexically_normal();
+    return (path.is_absolute() ? path : folder() / path).lexically_normal();
 }
 
 /// Whether `key` names its file the one way that an absolute, normal name does, so that it matches a
@@ -81,9 +84,20 @@ bool IsRegular(std::string_view key)
 
 std::vector<Type*> FileIndex::TypesOfFile(std::string_view fileName) const
 {
-    // Keys are normalised already, so that only the current folder and the name asked for need the disk.
-    const std::filesystem::path folder(KeyOf(MakeFileName(CurrentDirectory()).View()));
-    const std::filesystem::path wanted = AbsoluteKey(KeyOf(MakeFileName(String(fileName)).View()), folder);
+    return TypesOfNormalFile(MakeFileName(String(fileName)).View());
+}
+
+std::vector<Type*> FileIndex::TypesOfNormalFile(std::string_view normal) const
+{
+    // Keys and the name asked for are normal already: only the current folder needs the disk, and only
+    // for a name or key that is relative.
+    std::optional<std::filesystem::path> current;
+    const auto folder = [&current]() -> const std::filesystem::path& {
+        if (!current)
+            current.emplace(KeyOf(MakeFileName(CurrentDirectory()).View()));
+        return *current;
+    };
+    const std::filesystem::path wanted = AbsoluteKey(KeyOf(normal), folder);
 
     // A regular key is found by its spelling; only the others are worked out and compared.
     std::vector<std::string_view> keys;

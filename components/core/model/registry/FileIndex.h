@@ -43,6 +43,9 @@ public:
     /// "." and ".." or without, in any letter case. Relative names are taken against the current folder.
     /// Types without a file name belong to none.
     std::vector<Type*> TypesOfFile(std::string_view fileName) const;
+    /// The same for a name in normal form already (as `MakeFileName` gives it), which is not worked out
+    /// again.
+    std::vector<Type*> TypesOfNormalFile(std::string_view normal) const;
 
 private:
     /// Where a type is filed: the key, held by `mTypesByFile` as long as the type is filed there, and

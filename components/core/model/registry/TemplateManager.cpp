@@ -423,6 +423,11 @@ void TemplateManager::Impl::MarkUnloaded(const char* file)
     mLoadedFiles.erase(std::string(MakeFileNameToLower(file).View()));
 }
 
+void TemplateManager::Impl::MarkNormalUnloaded(std::string_view normal)
+{
+    mLoadedFiles.erase(FileIndex::KeyOf(normal));
+}
+
 bool TemplateManager::AddSearchPath(const char* path, bool)
 {
     return mImpl->mPacMan.AddSearchPath(path);

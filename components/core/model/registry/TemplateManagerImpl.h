@@ -97,6 +97,8 @@ struct TemplateManager::Impl
     /// Drops the registry's records of a type that has left its container: the file check, the manager.
     void Unregister(Type* type);
     void MarkUnloaded(const char* file);
+    /// The same for a name in normal form already.
+    void MarkNormalUnloaded(std::string_view normal);
     /// `file` as `MakeFileName` gives it; during a load the disk is asked once per name.
     std::shared_ptr<const std::string> NormalFileName(const char* file);
     void CreateAssetManager(TemplateManager* self);

@@ -707,7 +707,9 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
     std::vector<Type*> types;
     std::unordered_set<const Type*> inFile;
     std::unordered_set<const IAsset*> items;
-    for (Type* type : impl.mFiles.TypesOfFile(ViewOf(file)))
+    // The name is worked out once: it costs looks at the disk.
+    const String normal = MakeFileName(file);
+    for (Type* type : impl.mFiles.TypesOfNormalFile(normal.View()))
     {
         // The root lives as long as the registry, whatever file it names.
         if (type == impl.mRoot)
@@ -729,8 +731,8 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
     std::sort(types.begin(), types.end(), TypeKeyLess());
 
     // From here on the file does not count as loaded, under whatever name its items know it.
-    impl.MarkUnloaded(file);
-    std::unordered_set<std::string_view> fileNames;
+    impl.MarkNormalUnloaded(normal.View());
+    std::unordered_set<std::string_view> fileNames{normal.View()};
     for (const Type* type : inFile)
         if (fileNames.insert(type->GetFileName()).second)
             impl.MarkUnloaded(type->GetFileName());
