@@ -1,6 +1,7 @@
 #include "support/FileTree.h"
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/Binding.h>
@@ -447,8 +448,9 @@ TEST(UnloadTemplateFile, LeavesTheSameWhenACallerAlsoLinksToTheFile)
     // The registry finds what outside a file links into it from the links that the file's items count;
     // a caller's own links leave those counts unexplained, and it searches everything outside instead.
     // Either way the same must go and stay, with the same members, views and binding sets.
-    for (std::uint32_t seed = 0; seed < 300; ++seed)
+    for (const std::uint32_t seed : Testing::SeedsToRun(300))
     {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         TemplateManager found;
         TemplateManager searched;
         LinkFilesAtRandom(found, seed);
