@@ -1,9 +1,9 @@
 #include "foundation/Containers.h"
 #include "foundation/ExactClass.h"
 #include "foundation/Text.h"
+#include "model/types/Containment.h"
 #include "model/values/HeldValues.h"
 #include "model/values/Ordering.h"
-#include "model/types/Containment.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/types/Property.h>
