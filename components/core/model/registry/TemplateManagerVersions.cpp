@@ -50,7 +50,10 @@ std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& temp
                                                   int low, int high)
 {
     std::vector<std::pair<int, Template*>> versions;
-    for (Template* version : templates.Family(name))
+    const std::vector<Template*>* family = templates.Family(name);
+    if (!family)
+        return versions;
+    for (Template* version : *family)
     {
         const std::string_view key = version->GetKey();
         if (!key.starts_with(name) || key.size() <= name.size() || key[name.size()] != '#')

@@ -70,11 +70,12 @@ public:
     }
 
     /// The elements filed under a key made of `stem`, a '#' and text without another '#' (the versions of
-    /// a template are filed under its full name, '#' and the version's number), in no particular order.
+    /// a template are filed under its full name, '#' and the version's number), in no particular order;
+    /// null for none.
     /// The first question files every element so; from then on each element is filed as it comes and goes,
     /// so that the answer costs what the family holds, whatever else was added since, and the order need
     /// not be worked out again for it.
-    const std::vector<T*>& Family(std::string_view stem) const
+    const std::vector<T*>* Family(std::string_view stem) const
     {
         if (!mFamilies)
         {
@@ -82,9 +83,8 @@ public:
             for (const auto& [item, place] : mPlaces)
                 JoinFamily(const_cast<T*>(item), place.mKey);
         }
-        static const std::vector<T*> none;
         const auto family = mFamilies->find(stem);
-        return family == mFamilies->end() ? none : family->second;
+        return family == mFamilies->end() ? nullptr : &family->second;
     }
 
     /// False, and nothing changes, when the key is taken.
