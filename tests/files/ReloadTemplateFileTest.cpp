@@ -379,7 +379,8 @@ TEST(ReloadTemplateFile, FilesReadAgainOneAfterAnotherCostInProportionToTheFiles
             }
             TemplateManager types;
             for (int i = 0; i < 50 * count; ++i)
-                EXPECT_NE(types.CreateTemplate(std::string("p.M").append(std::to_string(i)).c_str()), nullptr);
+                EXPECT_NE(types.CreateTemplate(std::string("p.M").append(std::to_string(i)).c_str()),
+                          nullptr);
             for (const std::string& file : files)
                 EXPECT_TRUE(types.LoadTemplateFile(file.c_str()));
             for (const std::string& file : files)
