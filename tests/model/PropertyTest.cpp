@@ -71,6 +71,41 @@ public:
     IAttributeInstance* NewInstance(IInstance*) override { return nullptr; }
 };
 
+TEST(PropertyName, ARenamedPropertyLeavesItsTemplateWhicheverWayItWasRenamed)
+{
+    // A template files its properties under the names they had when it took them. Renamed by `SetName`,
+    // by an assignment of a property, or by an assignment of its named part alone, a property that is
+    // then taken out, or deleted while listed, is neither found nor counted under its old name.
+    BuiltInTypes builtIn;
+    const AttributeProperty source("height", 1);
+    const std::pair<const char*, std::function<void(AttributeProperty&)>> renames[] = {
+        {"SetName", [](AttributeProperty& p) { ASSERT_TRUE(p.SetName("height")); }},
+        {"an assignment", [&source](AttributeProperty& p) { p = source; }},
+        {"an assignment of the named part",
+         [&source](AttributeProperty& p) {
+             static_cast<NamedObject&>(p) = static_cast<const NamedObject&>(source);
+         }},
+    };
+    for (const auto& [how, rename] : renames)
+        for (const bool removed : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << how << (removed ? ", then removed" : ", then deleted"));
+            Template box("Box", 1);
+            auto* width = new AttributeProperty("width", 1);
+            width->SetType(&builtIn.mInt32);
+            ASSERT_TRUE(box.AddProperty(width, -1));
+            rename(*width);
+            ASSERT_STREQ(width->GetName(), "height");
+            if (removed)
+            {
+                ASSERT_TRUE(box.RemoveProperty(width));
+                EXPECT_EQ(box.GetProperty("width", false), nullptr);
+            }
+            delete width;
+            EXPECT_EQ(box.GetPropertyCount(), 0u);
+        }
+}
+
 TEST(PropertyName, AClientsOwnKindStartsLikeTheLibrarysOwn)
 {
     Template box("Box", 1);

@@ -39,7 +39,11 @@ NamedObject::~NamedObject()
 
 NamedObject& NamedObject::operator=(const NamedObject& other)
 {
-    mImpl->AssignNames(*other.mImpl);
+    if (this != &other)
+    {
+        mImpl->AssignNames(*other.mImpl);
+        mImpl->NameChanged();
+    }
     return *this;
 }
 
@@ -63,6 +67,7 @@ bool NamedObject::SetName(const char* name)
     if (!IsValidName(name))
         return false;
     mImpl->mName = name;
+    mImpl->NameChanged();
     return true;
 }
 

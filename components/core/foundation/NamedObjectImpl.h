@@ -39,6 +39,10 @@ struct NamedObject::Impl
     /// The anchor that the first link to the object takes, when the data has room for one.
     virtual Anchor* AnchorInData() { return nullptr; }
 
+    /// Called after `SetName` or an assignment gave the object its name, for whatever filed it under the
+    /// name it had before.
+    virtual void NameChanged() {}
+
     std::string mName;
     std::unique_ptr<Notes> mNotes;
     Anchor* mAnchor = nullptr; ///< Null while nothing links to the object.

@@ -100,6 +100,10 @@ struct Property::Impl : AnchoredImpl
     /// A copy of the subclass's data, which copy constructors hand to `Property`.
     virtual Impl* Copy() const = 0;
 
+    /// The templates that list the property find it by the name it had when they took it; from now on
+    /// they may have to look further.
+    void NameChanged() override;
+
     std::string mFullName;
     Link<Template> mTemplate;
     /// The templates whose declarations list the property, once per listing; a copy is listed nowhere.
