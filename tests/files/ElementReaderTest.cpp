@@ -1,5 +1,6 @@
 #include "files/readers/ElementNames.h"
 #include "files/readers/PackageXMLContextParserImpl.h"
+#include "support/Seeds.h"
 
 #include <QuorAssets/foundation/IErrorListener.h>
 #include <QuorAssets/foundation/NamedObject.h>
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -353,6 +357,217 @@ TEST(ElementXMLContextParser, APendingCommentGoesToTheNextObjectItsReaderTakes)
     NamedObject object("o");
     ElementXMLContextParser::SetComment(&object, nullptr);
     EXPECT_STREQ(object.GetComment(), "");
+}
+
+/// A child reader that is no package reader.
+class PlainReader : public ElementXMLContextParser
+{
+public:
+    PlainReader(TemplateManager* manager, XMLContextParser* parent)
+        : ElementXMLContextParser(new Impl(manager), "plain", parent)
+    {
+    }
+    void Rename(const char* name) { SetElementName(name); }
+};
+
+/// A root reader whose child readers the test adds, and which shows what is registered in it.
+class HostReader : public PackageXMLContextParser
+{
+public:
+    explicit HostReader(XMLParser* parser) : PackageXMLContextParser(new Impl(nullptr), "host", parser) {}
+    template <class Reader>
+    Reader* Add()
+    {
+        return AddChildReader<Reader>();
+    }
+    std::vector<XMLContextParser*> Registered() const
+    {
+        std::vector<XMLContextParser*> readers;
+        ForEachRegistered([&](XMLContextParser& reader) { readers.push_back(&reader); });
+        std::sort(readers.begin(), readers.end());
+        return readers;
+    }
+};
+
+struct TextLog : IErrorListener
+{
+    void OnError(int, const char*, int, const char* message) override { mMessages.emplace_back(message); }
+    Strings mMessages;
+};
+
+/// What a package reader was last handed.
+struct HandedState
+{
+    std::string mPackage;
+    const Vector<String>* mUsings = nullptr;
+    const Vector<UnknownType*>* mPlaceholders = nullptr;
+    bool operator==(const HandedState&) const = default;
+};
+
+HandedState StateOf(const PackageXMLContextParser& reader)
+{
+    return {std::string(reader.GetPackage().View()), reader.GetUsingPackages(), reader.GetUnknownTypes()};
+}
+
+// An element reader registers its child readers when it becomes active and unregisters them, after
+// handing its package state down to the package readers registered, at every child element; calls of
+// `Register` and `UnRegister` come in between, children are renamed and added. Whatever the sequence,
+// the registry answers as a plain table written by each of these steps in turn would: the same reader
+// for each name, the same readers registered, the same messages, the same state handed down.
+TEST(ElementXMLContextParser, TheRegistryAnswersAsIfEachChildReaderWereRegisteredInTurn)
+{
+    const char* const names[] = {"a", "b", "c", "d", "x"};
+    for (const std::uint32_t seed : Testing::SeedsToRun(200))
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t count) {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        TextLog log;
+        XMLParser parser(&log);
+        HostReader host(&parser);
+        PartReader outsider(nullptr, &host); // registered by name only, never a child
+        String packages[] = {String("p0"), String("p1")};
+        Vector<String> usings[2];
+        Vector<UnknownType*> placeholders[2];
+
+        struct Child
+        {
+            XMLContextParser* mReader;
+            PackageXMLContextParser* mPackage; // null for a plain reader
+            void Rename(const char* name) const
+            {
+                if (mPackage)
+                    static_cast<PartReader*>(mPackage)->Rename(name);
+                else
+                    static_cast<PlainReader*>(mReader)->Rename(name);
+            }
+        };
+        std::vector<Child> children;
+        const auto addChild = [&]() {
+            if (pick(3) == 0)
+            {
+                PlainReader* reader = host.Add<PlainReader>();
+                children.push_back({reader, nullptr});
+            }
+            else
+            {
+                PartReader* reader = host.Add<PartReader>();
+                children.push_back({reader, reader});
+            }
+            children.back().Rename(names[pick(4)]);
+        };
+        for (std::size_t count = 1 + pick(3); count > 0; --count)
+            addChild();
+
+        // The plain table, and what each package reader should hold.
+        std::map<std::string, XMLContextParser*> table;
+        std::map<const PackageXMLContextParser*, HandedState> handed;
+        for (const Child& child : children)
+            if (child.mPackage)
+                handed[child.mPackage] = StateOf(*child.mPackage);
+        handed[&outsider] = StateOf(outsider);
+        Strings messages;
+        std::string steps;
+
+        for (int step = 0; step < 300; ++step)
+        {
+            switch (pick(9))
+            {
+            case 0:
+            case 1:
+                steps += " activate";
+                host.Activate();
+                for (const Child& child : children)
+                    table[child.mReader->GetElementName()] = child.mReader;
+                break;
+            case 2:
+            case 3:
+                steps += " deactivate";
+                host.DeActivate();
+                for (const auto& [name, reader] : table)
+                    if (auto* taker = dynamic_cast<PackageXMLContextParser*>(reader))
+                        handed[taker] = StateOf(host);
+                for (const Child& child : children)
+                {
+                    XMLContextParser*& reader = table[child.mReader->GetElementName()];
+                    if (reader)
+                        reader = nullptr;
+                    else
+                        messages.push_back(std::string("No XML parser registered for element '") +
+                                           child.mReader->GetElementName() + "'");
+                }
+                break;
+            case 4: {
+                const char* name = names[pick(5)];
+                const std::size_t which = pick(children.size() + 2);
+                XMLContextParser* reader = which < children.size()    ? children[which].mReader
+                                           : which == children.size() ? &outsider
+                                                                      : nullptr;
+                steps += std::string(" register ") + name;
+                host.Register(name, reader);
+                table[name] = reader;
+                break;
+            }
+            case 5: {
+                const char* name = names[pick(5)];
+                steps += std::string(" unregister ") + name;
+                host.UnRegister(name);
+                if (XMLContextParser*& reader = table[name])
+                    reader = nullptr;
+                else
+                    messages.push_back(std::string("No XML parser registered for element '") + name + "'");
+                break;
+            }
+            case 6: {
+                const char* name = names[pick(4)];
+                steps += std::string(" rename to ") + name;
+                children[pick(children.size())].Rename(name);
+                break;
+            }
+            case 7:
+                if (children.size() < 6)
+                {
+                    steps += " add";
+                    addChild();
+                    if (children.back().mPackage)
+                        handed[children.back().mPackage] = StateOf(*children.back().mPackage);
+                }
+                break;
+            default:
+                steps += " new state";
+                host.SetCurrentPackage(&packages[pick(2)]);
+                host.SetUsingPackages(pick(3) == 0 ? nullptr : &usings[pick(2)]);
+                host.SetUnknownTypes(pick(3) == 0 ? nullptr : &placeholders[pick(2)]);
+                if (children[0].mPackage && pick(2) == 0)
+                {
+                    children[0].mPackage->SetUsingPackages(nullptr); // the child's own change
+                    handed[children[0].mPackage].mUsings = nullptr;
+                }
+                break;
+            }
+
+            std::vector<XMLContextParser*> registered;
+            bool same = log.mMessages == messages;
+            for (const char* name : names)
+            {
+                const auto entry = table.find(name);
+                same = same && host.Select(name) == (entry == table.end() ? nullptr : entry->second);
+            }
+            for (const auto& [name, reader] : table)
+                if (reader)
+                    registered.push_back(reader);
+            std::sort(registered.begin(), registered.end());
+            same = same && host.Registered() == registered;
+            for (const auto& [reader, state] : handed)
+                same = same && StateOf(*reader) == state;
+            if (!same)
+            {
+                ADD_FAILURE() << "QUOR_ASSETS_SEED=" << seed << ", after:" << steps;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

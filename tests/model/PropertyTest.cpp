@@ -212,6 +212,103 @@ TEST(PropertyValues, AValueThatWouldHoldARecordOfAListerIsRefused)
     }
 }
 
+TEST(PropertyValues, ANewSlotTakesNoDefaultWhoseEmptySlotsLeadOutsideItsType)
+{
+    // T holds p, S holds q, U holds u. Each case ends with a default of q that holds a record of T, whose
+    // empty slot p leads to S: a slot of q that took a copy of it would, once read, make an S whose q takes
+    // a copy again, without end. Reading `T.p.q` must find a value that the type of q makes instead.
+    struct Model
+    {
+        BuiltInTypes builtIn;
+        Template t{"T", 1}, s{"S", 1}, u{"U", 1};
+        AttributeProperty* p = Add(t, "p", &builtIn.mInt32);
+        AttributeProperty* q = Add(s, "q", &builtIn.mInt32);
+        AttributeProperty* inU = Add(u, "u", &builtIn.mInt32);
+        Alias alias{"Alias", &t, 1};
+
+        static AttributeProperty* Add(Template& type, const char* name, Type* of)
+        {
+            auto* property = new AttributeProperty(name, 1);
+            property->SetType(of);
+            type.AddProperty(property, -1);
+            return property;
+        }
+        /// `record`'s slot `name`, given `value`.
+        static void Put(IValue* record, const char* name, IValue* value)
+        {
+            static_cast<IInstance*>(record)->GetAttributeInstance(name)->SetValue(value);
+        }
+    };
+    const std::pair<const char*, std::function<void(Model&)>> cases[] = {
+        {"the types of q and p changed after the default was set",
+         [](Model& m) {
+             ASSERT_TRUE(m.q->SetType(&m.t));
+             m.q->SetDefaultValue(m.t.NewValue());
+             ASSERT_NE(m.q->GetDefaultValue(), nullptr);
+             ASSERT_TRUE(m.q->SetType(&m.builtIn.mInt32));
+             ASSERT_TRUE(m.p->SetType(&m.s));
+         }},
+        {"the base of q's alias changed",
+         [](Model& m) {
+             ASSERT_TRUE(m.q->SetType(&m.alias));
+             m.q->SetDefaultValue(m.alias.NewValue());
+             ASSERT_NE(m.q->GetDefaultValue(), nullptr);
+             m.alias.SetBaseType(&m.builtIn.mInt32);
+             ASSERT_TRUE(m.p->SetType(&m.s));
+         }},
+        {"a record of T put into a slot of the default",
+         [](Model& m) {
+             ASSERT_TRUE(m.p->SetType(&m.s));
+             ASSERT_TRUE(m.q->SetType(&m.u));
+             IValue* value = m.u.NewValue();
+             Model::Put(value, "u", m.t.NewValue());
+             m.q->SetDefaultValue(value);
+             ASSERT_EQ(m.q->GetDefaultValue(), value);
+         }},
+        {"the default changed in place once it was set",
+         [](Model& m) {
+             ASSERT_TRUE(m.p->SetType(&m.s));
+             ASSERT_TRUE(m.q->SetType(&m.u));
+             m.q->SetDefaultValue(m.u.NewValue());
+             Model::Put(m.q->GetDefaultValue(), "u", m.t.NewValue());
+         }},
+    };
+    for (const auto& [name, build] : cases)
+    {
+        SCOPED_TRACE(name);
+        Model m;
+        build(m);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const std::unique_ptr<IValue> record(m.t.NewValue());
+        const IValue* q = record->Resolve(PropertyPath("p.q"));
+        ASSERT_NE(q, nullptr);
+        ASSERT_EQ(q->GetType(), m.q->GetType()) << "a slot of q took a default that leads back to it";
+        if (dynamic_cast<const IInstance*>(q))
+        {
+            const IValue* inside = q->Resolve(PropertyPath("u"));
+            ASSERT_NE(inside, nullptr);
+            EXPECT_EQ(inside->GetType(), &m.builtIn.mInt32);
+        }
+        EXPECT_EQ(record->GetSize(), 4u);
+        // The default itself stays as it is: the property's to replace.
+        EXPECT_NE(m.q->GetDefaultValue(), nullptr);
+    }
+
+    // A default whose empty slots stay below the property's type is copied as before.
+    Model m;
+    ASSERT_TRUE(m.q->SetType(&m.t));
+    IValue* value = m.t.NewValue();
+    auto* seven = new NumericValue<int>(&m.builtIn.mInt32);
+    seven->SetValue(7);
+    Model::Put(value, "p", seven);
+    m.q->SetDefaultValue(value);
+    const std::unique_ptr<IValue> record(m.s.NewValue());
+    const auto* copied = dynamic_cast<const INumericValue<int>*>(record->Resolve(PropertyPath("q.p")));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetValue(), 7);
+}
+
 TEST(PropertyLayout, OverrideTakesNoRoomWhateverItsType)
 {
     BuiltInTypes builtIn;

@@ -100,6 +100,22 @@ TEST(RecordValueCost, TenScalarMembersTakeWellUnderTwoKilobytes)
     EXPECT_LE(gHeapBytes - bare, 2048u);
 }
 
+TEST(RecordValueCost, ATemplateHoldsWhatIsWorkedOutForItsValuesOnceAsked)
+{
+    Testing::BuiltInTypes builtIn;
+    // Most templates of a loaded file are never asked about their values.
+    const std::size_t before = gHeapBytes;
+    const auto record = std::make_unique<Template>("Record", 1);
+    EXPECT_LE(gHeapBytes - before, 760u);
+
+    auto* member = new AttributeProperty("m", 1);
+    member->SetType(&builtIn.mInt32);
+    record->AddProperty(member, -1);
+    EXPECT_EQ(record->GetValueSize(), 4u);
+    EXPECT_EQ(record->GetAlignment(), 4);
+    EXPECT_EQ(std::unique_ptr<IInstance>(record->NewValue())->GetAttributeInstanceCount(), 1u);
+}
+
 /// Runs `work` with the heap refusing its first block, then its second, and so on until it completes;
 /// the number of blocks refused. Whatever the work made before a refusal must be freed once (the
 /// sanitizer run tells).

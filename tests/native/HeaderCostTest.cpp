@@ -82,6 +82,22 @@ Shape LineOfOverrides(const char* type)
     };
 }
 
+/// A line of parents, each adding a member and overriding the first one, that the farthest declares, with
+/// a member of another size than the one before: every member after it moves at each level, alike. Each
+/// class is refused.
+void LineOfOverridesOfTheFarthest(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.F0", kFile, {{"v0", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+    {
+        const std::string member = Numbered("v", i);
+        Template* record =
+            m.Record(Numbered("geo.F", i).c_str(), kFile, {{member.c_str(), m.Get("INT32")}}, {below});
+        Override(record, "v0", m.Get(i % 2 != 0 ? "INT64" : "INT16"));
+        below = record;
+    }
+}
+
 /// A line of templates, each extending the one before and an empty template of its own: every class of
 /// it has two bases, and the empty ones gather down the line.
 void LineOfTwoParents(HeaderModel& m, int length)
@@ -158,6 +174,7 @@ const Chain kChains[] = {
     {"a line of two parents", LineOfTwoParents, 300, false},
     {"a line of overrides", LineOfOverrides("INT32"), 300, false},
     {"a line of overrides of another type", LineOfOverrides("INT64"), 300, false, 2, true},
+    {"a line of overrides of the farthest member", LineOfOverridesOfTheFarthest, 300, false, 2, true},
 };
 
 /// The processor seconds that `style` takes to write the header of the chain.

@@ -121,14 +121,26 @@ bool XMLContextParser::IsActive() const
 
 bool XMLContextParser::Register(const char* name, XMLContextParser* child)
 {
-    mImpl->mRegistry[mImpl->Place(name ? name : "")].mReader = child;
+    Impl& impl = *mImpl;
+    const std::size_t place = impl.Place(name ? name : "");
+    if (impl.mRegistry[place].mChild)
+    {
+        impl.WriteOutChildren();
+        impl.mChildEntriesClear = false;
+    }
+    impl.mRegistry[place].mReader = child;
     return true;
 }
 
 bool XMLContextParser::UnRegister(const char* name)
 {
-    if (Impl::Entry* entry = mImpl->Find(name ? name : ""); entry && entry->mReader)
+    Impl& impl = *mImpl;
+    if (Impl::Entry* entry = impl.Find(name ? name : ""); entry && impl.ReaderOf(*entry))
+    {
+        if (entry->mChild)
+            impl.WriteOutChildren();
         entry->mReader = nullptr;
+    }
     else
         ReportThrough(*this, Messages::kNoReaderRegistered, {ViewOf(name)});
     return true;
@@ -137,7 +149,7 @@ bool XMLContextParser::UnRegister(const char* name)
 XMLContextParser* XMLContextParser::Select(const char* name) const
 {
     const Impl::Entry* entry = mImpl->Find(name ? name : "");
-    return entry ? entry->mReader : nullptr;
+    return entry ? mImpl->ReaderOf(*entry) : nullptr;
 }
 
 void XMLContextParser::SetKeepRegistered(bool keep)
@@ -211,17 +223,35 @@ void XMLContextParser::SetElementName(const char* name)
 void XMLContextParser::ForEachRegistered(const std::function<void(XMLContextParser& child)>& visit) const
 {
     for (const Impl::Entry& entry : mImpl->mRegistry)
-        if (entry.mReader)
-            visit(*entry.mReader);
+        if (XMLContextParser* reader = mImpl->ReaderOf(entry))
+            visit(*reader);
 }
 
 void ChildPlaces::Find(XMLContextParserAccess::Data& registry,
                        const std::vector<std::unique_ptr<XMLContextParser>>& children)
 {
+    // What was registered under the places worked out before stays registered there.
+    registry.WriteOutChildren();
+    for (XMLContextParserAccess::Entry& entry : registry.mRegistry)
+        entry.mChild = nullptr;
     mNameChanges = registry.mChildRenames;
     mPlaces.clear();
+    registry.mChildNamesDistinct = true;
+    registry.mChildEntriesClear = true;
     for (const auto& child : children)
-        mPlaces.push_back(registry.Place(XMLContextParserAccess::Of(*child).mElementName));
+    {
+        const std::size_t place = registry.Place(XMLContextParserAccess::Of(*child).mElementName);
+        XMLContextParserAccess::Entry& entry = registry.mRegistry[place];
+        if (entry.mChild)
+            registry.mChildNamesDistinct = false;
+        if (entry.mReader)
+            registry.mChildEntriesClear = false;
+        entry.mChild = child.get();
+        mPlaces.push_back(place);
+    }
+    registry.mOtherEntries = 0;
+    for (const XMLContextParserAccess::Entry& entry : registry.mRegistry)
+        registry.mOtherEntries += entry.mChild ? 0 : 1;
 }
 
 } // namespace QuorAssets2009

@@ -29,12 +29,47 @@ struct XMLContextParser::Impl
     struct Entry
     {
         std::string mName;
+        /// Registered by `Register`, or written out from `mChild`.
         XMLContextParser* mReader;
+        /// The child reader of an element reader (see `ChildPlaces`) whose element this is, or null.
+        XMLContextParser* mChild = nullptr;
     };
     /// A reader has few children, so their names are searched in turn, which is faster than hashing
     /// them. A name keeps its entry when unregistered, with a null reader, so that the readers
     /// registered again for each element cost no allocation, and an entry stays where it is.
     std::vector<Entry> mRegistry;
+
+    /// An element reader registers its child readers at every element and unregisters them at every
+    /// child element. While `mChildrenIn` is set, the entries of the child readers read as registered to
+    /// them without being written: their `mReader` is null, and `ReaderOf` answers `mChild`. Whatever
+    /// else touches such an entry writes the children out first (`WriteOutChildren`), so that what the
+    /// registry answers is always what registering and unregistering them one by one would give.
+    bool mChildrenIn = false;
+    /// Whether no entry of a child reader holds a reader of its own, so that setting `mChildrenIn`
+    /// registers all the children.
+    bool mChildEntriesClear = true;
+    /// Whether no two child readers share an element name. When two do, unregistering them one by one
+    /// reports the second, so they are always registered one by one.
+    bool mChildNamesDistinct = true;
+    /// How many entries are no child reader's: while none is and `mChildrenIn` is set, the readers
+    /// registered are the child readers, all of them.
+    std::size_t mOtherEntries = 0;
+
+    XMLContextParser* ReaderOf(const Entry& entry) const
+    {
+        return entry.mReader || !mChildrenIn ? entry.mReader : entry.mChild;
+    }
+
+    void WriteOutChildren()
+    {
+        if (!mChildrenIn)
+            return;
+        for (Entry& entry : mRegistry)
+            if (entry.mChild)
+                entry.mReader = entry.mChild;
+        mChildrenIn = false;
+        mChildEntriesClear = false;
+    }
 
     /// Whether `key` is the NUL-terminated `name`. Names mostly differ in their first byte, which is
     /// looked at before the rest. `strcmp` stops at the first NUL, so a shorter name is never read past
@@ -59,6 +94,7 @@ struct XMLContextParser::Impl
         if (const Entry* entry = Find(name))
             return static_cast<std::size_t>(entry - mRegistry.data());
         mRegistry.push_back({name, nullptr});
+        ++mOtherEntries;
         return mRegistry.size() - 1;
     }
 
@@ -107,6 +143,10 @@ public:
             Find(registry, children);
         return mPlaces.data();
     }
+
+    /// How many child readers the places were worked out for: the first ones, since readers are only
+    /// ever added.
+    std::size_t Count() const { return mPlaces.size(); }
 
 private:
     void Find(XMLContextParserAccess::Data& registry,

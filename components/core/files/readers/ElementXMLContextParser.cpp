@@ -36,8 +36,14 @@ QUOR_ASSETS_OUT_OF_LINE void RegisterChildReaders(XMLContextParser& reader,
 {
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(reader);
     const std::size_t* places = impl.mChildPlaces.Of(registry, impl.mChildReaders);
+    if (registry.mChildEntriesClear && registry.mChildNamesDistinct)
+    {
+        registry.mChildrenIn = true; // each entry of a child now reads as registered to it
+        return;
+    }
     for (std::size_t index = 0; index < impl.mChildReaders.size(); ++index)
         registry.mRegistry[places[index]].mReader = impl.mChildReaders[index].get();
+    registry.mChildEntriesClear = false;
 }
 
 QUOR_ASSETS_OUT_OF_LINE void UnregisterChildReaders(XMLContextParser& reader,
@@ -45,6 +51,11 @@ QUOR_ASSETS_OUT_OF_LINE void UnregisterChildReaders(XMLContextParser& reader,
 {
     XMLContextParserAccess::Data& registry = XMLContextParserAccess::Of(reader);
     const std::size_t* places = impl.mChildPlaces.Of(registry, impl.mChildReaders);
+    if (registry.mChildrenIn)
+    {
+        registry.mChildrenIn = false; // their entries hold no reader of their own
+        return;
+    }
     for (std::size_t index = 0; index < impl.mChildReaders.size(); ++index)
     {
         XMLContextParserAccess::Entry& entry = registry.mRegistry[places[index]];
@@ -54,6 +65,7 @@ QUOR_ASSETS_OUT_OF_LINE void UnregisterChildReaders(XMLContextParser& reader,
             reader.UnRegister(
                 impl.mChildReaders[index]->GetElementName()); // reports that nothing was registered
     }
+    registry.mChildEntriesClear = true;
 }
 
 } // namespace

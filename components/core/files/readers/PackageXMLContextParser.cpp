@@ -8,6 +8,7 @@
 #include <QuorAssets/xml/XMLParser.h>
 
 #include <algorithm>
+#include <span>
 
 namespace QuorAssets2009
 {
@@ -25,19 +26,32 @@ PackageXMLContextParser::Impl* WithState(PackageXMLContextParser::Impl* impl)
     return impl;
 }
 
+void GiveState(PackageXMLContextParser& taker, const PackageXMLContextParser::Impl& state)
+{
+    taker.SetCurrentPackage(state.mPackage);
+    taker.SetUsingPackages(state.mUsingPackages);
+    taker.SetUnknownTypes(state.mPlaceholders);
+}
+
 /// Gives the state in use by `reader` to every package-aware reader registered in it.
 QUOR_ASSETS_OUT_OF_LINE void HandDownState(const PackageXMLContextParser& reader,
                                            PackageXMLContextParser::Impl& state)
 {
-    const auto& registry = XMLContextParserAccess::Of(reader).mRegistry;
+    const XMLContextParserAccess::Data& data = XMLContextParserAccess::Of(reader);
+    const auto& registry = data.mRegistry;
+    if (data.mChildrenIn && data.mOtherEntries == 0)
+    {
+        // What is registered is the child readers, as at every element, but for those added since.
+        const auto& children = state.PackageChildren();
+        for (PackageXMLContextParser* taker : std::span(children).first(state.mChildPlaces.Count()))
+            if (taker)
+                GiveState(*taker, state);
+        return;
+    }
     for (std::size_t index = 0; index < registry.size(); ++index)
-        if (XMLContextParser* child = registry[index].mReader)
+        if (XMLContextParser* child = data.ReaderOf(registry[index]))
             if (PackageXMLContextParser* taker = state.AsPackageReader(*child, index))
-            {
-                taker->SetCurrentPackage(state.mPackage);
-                taker->SetUsingPackages(state.mUsingPackages);
-                taker->SetUnknownTypes(state.mPlaceholders);
-            }
+                GiveState(*taker, state);
 }
 
 } // namespace

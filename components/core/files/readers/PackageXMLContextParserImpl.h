@@ -41,12 +41,7 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
     /// readers registered stand in the order of the child readers.
     PackageXMLContextParser* AsPackageReader(XMLContextParser& reader, std::size_t likely)
     {
-        if (mPackageChildren.size() != mChildReaders.size())
-        {
-            mPackageChildren.clear();
-            for (const auto& child : mChildReaders)
-                mPackageChildren.push_back(dynamic_cast<PackageXMLContextParser*>(child.get()));
-        }
+        PackageChildren();
         if (likely < mChildReaders.size() && mChildReaders[likely].get() == &reader)
             return mPackageChildren[likely];
         for (std::size_t index = 0; index < mChildReaders.size(); ++index)
@@ -60,6 +55,17 @@ struct PackageXMLContextParser::Impl : ElementXMLContextParser::Impl
     }
 
     /// Of each child reader, in order, itself as a package reader or null.
+    const std::vector<PackageXMLContextParser*>& PackageChildren()
+    {
+        if (mPackageChildren.size() != mChildReaders.size())
+        {
+            mPackageChildren.clear();
+            for (const auto& child : mChildReaders)
+                mPackageChildren.push_back(dynamic_cast<PackageXMLContextParser*>(child.get()));
+        }
+        return mPackageChildren;
+    }
+
     std::vector<PackageXMLContextParser*> mPackageChildren;
 };
 

@@ -40,8 +40,11 @@ bool AnyPart(const Type* type, Visit visit)
     return function && (visit(function->GetInputType()) || visit(function->GetOutputType()));
 }
 
-/// Whether a value of `type` can hold anything. Scalars, strings, references and empty templates, such
-/// as the stand-ins for types named ahead, hold nothing, and are answered without a walk.
+/// The order of types kept on this thread while a reader links placeholders' uses to their replacements.
+thread_local HoldingOrder* tHoldingOrder = nullptr;
+
+} // namespace
+
 bool HasParts(const Type& type)
 {
     if (const auto* record = dynamic_cast<const Template*>(&type))
@@ -49,11 +52,6 @@ bool HasParts(const Type& type)
                dynamic_cast<const Function*>(record);
     return dynamic_cast<const Alias*>(&type) || dynamic_cast<const ArrayType*>(&type);
 }
-
-/// The order of types kept on this thread while a reader links placeholders' uses to their replacements.
-thread_local HoldingOrder* tHoldingOrder = nullptr;
-
-} // namespace
 
 bool HoldsByValue(const Type* type, const Type* part)
 {

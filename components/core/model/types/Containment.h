@@ -14,6 +14,10 @@ class Type;
 /// that would make a type hold itself this way would give it no size and its values no end.
 bool HoldsByValue(const Type* type, const Type* part);
 
+/// Whether a value of `type` can hold anything. Scalars, strings, references and empty templates, such
+/// as the stand-ins for types named ahead, hold nothing, and are answered without a walk.
+bool HasParts(const Type& type);
+
 /// While it lives, `HoldsByValue` on the thread that made it answers at once for the types below a set of
 /// replacements about to take the places of placeholders, as a reader does when a file named types before
 /// defining them. Linking each use of a placeholder to its replacement would otherwise search the whole

@@ -90,8 +90,8 @@ std::vector<Property*> WorkOutInheritedProperties(const Template& type)
         {
             if (const Template* parent = impl.mParents[open.back().mNextParent++])
             {
-                if (const auto& kept = ImplOf(*parent).mInherited; kept.Holds(*parent))
-                    list.insert(list.end(), kept.Peek().begin(), kept.Peek().end());
+                if (const auto* kept = ImplOf(*parent).KeptMakeup(); kept && kept->mInherited.Holds(*parent))
+                    list.insert(list.end(), kept->mInherited.Peek().begin(), kept->mInherited.Peek().end());
                 else
                     open.push_back({parent, 0, list.size()});
             }
@@ -152,7 +152,8 @@ void WorkOutPartsFirst(const Template& type, Cache cache, Ask ask)
     std::vector<Open> open;
     FlatMap<const Template*, bool> seen;
     const auto push = [&](const Template* part) {
-        if (part != &type && !(ImplOf(*part).*cache).Holds(*part) && seen.try_emplace(part, true).second)
+        if (part != &type && !(ImplOf(*part).mLayout.*cache).Holds(*part) &&
+            seen.try_emplace(part, true).second)
             open.push_back({part, false});
     };
     ForEachHeldTemplate(type, push);
@@ -285,7 +286,7 @@ bool CompareRecords(const Template& mine, const Template& theirs)
 const std::vector<Property*>& InheritedPropertiesOf(const Template& type)
 {
     const Template::Impl& impl = ImplOf(type);
-    return impl.mInherited.Get(type, [&type] { return WorkOutInheritedProperties(type); });
+    return impl.MakeupAnswers().mInherited.Get(type, [&type] { return WorkOutInheritedProperties(type); });
 }
 
 Template::Template(const char* name, int alignment) : Template(new Impl(name, alignment)) {}
@@ -344,8 +345,8 @@ IInstance* Template::NewValue(const Type*, IValueFactory* factory) const
 
 int Template::GetAlignment() const
 {
-    return ImplOf(*this).mRecordAlignment.Get(*this, [this] {
-        WorkOutPartsFirst(*this, &Impl::mRecordAlignment,
+    return ImplOf(*this).mLayout.mAlignment.Get(*this, [this] {
+        WorkOutPartsFirst(*this, &Impl::Layout::mAlignment,
                           [](const Template& part) { static_cast<void>(part.GetAlignment()); });
         return Walk<AlignmentQuestion, int>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);
@@ -421,8 +422,8 @@ bool Template::UsesType(Type* type, const char* file) const
 
 std::size_t Template::GetValueSize() const
 {
-    return ImplOf(*this).mRecordSize.Get(*this, [this] {
-        WorkOutPartsFirst(*this, &Impl::mRecordSize,
+    return ImplOf(*this).mLayout.mSize.Get(*this, [this] {
+        WorkOutPartsFirst(*this, &Impl::Layout::mSize,
                           [](const Template& part) { static_cast<void>(part.GetValueSize()); });
         return Walk<ValueSizeQuestion, std::size_t>::Answer({this}, 0, [this] {
             const Impl& impl = ImplOf(*this);

@@ -491,15 +491,38 @@ struct Template::Impl : Type::Impl
     /// In declaration order; these links keep the properties.
     std::vector<Link<Property>> mProperties;
 
-    /// What the template's values are made of, worked out once for each state of the model: a walk along
-    /// a long chain of templates that hold one another then visits each once.
-    ModelCached<std::vector<Property*>> mInherited;
-    ModelCached<int> mRecordAlignment;
-    ModelCached<std::size_t> mRecordSize;
-    /// The slots of each new instance, worked out once for each state of the model.
-    ModelCached<SlotTable> mSlots;
-    /// The elements of a new instance, nested values included, as a reader counts them.
-    ModelCached<std::size_t> mElementCount;
+    /// The answers about the layout of the template's values, each worked out once for each state of the
+    /// model: a walk along a long chain of templates that hold one another then visits each once.
+    struct Layout
+    {
+        ModelCached<int> mAlignment;
+        ModelCached<std::size_t> mSize;
+        /// The elements of a new instance, nested values included, as a reader counts them.
+        ModelCached<std::size_t> mElementCount;
+    };
+    Layout mLayout;
+
+    /// What the template's values are made of, worked out once for each state of the model.
+    struct Makeup
+    {
+        ModelCached<std::vector<Property*>> mInherited;
+        /// The slots of each new instance.
+        ModelCached<SlotTable> mSlots;
+    };
+    /// Made when it is first asked for: most templates of a loaded file never make a value, and what
+    /// their values are made of would be a quarter of what they hold. (Their layout is asked for by
+    /// every walk that writes headers or images, so it is held in place.)
+    Makeup& MakeupAnswers() const
+    {
+        if (!mMakeup)
+            mMakeup = std::make_unique<Makeup>();
+        return *mMakeup;
+    }
+    /// What was worked out, or null when nothing was asked for.
+    const Makeup* KeptMakeup() const { return mMakeup.get(); }
+
+private:
+    mutable std::unique_ptr<Makeup> mMakeup;
 };
 
 /// The inherited properties of `type`, worked out once for each state of the model.

@@ -1,6 +1,7 @@
 #include "foundation/Containers.h"
 #include "foundation/ExactClass.h"
 #include "foundation/Text.h"
+#include "model/types/Containment.h"
 #include "model/values/HeldValues.h"
 #include "model/values/Ordering.h"
 
@@ -18,7 +19,9 @@
 #include <memory>
 #include <new>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -108,11 +111,72 @@ const HeldKind* HeldKindFor(const std::type_info& of, const std::type_info* Held
     return nullptr;
 }
 
+/// Whether every empty slot inside `value` (the slots that are filled on first use with a new value of
+/// their property's type) is of a type that holds nothing, or that `type` is or holds. Explicit content
+/// of any type is fine: it is only copied. Slots that are empty are not filled here.
+bool EmptySlotsLeadOnlyBelow(const IValue& value, const Type* type)
+{
+    std::vector<const IValue*> open{&value};
+    std::unordered_set<const Type*> held;
+    while (!open.empty())
+    {
+        const IValue* next = open.back();
+        open.pop_back();
+        if (const auto* array = dynamic_cast<const IArrayValue*>(next))
+        {
+            for (std::size_t index = 0, count = array->GetDimension(); index < count; ++index)
+                if (const IValue* element = array->GetContentValue(index))
+                    open.push_back(element);
+            continue;
+        }
+        const auto* record = dynamic_cast<const IInstance*>(next);
+        if (!record)
+            continue;
+        for (std::size_t index = 0, count = record->GetAttributeInstanceCount(); index < count; ++index)
+        {
+            const IAttributeInstance* slot = record->GetAttributeInstanceAt(index);
+            if (!slot)
+                continue;
+            if (const IValue* inside = ValueHeldBy(*slot))
+            {
+                open.push_back(inside);
+                continue;
+            }
+            const AttributeProperty* property = slot->GetProperty();
+            const Type* part = property ? property->GetType() : nullptr;
+            if (!part || !HasParts(*part) || held.count(part))
+                continue;
+            if (!HoldsByValue(type, part))
+                return false;
+            held.insert(part);
+        }
+        if (const auto* function = dynamic_cast<const IFunctionValue*>(record))
+            for (const IValue* end : {function->GetInput(), function->GetOutput()})
+                if (end)
+                    open.push_back(end);
+    }
+    return true;
+}
+
+/// The default that a new slot of `property` starts with a copy of: the property's, unless that holds an
+/// empty slot of a type that the property's type neither is nor holds. Filling such a slot makes a new
+/// value of that type, whose records copy their defaults in turn, and that may lead back to `property`:
+/// every record of its template would then grow without end as it is read. A default comes to be such a
+/// value when it is changed in place, or when its property's type or a type below changes after it was
+/// set. The slot then starts empty, as for a property without a default.
+const IValue* DefaultForNewSlot(const AttributeProperty& property)
+{
+    const IValue* value = property.GetDefaultValue();
+    if (!value || HeldKindFor(typeid(*value), &HeldKind::mValue))
+        return value;
+    return EmptySlotsLeadOnlyBelow(*value, property.GetType()) ? value : nullptr;
+}
+
 } // namespace
 
 AttributeInstance::AttributeInstance(IInstance*, AttributeProperty* property) : mProperty(property)
 {
-    HoldCopy(property ? property->GetDefaultValue() : nullptr);
+    HoldCopy(property ? DefaultForNewSlot(*property) : nullptr);
 }
 
 AttributeInstance::AttributeInstance(Impl* impl)

@@ -35,7 +35,7 @@ const Type* RootTemplateOf(const Type* type)
 /// out once for each state of the model.
 const SlotTable& SlotsOf(const Template& record)
 {
-    return ImplOf(record).mSlots.Get(record, [&record] {
+    return ImplOf(record).MakeupAnswers().mSlots.Get(record, [&record] {
         std::vector<Property*> properties = InheritedPropertiesOf(record);
         const auto byName = [](const Property* a, const Property* b) {
             return std::strcmp(a->GetFullName(), b->GetFullName()) < 0;

@@ -113,7 +113,8 @@ std::size_t CountElements(const Type& type)
 {
     // Worked out once per template and state of the model: records of one template come by the thousand.
     if (const Template* record = AsTemplate(&type))
-        return ImplOf(*record).mElementCount.Get(*record, [&type] { return ElementCounter().Count(&type); });
+        return ImplOf(*record).mLayout.mElementCount.Get(*record,
+                                                         [&type] { return ElementCounter().Count(&type); });
     return ElementCounter().Count(&type);
 }
 

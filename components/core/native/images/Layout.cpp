@@ -216,6 +216,7 @@ private:
         {
             const Template* parent = type.GetParentAt(i);
             const Layout& part = mCache.Of(parent);
+            mLayout.mPartBefore.push_back(Now());
             if (!parent || part.mMemberCount == 0)
             {
                 mLayout.mParentStarts.push_back(0);
@@ -229,7 +230,10 @@ private:
                 mReplaced->mFound = moved;
                 if (moved)
                 {
-                    ReplacedPart(*parent, part, start);
+                    if (mReplaced->mRun)
+                        MovedPart(start);
+                    else
+                        ReplacedPart(*parent, part, start);
                     continue;
                 }
             }
@@ -284,6 +288,24 @@ private:
         }
         // The part starts with its first member, which is the override's when nothing lies before it.
         mLayout.mParentStarts.push_back(before.mMemberCount != 0 ? start : mReplaced->mOffsets.front());
+    }
+
+    /// Lays out the part from `start` on as the parent's record moved there up to the replaced slot, then
+    /// the override's member, and then the members after the slot, which all move by what the new member
+    /// changes.
+    void MovedPart(std::size_t start)
+    {
+        const SlotRun& run = *mReplaced->mRun;
+        mLayout.mEnd = Add(start, run.mBefore.mEnd);
+        mLayout.mMemberAlignment = std::max(mLayout.mMemberAlignment, run.mBefore.mMemberAlignment);
+        mLayout.mMemberSpacing = LeastCommonMultiple(mLayout.mMemberSpacing, run.mBefore.mMemberSpacing);
+        mLayout.mMemberCount += run.mBefore.mMemberCount;
+        mReplaced->mSlotOffset = Append(mCache.Of(TypeOf(mReplaced->mOverride)));
+        mLayout.mEnd = run.EndAfter(mLayout.mEnd);
+        mLayout.mMemberAlignment = std::max(mLayout.mMemberAlignment, run.mMemberAlignment);
+        mLayout.mMemberSpacing = LeastCommonMultiple(mLayout.mMemberSpacing, run.mMemberSpacing);
+        mLayout.mMemberCount += run.mCount;
+        mLayout.mParentStarts.push_back(run.mBefore.mMemberCount != 0 ? start : mReplaced->mSlotOffset);
     }
 
     /// Lays out the members of every inherited property, in order.
@@ -455,6 +477,7 @@ LayoutCache& LayoutCache::operator=(const LayoutCache& other)
         mStore.clear();
         mNames.clear();
         mNameTree = {};
+        mRuns.clear();
     }
     return *this;
 }
@@ -486,6 +509,7 @@ void LayoutCache::Refresh(const Type* type)
     mStore.clear();
     mNames.clear();
     mNameTree = {};
+    mRuns.clear();
     mFor = type ? WatchChangesOf(*type) : std::weak_ptr<ModelChange>();
     mStamp = changes ? changes->Current() : 0;
     mMixed = false;
@@ -597,6 +621,8 @@ const Layout* LayoutCache::WorkOut(const Type& type)
         type.Visit(&replaced);
         // Not the parents' parts as they stand: names asked for again are listed member by member.
         replaced.mLayout.mFromParts = false;
+        replaced.mLayout.mReplacedBy = slot.mOverride;
+        replaced.mLayout.mReplacedPart = slot.mPart;
         names = {};
         if (slot.mFound &&
             NamesFromParts(*record, replaced.mLayout, replaced.mLayout.mOwnOffsets, names, &slot))
@@ -679,19 +705,22 @@ bool LayoutCache::FindReplacedSlot(const Template& record, const Layout& layout,
                 continue;
             if (Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))))
                 break;
-            if (part.mOwnBefore.empty())
-                return false;
+            slot.mPart = p;
+            slot.mOverride = property;
+            // An own member of a parent that is its parents' parts and its own members: those after it
+            // are laid out again. An override of an own member would lie in that member's place.
             for (std::size_t k = 0; const Property* member = parent->GetPropertyAt(k, false); ++k)
                 if (member == first->mValue.mProperty)
                 {
-                    if (dynamic_cast<const PropertyOverride*>(member) || k >= part.mOwnBefore.size())
-                        return false;
-                    slot.mPart = p;
+                    if (dynamic_cast<const PropertyOverride*>(member) || k >= part.mOwnBefore.size() ||
+                        !(part.mFromParts || part.mReplacedBy))
+                        break;
                     slot.mOwn = k;
-                    slot.mOverride = property;
                     return true;
                 }
-            return false;
+            // Deeper in the parent's part: what follows the slot moves alike.
+            slot.mRun = RunAround(*parent, name);
+            return slot.mRun != nullptr;
         }
     }
     return false;
@@ -716,7 +745,24 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
             if (kept == mNames.end())
                 return false;
             MemberNames partNames = kept->second;
-            if (replaced && replaced->mPart == i)
+            if (replaced && replaced->mPart == i && replaced->mRun)
+            {
+                // The slot moved, and with it every member after it: only the offsets in front of where
+                // it ended stay sure.
+                const std::string_view name = replaced->mOverride->GetName();
+                const MemberNameTree::Node* first = MemberNameTree::Find(partNames.mRoot, name);
+                if (!first)
+                    return false;
+                const std::size_t size = Of(TypeOf(first->mValue.mProperty)).mSize;
+                const std::size_t sure = partNames.IsExact(*first) && size != 0
+                                             ? Add(first->mValue.mOffset + partNames.mShift, size)
+                                             : replaced->mRun->mBefore.mEnd;
+                partNames.mExactBelow = std::min(partNames.mExactBelow, sure);
+                partNames.mRoot = mNameTree.Put(
+                    partNames.mRoot, name,
+                    {first->mValue.mProperty, replaced->mSlotOffset - start - partNames.mShift});
+            }
+            else if (replaced && replaced->mPart == i)
             {
                 // The parent's own members from the replaced slot on lie where they were laid out again,
                 // wherever the parent's names list them.
@@ -734,7 +780,7 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
                                           {member, replaced->mOffsets[k] - start - partNames.mShift});
                 }
             }
-            AddNames(names, {partNames.mRoot, partNames.mShift + start});
+            AddNames(names, {partNames.mRoot, partNames.mShift + start, Add(partNames.mExactBelow, start)});
             continue;
         }
         ForEachMemberOf(*this, *parent, start, [&](const Property* property, std::size_t offset) {
@@ -762,8 +808,9 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
             ownOffsets[i] = 0; // It has no place: nothing of its name is inherited.
             continue;
         }
-        if (own.contains(name) || (!(replaced && replaced->mOverride == property) &&
-                                   !Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty)))))
+        if (own.contains(name) ||
+            (!(replaced && replaced->mOverride == property) &&
+             (!Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))) || !names.IsExact(*first))))
             return false;
         const std::size_t offset = first->mValue.mOffset + names.mShift;
         names.mRoot = mNameTree.Put(names.mRoot, name, {property, first->mValue.mOffset});
@@ -792,11 +839,14 @@ void LayoutCache::AddName(MemberNames& names, const Property* property, std::siz
 
 void LayoutCache::AddNames(MemberNames& names, const MemberNames& more)
 {
+    const std::size_t exactBelow = std::min(names.mExactBelow, more.mExactBelow);
     if (names.Size() == 0)
     {
         names = more;
+        names.mExactBelow = exactBelow;
         return;
     }
+    names.mExactBelow = exactBelow;
     if (more.Size() <= names.Size())
     {
         MemberNameTree::ForEach(more.mRoot, [&](const MemberNameTree::Node& node) {
@@ -806,12 +856,169 @@ void LayoutCache::AddNames(MemberNames& names, const MemberNames& more)
     }
     // The larger set is taken over, and every name of the smaller one, which comes first, put into it.
     MemberNames joined = more;
+    joined.mExactBelow = exactBelow;
     MemberNameTree::ForEach(names.mRoot, [&](const MemberNameTree::Node& node) {
         joined.mRoot =
             mNameTree.Put(joined.mRoot, node.mKey,
                           {node.mValue.mProperty, node.mValue.mOffset + names.mShift - joined.mShift});
     });
     names = joined;
+}
+
+std::size_t SlotRun::EndAfter(std::size_t end) const
+{
+    const std::size_t rest = end % mEnds.size();
+    return Add(mEnds[rest], end - rest);
+}
+
+const SlotRun* LayoutCache::RunAround(const Template& record, std::string_view name)
+{
+    // Down through the parts that hold the first of the name to the record whose own member it is, then
+    // back up, each run from the one below it.
+    struct Step
+    {
+        const Template* mRecord;
+        std::size_t mPart;
+    };
+    std::vector<Step> down;
+    std::unordered_set<const Template*> met;
+    const SlotRun* below = nullptr;
+    for (const Template* at = &record;;)
+    {
+        const Layout& layout = Of(at);
+        if (const auto kept = mRuns.find({&layout, name}); kept != mRuns.end())
+        {
+            below = kept->second.get();
+            break;
+        }
+        const MemberNameTree::Node* first = MemberNameTree::Find(NamesOf(*at).mRoot, name);
+        std::size_t own = 0;
+        const Property* property = nullptr;
+        while (first && (property = at->GetPropertyAt(own, false)) != nullptr &&
+               property != first->mValue.mProperty)
+            ++own;
+        std::unique_ptr<SlotRun> run;
+        if (property && !dynamic_cast<const PropertyOverride*>(property))
+        {
+            run = std::make_unique<SlotRun>();
+            if (!WorkOutRun(*at, name, 0, nullptr, own, *run))
+                run.reset();
+        }
+        else if (first && met.insert(at).second)
+        {
+            // In the part of the first parent that lists the name, as the record's names take it.
+            const Template* next = nullptr;
+            for (std::size_t q = 0; !next && q < at->GetParentCount(); ++q)
+                if (const Template* parent = at->GetParentAt(q);
+                    parent && Of(parent).mMemberCount != 0 &&
+                    MemberNameTree::Find(NamesOf(*parent).mRoot, name))
+                {
+                    down.push_back({at, q});
+                    next = parent;
+                }
+            if (next)
+            {
+                at = next;
+                continue;
+            }
+        }
+        below = run.get();
+        mRuns[{&layout, name}] = std::move(run);
+        break;
+    }
+    for (std::size_t i = down.size(); i-- > 0;)
+    {
+        std::unique_ptr<SlotRun> run;
+        if (below)
+        {
+            run = std::make_unique<SlotRun>();
+            if (!WorkOutRun(*down[i].mRecord, name, down[i].mPart, below, 0, *run))
+                run.reset();
+        }
+        below = run.get();
+        mRuns[{&Of(down[i].mRecord), name}] = std::move(run);
+    }
+    return below;
+}
+
+bool LayoutCache::WorkOutRun(const Template& record, std::string_view name, std::size_t part,
+                             const SlotRun* below, std::size_t own, SlotRun& run)
+{
+    // A run whose alignments have a larger common multiple is laid out member by member instead.
+    constexpr std::size_t kLargestSpacing = 256;
+    const Layout& layout = Of(&record);
+    // Only a record that is its parents' parts followed by its own members, with no override in the
+    // place of one of those, has its members where the run says.
+    if (!layout.mFromParts && !layout.mReplacedBy)
+        return false;
+    std::vector<const Layout*> parts;
+    std::size_t first = own + 1;
+    if (below)
+    {
+        // The record's part holds the slot: it must lie as the parent's own record, moved, with nothing
+        // replaced but that slot.
+        if (layout.mReplacedBy &&
+            (layout.mReplacedPart != part || std::string_view(layout.mReplacedBy->GetName()) != name))
+            return false;
+        if (part >= layout.mPartBefore.size())
+            return false;
+        const Layout::Before& before = layout.mPartBefore[part];
+        const Layout& holder = Of(record.GetParentAt(part));
+        if (before.mEnd != 0 && (holder.mMemberSpacing == 0 || before.mEnd % holder.mMemberSpacing != 0))
+            return false;
+        run.mBefore = {Add(before.mEnd, below->mBefore.mEnd),
+                       std::max(before.mMemberAlignment, below->mBefore.mMemberAlignment),
+                       LeastCommonMultiple(before.mMemberSpacing, below->mBefore.mMemberSpacing),
+                       before.mMemberCount + below->mBefore.mMemberCount};
+        run.mCount = below->mCount;
+        run.mMemberAlignment = below->mMemberAlignment;
+        run.mMemberSpacing = below->mMemberSpacing;
+        for (std::size_t j = part + 1; j < record.GetParentCount(); ++j)
+            if (const Layout& later = Of(record.GetParentAt(j)); later.mMemberCount != 0)
+            {
+                parts.push_back(&later);
+                run.mCount += later.mMemberCount;
+                run.mMemberAlignment = std::max(run.mMemberAlignment, later.mMemberAlignment);
+                run.mMemberSpacing = LeastCommonMultiple(run.mMemberSpacing, later.mMemberSpacing);
+            }
+        first = 0;
+    }
+    else
+    {
+        if (own >= layout.mOwnBefore.size())
+            return false;
+        run.mBefore = layout.mOwnBefore[own];
+    }
+    std::vector<const Layout*> members;
+    for (std::size_t k = first; const Property* property = record.GetPropertyAt(k, false); ++k)
+        if (!dynamic_cast<const PropertyOverride*>(property))
+        {
+            const Layout& member = Of(TypeOf(property));
+            members.push_back(&member);
+            ++run.mCount;
+            run.mMemberAlignment = std::max(run.mMemberAlignment, member.mAlignment);
+            run.mMemberSpacing = LeastCommonMultiple(run.mMemberSpacing, member.mAlignment);
+        }
+    if (run.mMemberSpacing == 0 || run.mMemberSpacing > kLargestSpacing)
+        return false;
+    run.mEnds.resize(run.mMemberSpacing);
+    for (std::size_t rest = 0; rest < run.mEnds.size(); ++rest)
+    {
+        std::size_t end = below ? below->EndAfter(rest) : rest;
+        for (const Layout* later : parts)
+        {
+            if (end != 0 && (later->mMemberSpacing == 0 || end % later->mMemberSpacing != 0))
+                return false;
+            end = Add(end, later->mEnd);
+        }
+        for (const Layout* member : members)
+            end = Add(RoundUp(end, member->mAlignment), member->mSize);
+        // Near the largest size the ends would no longer move alike.
+        if (end > kSaturated / 2)
+            return false;
+        run.mEnds[rest] = end;
+    }
+    return true;
 }
 
 const Layout* LayoutCache::Keep(Layout layout)

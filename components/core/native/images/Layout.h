@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,9 @@
 /// first parent's part always is. A cache that lays out shapes only (see `LayoutCache`) builds a record
 /// from its parents' layouts that way, and keeps no member lists. An override changes nothing of where
 /// the members lie as long as its type is laid out like the one it overrides. One laid out otherwise, in
-/// the place of an own member of a parent whose part lies as the parent's record, keeps the part up to that
-/// member as it is and lays out again only what follows.
+/// the place of a member of a parent's part that lies as the parent's record keeps the part up to that
+/// member as it is and moves what follows by what the new member takes, worked out once per residue of
+/// the alignments after it rather than member by member.
 
 namespace QuorAssets2009
 {
@@ -137,6 +139,12 @@ struct Layout
     /// to, from which a child whose override changes that member's layout lays out the rest again. Empty
     /// where the record's list is not its parents' parts followed by its own members.
     std::vector<Before> mOwnBefore;
+    /// Records built from their parents' layouts: per parent, what the members before its part come to.
+    std::vector<Before> mPartBefore;
+    /// Records built from their parents' parts with one slot of part `mReplacedPart` laid out anew: the
+    /// override that stands there. Null otherwise.
+    const Property* mReplacedBy = nullptr;
+    std::size_t mReplacedPart = 0;
 
     /// Whether a value of this layout can stand where one of `declared` is expected.
     bool Fits(const Layout& declared) const
@@ -195,8 +203,34 @@ struct MemberNames
 {
     const MemberNameTree::Node* mRoot = nullptr;
     std::size_t mShift = 0;
+    /// The offsets at or past this one (with the shift) may be where a member lay before a slot in front
+    /// of it was laid out anew: only those below it are sure.
+    std::size_t mExactBelow = static_cast<std::size_t>(-1);
+
+    /// Whether the offset of `node`, a node of this set, is where its member lies.
+    bool IsExact(const MemberNameTree::Node& node) const
+    {
+        return node.mValue.mOffset + mShift < mExactBelow;
+    }
 
     std::size_t Size() const { return MemberNameTree::SizeOf(mRoot); }
+};
+
+/// The members of a record around the first of one name: what those before it come to, and where those
+/// after it end for each place where it could end.
+struct SlotRun
+{
+    Layout::Before mBefore;
+    std::size_t mCount = 0;
+    std::size_t mMemberAlignment = 1;
+    /// The least common multiple of the alignments after the slot, which is the size of `mEnds`.
+    std::size_t mMemberSpacing = 1;
+    /// Per `r` below the spacing: where the members after the slot end when the slot ends at `r`.
+    std::vector<std::size_t> mEnds;
+
+    /// Where the members after the slot end when the slot ends at `end`: moved by a multiple of every
+    /// alignment among them, they move alike.
+    std::size_t EndAfter(std::size_t end) const;
 };
 
 /// How a record is laid out whose one override of another layout than the member it replaces takes
@@ -214,6 +248,10 @@ struct ReplacedSlot
     std::vector<std::size_t> mOffsets;
     /// Whether the part lies as the parent's record, so that the slot could be replaced.
     bool mFound = false;
+    /// Where the slot is not an own member of the parent: the members around it, which move alike.
+    const SlotRun* mRun = nullptr;
+    /// Where the override's member lies.
+    std::size_t mSlotOffset = 0;
 };
 
 /// The layouts of types in one format, each worked out once. What a template's layout depends on (its
@@ -294,8 +332,32 @@ private:
     /// Adds the names of `more` that `names` does not hold.
     void AddNames(MemberNames& names, const MemberNames& more);
 
+    /// The members around the first of `name` in `record`, each worked out once from those of the part
+    /// that holds it, with a list of its own; null where the record is not its parents' parts as they
+    /// stand or its layout does not follow from theirs without laying out each member.
+    const SlotRun* RunAround(const Template& record, std::string_view name);
+    /// `RunAround` of one record and name, from the run around it in the record's part `part` (`below`),
+    /// or, without one, around the record's own member `own`.
+    bool WorkOutRun(const Template& record, std::string_view name, std::size_t part, const SlotRun* below,
+                    std::size_t own, SlotRun& run);
+
     MemberNameTree mNameTree;
     std::unordered_map<const Layout*, MemberNames> mNames;
+    struct RunKey
+    {
+        const Layout* mLayout;
+        std::string_view mName;
+        bool operator==(const RunKey&) const = default;
+    };
+    struct RunKeyHash
+    {
+        std::size_t operator()(const RunKey& key) const
+        {
+            return std::hash<const void*>()(key.mLayout) ^ (std::hash<std::string_view>()(key.mName) << 1);
+        }
+    };
+    /// Null where no run follows.
+    std::unordered_map<RunKey, std::unique_ptr<SlotRun>, RunKeyHash> mRuns;
 };
 
 } // namespace QuorAssets2009
