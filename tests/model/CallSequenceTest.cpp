@@ -46,6 +46,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -58,6 +59,45 @@ using namespace QuorAssets2009;
 
 namespace
 {
+
+/// Reads `value` through as a walk does, filling each empty slot, and fails when that goes deeper than
+/// any value of these models can: one that holds itself has no end. A value may be wide, so the reading
+/// gives up, with no failure, after a few million values.
+bool EndsWhenRead(const IValue& value)
+{
+    constexpr std::size_t kLevels = 20000;
+    std::vector<std::pair<const IValue*, std::size_t>> open{{&value, 0}};
+    for (std::size_t read = 0; !open.empty() && read < 4000000; ++read)
+    {
+        const auto [next, level] = open.back();
+        open.pop_back();
+        if (level > kLevels)
+        {
+            const Type* type = value.GetType();
+            ADD_FAILURE() << "a value of " << (type ? type->GetKey() : "no type") << " has no end";
+            return false;
+        }
+        const auto push = [&open, level](const IValue* inside) {
+            if (inside)
+                open.emplace_back(inside, level + 1);
+        };
+        if (const auto* array = dynamic_cast<const IArrayValue*>(next))
+            for (std::size_t i = 0; i < array->GetDimension(); ++i)
+                push(array->GetContentValue(i));
+        else if (const auto* record = dynamic_cast<const IInstance*>(next))
+        {
+            for (std::size_t i = 0; i < record->GetAttributeInstanceCount(); ++i)
+                if (const IAttributeInstance* slot = record->GetAttributeInstanceAt(i))
+                    push(slot->GetValue());
+            if (const auto* function = dynamic_cast<const IFunctionValue*>(record))
+            {
+                push(function->GetInput());
+                push(function->GetOutput());
+            }
+        }
+    }
+    return true;
+}
 
 class CallSequence
 {
@@ -86,10 +126,12 @@ public:
             IValueTypesCPPWriter(&mRegistry).Write(file.c_str(), &wrappers, "");
         }
         for (std::size_t i = 0; i < mRegistry.GetTemplateCount(); ++i)
-            if (const std::unique_ptr<IValue> value(mRegistry.GetTemplateAt(i)->NewValue()); value)
+            if (const std::unique_ptr<IValue> value(mRegistry.GetTemplateAt(i)->NewValue());
+                value && EndsWhenRead(*value))
                 WriteAndReadImage(*value);
         for (const std::unique_ptr<IValue>& value : mValues)
-            WriteAndReadImage(*value);
+            if (EndsWhenRead(*value))
+                WriteAndReadImage(*value);
     }
 
 private:
@@ -552,7 +594,7 @@ private:
         }
     }
 
-    static constexpr std::size_t kWiderSteps = 12;
+    static constexpr std::size_t kWiderSteps = 14;
 
     void WiderStep(std::size_t choice)
     {
@@ -884,6 +926,7 @@ private:
                 if (!mValues.empty())
                 {
                     const IValue& value = *mValues[Pick(mValues.size())];
+                    ASSERT_TRUE(EndsWhenRead(value));
                     static_cast<void>(value.GetSize());
                     const std::unique_ptr<IValue> copy(value.Clone());
                     if (auto* record = dynamic_cast<const IInstance*>(&value))
@@ -911,6 +954,40 @@ private:
                 if (type ? mRegistry.RemoveTemplate(type) : mRegistry.RemoveType(oldType))
                     delete oldType;
             }
+            break;
+        }
+        case 12: {
+            // What a type is built on changed under the values made of it: a property's type, an alias's
+            // base, an array's content. A change that would make a type hold itself is refused.
+            Type* type = AnyRegisteredType();
+            Type* below = AnyRegisteredType();
+            if (auto* alias = dynamic_cast<Alias*>(type))
+                alias->SetBaseType(below);
+            else if (auto* array = dynamic_cast<ArrayType*>(type))
+                array->SetContentType(below);
+            else if (auto* property = dynamic_cast<AttributeProperty*>(AnyPropertyOf(AnyTemplate(), Pick(8))))
+                property->SetType(below);
+            break;
+        }
+        case 13: {
+            // A record as a property's default, then changed in place: one of its members given a value of
+            // any type, which no setter of the property sees.
+            auto* property = dynamic_cast<AttributeProperty*>(AnyPropertyOf(AnyTemplate(), Pick(8)));
+            if (!property)
+                break;
+            auto* record = dynamic_cast<IInstance*>(property->GetDefaultValue());
+            if (!record || Pick(3) == 0)
+            {
+                const Type* type = property->GetType();
+                IValue* value = type ? type->NewValue() : nullptr;
+                property->SetDefaultValue(value);
+                if (value && property->GetDefaultValue() != value)
+                    delete value;
+                break;
+            }
+            if (record->GetAttributeInstanceCount() != 0)
+                record->GetAttributeInstanceAt(Pick(record->GetAttributeInstanceCount()))
+                    ->SetValue(AnyRegisteredType()->NewValue());
             break;
         }
         default: {
@@ -1002,6 +1079,7 @@ private:
             const std::unique_ptr<IValue> value(type->NewValue());
             if (!value)
                 continue;
+            ASSERT_TRUE(EndsWhenRead(*value));
             static_cast<void>(value->GetSize());
             for (std::size_t p = 0; p < type->GetPropertyCount(); ++p)
                 static_cast<void>(value->Resolve(PropertyPath(type->GetPropertyAt(p, true)->GetName())));
@@ -1075,6 +1153,122 @@ private:
     int mNames = 0;
 };
 
+/// Changes of what types are built on, made at random on a model of a few types, so that the shapes in
+/// which a value could come to hold itself come up often: properties retyped, aliases given another
+/// base, array contents changed, records as defaults, defaults changed in place, parents given and taken
+/// away. Whatever the order, a new value of every type ends when read.
+class TypeChanges
+{
+public:
+    explicit TypeChanges(std::uint32_t seed) : mRandom(seed)
+    {
+        for (const char* name : {"T0", "T1", "T2", "T3"})
+            mTemplates.push_back(mRegistry.CreateTemplate(name));
+        mAlias = new Alias("A", mTemplates[0], 1);
+        mArray = new ArrayType("R[2]", mTemplates[1], 2);
+        for (Type* type : std::initializer_list<Type*>{mAlias, mArray})
+        {
+            type->SetFileName("types.template");
+            EXPECT_TRUE(mRegistry.AddType(type));
+        }
+    }
+
+    void Run(int steps)
+    {
+        for (int step = 0; step < steps && !testing::Test::HasFailure(); ++step)
+        {
+            Step();
+            for (const Type* type : Types())
+                if (const std::unique_ptr<IValue> value(type->NewValue()); value && !EndsWhenRead(*value))
+                    return;
+        }
+    }
+
+private:
+    std::size_t Pick(std::size_t count)
+    {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(mRandom);
+    }
+
+    std::vector<Type*> Types()
+    {
+        std::vector<Type*> types(mTemplates.begin(), mTemplates.end());
+        types.insert(types.end(), {mAlias, mArray, mRegistry.GetType("INT32")});
+        return types;
+    }
+
+    Type* AnyType()
+    {
+        const std::vector<Type*> types = Types();
+        return types[Pick(types.size())];
+    }
+
+    Template* AnyTemplate() { return mTemplates[Pick(mTemplates.size())]; }
+
+    AttributeProperty* AnyProperty()
+    {
+        const Template* type = AnyTemplate();
+        const std::size_t count = type->GetPropertyCount();
+        return count ? dynamic_cast<AttributeProperty*>(type->GetPropertyAt(Pick(count), true)) : nullptr;
+    }
+
+    void Step()
+    {
+        AttributeProperty* property = AnyProperty();
+        switch (Pick(7))
+        {
+        case 0: {
+            auto added = std::make_unique<AttributeProperty>(("p" + std::to_string(mNames++)).c_str(), 1);
+            added->SetType(AnyType());
+            if (AnyTemplate()->AddProperty(added.get(), -1))
+                static_cast<void>(added.release());
+            break;
+        }
+        case 1:
+            if (property)
+                property->SetType(AnyType());
+            break;
+        case 2:
+            mAlias->SetBaseType(AnyType());
+            break;
+        case 3:
+            mArray->SetContentType(AnyType());
+            break;
+        case 4:
+            if (property)
+            {
+                // Of the property's type, or of any other.
+                const Type* type = Pick(2) && property->GetType() ? property->GetType() : AnyType();
+                IValue* value = type->NewValue();
+                property->SetDefaultValue(value);
+                if (value && property->GetDefaultValue() != value)
+                    delete value;
+            }
+            break;
+        case 5:
+            // In place: the property's setters do not see it.
+            if (auto* record = property ? dynamic_cast<IInstance*>(property->GetDefaultValue()) : nullptr;
+                record && record->GetAttributeInstanceCount() != 0)
+                record->GetAttributeInstanceAt(Pick(record->GetAttributeInstanceCount()))
+                    ->SetValue(AnyType()->NewValue());
+            break;
+        default:
+            if (Template* type = AnyTemplate(); Pick(2))
+                type->AddParent(AnyTemplate());
+            else if (type->GetParentCount() != 0)
+                type->RemoveParent(type->GetParentAt(Pick(type->GetParentCount())));
+            break;
+        }
+    }
+
+    std::mt19937 mRandom;
+    TemplateManager mRegistry;
+    std::vector<Template*> mTemplates;
+    Alias* mAlias;
+    ArrayType* mArray;
+    int mNames = 0;
+};
+
 } // namespace
 
 TEST(CallSequences, KeepTheModelSoundWhateverTheOrder)
@@ -1108,6 +1302,25 @@ TEST(CallSequences, KeepTheModelSoundThroughLoadsThatBreakOffAnywhere)
         SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
         const Testing::FileTree files;
         CallSequence(seed, files, true, true).Run(300);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(CallSequences, NoValueHoldsItselfWhateverTheTypesAreChangedTo)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(200))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        // A value without end runs out of memory, as the first sign of it, before its reading goes deep.
+        try
+        {
+            TypeChanges(seed).Run(60);
+        }
+        catch (const std::bad_alloc&)
+        {
+            ADD_FAILURE() << "out of memory: a value without end";
+        }
         if (HasFailure())
             break;
     }

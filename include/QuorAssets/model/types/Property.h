@@ -92,7 +92,7 @@ public:
     /// False, and nothing changes, when the owning template, or another that lists the property, would
     /// hold itself through `type`: `type` is the template, one of its descendants, or holds one of them
     /// through aliases, arrays, records or function ends. References do not count. The values stay as
-    /// they are.
+    /// they are; new slots take no copy of a default that no longer fits (see `AttributeInstance`).
     bool SetType(Type* type);
 
     /// The values stay the property's.

@@ -10,6 +10,12 @@ namespace QuorAssets2009
 
 /// The slot of one property inside a record value. It owns its value, starting with a clone of the
 /// property's default, and links to the property; the owner is not kept.
+///
+/// An empty slot is filled on first use with a new value of the property's type, whose records start with
+/// copies of their own defaults. So a new slot starts empty instead when its property's default holds an
+/// empty slot whose type the property's type neither is nor holds: such a default (changed in place, or
+/// set before a type changed) could lead back to the property, and a record would grow without end as it
+/// is read.
 class QUOR_ASSETS_API AttributeInstance : public IAttributeInstance
 {
 public:
