@@ -243,7 +243,7 @@ TEST(ListCostTest, ElementsComeAndGoAnywhereInTheirListsInProportion)
             const Where where = order.first;
             SCOPED_TRACE(std::string(list.mList) + ", at the " + order.second);
             Testing::ExpectTenTimesTheItemsToCostInProportion(
-                [&](int count) {
+                [&, where = where](int count) {
                     // The least of two runs: one list's cost is a few milliseconds, which a busy machine
                     // easily stretches.
                     const std::size_t elements = static_cast<std::size_t>(count);
