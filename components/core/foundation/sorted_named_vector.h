@@ -60,7 +60,19 @@ public:
     }
 
     /// Takes out this very object, even if it was renamed after it was added.
-    bool remove_item(const T* item) { return std::erase(this->mItems, item) != 0; }
+    bool remove_item(const T* item)
+    {
+        bool removed = false;
+        for (std::size_t index = 0; index < this->mItems.size();)
+            if (this->mItems[index] == item)
+            {
+                this->erase(index);
+                removed = true;
+            }
+            else
+                ++index;
+        return removed;
+    }
 
     /// The same for an object whose key is `key`: found by its key at once, unless a rename since it was
     /// added left it where the key does not lead; then searched for.
@@ -74,6 +86,27 @@ public:
                     this->erase(index);
                     return true;
                 }
+        return remove_item(item);
+    }
+
+    /// The same for an object that is being destroyed and was added under `key`: it is never asked for its
+    /// key, and stands where `key` would.
+    bool remove_gone(const T* item, const char* key)
+    {
+        const auto isBefore = [item, key](const T* listed) { return listed != item && *listed < key; };
+        const auto isAfter = [item, key](const T* listed) { return listed != item && *listed > key; };
+        std::size_t index = 0;
+        if (this->search(isAfter, isBefore, index))
+        {
+            while (index > 0 && !isBefore(this->mItems[index - 1]))
+                --index;
+            for (; index < this->mItems.size() && !isAfter(this->mItems[index]); ++index)
+                if (this->mItems[index] == item)
+                {
+                    this->erase(index);
+                    return true;
+                }
+        }
         return remove_item(item);
     }
 };

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "foundation/BlockedList.h"
+
 #include <cstddef>
-#include <vector>
 
 namespace QuorAssets2009
 {
 
-/// What the two sorted containers share: the elements, in ascending order, and the binary search.
+/// What the two sorted containers share: the elements, in ascending order, and the binary search. The
+/// elements lie in blocks, so that one is taken in or out anywhere at a cost that does not grow with
+/// the length of the list.
 template <class T>
 class sorted_storage
 {
@@ -18,21 +21,25 @@ public:
     const T& operator[](std::size_t index) const { return mItems[index]; }
     auto begin() const { return mItems.begin(); }
     auto end() const { return mItems.end(); }
-    void erase(std::size_t index) { mItems.erase(mItems.begin() + index); }
+    void erase(std::size_t index) { mItems.erase(index); }
     void clear() { mItems.clear(); }
 
 protected:
-    /// Sets `index` to a match, or to where one would be inserted.
+    /// Sets `index` to a match, or to where one would be inserted. The halving runs over the positions of
+    /// the whole list, so that a list whose order a rename disturbed meets the same element as ever.
     template <class IsAfter, class IsBefore>
     bool search(IsAfter isAfter, IsBefore isBefore, std::size_t& index) const
     {
         std::size_t low = 0;
+        typename BlockedList<T>::Span span;
         for (std::size_t high = mItems.size(); low < high;)
         {
             index = (low + high) / 2;
-            if (isAfter(mItems[index]))
+            if (!span.Holds(index))
+                span = mItems.SpanOf(index);
+            if (isAfter(span[index]))
                 high = index;
-            else if (isBefore(mItems[index]))
+            else if (isBefore(span[index]))
                 low = index + 1;
             else
                 return true;
@@ -49,11 +56,11 @@ protected:
             mItems[index] = item;
             return false;
         }
-        mItems.insert(mItems.begin() + index, item);
+        mItems.insert(index, item);
         return true;
     }
 
-    std::vector<T> mItems;
+    BlockedList<T> mItems;
     bool mAllowDuplicates;
 };
 

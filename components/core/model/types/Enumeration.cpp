@@ -70,11 +70,12 @@ struct Enumeration::Impl : Alias::Impl, ItemLister
 
     void Unlisted(const PackageItem& gone) override
     {
-        // The asset part of `gone` is already destroyed: it is found by its address alone.
+        // The asset part of `gone` is already destroyed, and is not asked for its name: it is found by the
+        // name that its package item part still holds, and by its address.
         const auto found = mWatched.find(&gone);
         if (found == mWatched.end())
             return;
-        mItems.remove_item(found->second);
+        mItems.remove_gone(found->second, gone.GetName());
         mWatched.erase(found);
     }
 

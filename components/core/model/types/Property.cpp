@@ -28,6 +28,17 @@ struct PlainPropertyImpl final : Property::Impl
     Property::Impl* Copy() const override { return new PlainPropertyImpl(*this); }
 };
 
+/// The templates that list `property` find it by the name it had when they took it; from now on they
+/// may have to look further.
+void NoteRenamed(const Property& property)
+{
+    ImplOf(property).mListers.Any([](Template* lister) {
+        if (lister)
+            ImplOf(*lister).mPropertiesByName.NoteRenamed();
+        return false;
+    });
+}
+
 } // namespace
 
 Property::Property(const char* name, int version) : Property(version, new PlainPropertyImpl(name)) {}
@@ -57,6 +68,7 @@ Property::~Property()
 bool Property::SetName(const char* name)
 {
     NoteChange(*this);
+    NoteRenamed(*this);
     return NamedObject::SetName(name);
 }
 
@@ -65,6 +77,7 @@ Property& Property::operator=(const Property& other)
     if (this != &other)
     {
         NamedObject::operator=(other);
+        NoteRenamed(*this);
         ImplOf(*this).mFullName = ImplOf(other).mFullName;
         ImplOf(*this).mTemplate = ImplOf(other).mTemplate;
         NoteChange(*this);

@@ -609,9 +609,7 @@ bool Template::AddProperty(Property* property, int index)
 
     impl.mPropertiesByName.Put(place, name, property);
     const std::size_t count = impl.mProperties.size();
-    const std::size_t at = index < 0 ? count : std::min(static_cast<std::size_t>(index), count);
-    ReserveForOneMore(impl.mProperties, kFirstPropertyRoom);
-    impl.mProperties.emplace(impl.mProperties.begin() + static_cast<std::ptrdiff_t>(at), property);
+    impl.mProperties.insert(index < 0 ? count : std::min(static_cast<std::size_t>(index), count), property);
     ImplOf(*property).mListers.Add(this);
     Anchor::Share(*property);
     if (const auto* attribute = AsAttribute(property))
@@ -621,11 +619,22 @@ bool Template::AddProperty(Property* property, int index)
     return true;
 }
 
+namespace
+{
+
+/// The first place of `property` in `list`, or `npos`.
+std::size_t FindListed(const PropertyList& list, const Property& property)
+{
+    return list.Find(&property, [&property](const Link<Property>& link) { return link == &property; });
+}
+
+} // namespace
+
 bool WithdrawProperty(Template& from, Property* property)
 {
     Template::Impl& impl = ImplOf(from);
-    const auto listed = std::find(impl.mProperties.begin(), impl.mProperties.end(), property);
-    if (!property || listed == impl.mProperties.end())
+    const std::size_t listed = property ? FindListed(impl.mProperties, *property) : PropertyList::npos;
+    if (listed == PropertyList::npos)
         return false;
     impl.mPropertiesByName.Remove(property);
     Listers& listers = ImplOf(*property).mListers;
@@ -653,7 +662,8 @@ void ForgetProperty(Template& lister, const Property& property)
 {
     Template::Impl& impl = ImplOf(lister);
     impl.mPropertiesByName.Remove(&property);
-    std::erase_if(impl.mProperties, [&property](const Link<Property>& link) { return link == &property; });
+    for (std::size_t listed; (listed = FindListed(impl.mProperties, property)) != PropertyList::npos;)
+        impl.mProperties.erase(listed);
     NoteChange(lister);
 }
 
@@ -712,7 +722,7 @@ void Template::DeleteAllProperties()
     Impl& impl = ImplOf(*this);
     impl.mPropertiesByName.Clear();
     // Each property that no other template lists goes with its last link.
-    std::vector<Link<Property>> properties = std::exchange(impl.mProperties, {});
+    PropertyList properties = std::exchange(impl.mProperties, {});
     for (Property* property : properties)
         if (property)
             ImplOf(*property).mListers.Remove(this);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/BlockedList.h"
 #include "foundation/Containers.h"
 #include "foundation/FlatMap.h"
+#include "foundation/Text.h"
 #include "model/types/ModelChange.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
@@ -44,10 +46,10 @@ constexpr std::size_t kFirstPropertyRoom = 8;
 /// A template's own properties in the byte order of their names, as they were named when they were
 /// added. A property that someone else deletes reads as null.
 ///
-/// The entries lie in blocks of a few hundred, each in order and each before the next, so that a property
-/// added anywhere in the order moves the entries of one block only, and the start of each block in the
-/// whole order is kept, so that the entry at an index is found at once. The first block lies in the index
-/// itself: the properties of most templates fit in it, and then take one allocation, that of its entries.
+/// The entries lie in blocks (`BlockedList`), so that a property is added or taken out anywhere in the
+/// order, and the entry at an index is found, at a cost that does not grow with the number of
+/// properties. The first block lies in the index itself: the properties of most templates fit in it,
+/// and then take one allocation, that of its entries.
 class PropertyIndex
 {
 public:
@@ -57,107 +59,76 @@ public:
     /// follow while the index does not change.
     struct Place
     {
-        std::size_t mBlock;
-        std::size_t mIndex; ///< In the block.
-        bool mTaken;        ///< An entry has the name.
+        std::size_t mIndex;
+        bool mTaken; ///< An entry has the name.
     };
     Place PlaceOf(std::string_view name) const
     {
-        // The last block whose first name does not come after `name`; the first block when all do.
-        const auto after =
-            std::upper_bound(mMore.begin(), mMore.end(), name, [](std::string_view key, const Block& block) {
-                return key < block.mEntries.front().mName;
-            });
-        const std::size_t block = static_cast<std::size_t>(after - mMore.begin());
-        const std::vector<Entry>& entries = EntriesOf(block);
-        const auto entry =
-            std::lower_bound(entries.begin(), entries.end(), name,
-                             [](const Entry& held, std::string_view key) { return held.mName < key; });
-        return {block, static_cast<std::size_t>(entry - entries.begin()),
-                entry != entries.end() && entry->mName == name};
+        const std::size_t index =
+            mEntries.partition_point([name](const Entry& entry) { return entry.mName < name; });
+        return {index, index < mEntries.size() && mEntries[index].mName == name};
     }
     Property* Get(const Place& place) const
     {
-        return place.mTaken ? EntriesOf(place.mBlock)[place.mIndex].mProperty.Get() : nullptr;
+        return place.mTaken ? mEntries[place.mIndex].mProperty.Get() : nullptr;
     }
 
     /// Puts `property`, named `name`, at the place of that name: in the place of the property of the same
     /// name, if there is one.
     void Put(const Place& place, std::string_view name, Property* property)
     {
-        std::vector<Entry>& entries = EntriesOf(place.mBlock);
         if (place.mTaken)
-        {
-            entries[place.mIndex].mProperty = property;
-            return;
-        }
-        ReserveForOneMore(entries, kFirstPropertyRoom);
-        entries.emplace(entries.begin() + static_cast<std::ptrdiff_t>(place.mIndex), name, property);
-        if (entries.size() > 2 * kBlock)
-        {
-            Block second{std::vector<Entry>(std::make_move_iterator(entries.begin() + kBlock),
-                                            std::make_move_iterator(entries.end())),
-                         0};
-            entries.erase(entries.begin() + kBlock, entries.end());
-            // The new block comes right after the one split, whose place in `mMore` is one less than its
-            // number.
-            mMore.insert(mMore.begin() + static_cast<std::ptrdiff_t>(place.mBlock), std::move(second));
-        }
-        CountFrom(place.mBlock);
+            mEntries[place.mIndex].mProperty = property;
+        else
+            mEntries.insert(place.mIndex, Entry(name, property));
     }
 
-    /// Takes out this very property.
+    /// Takes out every entry of this very property.
     void Remove(const Property* property)
     {
-        const auto isIt = [property](const Entry& entry) { return entry.mProperty == property; };
-        std::erase_if(mFirst, isIt);
-        for (Block& block : mMore)
-            std::erase_if(block.mEntries, isIt);
-        std::erase_if(mMore, [](const Block& block) { return block.mEntries.empty(); });
-        if (mFirst.empty() && !mMore.empty())
+        // While no property listed here was renamed, each entry has its property's name, and names are
+        // unique: the one entry that the property can have is found by its name.
+        if (!mRenamed)
         {
-            mFirst = std::move(mMore.front().mEntries);
-            mMore.erase(mMore.begin());
+            const Place place = PlaceOf(ViewOf(property->GetName()));
+            if (place.mTaken && mEntries[place.mIndex].mProperty == property)
+                mEntries.erase(place.mIndex);
+            return;
         }
-        CountFrom(0);
+        for (std::size_t index = 0; index < mEntries.size();)
+            if (mEntries[index].mProperty == property)
+                mEntries.erase(index);
+            else
+                ++index;
     }
 
-    std::size_t Size() const
-    {
-        return mMore.empty() ? mFirst.size() : mMore.back().mStart + mMore.back().mEntries.size();
-    }
-    Property* At(std::size_t index) const
-    {
-        const auto after =
-            std::upper_bound(mMore.begin(), mMore.end(), index,
-                             [](std::size_t at, const Block& block) { return at < block.mStart; });
-        const std::size_t block = static_cast<std::size_t>(after - mMore.begin());
-        return EntriesOf(block)[index - StartOf(block)].mProperty;
-    }
+    /// A property listed here may have another name now than the one it is filed under.
+    void NoteRenamed() { mRenamed = true; }
+
+    std::size_t Size() const { return mEntries.size(); }
+    Property* At(std::size_t index) const { return mEntries[index].mProperty; }
     void Clear()
     {
-        mFirst = std::vector<Entry>();
-        mMore.clear();
+        mEntries.clear();
+        mRenamed = false;
     }
 
     /// Calls `action` with each property that is still there, in name order.
     template <class Action>
     void ForEach(Action action) const
     {
-        for (std::size_t block = 0; block <= mMore.size(); ++block)
-            for (const Entry& entry : EntriesOf(block))
-                if (entry.mProperty)
-                    action(entry.mProperty.Get());
+        for (const Entry& entry : mEntries)
+            if (entry.mProperty)
+                action(entry.mProperty.Get());
     }
 
     /// Whether `test` holds for a property that is still there.
     template <class Test>
     bool Any(Test test) const
     {
-        for (std::size_t block = 0; block <= mMore.size(); ++block)
-            for (const Entry& entry : EntriesOf(block))
-                if (entry.mProperty && test(entry.mProperty.Get()))
-                    return true;
+        for (const Entry& entry : mEntries)
+            if (entry.mProperty && test(entry.mProperty.Get()))
+                return true;
         return false;
     }
 
@@ -169,39 +140,19 @@ private:
         std::string mName;
         Link<Property> mProperty;
     };
-    /// A block after the first, with where it starts in the whole order.
-    struct Block
-    {
-        std::vector<Entry> mEntries;
-        std::size_t mStart;
-    };
 
-    /// A block grows to twice this before it splits in two.
-    static constexpr std::size_t kBlock = 256;
-
-    /// The entries of block number `block`, the first one being 0.
-    const std::vector<Entry>& EntriesOf(std::size_t block) const
-    {
-        return block == 0 ? mFirst : mMore[block - 1].mEntries;
-    }
-    std::vector<Entry>& EntriesOf(std::size_t block)
-    {
-        return block == 0 ? mFirst : mMore[block - 1].mEntries;
-    }
-    std::size_t StartOf(std::size_t block) const { return block == 0 ? 0 : mMore[block - 1].mStart; }
-
-    /// Works the starts of the blocks after `first` out again.
-    void CountFrom(std::size_t first)
-    {
-        for (std::size_t block = std::max<std::size_t>(first, 1); block <= mMore.size(); ++block)
-            mMore[block - 1].mStart = StartOf(block - 1) + EntriesOf(block - 1).size();
-    }
-
-    /// Empty only while the whole index is.
-    std::vector<Entry> mFirst;
-    /// The blocks after the first, none empty.
-    std::vector<Block> mMore;
+    BlockedList<Entry, kFirstPropertyRoom> mEntries;
+    bool mRenamed = false;
 };
+
+/// Finds a property of a template's list by its address.
+struct PropertyAddress
+{
+    const Property* operator()(const Link<Property>& link) const { return link.Get(); }
+};
+
+/// A template's properties in the order of their declaration.
+using PropertyList = BlockedList<Link<Property>, kFirstPropertyRoom, PropertyAddress>;
 
 /// A template's parents in order. Nearly every template has exactly one (the root, at least), which the
 /// list holds without an allocation; a second one moves the list to the heap, where it stays.
@@ -489,7 +440,7 @@ struct Template::Impl : Type::Impl
     ChildList mChildren;
     PropertyIndex mPropertiesByName;
     /// In declaration order; these links keep the properties.
-    std::vector<Link<Property>> mProperties;
+    PropertyList mProperties;
 
     /// The answers about the layout of the template's values, each worked out once for each state of the
     /// model: a walk along a long chain of templates that hold one another then visits each once.
