@@ -98,6 +98,23 @@ void LineOfOverridesOfTheFarthest(HeaderModel& m, int length)
     }
 }
 
+/// A line of parents, each adding two members and overriding both that the one before added with wider
+/// ones: each record lies as its parent's up to the first of them. Each class is refused.
+void LineOfTwoOverrides(HeaderModel& m, int length)
+{
+    Template* below = m.Record("geo.D0", kFile, {{"a0", m.Get("INT32")}, {"b0", m.Get("INT32")}});
+    for (int i = 1; i < length; ++i)
+    {
+        const std::string a = Numbered("a", i);
+        const std::string b = Numbered("b", i);
+        Template* record = m.Record(Numbered("geo.D", i).c_str(), kFile,
+                                    {{a.c_str(), m.Get("INT32")}, {b.c_str(), m.Get("INT32")}}, {below});
+        Override(record, Numbered("a", i - 1).c_str(), m.Get("INT64"));
+        Override(record, Numbered("b", i - 1).c_str(), m.Get("INT64"));
+        below = record;
+    }
+}
+
 /// A line of templates, each extending the one before and an empty template of its own: every class of
 /// it has two bases, and the empty ones gather down the line.
 void LineOfTwoParents(HeaderModel& m, int length)
@@ -175,6 +192,7 @@ const Chain kChains[] = {
     {"a line of overrides", LineOfOverrides("INT32"), 300, false},
     {"a line of overrides of another type", LineOfOverrides("INT64"), 300, false, 2, true},
     {"a line of overrides of the farthest member", LineOfOverridesOfTheFarthest, 300, false, 2, true},
+    {"a line of two overrides of another type", LineOfTwoOverrides, 300, false, 2, true},
 };
 
 /// The processor seconds that `style` takes to write the header of the chain.

@@ -212,6 +212,7 @@ private:
     void ShapeFromParents(const Template& type)
     {
         mLayout.mFromParts = true;
+        mLayout.mOwnInOrder = true;
         for (std::size_t i = 0; i < type.GetParentCount(); ++i)
         {
             const Template* parent = type.GetParentAt(i);
@@ -278,13 +279,14 @@ private:
         mReplaced->mOffsets.clear();
         for (std::size_t k = mReplaced->mOwn; const Property* property = parent.GetPropertyAt(k, false); ++k)
         {
-            if (k != mReplaced->mOwn && dynamic_cast<const PropertyOverride*>(property))
+            if (dynamic_cast<const PropertyOverride*>(property))
             {
                 mReplaced->mOffsets.push_back(0);
                 continue;
             }
-            const Property* standing = k == mReplaced->mOwn ? mReplaced->mOverride : property;
-            mReplaced->mOffsets.push_back(Append(mCache.Of(TypeOf(standing))));
+            const auto standing = mReplaced->mStanding.find(k);
+            mReplaced->mOffsets.push_back(Append(
+                mCache.Of(TypeOf(standing != mReplaced->mStanding.end() ? standing->second : property))));
         }
         // The part starts with its first member, which is the override's when nothing lies before it.
         mLayout.mParentStarts.push_back(before.mMemberCount != 0 ? start : mReplaced->mOffsets.front());
@@ -621,7 +623,8 @@ const Layout* LayoutCache::WorkOut(const Type& type)
         type.Visit(&replaced);
         // Not the parents' parts as they stand: names asked for again are listed member by member.
         replaced.mLayout.mFromParts = false;
-        replaced.mLayout.mReplacedBy = slot.mOverride;
+        // A run through the record around the slot holds only where that slot is the one laid out anew.
+        replaced.mLayout.mReplacedBy = slot.mStanding.size() <= 1 ? slot.mOverride : nullptr;
         replaced.mLayout.mReplacedPart = slot.mPart;
         names = {};
         if (slot.mFound &&
@@ -682,6 +685,7 @@ const MemberNames& LayoutCache::NamesOf(const Template& record)
 bool LayoutCache::FindReplacedSlot(const Template& record, const Layout& layout, ReplacedSlot& slot)
 {
     std::unordered_set<std::string_view> own;
+    bool found = false;
     for (std::size_t i = 0; const Property* property = record.GetPropertyAt(i, false); ++i)
     {
         const std::string_view name = property->GetName();
@@ -705,25 +709,39 @@ bool LayoutCache::FindReplacedSlot(const Template& record, const Layout& layout,
                 continue;
             if (Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))))
                 break;
+            // An own member of a parent whose own members follow its parts as declared: those after it
+            // are laid out again, and so can those after other such slots of the same parent.
+            std::size_t k = 0;
+            const Property* member = nullptr;
+            while ((member = parent->GetPropertyAt(k, false)) != nullptr && member != first->mValue.mProperty)
+                ++k;
+            const bool ownMember = member && !dynamic_cast<const PropertyOverride*>(member) &&
+                                   k < part.mOwnBefore.size() && part.mOwnInOrder;
+            if (found)
+            {
+                if (slot.mRun || !ownMember || p != slot.mPart)
+                    return false;
+                slot.mOwn = std::min(slot.mOwn, k);
+                slot.mStanding[k] = property;
+                break;
+            }
+            found = true;
             slot.mPart = p;
             slot.mOverride = property;
-            // An own member of a parent that is its parents' parts and its own members: those after it
-            // are laid out again. An override of an own member would lie in that member's place.
-            for (std::size_t k = 0; const Property* member = parent->GetPropertyAt(k, false); ++k)
-                if (member == first->mValue.mProperty)
-                {
-                    if (dynamic_cast<const PropertyOverride*>(member) || k >= part.mOwnBefore.size() ||
-                        !(part.mFromParts || part.mReplacedBy))
-                        break;
-                    slot.mOwn = k;
-                    return true;
-                }
+            if (ownMember)
+            {
+                slot.mOwn = k;
+                slot.mStanding[k] = property;
+                break;
+            }
             // Deeper in the parent's part: what follows the slot moves alike.
             slot.mRun = RunAround(*parent, name);
-            return slot.mRun != nullptr;
+            if (!slot.mRun)
+                return false;
+            break;
         }
     }
-    return false;
+    return found;
 }
 
 bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
@@ -809,7 +827,7 @@ bool LayoutCache::NamesFromParts(const Template& type, const Layout& layout,
             continue;
         }
         if (own.contains(name) ||
-            (!(replaced && replaced->mOverride == property) &&
+            (!(replaced && replaced->Replaces(property)) &&
              (!Of(TypeOf(property)).Fits(Of(TypeOf(first->mValue.mProperty))) || !names.IsExact(*first))))
             return false;
         const std::size_t offset = first->mValue.mOffset + names.mShift;
@@ -949,7 +967,7 @@ bool LayoutCache::WorkOutRun(const Template& record, std::string_view name, std:
     const Layout& layout = Of(&record);
     // Only a record that is its parents' parts followed by its own members, with no override in the
     // place of one of those, has its members where the run says.
-    if (!layout.mFromParts && !layout.mReplacedBy)
+    if (!layout.mOwnInOrder || (below && !layout.mFromParts && !layout.mReplacedBy))
         return false;
     std::vector<const Layout*> parts;
     std::size_t first = own + 1;

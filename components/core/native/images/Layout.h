@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +146,9 @@ struct Layout
     /// override that stands there. Null otherwise.
     const Property* mReplacedBy = nullptr;
     std::size_t mReplacedPart = 0;
+    /// Records built from their parents' layouts: whether the own members follow the parts in the order
+    /// of declaration, each laid out as its own type.
+    bool mOwnInOrder = false;
 
     /// Whether a value of this layout can stand where one of `declared` is expected.
     bool Fits(const Layout& declared) const
@@ -233,10 +237,10 @@ struct SlotRun
     std::size_t EndAfter(std::size_t end) const;
 };
 
-/// How a record is laid out whose one override of another layout than the member it replaces takes
-/// the place of an own member of a parent whose part lies as that parent's record, moved: the part up
-/// to that member as it stands, the rest laid out again. Found by
-/// `LayoutCache::FindReplacedSlot`.
+/// How a record is laid out whose overrides of another layout than the members they replace take the
+/// places of own members of one parent whose part lies as that parent's record, moved (the part up to
+/// the first of them as it stands, the rest laid out again), or whose one such override takes the place
+/// of a member deeper in a parent's part. Found by `LayoutCache::FindReplacedSlot`.
 struct ReplacedSlot
 {
     /// The index of the parent, and of its own property whose member the override replaces.
@@ -252,6 +256,20 @@ struct ReplacedSlot
     const SlotRun* mRun = nullptr;
     /// Where the override's member lies.
     std::size_t mSlotOffset = 0;
+    /// Where the slots are own members of the parent: the override that stands in each, by the index of
+    /// the member (from `mOwn` on).
+    std::map<std::size_t, const Property*> mStanding;
+
+    /// Whether `property` is an override laid out in a slot of its own here.
+    bool Replaces(const Property* property) const
+    {
+        if (property == mOverride)
+            return true;
+        for (const auto& [own, standing] : mStanding)
+            if (standing == property)
+                return true;
+        return false;
+    }
 };
 
 /// The layouts of types in one format, each worked out once. What a template's layout depends on (its
