@@ -1,4 +1,7 @@
 #include "files/TemplateFiles.h"
+#include "support/FileTree.h"
+#include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/model/annotations/Binding.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
@@ -6,6 +9,7 @@
 #include <QuorAssets/model/annotations/ViewProperty.h>
 #include <QuorAssets/model/packages/Asset.h>
 #include <QuorAssets/model/registry/AssetManager.h>
+#include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Alias.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -347,6 +352,48 @@ TEST(ReloadAnnotations, WhatIsFiledUnderATemplateOfAnotherRegistryThatWentIsLeft
                    "a.template"));
     EXPECT_NE(files.mManager.GetView(files.GetTemplate("T"), "W", false), nullptr);
     EXPECT_EQ(files.Messages(), std::vector<Reported>{});
+}
+
+TEST(ReloadTemplateFile, FilesReadAgainOneAfterAnotherCostInProportionToTheFiles)
+{
+    // Each file holds a record, which the template of the next file extends, and a template of its own
+    // that nothing uses. Unloaded one after another from the first, each file leaves its record recycled
+    // for the next file and takes its own template along; read again, each file adds a template and
+    // brings its record back. The registry holds fifty more templates for each of these files, so that a
+    // look over every template at each file would stand out.
+    const Testing::FileTree tree;
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [&tree](int count) {
+            const std::string folder = std::to_string(count);
+            const std::string header = "<?xml version='1.0' encoding='UTF-8'?>\n";
+            std::vector<std::string> files;
+            for (int i = 0; i < count; ++i)
+            {
+                const std::string own = std::to_string(i);
+                std::string text = header + "<templates package='p'><template name='B";
+                text += own + "'><attribute name='v' type='INT32'/></template><template name='T" + own + "'>";
+                if (i > 0)
+                    text.append("<extends template='B").append(std::to_string(i - 1)).append("'/>");
+                text += "</template></templates>";
+                files.push_back(tree.Write(folder + "/F" + own + ".template", text));
+            }
+            TemplateManager types;
+            for (int i = 0; i < 50 * count; ++i)
+                EXPECT_NE(types.CreateTemplate(std::string("p.M").append(std::to_string(i)).c_str()),
+                          nullptr);
+            for (const std::string& file : files)
+                EXPECT_TRUE(types.LoadTemplateFile(file.c_str()));
+            for (const std::string& file : files)
+                types.UnloadTemplateFile(file.c_str(), false);
+            const auto start = Testing::ProcessorClock::now();
+            for (const std::string& file : files)
+                EXPECT_TRUE(types.LoadTemplateFile(file.c_str()));
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            EXPECT_EQ(types.GetTemplateCount(), static_cast<std::size_t>(52 * count + 1));
+            EXPECT_NE(types.GetTemplate("p.T1"), nullptr);
+            return seconds.count();
+        },
+        100);
 }
 
 } // namespace

@@ -561,9 +561,6 @@ const Known kNotYetInProportion[] = {
     {"files linked by aliases", "save"},
     {"files linked by functions", "save"},
     {"files linked by views", "save"},
-    // Reading these files again measured 18 to 22 times at ten times the files: not yet looked into.
-    {"files linked by views", "reload"},
-    {"files linked by functions", "reload"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)

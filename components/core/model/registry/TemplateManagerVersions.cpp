@@ -44,23 +44,23 @@ std::vector<std::pair<int, Template*>> VersionsAfter(const TypeList<Template>& t
 
 } // namespace
 
-/// The keys of one name's versions share the prefix "name#" and so stand together in key order; this finds
-/// them in proportion to their number, whatever the version numbers are.
+/// The keys of one name's versions are the name, '#' and the number: the list files them together, so this
+/// costs what the name's versions are, whatever the version numbers and however many templates came since.
 std::vector<std::pair<int, Template*>> VersionsOf(const TypeList<Template>& templates, std::string_view name,
                                                   int low, int high)
 {
-    const std::string prefix = std::string(name) + '#';
-    std::size_t index = templates.LowerBound(prefix);
-
     std::vector<std::pair<int, Template*>> versions;
-    for (; index < templates.size(); ++index)
+    const std::vector<Template*>* family = templates.Family(name);
+    if (!family)
+        return versions;
+    for (Template* version : *family)
     {
-        const std::string_view key = templates[index]->GetKey();
-        if (!key.starts_with(prefix))
-            break;
-        const auto number = ParseNumber<int>(key.substr(prefix.size()));
+        const std::string_view key = version->GetKey();
+        if (!key.starts_with(name) || key.size() <= name.size() || key[name.size()] != '#')
+            continue;
+        const auto number = ParseNumber<int>(key.substr(name.size() + 1));
         if (number && *number >= low && *number <= high)
-            versions.emplace_back(*number, templates[index]);
+            versions.emplace_back(*number, version);
     }
     std::sort(versions.begin(), versions.end());
     return versions;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,24 @@ public:
                                         items.begin());
     }
 
+    /// The elements filed under a key made of `stem`, a '#' and text without another '#' (the versions of
+    /// a template are filed under its full name, '#' and the version's number), in no particular order;
+    /// null for none.
+    /// The first question files every element so; from then on each element is filed as it comes and goes,
+    /// so that the answer costs what the family holds, whatever else was added since, and the order need
+    /// not be worked out again for it.
+    const std::vector<T*>* Family(std::string_view stem) const
+    {
+        if (!mFamilies)
+        {
+            mFamilies.emplace();
+            for (const auto& [item, place] : mPlaces)
+                JoinFamily(const_cast<T*>(item), place.mKey);
+        }
+        const auto family = mFamilies->find(stem);
+        return family == mFamilies->end() ? nullptr : &family->second;
+    }
+
     /// False, and nothing changes, when the key is taken.
     bool add_unique(T* item)
     {
@@ -87,6 +106,7 @@ public:
         if (place == mPlaces.end())
             return false;
         Unfile(place->second.mKey);
+        LeaveFamily(item, place->second.mKey);
         mItems[place->second.mIndex] = nullptr;
         mGaps = true;
         mPlaces.erase(place);
@@ -123,6 +143,7 @@ public:
         mGaps = false;
         mPlaces.clear();
         mHolders.clear();
+        mFamilies.reset();
     }
 
 private:
@@ -143,8 +164,38 @@ private:
 
     void Append(T* item, std::string key)
     {
+        if (mFamilies)
+            JoinFamily(item, key);
         mPlaces.insert_or_assign(item, Place{std::move(key), mItems.size()});
         mItems.push_back(item);
+    }
+
+    /// The stem of a key that `Family` files under, if it has one.
+    static std::optional<std::string_view> StemOf(std::string_view key)
+    {
+        const std::size_t mark = key.rfind('#');
+        return mark == std::string_view::npos ? std::nullopt : std::optional(key.substr(0, mark));
+    }
+
+    void JoinFamily(T* item, std::string_view key) const
+    {
+        if (const auto stem = StemOf(key))
+            mFamilies->try_emplace(std::string(*stem), std::vector<T*>()).first->second.push_back(item);
+    }
+
+    void LeaveFamily(const T* item, std::string_view key)
+    {
+        const auto stem = mFamilies ? StemOf(key) : std::nullopt;
+        if (!stem)
+            return;
+        const auto family = mFamilies->find(*stem);
+        std::vector<T*>& members = family->second;
+        // A family is the versions of one name: few, and found by a look along them.
+        const auto member = std::find(members.begin(), members.end(), item);
+        *member = members.back();
+        members.pop_back();
+        if (members.empty())
+            mFamilies->erase(family);
     }
 
     void Unfile(const std::string& key)
@@ -216,6 +267,8 @@ private:
     // Flat tables: the registry holds an entry in each for every type.
     mutable FlatMap<const T*, Place> mPlaces;
     FlatMap<std::string, Holders, StringHash, std::equal_to<>> mHolders;
+    /// The elements by the stem of their keys, from the first question of `Family` on.
+    mutable std::optional<FlatMap<std::string, std::vector<T*>, StringHash, std::equal_to<>>> mFamilies;
 };
 
 } // namespace QuorAssets2009
