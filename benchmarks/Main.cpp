@@ -26,6 +26,8 @@
 #include <cstring>
 #include <expat.h>
 #include <functional>
+#include <limits>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -562,6 +564,18 @@ ItemCost CostPerItem()
     return cost;
 }
 
+/// Keeps what the benchmarks free in the process for the next iteration. Left to itself, glibc gives the
+/// top of the heap back to the system whenever a free leaves it larger than a threshold that it raises to
+/// the largest mapped block freed so far; the next iteration then pays the system to fault the same pages
+/// in again. Whether a case paid that depended on where its last free fell and on which benchmarks ran
+/// before it: a case of a few megabytes never did, the same large case did in one iteration and not the
+/// next. With the thresholds fixed every case reuses its heap, as a small one always did.
+void KeepTheHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
 /// Keeps the smallest CPU time of each benchmark, in seconds, while the console shows the runs. CPU time
 /// (the process's, system time included, so reading and writing files count) is the measure: the work is
 /// single-threaded, and on a busy machine the real time also counts the waits for a processor.
@@ -645,6 +659,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
+    KeepTheHeap();
     try
     {
         std::printf("Writing the inputs...\n");

@@ -2,6 +2,7 @@
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
 #include "support/Seeds.h"
+#include "support/ValueRings.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/model/annotations/Binding.h>
@@ -251,6 +252,43 @@ TEST(UnloadTemplateFile, KeepsWhatAssetsValuesViewsAndReferencesPointAt)
     EXPECT_NE(otherDefault->GetAttributeInstance("d")->GetProperty(), nullptr);
 }
 
+TEST(UnloadTemplateFile, PropertiesWhoseValuesHoldRecordsOfEachOtherGoWithTheFile)
+{
+    // Both templates go with the file; the values set in code hold records whose slots keep the other
+    // template's property, so the properties go only if each lets go of its values when its template does.
+    for (const Testing::ValueRing& ring : Testing::kValueRings)
+        for (const bool keepARecord : {false, true})
+        {
+            SCOPED_TRACE(std::string(ring.mName) + (keepARecord ? ", a record of T kept" : ""));
+            bool pGone = false, qGone = false;
+            TemplateManager types;
+            Template* t = Define(types, "T", "/f.template");
+            Template* s = Define(types, "S", "/f.template");
+            auto* p = new Testing::WatchedProperty("p", pGone);
+            auto* q = new Testing::WatchedProperty("q", qGone);
+            p->SetType(types.GetType("INT32"));
+            q->SetType(types.GetType("INT32"));
+            ASSERT_TRUE(t->AddProperty(p, -1));
+            ASSERT_TRUE(s->AddProperty(q, -1));
+            ring.mClose(*t, *p, *s, *q, *types.ResolveLoadedType("S[2]"));
+            std::unique_ptr<IInstance> kept(keepARecord ? t->NewValue() : nullptr);
+
+            EXPECT_TRUE(types.UnloadTemplateFile("/f.template", false));
+            EXPECT_EQ(types.GetTemplate("T"), nullptr);
+            EXPECT_EQ(types.GetTemplate("S"), nullptr);
+            EXPECT_EQ(types.GetType("S[2]"), nullptr);
+            if (kept)
+            {
+                ASSERT_FALSE(pGone);
+                EXPECT_STREQ(kept->GetAttributeInstance("p")->GetName(), "T.p");
+                EXPECT_EQ(p->GetMinValue(), nullptr);
+                kept.reset();
+            }
+            EXPECT_TRUE(pGone);
+            EXPECT_TRUE(qGone);
+        }
+}
+
 /// `prefix` and then `i`.
 std::string Named(const char* prefix, std::size_t i)
 {
@@ -268,8 +306,9 @@ void ReadMembers(IValue* value, bool read)
 /// Three files whose types link to one another, and from another file's views, binding sets and assets, in
 /// every way that keeps an item of a file that goes: parents, members by value, by reference and in arrays
 /// of types made for the name, aliases and enumerations (also of another file's templates and aliases),
-/// functions' inputs and outputs, default values (some of whose members were read, and so made), views and
-/// binding sets (also naming another file's properties), assets.
+/// functions' inputs and outputs, default values (some of whose members were read, and so made), minimums
+/// and maximums that hold records of any template, views and binding sets (also naming another file's
+/// properties), assets.
 void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -365,6 +404,29 @@ void LinkFilesAtRandom(TemplateManager& types, std::uint32_t seed)
             }
             members.push_back(member);
         }
+    // Minimums and maximums set in code may hold records of any template, also of one whose property holds
+    // them, so that properties keep each other through them.
+    for (AttributeProperty* member : members)
+    {
+        IValue* record = templates[pick(templates.size())]->NewValue();
+        ReadMembers(record, pick(2) == 0);
+        switch (pick(3))
+        {
+        case 0:
+            member->SetMinValue(record);
+            if (member->GetMinValue() == record)
+                record = nullptr;
+            break;
+        case 1:
+            member->SetMaxValue(record);
+            if (member->GetMaxValue() == record)
+                record = nullptr;
+            break;
+        default:
+            break;
+        }
+        delete record;
+    }
     Template* other = Define(types, "P.Other", "/g.template");
     for (int i = 0; i < 3 && !members.empty(); ++i)
     {

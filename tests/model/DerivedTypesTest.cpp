@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -322,6 +323,41 @@ TEST(ReferenceTypeKind, ReferencesInALoopCompareWithoutEnd)
     EXPECT_FALSE(first.IsA(&self));
     EXPECT_FALSE(self.IsA(&first));
     EXPECT_TRUE(first.IsA(&first));
+}
+
+TEST(DerivedTypeChains, ArraysAliasesAndReferencesInAnyMixCompareWithoutADeepStack)
+{
+    // From the bottom up, every other level an array of one, and between them an alias or, mostly, a
+    // reference, 200,000 levels deep: far more than a walk that recursed once per level could take. Two
+    // such chains compare level by level down to their bottoms.
+    constexpr int kLevels = 200000;
+    BuiltInTypes builtIn;
+    const auto chain = [](Type* bottom, int levels) {
+        std::vector<std::unique_ptr<Type>> made;
+        Type* below = bottom;
+        for (int level = 0; level < levels; ++level)
+        {
+            if (level % 2 == 0)
+                made.push_back(std::make_unique<ArrayType>("R", below, 1));
+            else if (level % 8 == 1)
+                made.push_back(std::make_unique<Alias>("A", below, 1));
+            else
+                made.push_back(std::make_unique<ReferenceType>("P", below));
+            below = made.back().get();
+        }
+        return made;
+    };
+    const auto mixed = chain(&builtIn.mInt32, kLevels), same = chain(&builtIn.mInt32, kLevels);
+    EXPECT_TRUE(mixed.back()->IsA(same.back().get()));
+    EXPECT_TRUE(mixed[kLevels - 2]->IsA(same[kLevels - 2].get())) << "from an array down";
+    EXPECT_FALSE(mixed.back()->IsA(chain(&builtIn.mInt16, kLevels).back().get()));
+    EXPECT_FALSE(mixed.back()->IsA(chain(&builtIn.mInt32, kLevels - 8).back().get()));
+
+    // Chains that lead round through a reference back to their tops still come to an end.
+    static_cast<ReferenceType&>(*mixed[3]).SetReferencedType(mixed.back().get());
+    static_cast<ReferenceType&>(*same[3]).SetReferencedType(same.back().get());
+    EXPECT_FALSE(mixed.back()->IsA(same.back().get()));
+    EXPECT_TRUE(mixed.back()->IsA(mixed.back().get()));
 }
 
 TEST(CustomTypeKind, HasNoValuesAndNoSize)

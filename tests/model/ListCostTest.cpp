@@ -1,10 +1,13 @@
 #include "support/ProcessorClock.h"
 #include "support/Proportion.h"
 
+#include <QuorAssets/foundation/PacMan.h>
 #include <QuorAssets/model/annotations/BindingSet.h>
 #include <QuorAssets/model/annotations/LOD.h>
 #include <QuorAssets/model/annotations/View.h>
 #include <QuorAssets/model/packages/Asset.h>
+#include <QuorAssets/model/packages/SearchPath.h>
+#include <QuorAssets/model/packages/SearchPathManager.h>
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/Property.h>
@@ -105,6 +108,8 @@ struct ListCase
     const char* mList;
     /// The seconds that `count` elements take to come and go in the order of `Arrivals(count, where)`.
     double (*mCost)(std::size_t count, Where where);
+    /// The smaller number of elements timed.
+    int mCount = 2000;
 };
 
 const ListCase kLists[] = {
@@ -177,6 +182,49 @@ const ListCase kLists[] = {
          EXPECT_EQ(top->GetPropertyCount(), 0u);
          return seconds;
      }},
+    {"search paths of a package manager",
+     [](std::size_t count, Where where) {
+         PacMan packages;
+         const auto paths = Made<std::string>(
+             count, [](const char* key) { return new std::string("/quor-assets-none/" + std::string(key)); });
+         return TimeAddsAndRemovals(
+             paths.second, Arrivals(count, where),
+             [&](const std::string* path) { return packages.AddSearchPath(path->c_str()); },
+             [&](const std::string* path) { return packages.RemoveSearchPath(path->c_str()); });
+     },
+     // Each path is made a full file name, which costs far more than its place in the list.
+     500},
+    {"search paths of a search path manager",
+     [](std::size_t count, Where where) {
+         SearchPathManager manager;
+         const auto paths = Made<SearchPath>(count, [](const char* key) { return new SearchPath(key); });
+         return TimeAddsAndRemovals(
+             paths.second, Arrivals(count, where),
+             [&](SearchPath* path) { return manager.AddSearchPath(path); },
+             [&](SearchPath* path) { return manager.RemoveSearchPath(path); });
+     }},
+    {"items of a copy of an enumeration, which owns them",
+     [](std::size_t count, Where where) {
+         Enumeration source("E", nullptr, 4);
+         for (const std::string& key : Keys(count))
+             source.CreateItem(key.c_str());
+         Enumeration copy(source);
+         std::vector<std::unique_ptr<IAsset>> removed;
+         const auto arrivals = Arrivals(count, where);
+         // Only the removals are timed: each item goes to the caller, who deletes it off the clock.
+         const auto start = Testing::ProcessorClock::now();
+         for (auto at = arrivals.rbegin(); at != arrivals.rend(); ++at)
+         {
+             IAsset* item = copy.GetItem(source.GetItemAt(*at)->GetName());
+             EXPECT_TRUE(copy.RemoveItem(item));
+             removed.emplace_back(item);
+         }
+         const double seconds = std::chrono::duration<double>(Testing::ProcessorClock::now() - start).count();
+         EXPECT_EQ(copy.GetItemCount(), 0u);
+         for (std::size_t i = 0; i < source.GetItemCount(); ++i)
+             removed.emplace_back(source.GetItemAt(i));
+         return seconds;
+     }},
 };
 
 } // namespace
@@ -200,7 +248,7 @@ TEST(ListCostTest, ElementsComeAndGoAnywhereInTheirListsInProportion)
                     return std::min(list.mCost(elements, where), list.mCost(elements, where)) /
                            std::log2(count);
                 },
-                2000);
+                list.mCount);
         }
 }
 

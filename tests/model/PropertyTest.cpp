@@ -1,4 +1,5 @@
 #include "support/BuiltInTypes.h"
+#include "support/ValueRings.h"
 
 #include <QuorAssets/foundation/Link.h>
 #include <QuorAssets/foundation/PropertyPath.h>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -400,47 +400,9 @@ TEST(PropertyOwnership, CustomTypeOutlivesAPropertyThatSwitchesAway)
     EXPECT_STREQ(second.GetType()->GetName(), "Missing");
 }
 
-/// An attribute property that tells when it is deleted.
-class WatchedProperty : public AttributeProperty
-{
-public:
-    WatchedProperty(const char* name, bool& gone) : AttributeProperty(name, 1), mGone(gone) {}
-    ~WatchedProperty() override { mGone = true; }
-
-private:
-    bool& mGone;
-};
-
 TEST(PropertyOwnership, PropertiesWhoseValuesHoldRecordsOfEachOtherGoWithTheirTemplates)
 {
-    struct Ring
-    {
-        const char* mName;
-        /// Closes a ring between `p` of `t` and `q` of `s`, or of `p` with itself.
-        std::function<void(Template& t, AttributeProperty& p, Template& s, AttributeProperty& q,
-                           const Type& sArray)>
-            mClose;
-    };
-    const Ring rings[] = {
-        {"the minimum of each is a record of the other's template",
-         [](Template& t, AttributeProperty& p, Template& s, AttributeProperty& q, const Type&) {
-             p.SetMinValue(s.NewValue());
-             q.SetMinValue(t.NewValue());
-         }},
-        {"a default changed after it was set holds a record of its own template",
-         [](Template& t, AttributeProperty& p, Template& s, AttributeProperty&, const Type&) {
-             p.SetDefaultValue(s.NewValue());
-             auto* held = dynamic_cast<IInstance*>(p.GetDefaultValue());
-             ASSERT_NE(held, nullptr);
-             held->GetAttributeInstance("q")->SetValue(t.NewValue());
-         }},
-        {"an array of records in one, a record in the other",
-         [](Template& t, AttributeProperty& p, Template&, AttributeProperty& q, const Type& sArray) {
-             p.SetMaxValue(sArray.NewValue());
-             q.SetDefaultValue(t.NewValue());
-         }},
-    };
-    for (const Ring& ring : rings)
+    for (const Testing::ValueRing& ring : Testing::kValueRings)
         for (const bool tFirst : {true, false})
             for (const bool keepARecord : {true, false})
             {
@@ -451,8 +413,8 @@ TEST(PropertyOwnership, PropertiesWhoseValuesHoldRecordsOfEachOtherGoWithTheirTe
                 auto t = std::make_unique<Template>("T", 1);
                 auto s = std::make_unique<Template>("S", 1);
                 ArrayType sArray("S[2]", s.get(), 2);
-                auto* p = new WatchedProperty("p", pGone);
-                auto* q = new WatchedProperty("q", qGone);
+                auto* p = new Testing::WatchedProperty("p", pGone);
+                auto* q = new Testing::WatchedProperty("q", qGone);
                 p->SetType(&builtIn.mInt32);
                 q->SetType(&builtIn.mInt32);
                 ASSERT_TRUE(t->AddProperty(p, -1));

@@ -31,9 +31,9 @@ namespace
 using Testing::BuiltInTypes;
 
 template <class P = AttributeProperty>
-P* Member(const char* name, Type* type)
+P* Member(const char* name, Type* type, int version = 1)
 {
-    auto* property = new P(name, 1);
+    auto* property = new P(name, version);
     property->SetType(type);
     return property;
 }
@@ -196,7 +196,9 @@ void ExpectShapeToAgreeWithMembers(LayoutCache& members, LayoutCache& shapes, co
 TEST(Layout, RecordsBuiltFromTheirParentsPartsAgreeWithThemLaidOutMemberByMember)
 {
     // Random lines and diamonds of templates over a few member names, with overrides of inherited and own
-    // members, of the same layout and of others, and of names that nothing lists.
+    // members, of the same layout and of others, and of names that nothing lists. A property of another
+    // version than its template may share its name with one of the template's own, so an override may
+    // take the place of the template's own member.
     BuiltInTypes builtIn;
     Alias wide("Wide", &builtIn.mInt32, 8);
     Type* const types[] = {
@@ -240,7 +242,7 @@ TEST(Layout, RecordsBuiltFromTheirParentsPartsAgreeWithThemLaidOutMemberByMember
                 else if (pick(4) == 0)
                     property = Member<PropertyOverride>(names[pick(names.size())], type);
                 else
-                    property = Member(names[pick(names.size())], type);
+                    property = Member(names[pick(names.size())], type, pick(5) == 0 ? 2 : 1);
                 if (!record.AddProperty(property, -1))
                     delete property;
             }

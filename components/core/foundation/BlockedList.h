@@ -19,6 +19,16 @@ struct Unlocated
 {
 };
 
+/// Gives each element of a `BlockedList` itself as its key.
+struct ElementItself
+{
+    template <class E>
+    const E& operator()(const E& element) const
+    {
+        return element;
+    }
+};
+
 /// A sequence that takes an element in or out anywhere at a cost that does not grow with its length,
 /// and finds the element at a position in logarithmic time.
 ///

@@ -1,3 +1,4 @@
+#include "foundation/BlockedList.h"
 #include "foundation/Containers.h"
 #include "foundation/PackageFolders.h"
 #include "foundation/Text.h"
@@ -192,14 +193,20 @@ struct PacMan::Impl
 {
     virtual ~Impl() = default;
 
-    std::vector<std::string>::const_iterator FindSearchPath(std::string_view path) const
+    /// The place of the search path that is `path` but for letter case, or `npos`.
+    std::size_t FindSearchPath(std::string_view path) const
     {
-        return std::find_if(mSearchPaths.begin(), mSearchPaths.end(), [&](const std::string& searchPath) {
+        return mSearchPaths.Find(LowerCase(path), [path](const std::string& searchPath) {
             return EqualIgnoringCase(searchPath, path);
         });
     }
 
-    std::vector<std::string> mSearchPaths;
+    /// Each search path is found by its lower-case spelling, so that a long list is not searched through.
+    struct LowerCaseKey
+    {
+        std::string operator()(const std::string& path) const { return LowerCase(path); }
+    };
+    BlockedList<std::string, 0, LowerCaseKey> mSearchPaths;
     StringMap<IFileLoader*> mLoaders;
     /// The folder listings, made on the first run that keeps them; they serve while `mKeeping`.
     std::unique_ptr<Platform::FolderListings> mListings;
@@ -213,7 +220,7 @@ PacMan::~PacMan() = default;
 bool PacMan::AddSearchPath(const char* folder)
 {
     std::string path = SearchPathOf(folder);
-    if (mImpl->FindSearchPath(path) != mImpl->mSearchPaths.end())
+    if (mImpl->FindSearchPath(path) != mImpl->mSearchPaths.npos)
         return false;
     mImpl->mSearchPaths.push_back(std::move(path));
     return true;
@@ -221,8 +228,8 @@ bool PacMan::AddSearchPath(const char* folder)
 
 bool PacMan::RemoveSearchPath(const char* folder)
 {
-    const auto found = mImpl->FindSearchPath(SearchPathOf(folder));
-    if (found == mImpl->mSearchPaths.end())
+    const std::size_t found = mImpl->FindSearchPath(SearchPathOf(folder));
+    if (found == mImpl->mSearchPaths.npos)
         return false;
     mImpl->mSearchPaths.erase(found);
     return true;
@@ -385,7 +392,7 @@ bool PacMan::GetAbsoluteFileName(const char* item, const char* extension, String
 {
     if (mImpl->mSearchPaths.empty() || ViewOf(item).empty())
         return false;
-    fileName = (mImpl->mSearchPaths.front() + RelativeFileName(ViewOf(item), ViewOf(extension))).c_str();
+    fileName = (mImpl->mSearchPaths[0] + RelativeFileName(ViewOf(item), ViewOf(extension))).c_str();
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "foundation/BlockedList.h"
 #include "foundation/Containers.h"
 #include "foundation/Text.h"
 
@@ -13,7 +14,8 @@ struct SearchPathManager::Impl
 {
     virtual ~Impl() = default;
 
-    std::vector<ISearchPath*> mPaths;
+    /// Found by address, so that a long list is not searched through.
+    BlockedList<ISearchPath*, 0, ElementItself> mPaths;
     StringMap<IFileLoader*> mLoaders;
 };
 
@@ -31,9 +33,10 @@ bool SearchPathManager::AddSearchPath(ISearchPath* path)
 
 bool SearchPathManager::RemoveSearchPath(ISearchPath* path)
 {
-    std::vector<ISearchPath*>& paths = mImpl->mPaths;
-    const auto found = std::find(paths.begin(), paths.end(), path);
-    if (!path || found == paths.end())
+    auto& paths = mImpl->mPaths;
+    const std::size_t found =
+        path ? paths.Find(path, [path](const ISearchPath* listed) { return listed == path; }) : paths.npos;
+    if (found == paths.npos)
         return false;
     paths.erase(found);
     return true;

@@ -699,8 +699,6 @@ void UnloadParentsFiles(TemplateManager& manager, std::vector<Link<Template>> no
 
 bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
 {
-    // What stays is decided from the links as they are before anything goes.
-    const ValuesKeptWhileUnloading keep;
     Impl& impl = *mImpl;
     std::vector<Template*> templates;
     std::vector<Enumeration*> enumerations;

@@ -1,5 +1,6 @@
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
+#include "model/types/TypeChain.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
 
@@ -14,7 +15,7 @@ namespace QuorAssets2009
 namespace
 {
 
-/// Whether `type` is one of the library's own aliases or enumerations, which answer `IsA`,
+/// Whether `type` is one of the library's own aliases or enumerations, which answer
 /// `IsBinaryCompatible` and `NewValue` through their base. A chain of them is walked in a loop, so that
 /// its length costs no depth of the machine stack; any other kind, a client's alias included, is asked.
 bool AnswersThroughBase(const Type& type)
@@ -73,16 +74,7 @@ Alias& Alias::operator=(const Alias& other)
 
 bool Alias::IsA(const Type* other) const
 {
-    for (const Alias* at = this;; at = static_cast<const Alias*>(at->GetBaseType()))
-    {
-        if (other == at)
-            return true;
-        const Type* base = at->GetBaseType();
-        if (!base)
-            return false;
-        if (!AnswersThroughBase(*base))
-            return base->IsA(other);
-    }
+    return ChainIsA(*this, IsAStep::Alias, other);
 }
 
 IValue* Alias::NewValue(const Type*, IValueFactory* factory) const

@@ -1,5 +1,7 @@
+#include "foundation/ExactClass.h"
 #include "model/types/Containment.h"
 #include "model/types/ModelChange.h"
+#include "model/types/TypeChain.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
 #include "model/types/TypeWalk.h"
@@ -8,10 +10,12 @@
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/Enumeration.h>
 #include <QuorAssets/model/types/ITypeVisitor.h>
+#include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/values/ArrayValue.h>
 #include <QuorAssets/model/values/IValueFactory.h>
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -143,6 +147,83 @@ std::size_t ChainValueSize(const Type& link, ChainAnswers& answers)
         [](const Type&) { return std::size_t(0); });
 }
 
+bool ChainIsA(const Type& type, IsAStep first, const Type* other)
+{
+    using Answers = Walk<IsAQuestion, bool>;
+    return Answers::Within([&type, first, other]() mutable {
+        // Every step is the whole answer of the one before, so the answer at the end is the answer of
+        // each pair on the way.
+        std::vector<WalkKey> open;
+        const auto stepOf = [](const Type& at) -> std::optional<IsAStep> {
+            if (IsExactly<Alias>(at) || IsExactly<Enumeration>(at))
+                return IsAStep::Alias;
+            if (IsExactly<ArrayType>(at))
+                return IsAStep::Array;
+            if (IsExactly<ReferenceType>(at))
+                return IsAStep::Reference;
+            return std::nullopt;
+        };
+        bool result = false;
+        const Type* at = &type;
+        for (std::optional<IsAStep> step = first;; step = stepOf(*at))
+        {
+            if (!step)
+            {
+                result = at->IsA(other);
+                break;
+            }
+            const Type* next = nullptr;
+            if (*step == IsAStep::Alias)
+            {
+                // An alias is its base, and what its base is.
+                if (other == at)
+                {
+                    result = true;
+                    break;
+                }
+                next = static_cast<const Alias*>(at)->GetBaseType();
+            }
+            else if (*step == IsAStep::Array)
+            {
+                // Arrays of the same dimension whose contents are.
+                const auto* array = other ? As<ArrayType>(other->GetRootType()) : nullptr;
+                next = static_cast<const ArrayType*>(at)->GetContentType();
+                if (!array || array->GetDimension() != static_cast<const ArrayType*>(at)->GetDimension())
+                    break;
+                other = array->GetContentType();
+            }
+            else
+            {
+                // The root of the other, or a reference to what its referenced type is.
+                const WalkKey key{at, other};
+                if (const bool* known = Answers::Known(key))
+                {
+                    result = *known;
+                    break;
+                }
+                if (at->Type::IsA(other))
+                {
+                    result = true;
+                    break;
+                }
+                const auto* reference = As<ReferenceType>(other);
+                next = static_cast<const ReferenceType*>(at)->GetReferencedType();
+                if (!reference)
+                    break;
+                Answers::Keep(key, false);
+                open.push_back(key);
+                other = reference->GetReferencedType();
+            }
+            if (!next)
+                break;
+            at = next;
+        }
+        for (const WalkKey& key : open)
+            Answers::Keep(key, result);
+        return result;
+    });
+}
+
 ArrayType::ArrayType(const char* name, Type* content, std::size_t dimension)
     : Type(new Impl(name, content, dimension))
 {
@@ -170,19 +251,7 @@ ArrayType* ArrayType::Clone() const
 
 bool ArrayType::IsA(const Type* other) const
 {
-    // Arrays of arrays are compared a level at a time in a loop, down to contents of another kind (or of
-    // a client's own array class), which are asked.
-    for (const ArrayType* at = this;;)
-    {
-        const auto* array = other ? dynamic_cast<const ArrayType*>(other->GetRootType()) : nullptr;
-        const Type* content = at->GetContentType();
-        if (!array || array->GetDimension() != at->GetDimension() || !content)
-            return false;
-        other = array->GetContentType();
-        if (typeid(*content) != typeid(ArrayType))
-            return content->IsA(other);
-        at = static_cast<const ArrayType*>(content);
-    }
+    return ChainIsA(*this, IsAStep::Array, other);
 }
 
 IValue* ArrayType::NewValue(const Type* type, IValueFactory* factory) const

@@ -204,25 +204,6 @@ void LetGoOfValues(Property& property)
         value.reset();
 }
 
-namespace
-{
-
-thread_local bool tUnloading = false;
-
-} // namespace
-
-ValuesKeptWhileUnloading::ValuesKeptWhileUnloading() : mOuter(std::exchange(tUnloading, true)) {}
-
-ValuesKeptWhileUnloading::~ValuesKeptWhileUnloading()
-{
-    tUnloading = mOuter;
-}
-
-bool ValuesKeptWhileUnloading::Active()
-{
-    return tUnloading;
-}
-
 void AttributeProperty::AllocateDefaultValues()
 {
     Impl& impl = ImplOf(*this);

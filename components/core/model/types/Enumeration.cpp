@@ -1,4 +1,5 @@
 #include "foundation/ExactClass.h"
+#include "foundation/FlatMap.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/packages/PackageItemImpl.h"
 #include "model/types/TypeChain.h"
@@ -31,10 +32,12 @@ struct Enumeration::Impl : Alias::Impl, ItemLister
         UnwatchAll();
         mItems.clear();
         mClones.clear();
+        mCloneAt.clear();
         mClones.reserve(other.mItems.size());
         for (const IAsset* item : other.mItems)
         {
             mClones.emplace_back(item->Clone());
+            mCloneAt.insert_or_assign(mClones.back().get(), mClones.size() - 1);
             Add(mClones.back().get());
         }
     }
@@ -68,6 +71,22 @@ struct Enumeration::Impl : Alias::Impl, ItemLister
         mWatched.clear();
     }
 
+    /// Gives up the clone `item`, if this enumeration owns it: the caller owns it from then on. The places
+    /// left empty are closed once they are half of all, keeping the order of the rest.
+    void ReleaseClone(const IAsset* item)
+    {
+        const auto clone = mCloneAt.find(item);
+        if (clone == mCloneAt.end())
+            return;
+        static_cast<void>(mClones[clone->second].release());
+        mCloneAt.erase(clone);
+        if (2 * mCloneAt.size() > mClones.size())
+            return;
+        std::erase(mClones, nullptr);
+        for (std::size_t at = 0; at < mClones.size(); ++at)
+            mCloneAt.insert_or_assign(mClones[at].get(), std::size_t(at));
+    }
+
     void Unlisted(const PackageItem& gone) override
     {
         // The asset part of `gone` is already destroyed, and is not asked for its name: it is found by the
@@ -80,7 +99,10 @@ struct Enumeration::Impl : Alias::Impl, ItemLister
     }
 
     sorted_named_vector<IAsset> mItems;
+    /// The clones of a copy's items, in the order in which they were made, and where each is; a place
+    /// that `ReleaseClone` emptied holds null.
     std::vector<std::unique_ptr<IAsset>> mClones;
+    FlatMap<const IAsset*, std::size_t> mCloneAt;
     /// Where the chain of enumerations below this one ends (`EndOfEnumerationChain`).
     ModelCached<EnumerationChainEnd> mChainEnd;
     /// The listed items that are package items, with the address of each as an `IAsset`.
@@ -204,10 +226,7 @@ bool Enumeration::RemoveItem(IAsset* item)
     // A clone of this enumeration's own goes to a caller who holds it; one that the caller named through
     // another item of its name stays with the enumeration, unlisted, and goes with it.
     if (removed == item)
-        for (auto& clone : impl.mClones)
-            if (clone.get() == removed)
-                static_cast<void>(clone.release());
-    std::erase(impl.mClones, nullptr);
+        impl.ReleaseClone(removed);
     return true;
 }
 

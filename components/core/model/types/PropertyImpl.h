@@ -130,24 +130,6 @@ AttributeProperty* MakeAttributeProperty(const char* name, int version);
 /// keep it, for their names and their type.
 bool IsKeptBySlotsOnly(const Property& property);
 
-/// While one lives on a thread, templates there that let go of properties keep the values of those that
-/// slots still keep. An unload decides what stays from the links as they are, and the steps that carry
-/// it out must not change them under it.
-class ValuesKeptWhileUnloading
-{
-public:
-    ValuesKeptWhileUnloading();
-    ValuesKeptWhileUnloading(const ValuesKeptWhileUnloading&) = delete;
-    ValuesKeptWhileUnloading& operator=(const ValuesKeptWhileUnloading&) = delete;
-    ~ValuesKeptWhileUnloading();
-
-    /// Whether one lives on this thread.
-    static bool Active();
-
-private:
-    bool mOuter;
-};
-
 /// Deletes the default, minimum and maximum values of an attribute property that its last template has
 /// let go of while slots still keep it. Those values may hold records whose slots keep properties, this
 /// one among them: without this, two properties whose values hold records of each other's templates

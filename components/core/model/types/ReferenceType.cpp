@@ -1,15 +1,12 @@
 #include "model/types/ModelChange.h"
+#include "model/types/TypeChain.h"
 #include "model/types/TypeImpl.h"
 #include "model/types/TypeKinds.h"
-#include "model/types/TypeWalk.h"
 
 #include <QuorAssets/model/types/ITypeVisitor.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/values/IValueFactory.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
-
-#include <typeinfo>
-#include <vector>
 
 namespace QuorAssets2009
 {
@@ -49,45 +46,7 @@ ReferenceType* ReferenceType::Clone() const
 
 bool ReferenceType::IsA(const Type* other) const
 {
-    using Answers = Walk<IsAQuestion, bool>;
-    return Answers::Within([this, other]() mutable {
-        // References to references are compared a level at a time in a loop, down to referenced types of
-        // another kind (or of a client's own reference class), which are asked. Each pair on the way has
-        // the answer of the last, and references may lead round in a loop: a pair met again while open
-        // answers false.
-        std::vector<WalkKey> open;
-        bool result = false;
-        for (const ReferenceType* at = this;;)
-        {
-            const WalkKey key{at, other};
-            if (const bool* known = Answers::Known(key))
-            {
-                result = *known;
-                break;
-            }
-            if (at->Type::IsA(other))
-            {
-                result = true;
-                break;
-            }
-            const auto* reference = dynamic_cast<const ReferenceType*>(other);
-            const Type* referenced = at->GetReferencedType();
-            if (!reference || !referenced)
-                break;
-            Answers::Keep(key, false);
-            open.push_back(key);
-            other = reference->GetReferencedType();
-            if (typeid(*referenced) != typeid(ReferenceType))
-            {
-                result = referenced->IsA(other);
-                break;
-            }
-            at = static_cast<const ReferenceType*>(referenced);
-        }
-        for (const WalkKey& key : open)
-            Answers::Keep(key, result);
-        return result;
-    });
+    return ChainIsA(*this, IsAStep::Reference, other);
 }
 
 IValue* ReferenceType::NewValue(const Type* type, IValueFactory* factory) const

@@ -729,10 +729,9 @@ void Template::DeleteAllProperties()
     // One that slots keep lets go of its values while it is still held here, so that properties whose
     // values hold records of each other go once their records do. One that only this list holds goes
     // with its values when the list goes.
-    if (!ValuesKeptWhileUnloading::Active())
-        for (Property* property : properties)
-            if (property && Anchor::CountLinks(*property) > 1 && IsKeptBySlotsOnly(*property))
-                LetGoOfValues(*property);
+    for (Property* property : properties)
+        if (property && Anchor::CountLinks(*property) > 1 && IsKeptBySlotsOnly(*property))
+            LetGoOfValues(*property);
     while (!properties.empty())
         properties.pop_back();
     NoteChange(*this);

@@ -37,4 +37,19 @@ EnumerationChainEnd EndOfEnumerationChain(Enumeration& type);
 int ChainAlignment(const Type& link, ChainAnswers& answers);
 std::size_t ChainValueSize(const Type& link, ChainAnswers& answers);
 
+/// The first step of an `IsA` down a chain, chosen by the class whose `IsA` runs: a client's subclass of
+/// one of these kinds that calls its base's `IsA` takes that kind's step first.
+enum class IsAStep
+{
+    Alias,
+    Array,
+    Reference
+};
+
+/// `type->IsA(other)`, where `type` takes the step `first`: down a chain of the library's own aliases,
+/// enumerations, arrays and references in any mix, a pair of types at a time, in a loop. A type of any
+/// other kind (or of a client's class) at the end is asked. References may lead round in a loop; a pair
+/// met again while its answer is open answers false.
+bool ChainIsA(const Type& type, IsAStep first, const Type* other);
+
 } // namespace QuorAssets2009

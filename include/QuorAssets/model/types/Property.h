@@ -109,7 +109,7 @@ public:
     /// Once the last template that lists the property lets go of it, while slots of records still keep it,
     /// the property deletes its values and refuses new ones the same way: its values could hold records
     /// whose slots keep it, and with no template left nothing would ever let go of them. The records keep
-    /// their own copies. A template that unloading a file deletes leaves the property its values.
+    /// their own copies.
     void SetDefaultValue(IValue* value);
     void SetMinValue(IValue* value);
     void SetMaxValue(IValue* value);
