@@ -553,10 +553,10 @@ struct Known
     const char* mOperation;
 };
 const Known kNotYetInProportion[] = {
+    // Each file is saved to a new name in one folder, which grows: the look for the name in another
+    // letter case lists the folder each time, and the file system's own making of a file there grows too.
     {"many files of one folder", "save"},
-    // Each file's save walks every ancestor in the files before it, to find those that the file holds.
     {"a line of parents through files", "save"},
-    // As for "many files of one folder": each file is saved to a new name in one folder, which grows.
     {"files linked by default values", "save"},
     {"files linked by aliases", "save"},
     {"files linked by functions", "save"},
