@@ -201,11 +201,20 @@ Files LineOfOverrides(int n)
     return OneFile(body + Template("Top", "<extends template='T" + N(n - 1) + "'/>"));
 }
 
-Files WideTemplate(int n)
+/// A name for element `i` of `n` whose byte order falls as `i` rises: each next one is read into the front
+/// of the lists kept by name.
+std::string Falling(int i, int n)
+{
+    std::string digits = N(n - 1 - i);
+    return std::string(N(n - 1).size() - digits.size(), '0') + digits;
+}
+
+Files WideTemplate(int n, bool falling)
 {
     std::string members;
     for (int i = 0; i < n; ++i)
-        members += "<attribute name='m" + N(i) + "' type='INT32' defaultvalue='" + N(i) + "'/>";
+        members += "<attribute name='m" + (falling ? Falling(i, n) : N(i)) + "' type='INT32' defaultvalue='" +
+                   N(i) + "'/>";
     return OneFile(Template("Top", members));
 }
 
@@ -218,17 +227,18 @@ Files WideEnumeration(int n)
                    Template("Top", "<attribute name='e' type='E' defaultvalue='" + N(n - 1) + "'/>"));
 }
 
-Files Annotations(int n)
+Files Annotations(int n, bool falling)
 {
     // Many views, binding sets and levels of detail on one template of many members.
     std::string members, body;
     for (int i = 0; i < n; ++i)
     {
-        members += "<attribute name='m" + N(i) + "' type='INT32' lod='L" + N(i) + "'/>";
-        body += "<lod name='L" + N(i) + "' threshold='" + N(i) + "'/>\n";
-        body += "<view name='V" + N(i) + "' template='Top'><property name='m" + N(i) +
+        const std::string name = falling ? Falling(i, n) : N(i);
+        members += "<attribute name='m" + N(i) + "' type='INT32' lod='L" + name + "'/>";
+        body += "<lod name='L" + name + "' threshold='" + N(i) + "'/>\n";
+        body += "<view name='V" + name + "' template='Top'><property name='m" + N(i) +
                 "'/><group name='G'><property name='m" + N((i + 1) % n) + "'/></group></view>\n";
-        body += "<bindingset name='B" + N(i) + "' template='Top'><binding property='m" + N(i) +
+        body += "<bindingset name='B" + name + "' template='Top'><binding property='m" + N(i) +
                 "' condition='^x" + N(i) + "$'/></bindingset>\n";
     }
     return OneFile(Template("Top", members) + body);
@@ -363,9 +373,11 @@ const Shape kShapes[] = {
     {"a line of relations", LineOfRelations, 100},
     {"a line of enumerations", LineOfEnumerations, 300},
     {"a line of overrides", LineOfOverrides, 100},
-    {"a wide template", WideTemplate, 100},
+    {"a wide template", [](int n) { return WideTemplate(n, false); }, 100},
+    {"a wide template, names falling", [](int n) { return WideTemplate(n, true); }, 100},
     {"a wide enumeration", WideEnumeration, 100},
-    {"annotations", Annotations, 100},
+    {"annotations", [](int n) { return Annotations(n, false); }, 100},
+    {"annotations, names falling", [](int n) { return Annotations(n, true); }, 100},
     {"a line of parents through files", LineOfParentsThroughFiles, 100},
     {"a line of usings", LineOfUsings, 100},
     {"files linked by default values", [](int n) { return FilesLinkedTo(n, LinkToBefore::DefaultValues); },

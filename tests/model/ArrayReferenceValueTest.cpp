@@ -7,10 +7,12 @@
 #include <QuorAssets/model/registry/TemplateManager.h>
 #include <QuorAssets/model/types/ArrayType.h>
 #include <QuorAssets/model/types/CustomType.h>
+#include <QuorAssets/model/types/Function.h>
 #include <QuorAssets/model/types/Property.h>
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 #include <QuorAssets/model/values/ArrayValue.h>
+#include <QuorAssets/model/values/FunctionValue.h>
 #include <QuorAssets/model/values/ReferenceValue.h>
 #include <QuorAssets/model/values/ScalarValues.h>
 
@@ -68,6 +70,32 @@ TEST(DynamicArrayValue, GrowsToTheSlotThatIsSet)
     IValue* same = array.GetContentValue(4);
     array.SetContentValue(4, same);
     EXPECT_EQ(array.GetContentValue(4), same);
+}
+
+TEST(ValueHoldingItself, IsRefusedAndTheValueStaysAsItWas)
+{
+    // A value that held itself would have no end: every walk of it would go round for ever.
+    BuiltInTypes builtIn;
+    ArrayType ints("INT32[]", &builtIn.mInt32, 0);
+    const ArrayType lists("INT32[][]", &ints, 0);
+    ArrayValue array(&lists);
+    array.SetContentValue(1, &array);
+    EXPECT_EQ(array.GetDimension(), 0u);
+    array.SetContentValue(0, ints.NewValue());
+    array.SetContentValue(0, &array);
+    EXPECT_NE(array.GetContentValue(0), nullptr) << "the slot keeps what it held";
+    EXPECT_EQ(array.GetSize(), 8u);
+    const std::unique_ptr<IValue> copy(array.Clone());
+    EXPECT_EQ(array.Compare(copy.get()), 0);
+
+    Function anyInput("Any");
+    const std::unique_ptr<IFunctionValue> function(anyInput.NewValue());
+    function->SetInput(function.get());
+    function->SetOutput(function.get());
+    EXPECT_EQ(function->GetInput(), nullptr);
+    EXPECT_EQ(function->GetOutput(), nullptr);
+    const std::unique_ptr<IValue> functionCopy(function->Clone());
+    EXPECT_EQ(function->GetSize(), functionCopy->GetSize());
 }
 
 TEST(ArrayValue, WhoseTypeLostSlotsSinceHoldsOnlyThoseLeft)

@@ -77,7 +77,7 @@ bool EndsWhenRead(const IValue& value)
             ADD_FAILURE() << "a value of " << (type ? type->GetKey() : "no type") << " has no end";
             return false;
         }
-        const auto push = [&open, level](const IValue* inside) {
+        const auto push = [&open, level = level](const IValue* inside) {
             if (inside)
                 open.emplace_back(inside, level + 1);
         };

@@ -208,11 +208,12 @@ const ListCase kLists[] = {
          Enumeration source("E", nullptr, 4);
          for (const std::string& key : Keys(count))
              source.CreateItem(key.c_str());
-         Enumeration copy(source);
          std::vector<std::unique_ptr<IAsset>> removed;
+         removed.reserve(2 * count);
          const auto arrivals = Arrivals(count, where);
-         // Only the removals are timed: each item goes to the caller, who deletes it off the clock.
+         // The copy and its emptying are timed: each item goes to the caller, who deletes it off the clock.
          const auto start = Testing::ProcessorClock::now();
+         Enumeration copy(source);
          for (auto at = arrivals.rbegin(); at != arrivals.rend(); ++at)
          {
              IAsset* item = copy.GetItem(source.GetItemAt(*at)->GetName());

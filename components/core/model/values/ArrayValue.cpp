@@ -181,6 +181,8 @@ void ArrayValue::SetContentValue(std::size_t index, IValue* value)
     auto& elements = mImpl->mElements;
     if (index >= kMaxValueElements)
         throw IndexOutOfRangeException();
+    if (value == this)
+        return;
     if (index >= elements.size())
         elements.resize(index + 1);
     Adopt(elements[index], value);

@@ -46,9 +46,12 @@ const Type* RootFunctionOf(const Type* type)
     return dynamic_cast<const Function*>(root) ? root : nullptr;
 }
 
-/// Makes `holder` hold `value`, which must be of the `declared` type when one is declared.
-void Place(std::unique_ptr<IValue>& holder, IValue* value, const Type* declared)
+/// Makes `holder`, a part of `self`, hold `value`, which must be of the `declared` type when one is
+/// declared. `self` cannot hold itself, and stays as it was.
+void Place(const IValue& self, std::unique_ptr<IValue>& holder, IValue* value, const Type* declared)
 {
+    if (value == &self)
+        return;
     if (value && declared)
     {
         const Type* type = value->GetType();
@@ -164,13 +167,13 @@ IAttributeInstance* FunctionValue::GetAttributeInstance(const char* name) const
 void FunctionValue::SetInput(IValue* value)
 {
     const Function* function = GetType();
-    Place(mImpl->mInput, value, function ? function->GetInputType() : nullptr);
+    Place(*this, mImpl->mInput, value, function ? function->GetInputType() : nullptr);
 }
 
 void FunctionValue::SetOutput(IValue* value)
 {
     const Function* function = GetType();
-    Place(mImpl->mOutput, value, function ? function->GetOutputType() : nullptr);
+    Place(*this, mImpl->mOutput, value, function ? function->GetOutputType() : nullptr);
 }
 
 IValue* FunctionValue::GetInput() const

@@ -36,7 +36,8 @@ public:
     IValue* GetContentValue(std::size_t index) const override;
     /// Takes `value` and deletes what the slot held; a dynamic array grows to hold `index`. Past the end of
     /// a fixed array, or at 2^24 or more in a dynamic one (as many elements as any value holds), it throws
-    /// `IndexOutOfRangeException`, and `value` stays the caller's.
+    /// `IndexOutOfRangeException`, and `value` stays the caller's. The array itself is refused: nothing
+    /// changes, since no value can hold itself.
     void SetContentValue(std::size_t index, IValue* value) override;
     std::size_t GetDimension() const override;
 

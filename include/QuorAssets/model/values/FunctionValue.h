@@ -34,7 +34,8 @@ public:
     IAttributeInstance* GetAttributeInstanceAt(std::size_t index) const override;
     IAttributeInstance* GetAttributeInstance(const char* name) const override;
     /// Throw `IncompatibleValueException`, keeping the old value, when `value` is not of the declared
-    /// type; any value fits when none is declared. Null clears.
+    /// type; any value fits when none is declared. Null clears. The function value itself is refused and
+    /// nothing changes, since no value can hold itself.
     void SetInput(IValue* value) override;
     void SetOutput(IValue* value) override;
     IValue* GetInput() const override;
