@@ -191,31 +191,38 @@ class WayBack
 {
 public:
     WayBack(TemplateManagerAccess::Data& registry, const FileContents& contents)
-        : mFiles(registry.mFiles), mRings(registry.mFileRings)
+        : mRegistry(registry), mOwnKeys(contents.mKeys)
     {
-        mRings.Update(mFiles, registry.mChanges->Current(), mFiles.Revision());
-        mOwnKeys = contents.mKeys;
-        for (const std::string* key : mOwnKeys)
-            if (const auto ring = mRings.RingOf(*key))
-                mOwnRings.push_back(*ring);
     }
 
     bool MayLeadBack(const Template* type) const
     {
-        if (!mRings.Complete())
+        // The rings are worked out at the first question: a file whose templates extend none of another
+        // file asks none.
+        if (!mAsked)
+        {
+            mAsked = true;
+            mRegistry.mFileRings.Update(mRegistry.mFiles, mRegistry.mChanges->Current(),
+                                        mRegistry.mFiles.Revision());
+            for (const std::string* key : mOwnKeys)
+                if (const auto ring = mRegistry.mFileRings.RingOf(*key))
+                    mOwnRings.push_back(*ring);
+        }
+        const FileRings& rings = mRegistry.mFileRings;
+        if (!rings.Complete())
             return true;
-        const std::string* key = mFiles.FiledKey(type);
+        const std::string* key = mRegistry.mFiles.FiledKey(type);
         if (!key || std::find(mOwnKeys.begin(), mOwnKeys.end(), key) != mOwnKeys.end())
             return true;
-        const auto ring = mRings.RingOf(*key);
+        const auto ring = rings.RingOf(*key);
         return ring && std::find(mOwnRings.begin(), mOwnRings.end(), *ring) != mOwnRings.end();
     }
 
 private:
-    const FileIndex& mFiles;
-    FileRings& mRings;
+    TemplateManagerAccess::Data& mRegistry;
     std::vector<const std::string*> mOwnKeys;
-    std::vector<std::size_t> mOwnRings;
+    mutable bool mAsked = false;
+    mutable std::vector<std::size_t> mOwnRings;
 };
 
 /// The types that a file's definitions name and that the file does not define: parents, the types of
