@@ -242,7 +242,7 @@ TEST(ListCostTest, ElementsComeAndGoAnywhereInTheirListsInProportion)
         {
             SCOPED_TRACE(std::string(list.mList) + ", at the " + name);
             Testing::ExpectTenTimesTheItemsToCostInProportion(
-                [&](int count) {
+                [&, where = where](int count) {
                     // The least of two runs: one list's cost is a few milliseconds, which a busy machine
                     // easily stretches.
                     const std::size_t elements = static_cast<std::size_t>(count);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -485,7 +486,7 @@ TEST(XMLParser, EntitiesAreDecodedWhereverTheyStand)
         {
             const std::string a = run();
             const std::string b = run();
-            const std::string text = "t" + run();
+            const std::string text = 't' + run();
             const std::string comment = run();
             body += "<e a='" + a + "' b=\"" + b + "\"/>" + text + "<!--" + comment + "-->";
             Strings events{"<e> a=" + Decoded(a) + " b=" + Decoded(b), "</e>", "text " + Decoded(text),
@@ -503,6 +504,61 @@ TEST(XMLParser, EntitiesAreDecodedWhereverTheyStand)
         ASSERT_TRUE(parser.Parse("doc.xml", (kHeader + body).c_str())) << body;
         EXPECT_EQ(events.mEvents, expected) << body;
         EXPECT_EQ(messages.mMessages, Strings{});
+    }
+}
+
+// Each event carries the line of its last character, however long the stretch since the last event was
+// and wherever its line feeds stand: in texts, in tags, in comments, one after the other or thousands of
+// bytes apart.
+TEST(XMLParser, EventsCarryTheirLineAfterStretchesOfAnyLength)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(100))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        // Mostly short runs, now and then one of thousands of bytes; line feeds dense or rare.
+        const auto run = [&] {
+            const std::size_t length = pick(6) == 0 ? pick(9000) : pick(40);
+            const std::size_t density = 1 + pick(pick(2) == 0 ? 3 : 500);
+            std::string text;
+            for (std::size_t at = 0; at < length; ++at)
+                text += pick(density) == 0 ? '\n' : (pick(2) == 0 ? ' ' : 'y');
+            return text;
+        };
+
+        std::string document = kHeader;
+        Strings expected;
+        const auto lineHere = [&] {
+            return std::to_string(1 + std::count(document.begin(), document.end(), '\n'));
+        };
+        document += "<r>";
+        expected.push_back(lineHere() + " <r>");
+        for (std::size_t element = 1 + pick(12); element > 0; --element)
+        {
+            const std::string text = 't' + run();
+            document += text;
+            expected.push_back(lineHere() + " text " + text);
+            // A line feed right after the name is cut out with it.
+            const std::string value = run();
+            document.append("<e").append(pick(2) == 0 ? "\n" : " ").append("a='").append(value).append("'/>");
+            expected.push_back(lineHere() + " <e>");
+            expected.push_back(lineHere() + " </e>");
+            if (pick(3) == 0)
+            {
+                const std::string comment = run();
+                document.append("<!--").append(comment).append("-->");
+                expected.push_back(lineHere() + " comment " + comment);
+            }
+        }
+        document += "</r>";
+        expected.push_back(lineHere() + " </r>");
+
+        const Outcome outcome = Read(document, {}, true);
+        ASSERT_TRUE(outcome.mResult);
+        EXPECT_EQ(outcome.mEvents, expected);
     }
 }
 

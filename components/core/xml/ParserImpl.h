@@ -15,8 +15,38 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace QuorAssets2009
 {
+
+/// The line feeds in [begin, end).
+inline std::size_t CountLineFeeds(const char* begin, const char* end)
+{
+    std::size_t count = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time: a line feed takes one from its lane of `lanes`, which is summed up after
+    // at most 255 blocks, before a lane can wrap.
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (end - begin >= 16)
+    {
+        const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>((end - begin) / 16, 255);
+        const char* const stop = begin + 16 * blocks;
+        __m128i lanes = _mm_setzero_si128();
+        for (; begin != stop; begin += 16)
+            lanes = _mm_sub_epi8(
+                lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(begin)), feed));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; begin != end; ++begin)
+        count += *begin == '\n' ? 1 : 0;
+    return count;
+}
 
 /// Which bytes `IsNameCharacter` accepts.
 inline constexpr std::array<bool, 256> kNameBytes = [] {
@@ -82,14 +112,8 @@ struct Parser::Impl
     {
         if (mLinesCountedTo < mPosition)
         {
-            // Line by line: a search for the next line break is far faster than a look at every byte.
-            const char* at = mInput.Data() + mLinesCountedTo;
-            const char* const end = mInput.Data() + mPosition;
-            while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
-            {
-                ++mLineCount;
-                at = static_cast<const char*>(found) + 1;
-            }
+            mLineCount +=
+                static_cast<int>(CountLineFeeds(mInput.Data() + mLinesCountedTo, mInput.Data() + mPosition));
             mLinesCountedTo = mPosition;
         }
         return mLineCount;
