@@ -237,10 +237,11 @@ TEST(ListCostTest, ElementsComeAndGoAnywhereInTheirListsInProportion)
     // a list that moved the elements after the place of each would take a hundred times as long for ten
     // times as many.
     for (const ListCase& list : kLists)
-        for (const auto& [where, name] : {std::pair{Where::Front, "front"},
-                                          std::pair{Where::Middle, "middle"}, std::pair{Where::Back, "back"}})
+        for (const auto& order : {std::pair{Where::Front, "front"}, std::pair{Where::Middle, "middle"},
+                                  std::pair{Where::Back, "back"}})
         {
-            SCOPED_TRACE(std::string(list.mList) + ", at the " + name);
+            const Where where = order.first;
+            SCOPED_TRACE(std::string(list.mList) + ", at the " + order.second);
             Testing::ExpectTenTimesTheItemsToCostInProportion(
                 [&, where = where](int count) {
                     // The least of two runs: one list's cost is a few milliseconds, which a busy machine
