@@ -1184,6 +1184,42 @@ public:
         }
     }
 
+    /// Whatever the model asks of its types, a copy of it answers the same of its own.
+    void CompareWithCopy()
+    {
+        TemplateManager copy(mRegistry);
+        const auto counterpart = [&copy](const Type* type) -> Type* {
+            if (const auto* record = dynamic_cast<const Template*>(type))
+                return copy.GetTemplate(record->GetName());
+            return copy.GetType(type->GetKey());
+        };
+        const std::vector<Type*> types = Types();
+        for (Type* mine : types)
+        {
+            Type* copied = counterpart(mine);
+            ASSERT_NE(copied, nullptr) << mine->GetKey();
+            EXPECT_EQ(copied->GetValueSize(), mine->GetValueSize()) << mine->GetKey();
+            EXPECT_EQ(copied->GetAlignment(), mine->GetAlignment()) << mine->GetKey();
+            for (Type* other : types)
+            {
+                Type* otherCopied = counterpart(other);
+                const std::string pair = std::string(mine->GetKey()) + " and " + other->GetKey();
+                EXPECT_EQ(copied->IsBinaryCompatible(otherCopied), mine->IsBinaryCompatible(other)) << pair;
+                EXPECT_EQ(copied->UsesType(otherCopied, nullptr), mine->UsesType(other, nullptr)) << pair;
+                EXPECT_EQ(copied->IsA(otherCopied), mine->IsA(other)) << pair;
+                const auto* record = dynamic_cast<const Template*>(mine);
+                const auto* ancestor = dynamic_cast<const Template*>(other);
+                if (record && ancestor)
+                {
+                    EXPECT_EQ(static_cast<const Template*>(copied)->IsDescendantOf(
+                                  static_cast<const Template*>(otherCopied)),
+                              record->IsDescendantOf(ancestor))
+                        << pair;
+                }
+            }
+        }
+    }
+
 private:
     std::size_t Pick(std::size_t count)
     {
@@ -1321,6 +1357,19 @@ TEST(CallSequences, NoValueHoldsItselfWhateverTheTypesAreChangedTo)
         {
             ADD_FAILURE() << "out of memory: a value without end";
         }
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(CallSequences, ACopyOfTheModelAnswersAsTheModelDoes)
+{
+    for (const std::uint32_t seed : Testing::SeedsToRun(100))
+    {
+        SCOPED_TRACE("QUOR_ASSETS_SEED=" + std::to_string(seed));
+        TypeChanges changes(seed);
+        changes.Run(40);
+        changes.CompareWithCopy();
         if (HasFailure())
             break;
     }

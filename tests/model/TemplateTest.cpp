@@ -765,6 +765,45 @@ TEST(TemplateCompatibility, SameLayoutsOfInheritedProperties)
     EXPECT_TRUE(a.IsBinaryCompatible(copy.get()));
 }
 
+TEST(TemplateCompatibility, AliasesCompareByTheirBasesOnBothSides)
+{
+    BuiltInTypes builtIn;
+    Enumeration kind("Kind", &builtIn.mInt32, 4), other("Other", &builtIn.mInt32, 4);
+    Enumeration small("Small", &builtIn.mInt16, 2);
+    Alias alias("Named", &kind, 1), untyped("Untyped", nullptr, 1);
+    const std::unique_ptr<Type> copy(kind.Clone());
+    const struct
+    {
+        const Type* mine;
+        const Type* theirs;
+        bool compatible;
+    } cases[] = {
+        {&kind, &kind, true},
+        {&kind, copy.get(), true},
+        {copy.get(), &kind, true},
+        {&alias, &other, true},
+        {&kind, &builtIn.mInt32, true},
+        {&kind, &small, false},
+        {&alias, &small, false},
+        {&untyped, &untyped, true},
+        {&untyped, &kind, false},
+        // A plain type is compatible with itself alone.
+        {&builtIn.mInt32, &kind, false},
+    };
+    for (const auto& [mine, theirs, compatible] : cases)
+        EXPECT_EQ(mine->IsBinaryCompatible(theirs), compatible)
+            << mine->GetName() << " " << theirs->GetName();
+
+    // So a template that holds an enumeration is compatible with one that holds a copy of it.
+    Template holder("Holder", 1), copyHolder("CopyHolder", 1), smallHolder("SmallHolder", 1);
+    holder.AddProperty(Member("k", &kind), -1);
+    copyHolder.AddProperty(Member("k", copy.get()), -1);
+    smallHolder.AddProperty(Member("k", &small), -1);
+    EXPECT_TRUE(holder.IsBinaryCompatible(&copyHolder));
+    EXPECT_TRUE(copyHolder.IsBinaryCompatible(&holder));
+    EXPECT_FALSE(holder.IsBinaryCompatible(&smallHolder));
+}
+
 /// Forty levels, each with two properties of the level below: each walk must visit each level once.
 TEST(TemplateCost, WalksVisitEachTemplateOnce)
 {

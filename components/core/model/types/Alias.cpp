@@ -26,6 +26,18 @@ bool AnswersThroughBase(const Type& type)
 
 } // namespace
 
+const Type* BelowAliases(const Type* type)
+{
+    while (type && AnswersThroughBase(*type))
+    {
+        const Type* base = static_cast<const Alias*>(type)->GetBaseType();
+        if (!base)
+            break;
+        type = base;
+    }
+    return type;
+}
+
 Alias::Alias(const char* name, Type* base, int alignment)
     : Alias(new Impl(name, base, std::max(alignment, base ? base->GetAlignment() : alignment)))
 {
@@ -108,6 +120,9 @@ bool Alias::Visit(ITypeVisitor* visitor)
 
 bool Alias::IsBinaryCompatible(const Type* other) const
 {
+    // The other type compares by its base too when it is such an alias: an alias, its copy and another
+    // alias of the same type lay their values out alike.
+    other = BelowAliases(other);
     for (const Alias* at = this;; at = static_cast<const Alias*>(at->GetBaseType()))
     {
         const Type* base = at->GetBaseType();

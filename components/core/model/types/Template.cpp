@@ -217,13 +217,13 @@ MemberComparison CompareMembers(const Property& mine, const Property& theirs)
         return {true};
     if (!type || !other)
         return {false};
-    // An alias compares by its base, and one with none as the type itself.
-    while (ComparesAsAlias(*type))
+    // An alias compares by its base, and one with none as the type itself; so does the other type then.
+    if (ComparesAsAlias(*type))
     {
-        const Type* base = static_cast<const Alias*>(type)->GetBaseType();
-        if (!base)
+        type = BelowAliases(type);
+        other = BelowAliases(other);
+        if (ComparesAsAlias(*type))
             return {type == other};
-        type = base;
     }
     if (type == other)
         return {true};

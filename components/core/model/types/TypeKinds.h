@@ -80,4 +80,8 @@ inline const AttributeProperty* AsAttribute(const Property* property)
     return AsAttribute(const_cast<Property*>(property));
 }
 
+/// `type` with the library's own aliases and enumerations above it taken away: the first type of its
+/// chain of bases that is of another kind, or an alias of the chain that has no base; null for null.
+const Type* BelowAliases(const Type* type);
+
 } // namespace QuorAssets2009
