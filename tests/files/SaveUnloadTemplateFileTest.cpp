@@ -289,6 +289,103 @@ TEST(UnloadTemplateFile, PropertiesWhoseValuesHoldRecordsOfEachOtherGoWithTheFil
         }
 }
 
+TEST(UnloadTemplateFile, KeepsWhatATemplateMovedToAnotherRegistryStillUses)
+{
+    // A template taken out of one registry and added to another still links to the types of the first.
+    // An unload there keeps what it uses, recycled, as it does for a template of its own, both where it
+    // finds the users from the file's links and where a caller's link makes it search everything.
+    struct Shape
+    {
+        const char* mName;
+        const char* mUsed;
+        /// A template of another file of `first` that links to `s` of the file or to `e`.
+        Template* (*mUser)(TemplateManager& first, Template& s, Enumeration& e);
+    };
+    const Shape shapes[] = {
+        {"a member of the file's template", "S",
+         [](TemplateManager& first, Template& s, Enumeration&) {
+             Template* user = Define(first, "T", "/g.template");
+             Member(*user, "m", &s);
+             return user;
+         }},
+        {"a member of the file's enumeration", "E",
+         [](TemplateManager& first, Template&, Enumeration& e) {
+             Template* user = Define(first, "T", "/g.template");
+             Member(*user, "m", &e);
+             return user;
+         }},
+        {"a member of an array made for the name", "S",
+         [](TemplateManager& first, Template&, Enumeration&) {
+             Template* user = Define(first, "T", "/g.template");
+             Member(*user, "m", first.ResolveLoadedType("S[2]"));
+             return user;
+         }},
+        {"a member of a reference made for the name", "E",
+         [](TemplateManager& first, Template&, Enumeration&) {
+             Template* user = Define(first, "T", "/g.template");
+             Member(*user, "m", first.ResolveLoadedType("E*"));
+             return user;
+         }},
+        {"a parent", "S",
+         [](TemplateManager& first, Template& s, Enumeration&) {
+             Template* user = Define(first, "T", "/g.template");
+             EXPECT_TRUE(user->AddParent(&s));
+             return user;
+         }},
+        {"a function's input", "S",
+         [](TemplateManager& first, Template& s, Enumeration&) -> Template* {
+             auto* function = new Function("F");
+             function->SetFileName("/g.template");
+             function->SetInputType(&s);
+             EXPECT_TRUE(first.AddTemplate(function));
+             return function;
+         }},
+    };
+    for (const Shape& shape : shapes)
+        for (const bool searched : {false, true})
+        {
+            SCOPED_TRACE(std::string(shape.mName) + (searched ? ", everything searched" : ""));
+            TemplateManager first;
+            TemplateManager second;
+            Template* s = Define(first, "S", "/f.template");
+            Member(*s, "x", first.GetType("INT32"));
+            auto* e = new Enumeration("E", first.GetType("INT32"), 4);
+            e->SetFileName("/f.template");
+            ASSERT_TRUE(first.AddEnumeration(e));
+            Template* user = shape.mUser(first, *s, *e);
+            ASSERT_TRUE(first.RemoveTemplate(user));
+            ASSERT_TRUE(second.AddTemplate(user));
+            std::vector<Link<Type>> caller;
+            if (searched)
+                caller = {Link<Type>(s), Link<Type>(e)};
+            const auto* member = dynamic_cast<const AttributeProperty*>(user->GetProperty("m", false));
+            const Type* memberType = member ? member->GetType() : nullptr;
+
+            first.UnloadTemplateFile("/f.template", false);
+            const bool sUsed = std::string(shape.mUsed) == "S";
+            ASSERT_EQ(first.GetTemplate("S") != nullptr, sUsed);
+            ASSERT_EQ(first.GetEnumeration("E") != nullptr, !sUsed);
+            EXPECT_TRUE((sUsed ? static_cast<Type*>(s) : e)->IsRecycled());
+            if (member)
+            {
+                EXPECT_EQ(member->GetType(), memberType);
+                if (const auto* array = dynamic_cast<const ArrayType*>(memberType))
+                {
+                    EXPECT_EQ(array->GetContentType(), s);
+                }
+                if (const auto* reference = dynamic_cast<const ReferenceType*>(memberType))
+                {
+                    EXPECT_EQ(reference->GetReferencedType(), e);
+                }
+            }
+            if (const auto* function = dynamic_cast<const Function*>(user))
+            {
+                EXPECT_EQ(function->GetInputType(), s);
+            }
+            EXPECT_EQ(second.GetTemplate(user->GetName()), user);
+        }
+}
+
 /// `prefix` and then `i`.
 std::string Named(const char* prefix, std::size_t i)
 {

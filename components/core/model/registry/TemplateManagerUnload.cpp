@@ -225,6 +225,78 @@ std::unordered_map<Template*, std::unordered_set<const Template*>> ByParent(
 /// the root at least, take one pass.
 constexpr std::size_t kSearchedOneByOne = 4;
 
+/// Whether the lists of `registry` hold `item`.
+bool HeldBy(const TemplateManagerAccess::Data& registry, const Type* item)
+{
+    if (const auto* record = dynamic_cast<const Template*>(item))
+        return registry.mTemplates.contains(record);
+    if (const auto* enumeration = dynamic_cast<const Enumeration*>(item))
+        return registry.mEnumerations.contains(enumeration);
+    return registry.mTypes.contains(item);
+}
+
+/// Whether a registry other than `registry` holds `item`.
+bool IsHeldElsewhere(const TemplateManagerAccess::Data& registry, const Type* item)
+{
+    TemplateManager* other = item->GetTemplateManager();
+    return other && &TemplateManagerAccess::Of(*other) != &registry &&
+           HeldBy(TemplateManagerAccess::Of(*other), item);
+}
+
+/// The items that other registries hold and that link into a file of `registry` through the links that its
+/// types know of: as users of the file's types (also through the array and reference types made of them),
+/// as children of its templates, as listers of their properties. A walk over what `registry` holds does
+/// not reach them, and they keep what they use.
+std::vector<const Type*> ItemsOfOtherRegistries(const TemplateManagerAccess::Data& registry,
+                                                const std::unordered_set<const Type*>& file,
+                                                const std::vector<Template*>& templates)
+{
+    std::vector<const Type*> items;
+    const auto take = [&](const Type* item) {
+        if (item && !file.count(item) && IsHeldElsewhere(registry, item))
+            items.push_back(item);
+    };
+    const auto listers = [&](const Property* property) {
+        if (property)
+            ImplOf(*property).mListers.Any([&](const Template* lister) {
+                take(lister);
+                return false;
+            });
+    };
+    std::unordered_set<const Type*> seen(file.begin(), file.end());
+    std::vector<const Type*> open(file.begin(), file.end());
+    while (!open.empty())
+    {
+        const Type* type = open.back();
+        open.pop_back();
+        if (const auto* uses = UsesOf(*type))
+            for (const TypeUse* use : *uses)
+            {
+                if (use->Get() != type)
+                    continue;
+                if (const auto* property = dynamic_cast<const Property*>(use->Holder()))
+                    listers(property);
+                else if (const auto* user = dynamic_cast<const Type*>(use->Holder()))
+                {
+                    if (!IsDerived(*user))
+                        take(user);
+                    else if (seen.insert(user).second)
+                        open.push_back(user);
+                }
+            }
+    }
+    for (const Template* type : templates)
+    {
+        const Template::Impl& impl = ImplOf(*type);
+        for (const Template* child : impl.mChildren)
+            take(child);
+        impl.mPropertiesByName.ForEach(listers);
+        for (const Link<Property>& property : impl.mProperties)
+            listers(property.Get());
+    }
+    return items;
+}
+
 /// Whether `value` is of one of the library's own classes, each of which links its type once.
 bool LinksItsTypeOnce(const IValue& value)
 {
@@ -244,13 +316,13 @@ bool LinksItsTypeOnce(const IValue& value)
 /// values, the views and binding sets filed under its templates, the registry's lists of annotated
 /// templates, the parents' lists of children, and the users that a type knows of (`UsesOf`: properties,
 /// arrays, references, aliases and enumerations, functions), which lead through the array and reference
-/// types made of the file's types. A holder outside the file is one of the items to walk when the
-/// registry holds it, and its own values, views and binding sets account for the links they hold too; one
-/// that no registry holds is reached, if at all, from an item that links to it, and so keeps nothing of the
-/// file. When a link is left that none of these accounts for (an asset's value, a value, view or binding
-/// set of an item that does not otherwise link into the file, a value of another class than the library's,
-/// a caller's own link), its holder is not known and `Find` answers false: then everything outside must
-/// be walked. `Registry` is the registry's data.
+/// types made of the file's types. A holder outside the file is one of the items to walk when a
+/// registry holds it (this one, or another to which a template was moved), and its own values, views and
+/// binding sets account for the links they hold too; one that no registry holds is reached, if at all, from
+/// an item that links to it, and so keeps nothing of the file. When a link is left that none of these
+/// accounts for (an asset's value, a value, view or binding set of an item that does not otherwise link into
+/// the file, a value of another class than the library's, a caller's own link), its holder is not known and
+/// `Find` answers false: then everything outside must be walked. `Registry` is the registry's data.
 template <class Registry>
 class FileUsers
 {
@@ -329,17 +401,11 @@ private:
             ++target->second;
     }
 
-    template <class T>
-    bool IsRegistered(const T* item) const
-    {
-        if (const auto* record = dynamic_cast<const Template*>(item))
-            return mImpl.mTemplates.contains(record);
-        if (const auto* enumeration = dynamic_cast<const Enumeration*>(item))
-            return mImpl.mEnumerations.contains(enumeration);
-        return mImpl.mTypes.contains(item);
-    }
+    /// Whether this registry or another holds `item`: a template that was moved to another registry keeps
+    /// what it uses of this one as much as a template of this registry does.
+    bool IsRegistered(const Type* item) const { return HeldBy(mImpl, item) || IsHeldElsewhere(mImpl, item); }
 
-    /// An item outside the file that holds a link into it: walked when the registry holds it.
+    /// An item outside the file that holds a link into it: walked when a registry holds it.
     void Outside(const Type& holder)
     {
         if (IsRegistered(&holder) && !IsDerived(holder))
@@ -767,6 +833,7 @@ bool TemplateManager::UnloadTemplateFile(const char* file, bool recursive)
         fromItems(impl.mTemplates);
         fromItems(impl.mEnumerations);
         fromItems(impl.mTypes);
+        fromItems(ItemsOfOtherRegistries(impl, inFile, templates));
         if (AssetManager* assets = impl.mAssetManager.get())
         {
             Vector<String> names;
