@@ -1,4 +1,6 @@
 #include "support/FileTree.h"
+#include "support/ProcessorClock.h"
+#include "support/Proportion.h"
 
 #include <QuorAssets/foundation/ErrorItem.h>
 #include <QuorAssets/foundation/ErrorManager.h>
@@ -16,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace QuorAssets2009
 {
@@ -299,6 +303,66 @@ TEST(SaveTemplateFile, RefusesDefaultsNestedDeeperThanAFileCanBeReadAndLeavesThe
         EXPECT_EQ(Read(file), "content") << levels;
     }
     EXPECT_TRUE(saved && refused) << "the bound lies among the depths tried";
+}
+
+TEST(SaveTemplateFile, PutsATemplateAfterWhatItInheritsThroughOtherFilesAlsoOnceALinkMadeThatSo)
+{
+    // "C" extends "B" of another file, which only later comes to extend "Z" of the first: the first file
+    // then writes "Z" ahead of "C", whose parent a reader would otherwise meet without its members.
+    FileTree tree;
+    const std::string first = tree.Path("first.template");
+    TemplateManager types;
+    Template* z = InFile(types.CreateTemplate("p.Z"), first);
+    Member(*z, "v", types.GetType("INT32"));
+    Template* b = InFile(types.CreateTemplate("p.B"), tree.Path("second.template"));
+    InFile(types.CreateTemplate("p.C"), first)->AddParent(b);
+    const auto zBeforeC = [&] {
+        EXPECT_TRUE(types.SaveTemplateFile(first.c_str(), nullptr));
+        const std::string text = Read(first);
+        return text.find("name='Z'") < text.find("name='C'");
+    };
+    EXPECT_FALSE(zBeforeC()) << "key order, while nothing of the first file stands above C";
+    ASSERT_TRUE(b->AddParent(z));
+    EXPECT_TRUE(zBeforeC());
+}
+
+TEST(SaveTemplateFile, EachFileOfALineOfParentsThroughFilesCostsInProportionToTheLine)
+{
+    // The template of each file extends the one of the file before; every file is saved. The target lies
+    // below a plain file, where nothing can be made: the save works out all that it would write and then
+    // fails at once, so that making and flushing a file, which costs more than the save's own work at
+    // these sizes, does not hide it.
+    const FileTree tree;
+    const std::string blocker = tree.Write("blocker", "content");
+    const std::string target = blocker + "/out.template";
+    Testing::ExpectTenTimesTheItemsToCostInProportion(
+        [&](int count) {
+            TemplateManager types;
+            ErrorManager errors;
+            errors.SetVerbose(false);
+            types.SetErrorManager(&errors);
+            std::vector<std::string> files;
+            Template* before = nullptr;
+            for (int i = 0; i < count; ++i)
+            {
+                const std::string own = std::to_string(i);
+                files.push_back(tree.Path(std::string("F").append(own).append(".template")));
+                Template* type =
+                    InFile(types.CreateTemplate(std::string("p.T").append(own).c_str()), files.back());
+                if (before)
+                {
+                    EXPECT_TRUE(type->AddParent(before));
+                }
+                before = type;
+            }
+            const auto start = Testing::ProcessorClock::now();
+            for (const std::string& file : files)
+                EXPECT_FALSE(types.SaveTemplateFile(file.c_str(), target.c_str()));
+            const std::chrono::duration<double> seconds = Testing::ProcessorClock::now() - start;
+            EXPECT_EQ(errors.GetErrorItemCount(kError), files.size());
+            return seconds.count();
+        },
+        300);
 }
 
 } // namespace

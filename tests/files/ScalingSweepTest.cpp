@@ -565,14 +565,11 @@ struct Known
     const char* mOperation;
 };
 const Known kNotYetInProportion[] = {
-    {"many files of one folder", "save"},
-    // Each file's save walks every ancestor in the files before it, to find those that the file holds.
-    {"a line of parents through files", "save"},
-    // As for "many files of one folder": each file is saved to a new name in one folder, which grows.
-    {"files linked by default values", "save"},
-    {"files linked by aliases", "save"},
-    {"files linked by functions", "save"},
-    {"files linked by views", "save"},
+    // Each file is saved to a new name in one folder, which grows: the look for the name in another
+    // letter case lists the folder each time, and the file system's own making of a file there grows too.
+    {"many files of one folder", "save"},       {"a line of parents through files", "save"},
+    {"files linked by default values", "save"}, {"files linked by aliases", "save"},
+    {"files linked by functions", "save"},      {"files linked by views", "save"},
 };
 
 bool IsKnown(const Shape& shape, const std::string& operation)

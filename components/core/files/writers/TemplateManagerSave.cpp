@@ -126,6 +126,9 @@ struct FileContents
     {
         for (Type* type : files.TypesOfFile(ViewOf(file)))
         {
+            if (const std::string* key = files.FiledKey(type);
+                key && std::find(mKeys.begin(), mKeys.end(), key) == mKeys.end())
+                mKeys.push_back(key);
             if (type->IsRecycled() || IsNamedOnly(*type) || dynamic_cast<const CustomType*>(type))
                 continue;
             if (auto* record = dynamic_cast<Template*>(type))
@@ -173,11 +176,53 @@ struct FileContents
         return mTemplateNames.contains(ViewOf(type.GetFullName()));
     }
 
+    /// The keys that the file's types are filed under: one, or several for a file named in several ways.
+    std::vector<const std::string*> mKeys;
     std::vector<Type*> mTypes;
     std::vector<Enumeration*> mEnumerations;
     /// Every version.
     std::vector<Template*> mTemplates;
     std::unordered_set<std::string_view> mTemplateNames;
+};
+
+/// Whether a walk up the parents from a template outside a file may come back to the file: to one of its
+/// templates, or to one named as one of them. Only then does the walk have anything to find.
+class WayBack
+{
+public:
+    WayBack(TemplateManagerAccess::Data& registry, const FileContents& contents)
+        : mRegistry(registry), mOwnKeys(contents.mKeys)
+    {
+    }
+
+    bool MayLeadBack(const Template* type) const
+    {
+        // The rings are worked out at the first question: a file whose templates extend none of another
+        // file asks none.
+        if (!mAsked)
+        {
+            mAsked = true;
+            mRegistry.mFileRings.Update(mRegistry.mFiles, mRegistry.mChanges->Current(),
+                                        mRegistry.mFiles.Revision());
+            for (const std::string* key : mOwnKeys)
+                if (const auto ring = mRegistry.mFileRings.RingOf(*key))
+                    mOwnRings.push_back(*ring);
+        }
+        const FileRings& rings = mRegistry.mFileRings;
+        if (!rings.Complete())
+            return true;
+        const std::string* key = mRegistry.mFiles.FiledKey(type);
+        if (!key || std::find(mOwnKeys.begin(), mOwnKeys.end(), key) != mOwnKeys.end())
+            return true;
+        const auto ring = rings.RingOf(*key);
+        return ring && std::find(mOwnRings.begin(), mOwnRings.end(), *ring) != mOwnRings.end();
+    }
+
+private:
+    TemplateManagerAccess::Data& mRegistry;
+    std::vector<const std::string*> mOwnKeys;
+    mutable bool mAsked = false;
+    mutable std::vector<std::size_t> mOwnRings;
 };
 
 /// The types that a file's definitions name and that the file does not define: parents, the types of
@@ -357,7 +402,7 @@ const Type* TemplateBelow(const Type* type)
 /// only holds or refers to keeps them at its element, as the file saved again from the reloaded model,
 /// which reads it with its types defined, does.
 void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ordered,
-                                  std::unordered_set<const Template*>& ahead)
+                                  std::unordered_set<const Template*>& ahead, const WayBack& wayBack)
 {
     if (ahead.empty())
         return;
@@ -365,7 +410,8 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
     for (std::size_t at = 0; at < ordered.size(); ++at)
         writtenAt.emplace(ViewOf(ordered[at].front()->GetFullName()), at + 1);
     // One past the last place at which an ancestor of a template is written, 0 for none; each template
-    // is settled once, after its parents, by a walk with its own stack.
+    // is settled once, after its parents, by a walk with its own stack. A parent that the file does not
+    // write, and that leads nowhere back to it, has no such ancestor.
     std::unordered_map<const Template*, std::size_t> lastAncestor;
     const auto settle = [&](const Template* start) {
         std::vector<std::pair<const Template*, std::size_t>> path;
@@ -389,7 +435,9 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
                 continue;
             }
             if (const Template* parent = type->GetParentAt(next++);
-                parent && lastAncestor.emplace(parent, 0).second)
+                parent &&
+                (writtenAt.contains(ViewOf(parent->GetFullName())) || wayBack.MayLeadBack(parent)) &&
+                lastAncestor.emplace(parent, 0).second)
                 path.emplace_back(parent, 0);
         }
         return lastAncestor[start];
@@ -418,7 +466,8 @@ void KeepWrittenAheadOfAnAncestor(const std::vector<std::vector<Template*>>& ord
 std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& templates,
                                                   const StringMap<ReadAhead>& readAhead,
                                                   const ReadOrder& readOrder,
-                                                  std::unordered_set<const Template*>& ahead)
+                                                  std::unordered_set<const Template*>& ahead,
+                                                  const WayBack& wayBack)
 {
     std::vector<std::vector<Template*>> groups;
     std::unordered_map<std::string_view, std::size_t> groupOf;
@@ -485,11 +534,11 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
     std::vector<Open> open;
     // The nearest ancestors that the file holds of a parent of another file: a template read before them
     // would find that parent without what they give it. Each template of another file is walked once,
-    // with the walk's own stack.
+    // with the walk's own stack, and only where it may lead back to the file.
     std::unordered_map<const Template*, std::vector<std::size_t>> heldAbove;
     const auto ancestorsHeld = [&](const Template* outside) -> const std::vector<std::size_t>& {
         std::vector<std::pair<const Template*, std::size_t>> path;
-        if (heldAbove.try_emplace(outside).second)
+        if (heldAbove.try_emplace(outside).second && wayBack.MayLeadBack(outside))
             path.emplace_back(outside, 0);
         while (!path.empty())
         {
@@ -498,7 +547,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             {
                 const Template* parent = type->GetParentAt(next);
                 if (parent && !groupOf.contains(ViewOf(parent->GetFullName())) &&
-                    heldAbove.try_emplace(parent).second)
+                    heldAbove.try_emplace(parent).second && wayBack.MayLeadBack(parent))
                     path.emplace_back(parent, 0);
                 continue;
             }
@@ -609,7 +658,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
         });
         for (const std::size_t group : byOrder)
             place(group);
-        KeepWrittenAheadOfAnAncestor(ordered, ahead);
+        KeepWrittenAheadOfAnAncestor(ordered, ahead, wayBack);
         return ordered;
     }
     // Otherwise in key order, where a template read ahead comes where the first template it was read
@@ -621,7 +670,7 @@ std::vector<std::vector<Template*>> GroupVersions(const std::vector<Template*>& 
             place(target);
         place(group);
     }
-    KeepWrittenAheadOfAnAncestor(ordered, ahead);
+    KeepWrittenAheadOfAnAncestor(ordered, ahead, wayBack);
     return ordered;
 }
 
@@ -638,8 +687,8 @@ bool TemplateManager::SaveTemplateFile(const char* file, const char* target) con
     // of it; else the package that the file's root element named when it was read; then the packages in
     // the order in which their templates are written; then those of types and enumerations only.
     std::unordered_set<const Template*> ahead;
-    const std::vector<std::vector<Template*>> groups =
-        GroupVersions(contents.mTemplates, mImpl->mReadAhead, mImpl->mReadOrder, ahead);
+    const std::vector<std::vector<Template*>> groups = GroupVersions(
+        contents.mTemplates, mImpl->mReadAhead, mImpl->mReadOrder, ahead, WayBack(*mImpl, contents));
     std::set<std::string> packages;
     for (const Type* type : contents.mTypes)
         packages.emplace(ViewOf(type->GetPackageName()));

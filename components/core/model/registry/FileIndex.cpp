@@ -115,6 +115,7 @@ std::vector<Type*> FileIndex::TypesOfNormalFile(std::string_view normal) const
 
 void FileIndex::File(Type* type, std::string_view key)
 {
+    ++mRevision;
     const auto list = ListOf(key);
     mKeys.insert_or_assign(type, Filed{&list->first, list->second.size()});
     list->second.push_back(type);
@@ -122,6 +123,7 @@ void FileIndex::File(Type* type, std::string_view key)
 
 void FileIndex::Unfile(const Filed& filed)
 {
+    ++mRevision;
     const auto list = mTypesByFile.find(*filed.mKey);
     std::vector<Type*>& types = list->second;
     // The last of the list takes the place of the one that goes.

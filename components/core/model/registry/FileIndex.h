@@ -3,6 +3,7 @@
 #include "foundation/Containers.h"
 #include "foundation/FlatMap.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,22 @@ public:
     bool Holds(const Type* type) const { return mKeys.contains(type); }
     /// Files `type` anew under its current file name; nothing when it is not filed.
     void Move(Type* type);
+    /// The key that `type` is filed under; null when it is not filed. The key stays while a type is
+    /// filed under it.
+    const std::string* FiledKey(const Type* type) const
+    {
+        const auto filed = mKeys.find(type);
+        return filed == mKeys.end() ? nullptr : filed->second.mKey;
+    }
+    /// Calls `visit(key, types)` for each file, in no particular order.
+    template <class Visit>
+    void ForEachFile(Visit&& visit) const
+    {
+        for (const auto& [key, types] : mTypesByFile)
+            visit(key, types);
+    }
+    /// How often a type was filed or taken out: what was worked out from the filing holds while it stays.
+    std::uint64_t Revision() const { return mRevision; }
     /// The types of the file with that key, in no particular order; null when it has none.
     const std::vector<Type*>* TypesOf(std::string_view key) const;
     std::size_t CountOf(std::string_view key) const;
@@ -68,6 +85,7 @@ private:
     /// these are worked out again to find the files that a name means.
     StringSet mIrregularKeys;
     FlatMap<const Type*, Filed> mKeys;
+    std::uint64_t mRevision = 0;
 };
 
 } // namespace QuorAssets2009

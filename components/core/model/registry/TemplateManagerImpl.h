@@ -4,6 +4,7 @@
 #include "foundation/FlatMap.h"
 #include "foundation/sorted_named_vector.h"
 #include "model/registry/FileIndex.h"
+#include "model/registry/FileRings.h"
 #include "model/registry/TypeList.h"
 #include "model/types/ModelChange.h"
 #include "model/types/ModelLinks.h"
@@ -217,6 +218,9 @@ struct TemplateManager::Impl
     /// null with the registry.
     std::shared_ptr<Registry::Handle> mHandle;
     FileIndex mFiles;
+    /// Which files lead into one another through their templates' parents, for the saves; worked out again
+    /// when the model or its filing has changed.
+    FileRings mFileRings;
     /// The packages that each template file named in its "using" elements when it was last read, in the
     /// order read, under the file's key (`FileIndex::KeyOf`). Packages that use one another load in the
     /// order of these elements, and that order can decide what a file finds defined: a saved file names
