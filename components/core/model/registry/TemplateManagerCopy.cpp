@@ -14,6 +14,7 @@
 #include <QuorAssets/model/types/ReferenceType.h>
 #include <QuorAssets/model/types/Template.h>
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -103,9 +104,9 @@ public:
     {
         for (AttributeProperty* property : PropertiesOf(*copy))
         {
-            property->SetDefaultValue(RetypedValue(property->GetDefaultValue(), mCopies));
-            property->SetMinValue(RetypedValue(property->GetMinValue(), mCopies));
-            property->SetMaxValue(RetypedValue(property->GetMaxValue(), mCopies));
+            Retype(*property, &AttributeProperty::GetDefaultValue, &AttributeProperty::SetDefaultValue);
+            Retype(*property, &AttributeProperty::GetMinValue, &AttributeProperty::SetMinValue);
+            Retype(*property, &AttributeProperty::GetMaxValue, &AttributeProperty::SetMaxValue);
         }
     }
 
@@ -121,6 +122,18 @@ public:
     }
 
 private:
+    /// Gives `property` its value of `get` made anew by the copy's types. The property may refuse the new
+    /// value, as it refuses one that holds a record of a template listing it (the source's types may have
+    /// changed since it took the old one): the property then keeps its clone, and the new value goes.
+    void Retype(AttributeProperty& property, IValue* (AttributeProperty::*get)() const,
+                void (AttributeProperty::*set)(IValue*)) const
+    {
+        std::unique_ptr<IValue> value(RetypedValue((property.*get)(), mCopies));
+        (property.*set)(value.get());
+        if ((property.*get)() == value.get())
+            value.release();
+    }
+
     /// The attribute properties that `type` lists, each once: a property may stand in both its lists.
     static std::unordered_set<AttributeProperty*> PropertiesOf(const Template& type)
     {
