@@ -197,6 +197,14 @@ public:
 
     bool MayLeadBack(const Template* type) const
     {
+        // Answered without the rings: a template without parents, such as the root of every template,
+        // whose walk ends at once, and one that no file holds or that is the file's own, which may lead
+        // anywhere. Working the rings out walks the whole registry, again after every change of the model.
+        if (type->GetParentCount() == 0)
+            return true;
+        const std::string* key = mRegistry.mFiles.FiledKey(type);
+        if (!key || std::find(mOwnKeys.begin(), mOwnKeys.end(), key) != mOwnKeys.end())
+            return true;
         // The rings are worked out at the first question: a file whose templates extend none of another
         // file asks none.
         if (!mAsked)
@@ -210,9 +218,6 @@ public:
         }
         const FileRings& rings = mRegistry.mFileRings;
         if (!rings.Complete())
-            return true;
-        const std::string* key = mRegistry.mFiles.FiledKey(type);
-        if (!key || std::find(mOwnKeys.begin(), mOwnKeys.end(), key) != mOwnKeys.end())
             return true;
         const auto ring = rings.RingOf(*key);
         return ring && std::find(mOwnRings.begin(), mOwnRings.end(), *ring) != mOwnRings.end();
